@@ -9,6 +9,7 @@ std::unique_ptr<MenuOwner> build_menu_owner() {
     owner->backdrops = build_backdrops();
     owner->texts = built_in_menu_texts();
     fill_picture_keys(owner->lists_store);
+    owner->map_overlays = built_in_map_overlays();
     *owner->stage_speech.write() = built_in_stage_speech();
     (*owner->options_store.write())[speech_volume_word] = 64;
     owner->pictures = {"files\\g\\graphics\\screens\\loading.pcx"};

@@ -75,6 +75,8 @@ struct MenuOwner {
     Backdrops backdrops;
     // The menus' texts by key, among them the menu pictures' paths.
     MenuTextFields texts;
+    // The stages' map pictures by text key, read through by a stage record's `event_slot`.
+    MapOverlaySources map_overlays;
 
     InlineSection<std::array<std::uint8_t, locale_record_size>> locale_text;
     std::vector<std::string> pictures;

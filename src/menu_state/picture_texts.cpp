@@ -25,6 +25,8 @@ std::string text_of(std::uint32_t key) {
     }
     if (key == flow_picture_keys) return "intro.png";
     if (key == flow_picture_keys + 1) return "a8wait.png";
+    if (key >= first_map_key && key < first_map_key + map_keys)
+        return fmt::format("files\\g\\graphics\\screens\\maps\\rally{}.png", key - first_map_key + 1);
     return "";
 }
 
@@ -35,6 +37,14 @@ MenuTextFields built_in_menu_texts() {
     texts.reserve(menu_text_count);
     for (std::uint32_t key = 1; key <= menu_text_count; ++key) texts.emplace_back(text_of(key));
     return texts;
+}
+
+MapOverlaySources built_in_map_overlays() {
+    constexpr std::uint32_t stages_a_rally = 6;
+    MapOverlaySources sources;
+    for (std::uint32_t slot = 0; slot < sources.size(); ++slot)
+        sources[slot] = {slot < map_keys * stages_a_rally ? first_map_key + slot / stages_a_rally : 0};
+    return sources;
 }
 
 void fill_picture_keys(ListsStore& lists) {

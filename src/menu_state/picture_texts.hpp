@@ -1,7 +1,7 @@
 // The menus' texts by key (1..192) and the lists-store tables that name the menu pictures by
 // those keys: the welcome pictures of the sections (one table outside event mode 2, one in it),
 // the cars' slideshow templates, the service area's car pictures and the four car pages'
-// pictures. Each text is a game path held in a record of exactly its length and its NUL, so a
+// pictures; and the map overlay sources, which name each stage's map picture by its key. Each text is a game path held in a record of exactly its length and its NUL, so a
 // picture's ".png" that falls back to ".pcx" is written into its text.
 #pragma once
 
@@ -33,6 +33,16 @@ inline constexpr std::uint32_t car_pages_end = 12;
 // The keys of the event flows' two pictures (the intro's, the wait screen's), named below the
 // captions store's common picture folder.
 inline constexpr std::array<std::uint32_t, 2> flow_picture_key{171, 172};
+
+// The keys of the six rallies' map pictures (rally 1 first), named below the screens' maps folder.
+inline constexpr std::uint32_t first_map_key = 173, map_keys = 6;
+
+// The map overlay sources: a chain of 41 sources of text keys that a stage record's `event_slot`
+// reads on through. Each of the 36 stages of the six rallies (slot 6 × rally + stage − 1) has the
+// map picture of its rally; the five sources past them name no text (key 0).
+inline constexpr std::size_t map_overlay_source_count = 41;
+using MapOverlaySources = std::array<std::vector<std::uint32_t>, map_overlay_source_count>;
+MapOverlaySources built_in_map_overlays();
 
 // Writes the picture tables' keys into their lists.
 void fill_picture_keys(ListsStore& lists);

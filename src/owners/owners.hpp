@@ -202,9 +202,10 @@ struct SoundSettings {
     std::int32_t race_music_volume = 32;
     // The option pages' volumes (0..64) that the options file keeps: the general volume (heard
     // as the master volume), the menu music's and race music's levels beside the tunes' own
-    // volumes above, the race effects, menu voices, co-driver's voice, engine and menu effects,
-    // and the films' volume the films play at.
-    std::int32_t general_volume = 0, menu_music_level = 0, race_music_level = 0, race_effects_volume = 0,
+    // volumes above (the main menu's opening makes the levels the tunes' volumes, so they start
+    // at the tunes' own), the race effects, menu voices, co-driver's voice, engine and menu
+    // effects, and the films' volume the films play at.
+    std::int32_t general_volume = 0, menu_music_level = 32, race_music_level = 32, race_effects_volume = 0,
                  menu_voices_volume = 0, codriver_voice_volume = 0, engine_volume = 0, menu_effects_volume = 0,
                  film_volume = 64;
 };

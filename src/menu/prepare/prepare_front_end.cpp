@@ -43,6 +43,13 @@ Status add_extra_car(cl::CarLists& lists) {
     return ok();
 }
 
+void copy_music_levels(Owners& owners) {
+    system::owner::write(owners.sounds->settings, [](SoundSettings& s) {
+        s.music_volume = s.menu_music_level;
+        s.race_music_volume = s.race_music_level;
+    });
+}
+
 Status lay_out_best_times(Owners& owners) {
     return system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& tables) {
         const std::vector<std::uint8_t> championship = records::stages_store::read_stage_records(tables, 0, 0);
@@ -60,8 +67,7 @@ Result<bool> prepare_front_end(LoopContext& context) {
     ZELK_TRY(show_front_end_backdrop(owners));
     ZELK_TRY(hold_menu_sprites(owners));
     ZELK_TRY(fit_owners_player_names(owners));
-    // The menu music volume: the tune steps read the sound settings' own, which the audio page
-    // steps, so there is no second copy to bring up to date.
+    copy_music_levels(owners);
     ZELK_TRY(lay_out_best_times(owners));
     const bool filled = owners.saves->best_times_store->setup.read()->filled;
     owners.screens->champ_store.write()->best_times_present = filled ? 1 : 0;

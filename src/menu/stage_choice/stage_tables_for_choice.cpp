@@ -1,10 +1,13 @@
 #include "menu/stage_choice/stage_tables_for_choice.hpp"
 
+#include <array>
 #include <string>
 
 #include "game_data/event_store.hpp"
+#include "menu/steps/menu_pictures.hpp"
 #include "owners/access.hpp"
 #include "records/stage_list.hpp"
+#include "zelk/base/memory/chain.hpp"
 
 namespace zelk::menu {
 
@@ -22,6 +25,16 @@ Result<records::StageTableRef> record_of_entry(const records::StageListEntry& en
     if (index > count || (stage_table && index == count)) return Error::bad_input(std::string(past_table_end));
     if (index == count) return Error::bad_input(std::string(end_mark_as_record));
     return records::StageTableRef{stage_table ? 1u : 0u, stage_table ? entry.slot : 0u, static_cast<std::int32_t>(index)};
+}
+
+// The text key the overlay sources hold at the record's slot, read on from source to source.
+Result<std::uint32_t> map_overlay_key(const MapOverlaySources& sources, std::int32_t slot) {
+    std::array<std::size_t, map_overlay_source_count> lengths{};
+    for (std::size_t s = 0; s < lengths.size(); ++s) lengths[s] = sources[s].size();
+    // A negative slot is read as the unsigned word it is, past every source.
+    const shared_memory::ChainSpot spot =
+        ZELK_TRY(shared_memory::locate_in_chain(lengths, static_cast<std::uint32_t>(slot), map_overlay_chain));
+    return sources[spot.source][spot.position];
 }
 
 }  // namespace
@@ -49,7 +62,15 @@ Result<records::StageTableRef> choice_stage_record(Owners& owners) {
 }
 
 Status stage_tables_for_choice(Owners& owners) {
-    ZELK_TRY(choice_stage_record(owners));
+    const records::StageTableRef ref = ZELK_TRY(choice_stage_record(owners));
+    const std::int32_t slot = ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& s) -> Result<std::int32_t> {
+        const auto record = ZELK_TRY(records::stages_store::record_of(s, ref));
+        return records::stages_store::field_i32(record, records::record_field::event_slot);
+    }));
+    MenuOwner& menus = *owners.screens;
+    const std::uint32_t key = ZELK_TRY(map_overlay_key(menus.map_overlays, slot));
+    BackdropRecord* text = ZELK_TRY(menus_store::menu_text(menus.texts, key));
+    if (ZELK_TRY(show_full_screen_picture(*text, owners)) != 0) return Error::fatal(picture_not_drawn, "");
     return ok();
 }
 

@@ -213,16 +213,20 @@ Result<bool> draw_picture_from(const LoopStep& step, LoopContext& context) {
     return drawn == gfx::LoadResult::NotLoaded;
 }
 
+Result<std::uint8_t> show_full_screen_picture(gfx::PathSource& picture, Owners& owners) {
+    gfx::GfxOwner& gfx = owners.picture->gfx;
+    gfx::PictureSession session;
+    set_picture_session(session, owners);
+    if (ZELK_TRY(gfx::rescale_picture(picture, gfx, session)) == gfx::LoadResult::NotLoaded) return std::uint8_t{1};
+    ZELK_TRY(show_rescaled_picture(gfx, *owners.screens));
+    return std::uint8_t{0};
+}
+
 Result<std::uint8_t> picture_screen(LoopContext& context, bool second) {
     BackdropRecord* name = ZELK_TRY(keyed_text(context.menu, flow_picture_key[second ? 1 : 0]));
     const std::string path = context.menu.captions_store.read()->common_picture + ZELK_TRY(name->read_text());
     gfx::BufferPathSource picture(path, path.size() + 1);
-    gfx::GfxOwner& gfx = context.owners.picture->gfx;
-    gfx::PictureSession session;
-    set_picture_session(session, context.owners);
-    if (ZELK_TRY(gfx::rescale_picture(picture, gfx, session)) == gfx::LoadResult::NotLoaded) return std::uint8_t{1};
-    ZELK_TRY(show_rescaled_picture(gfx, context.menu));
-    return std::uint8_t{0};
+    return show_full_screen_picture(picture, context.owners);
 }
 
 }  // namespace zelk::menu

@@ -46,9 +46,11 @@ Result<bool> show_car_page_picture(LoopContext& context);
 // Kind 29: the loop's own picture rescaled; Ok(true) when it was not drawn.
 Result<bool> draw_picture_from(const LoopStep& step, LoopContext& context);
 
+// The picture screen: the picture loaded into the picture buffer and shown full-screen with the
+// menu sprites' backdrop sprite over it. Ok with the mark 1 when the picture was not shown, else 0.
+Result<std::uint8_t> show_full_screen_picture(gfx::PathSource& picture, Owners& owners);
 // The event flows' picture screen: the first or second flow picture, below the captions store's
-// common picture folder, loaded into the picture buffer and shown full-screen. Ok with the mark
-// 1 when the picture was not shown, else 0.
+// common picture folder.
 Result<std::uint8_t> picture_screen(LoopContext& context, bool second);
 
 }  // namespace zelk::menu

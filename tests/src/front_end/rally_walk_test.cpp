@@ -38,9 +38,9 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     WALK(walk.open("menu::simple_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
     WALK(run.automatic_box_to("menu::select_stage_loop"));
-    ASSERT_TRUE(run.game->grab_until(stage_card_shown).present()) << run.log();
+    ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
     WALK(run.move_to_stage_two());
-    ASSERT_TRUE(run.game->grab_until(stage_card_shown).present()) << run.log();
+    ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
     WALK(walk.press("Return", sprint_chosen));
     WALK(walk.wait("race::load_stage: loaded"));
     WALK(run.accelerate_to_the_finish());

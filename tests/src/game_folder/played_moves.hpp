@@ -68,7 +68,7 @@ inline ::testing::AssertionResult at_options(PlayedGame& game) {
 
 // Past the opening films, once the main menu is drawn (a key typed while it still opens can be
 // missed): start rally, then its fifth item (time trial), one player, the car and the stage as
-// they come (the stage choice showing the stage's card and best time), Return typed (again while
+// they come (the stage choice showing the stage's card and best time over the stage's map), Return typed (again while
 // nothing came of it) until player 1 is at the service area.
 inline ::testing::AssertionResult at_service_area(PlayedGame& game) {
     if (!game.wait_for("menu::play_films: done")) return ::testing::AssertionFailure() << "no films\n" << game.log();
@@ -84,7 +84,7 @@ inline ::testing::AssertionResult at_service_area(PlayedGame& game) {
     for (int n = 0; n < 8 && !game.wait_for_within(at_stage, 1, std::chrono::milliseconds(1500)); ++n)
         if (!game.key("Return")) return ::testing::AssertionFailure() << "xdotool did not type Return";
     if (!game.wait_for(at_stage)) return ::testing::AssertionFailure() << "no stage choice\n" << game.log();
-    if (!game.grab_until(stage_card_shown).present())
+    if (!game.grab_until(stage_choice_shown).present())
         return ::testing::AssertionFailure() << "the stage choice shows no card\n" << game.log();
     const std::string at_service = "menu::standings_steps::service_round: player 1 to the service area";
     for (int n = 0; n < 8 && !game.wait_for_within(at_service, 1, std::chrono::milliseconds(1500)); ++n)

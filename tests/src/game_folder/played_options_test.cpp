@@ -46,15 +46,18 @@ std::uint32_t demo_text_width(std::string_view text) {
 
 // The audio set-up page's nine rows, 28 apart from y 217: each row's mark (sprite 27) at x 486
 // and its slider's background (25) from x 546; the folder's volumes are 0 (no bar, sprite 24)
-// but the film volume's 64, whose bar ends with the marker (135) at x 663. The first row's
-// volume is `first` (0, or 1 after one Right: its marker at x 546, over the background's start).
+// but the menu music's and race music's 32 (rows 1 and 2), whose bars end with the marker (135)
+// at x 604, and the film volume's 64, at x 663. The first row's volume is `first` (0, or 1 after
+// one Right: its marker at x 546, over the background's start).
 bool sliders_shown(const ScreenGrab& grab, std::uint32_t first) {
+    const auto music = [](std::uint32_t row) { return row == 1 || row == 2; };
     for (std::uint32_t row = 0; row < 9; ++row) {
         const std::uint32_t y = 217 + 28 * row;
-        const bool bar = row == 8 || (row == 0 && first > 0);
+        const bool bar = row == 8 || music(row) || (row == 0 && first > 0);
         const bool marked_at_start = row == 0 && first == 1;
         if (!sprite_at(grab, 27, 486, y) || sprite_at(grab, 25, 546, y + 1) == marked_at_start) return false;
         if (sprite_at(grab, 24, 545, y + 1) != bar) return false;
+        if (music(row) && !sprite_at(grab, 135, 604, y + 1)) return false;
     }
     return sprite_at(grab, 135, 663, 217 + 28 * 8 + 1) && sprite_at(grab, 135, 545 + 59 * first / 32, 218) == (first > 0);
 }
@@ -132,9 +135,12 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
         << "the labels are not drawn under OpenGL\n" << game.log();
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();
     EXPECT_EQ(game.stop(), 0) << game.log();
-    // The folder's volumes are 0: the one Right on the first slider is kept as the general volume.
+    // The one Right on the first slider is kept as the general volume, beside the music levels the
+    // game started with.
     const std::vector<std::uint8_t> options = folder.read("var/zelk.toml");
-    EXPECT_NE(std::string(options.begin(), options.end()).find("\ngeneral_volume = 1\n"), std::string::npos);
+    const std::string kept(options.begin(), options.end());
+    EXPECT_NE(kept.find("\ngeneral_volume = 1\n"), std::string::npos);
+    EXPECT_NE(kept.find("\nmenu_music_volume = 32\n"), std::string::npos) << kept;
 }
 
 }  // namespace played_options_test

@@ -1,6 +1,6 @@
 // The stage screens in a real run: the built game on a virtual X display in the demo folder, real
 // keys from the main menu through the options to the information screen's course viewer (the
-// stage choice's card and the stage's best time beside its record holder), its best times view
+// stage choice's card and the stage's best time beside its record holder over the stage's map), its best times view
 // (the stage's rows from the folder's best-times file), the car figures screen's pages and the
 // car specification's slideshow (the folder's slide of the car).
 #include <gtest/gtest.h>
@@ -15,11 +15,6 @@
 
 namespace zelk::test {
 namespace played_stages_test {
-
-// The stage card's start and length rows, and the best time's and record holder's lines.
-bool stage_card_shown(const ScreenGrab& grab) {
-    return picture_lines_inked(grab, 400, 560, {209, 232}) && picture_lines_inked(grab, 300, 420, {508, 531});
-}
 
 // The folder's slide (ink 200 of the pictures' palette: 200, 55, 100) over most of the picture.
 bool slide_shown(const ScreenGrab& grab) {
@@ -41,7 +36,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(opened(game, "information_loop"));
     ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(opened(game, "view_courses_loop"));
-    const ScreenGrab courses = game.grab_until(stage_card_shown);
+    const ScreenGrab courses = game.grab_until(stage_choice_shown);
     ASSERT_TRUE(courses.present()) << game.log();
 
     ASSERT_TRUE(game.key("Escape"));

@@ -1,5 +1,6 @@
 // The stage record a stage choice stands on: by the choice's flag, the event's stage choice, the
-// arcade's level and stage, or the event's section and record, each with its refusals.
+// arcade's level and stage, or the event's section and record, each with its refusals, which are
+// the stage tables step's too (its map overlay is the menu pictures' test's).
 #include "menu/stage_choice/stage_tables_for_choice.hpp"
 
 #include <gtest/gtest.h>
@@ -53,13 +54,14 @@ TEST(ChoiceStageRecord, EachKindOfChoiceFindsItsRecordOrIsRefused) {
         if (c.refusal) {
             ASSERT_FALSE(found);
             EXPECT_EQ(found.error().text, c.refusal);
-            EXPECT_FALSE(menu::stage_tables_for_choice(*owners));
+            const Status step = menu::stage_tables_for_choice(*owners);
+            ASSERT_FALSE(step);
+            EXPECT_EQ(step.error().text, c.refusal) << "the step's own refusal";
         } else {
             ASSERT_TRUE(found) << found.error().text;
             EXPECT_EQ(found->kind, c.found.kind);
             EXPECT_EQ(found->slot, c.found.slot);
             EXPECT_EQ(found->record, c.found.record);
-            EXPECT_TRUE(menu::stage_tables_for_choice(*owners));
         }
     }
 }

@@ -575,6 +575,14 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
     for (std::uint32_t car = 0; car < 24; ++car)
         add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide), plain(slide_ink),
             FolderReader::menu_picture);
+    // The stage maps: palette colour 0 black, 1 the maps' colour.
+    Bytes palette(768, 0);
+    palette[3] = stage_map_colour >> 16 & 0xFF, palette[4] = stage_map_colour >> 8 & 0xFF, palette[5] = stage_map_colour & 0xFF;
+    std::vector<Bytes> map_rows(60, Bytes(80, 0));
+    std::fill(map_rows.begin(), map_rows.begin() + stage_map_rows / 10, Bytes(80, 1));
+    for (std::uint32_t rally = 1; rally <= 6; ++rally)
+        add(files, fmt::format("{}maps/rally{}.pcx", screens, rally), pcx_8bit(80, 60, map_rows, 0, palette),
+            FolderReader::menu_picture);
 }
 
 void add_stage_files(std::vector<FolderFile>& files) {

@@ -410,6 +410,26 @@ TEST_F(PreparedOwners, TheMenuSpritesBecomeTheOverlayTableAndThePlayersTheirName
     EXPECT_EQ(owners->screens->loop_store.read()->overlay_glyph_table, table);
 }
 
+// The menu tunes play at the option pages' music levels from the opening on: a fresh game's at
+// the levels it starts with (its menu tune heard), a game's chosen levels over tune volumes that
+// the race hot keys or an older options file left otherwise.
+TEST_F(PreparedOwners, TheOpeningMakesTheMusicLevelsTheTunesVolumes) {
+    const auto volumes = [&] {
+        return system::owner::read(owners->sounds->settings,
+                                   [](const SoundSettings& s) { return std::pair{s.music_volume, s.race_music_volume}; });
+    };
+    race::PlainSlot plain;
+    LoopContext context{*owners, *owners->screens, plain};
+    ASSERT_TRUE(prepare_front_end(context));
+    EXPECT_EQ(volumes(), std::pair(32, 32)) << "a fresh game's menu tune is heard";
+    system::owner::write(owners->sounds->settings, [](SoundSettings& s) {
+        s.menu_music_level = 12, s.race_music_level = 0;
+        s.music_volume = 64, s.race_music_volume = 50;
+    });
+    ASSERT_TRUE(prepare_front_end(context));
+    EXPECT_EQ(volumes(), std::pair(12, 0));
+}
+
 // The opening lays the best-times tables out itself, marks them present only once a fill has
 // left them filled, and cuts the names it gives the players.
 TEST_F(PreparedOwners, TheOpeningLaysOutTheBestTimesAndFitsTheNames) {

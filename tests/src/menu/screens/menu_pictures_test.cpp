@@ -13,11 +13,15 @@
 #include "game_data/players_store.hpp"
 #include "gfx/scaling/loading_overlay.hpp"
 #include "gfx/scaling/rescale_picture.hpp"
+#include "menu/prepare/menu_sprites.hpp"
+#include "menu/stage_choice/stage_tables_for_choice.hpp"
 #include "menu/steps/menu_pictures.hpp"
 #include "menu/steps/speech_steps.hpp"
 #include "menu_state/picture_texts.hpp"
 #include "owners/access.hpp"
+#include "zelk/base/memory/chain.hpp"
 #include "zelk/core/saves/car_lists.hpp"
+#include "zelk/test/font_sheets.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -50,6 +54,13 @@ class MenuPictures : public ::testing::Test {
         const std::vector<std::uint8_t>& bytes = *h.owners.picture->gfx.buffers[0].bytes;
         std::uint32_t word = 0;
         std::memcpy(&word, bytes.data() + (300 * 800 + 400) * 4, 4);
+        return word;
+    }
+    // Pixel (x, y) of the screen the picture is described as (640 pixels of 16 bits a row).
+    std::uint16_t pixel(std::uint32_t x, std::uint32_t y) const {
+        const std::vector<std::uint8_t>& bytes = *h.owners.picture->gfx.buffers[0].bytes;
+        std::uint16_t word = 0;
+        std::memcpy(&word, bytes.data() + (y * 640 + x) * 2, 2);
         return word;
     }
     // What the picture of the given ink looks like on the screen, drawn as the steps draw.
@@ -183,9 +194,56 @@ TEST_F(MenuPictures, TheFlowsPictureScreenMarksAPictureItCouldNotShow) {
     EXPECT_EQ(shown(), wanted);
 }
 
+// The section choice's record 3 of section 0 (the championship table's record 3) names its map
+// through its `event_slot`: the stages of a rally share the rally's map, the sources past the 36
+// stages name no text, a slot past the 41 sources (a negative one too) is refused as read past them,
+// and a map that is not there stops the game.
+TEST_F(MenuPictures, AStageChoiceShowsTheMapItsSlotNames) {
+    put("files/g/graphics/screens/maps/rally1.pcx", 70);
+    put("files/g/graphics/screens/maps/rally6.pcx", 170);
+    // The menus' sprites, each a pixel of its number (and 0x40, 0xC0) in a frame: the backdrop's
+    // goes over the map's corner, its number in the low five bits of its 16-bit pixel.
+    constexpr std::uint16_t backdrop_sprite = (0xC0 >> 3) << 11 | (0x40 >> 2) << 5 | 160 >> 3;
+    dir.write("files/g/graphics/sprites/mbuts00.pcx", test::colour_glyph_row_sheet(161));
+    shell::ScreenDescription& screen = h.owners.system->window_record.screen;
+    screen.masks = {0xF800, 0x7E0, 0x1F, 0};
+    screen.bits = 16;
+    screen.bytes_per_pixel = 2;
+    ASSERT_TRUE(hold_menu_sprites(h.owners));
+    ASSERT_NE(h.menu.loop_store.read()->overlay_glyph_table, 0u);
+    h.menu.champ_store.write()->stage_choice_flag = 2;
+    system::owner::write(h.menu.events, [](EventStore& e) { e.champ.section = 0, e.champ.record = 3; });
+    const auto set_slot = [&](std::int32_t slot) {
+        system::owner::write(h.owners.system->stage_tables, [slot](records::StagesStore& store) {
+            records::stages_store::set_field(*records::stages_store::record_mut(store, {0, 0, 3}),
+                                             records::record_field::event_slot, static_cast<std::uint32_t>(slot));
+        });
+    };
+    const struct {
+        std::int32_t slot;
+        std::uint8_t ink;
+    } shown_maps[] = {{0, 70}, {5, 70}, {30, 170}, {35, 170}};
+    for (const auto& c : shown_maps) {
+        const std::uint32_t wanted = looks(c.ink);
+        set_slot(c.slot);
+        const Status drawn = stage_tables_for_choice(h.owners);
+        ASSERT_TRUE(drawn.ok()) << c.slot << ": " << drawn.error().text;
+        EXPECT_EQ(shown(), wanted) << c.slot;
+        EXPECT_EQ(pixel(1, 1), backdrop_sprite) << c.slot;
+    }
+    const std::string key_off(menus_store::text_key_off), past_chain(shared_memory::past_the_fields);
+    for (const auto& [slot, refusal] : {std::pair{36, key_off}, {40, key_off}, {41, past_chain}, {-1, past_chain}}) {
+        set_slot(slot);
+        EXPECT_EQ(stage_tables_for_choice(h.owners).error().text, refusal) << slot;
+    }
+    set_slot(6);
+    EXPECT_EQ(stage_tables_for_choice(h.owners).error(), Error::fatal(picture_not_drawn, "")) << "rally 2 has no map";
+}
+
 TEST_F(MenuPictures, TheMenusTextsHaveKeys1To192) {
     for (const std::uint32_t key : {0u, 193u}) EXPECT_EQ(menus_store::menu_text(h.menu.texts, key).error().text, menus_store::text_key_off);
     EXPECT_EQ(*(*menus_store::menu_text(h.menu.texts, 1))->read_text(), "files\\g\\graphics\\screens\\welcome0.png");
+    EXPECT_EQ(*(*menus_store::menu_text(h.menu.texts, 173))->read_text(), "files\\g\\graphics\\screens\\maps\\rally1.png");
     EXPECT_EQ(*(*menus_store::menu_text(h.menu.texts, 192))->read_text(), "");
 }
 

@@ -117,6 +117,10 @@ inline constexpr std::uint8_t road_dust_word = 0x80 | 8, road_grit_word = 0xC0 |
 // slideshow in the second.
 inline constexpr std::uint8_t menu_picture_ink = 90, slide_ink = 200;
 inline constexpr std::uint32_t demo_slide = 1;
+// The six rallies' stage maps that the stage choices show: black, with the top twelfth of the
+// picture (the top 50 rows of the screen) in the maps' own colour (red in bits 16..23).
+inline constexpr std::uint32_t stage_map_colour = 0x309060;
+inline constexpr std::uint32_t stage_map_rows = 50;
 
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 
 namespace zelk::test {
@@ -86,5 +87,18 @@ inline bool sprite_at(const ScreenGrab& grab, std::uint32_t glyph, std::uint32_t
 inline bool stage_card_shown(const ScreenGrab& grab) {
     return picture_lines_inked(grab, 400, 560, {209, 232}) && picture_lines_inked(grab, 300, 420, {508, 531});
 }
+
+// The stage's map that a stage choice shows under its card: the demo folder's map colour across
+// most of a row of the map's top band, and a menu sprite over the map's corner (the backdrop's,
+// under the card's marker sprite, which the built-in records place there too).
+inline bool stage_map_shown(const ScreenGrab& grab) {
+    const PictureRect at = picture_of(grab);
+    std::uint32_t mapped = 0;
+    for (std::uint32_t x = 0; x < played_picture_width; x += 10)
+        mapped += grab.at(at.x0 + x, at.y0 + stage_map_rows / 2) == stage_map_colour ? 1 : 0;
+    return mapped * 2 > played_picture_width / 10 && (grab.at(at.x0 + 1, at.y0 + 1) & 0xFFFFu) == 0x40C0u;
+}
+
+inline bool stage_choice_shown(const ScreenGrab& grab) { return stage_card_shown(grab) && stage_map_shown(grab); }
 
 }  // namespace zelk::test

@@ -1,8 +1,8 @@
 // The stage screens in a real run: the built game on a virtual X display in the demo folder, real
 // keys from the main menu through the options to the information screen's course viewer (the
-// stage choice's card and the stage's best time beside its record holder over the stage's map), its best times view
-// (the stage's rows from the folder's best-times file), the car figures screen's pages and the
-// car specification's slideshow (the folder's slide of the car).
+// stage choice's card and the stage's best time beside its record holder over the stage's map),
+// its best times view (the stage's rows from the folder's best-times file), the car figures
+// screen's pages and its slideshow (the folder's slide of the car).
 #include <gtest/gtest.h>
 
 #include <string>

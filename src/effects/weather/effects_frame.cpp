@@ -8,7 +8,7 @@
 #include "effects/weather/snow.hpp"
 #include "effects/weather/weather_box.hpp"
 #include "zelk/base/memory/session.hpp"
-#include "zelk/base/memory/stage_record.hpp"
+#include "zelk/base/memory/object_tables.hpp"
 
 namespace zelk::effects {
 namespace {

@@ -7,7 +7,7 @@
 #include "draw_calls/states/records.hpp"
 #include "effects/weather/effects_clock.hpp"
 #include "weather_fixture.hpp"
-#include "zelk/base/memory/stage_record.hpp"
+#include "zelk/base/memory/object_tables.hpp"
 
 namespace zelk::effects {
 namespace {
@@ -85,7 +85,7 @@ TEST_F(EffectsFrame, ItsOwnChecksRefuse) {
     session->race.settings.write()->set_u32(race::settings_cell::stage, 52);
     s = run();
     ASSERT_FALSE(s.ok());
-    EXPECT_EQ(s.error().text, session::stage_number_past);
+    EXPECT_EQ(s.error().text, session::stage_past);
     EXPECT_EQ(calls.size(), 5u) << "the stage check comes after the passes";
     session->race.settings.write()->set_u32(race::settings_cell::stage, 51);
     EXPECT_TRUE(run().ok());

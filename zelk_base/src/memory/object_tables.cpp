@@ -66,6 +66,11 @@ Result<ViewRecord> stage_view_record(const BlockPlace<blocks::ViewBlock>& place,
     return copy_view_record(place, s, stage_past);
 }
 
+Result<ViewRecord> stage_record(Session& session) {
+    const std::uint32_t s = session.race.settings.read()->u32(race::settings_cell::stage);
+    return copy_view_record(BlockPlace<blocks::ViewBlock>::live(session.view_block), s, stage_past);
+}
+
 Result<ViewRecord> view_record(const BlockPlace<blocks::ViewBlock>& place, std::uint32_t v) {
     return copy_view_record(place, v, view_past);
 }

@@ -63,6 +63,9 @@ Result<std::uint32_t> model_record_word(const BlockPlace<blocks::CarModels>& pla
 using ViewRecord = std::array<std::uint8_t, blocks::view_record_size>;
 // The 92 bytes of the current stage's view record; "a stage number past the 0x34" from 52.
 Result<ViewRecord> stage_view_record(const BlockPlace<blocks::ViewBlock>& place, StageNumber& stage);
+// The 92 bytes of the race's stage record: the view record of the stage number the race settings
+// hold; "a stage number past the 0x34" from 52.
+Result<ViewRecord> stage_record(Session& session);
 // The 92 bytes of view record v; v of 52 or more is refused ("a view past the 52 records").
 Result<ViewRecord> view_record(const BlockPlace<blocks::ViewBlock>& place, std::uint32_t v);
 // The first word of view record v while the slot is empty, else 0 without reading; v above 51

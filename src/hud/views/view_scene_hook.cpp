@@ -255,11 +255,29 @@ void run_view_marks(Session& session, FrameContext& context, std::uint32_t view)
 
 }  // namespace
 
+namespace {
+
+// Slot 0 gathers the sound spots around its camera for the car sounds, a blank view too; a race
+// without sounds gathers none.
+Status gather_view_spots(Session& session, FrameContext& context, std::uint32_t view) {
+    if (view != 0) return ok();
+    const frame_draw::RaceViewWords* words = context.scenes.words;
+    if (words == nullptr || words->sound_scale == 0.0f) {
+        session.frame.sound_spots.write()->count = 0;
+        return ok();
+    }
+    ViewSlot& slot = context.owner.slots[view];
+    return frame_draw::gather_session_spots(session, slot.plain, view_matrix_of(slot), words->sound_scale);
+}
+
+}  // namespace
+
 Status finish_view_frame(Session& session, FrameContext& context, std::uint32_t view) {
     if (view >= 4) return ok();
     draw_calls::DrawRecorder* recorder = context.owner.scratch[0].recorder;
     ViewSlot& slot = context.owner.slots[view];
-    if (recorder == nullptr || frame_draw::blank_view_of(slot.plain)) return ok();
+    if (recorder == nullptr) return ok();
+    if (frame_draw::blank_view_of(slot.plain)) return gather_view_spots(session, context, view);
     namespace states = draw_calls::states;
     // The views that follow draw with the depth test and writes on and the frame's texture filters.
     // No fan of states is noted here: drawn after the mirror's copy has drawn what was noted, it
@@ -291,7 +309,7 @@ Status finish_view_frame(Session& session, FrameContext& context, std::uint32_t 
         }
     }
     states::set_texture_filters(*recorder, context.settings.mipmapping);
-    return ok();
+    return gather_view_spots(session, context, view);
 }
 
 Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t view, bool single) {

@@ -86,6 +86,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
             words.race_record = race::frame_draw::race_record_words(session);
             words.race_time = context.race.race_time;
             words.stage_sounds = context.sound_feed != nullptr ? &context.sound_feed->sounds.stage : nullptr;
+            words.sound_scale = context.sound_feed != nullptr ? context.sound_feed->position_scale : 0.0f;
             race::use_view_scene(drawing, *frame.scenes, words);
         }
         // The texture record goes back to the race however the frame ends.

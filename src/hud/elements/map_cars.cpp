@@ -7,6 +7,7 @@
 
 #include "hud/elements/hud_words.hpp"
 #include "hud/elements/stage_bar.hpp"
+#include "hud/shapes/hud_quad.hpp"
 #include "zelk/base/math/value.hpp"
 
 namespace zelk::hud {
@@ -103,7 +104,24 @@ Status draw_marker(HudDraw& draw) {
 Status draw_own_marker(HudDraw& draw) {
     const std::uint32_t colour = draw.context.has_car ? std::min(draw.context.car, 7u) : 0;
     set_pen_colour(draw.record, draw.record.i32(hr::car_colours + 4 * colour));
-    return bar_marker(draw, draw.state.f32(words::own_distance));
+    // The marker's quad set up as a HUD element's: placed along the bar by the car's share of the
+    // stage, its texels the marker sprite's; the pen keeps the kind the overlay pass gave it.
+    const hr::SpriteRect marker = sprite_rect(draw.record, stage_marker);
+    HudQuadWork work;
+    work.base = draw.record.f32(hr::bar_start);
+    work.scale = draw.record.f32(hr::bar_length);
+    work.x = static_cast<std::uint32_t>(marker.u);
+    work.y = static_cast<std::uint32_t>(marker.v);
+    work.width = static_cast<std::uint32_t>(marker.w);
+    work.height = static_cast<std::uint32_t>(marker.h);
+    const auto texel = [](std::int32_t fixed) { return fixed >> 16; };
+    return set_up_hud_quad(work, {}, draw.bar.f32(sb::total), draw.state.f32(words::own_distance),
+                           [&](const HudQuadWork& quad) {
+                               set_pen_texels(draw.record, texel(quad.corners[0][0]), texel(quad.corners[0][1]),
+                                              texel(quad.corners[2][0]), texel(quad.corners[2][1]));
+                               return add_pen_quad(draw, quad.texture[0], quad.texture[1], quad.texture[2],
+                                                   quad.texture[3]);
+                           });
 }
 
 Status draw_car_icon(HudDraw& draw, std::int32_t y) {

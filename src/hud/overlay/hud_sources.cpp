@@ -4,16 +4,28 @@
 
 #include "hud/elements/hud_words.hpp"
 #include "hud/elements/map_cars.hpp"
+#include "hud/shapes/step_record.hpp"
 
 namespace zelk::hud {
 namespace {
 
 namespace hr = race::hud_record;
 
-std::vector<float> run_of(const race::HudRecord& record, const HudSource& source) {
-    std::vector<float> words(5, 0.0f);
-    for (std::uint32_t k = 0; k < source.run_words && k < 5; ++k) words[k] = record.f32(source.run + 4 * k);
-    return words;
+// The source's step record: its run of the HUD record as the words, its place (two f32) and its
+// heading or value from the HUD values, the run's last word the other y when the source has one.
+StepRecord source_step(const race::HudRecord& record, const HudSource& source) {
+    StepRecord step;
+    step.words = [&record, &source] {
+        std::array<std::uint32_t, 5> words{};
+        for (std::uint32_t k = 0; k < source.run_words && k < words.size(); ++k) words[k] = record.u32(source.run + 4 * k);
+        return words;
+    };
+    step.values = [&source](const race::HudStateRecord& copy) {
+        return StepValues{copy.u32(source.values) | std::uint64_t{copy.u32(source.values + 4)} << 32,
+                          copy.u32(source.values + 8)};
+    };
+    step.flag = source.other_y;
+    return step;
 }
 
 }  // namespace
@@ -33,15 +45,14 @@ const HudSource gauge_lower{words::player1.revs, hr::gauge_lower, 3, false};
 
 void prepare_map(HudDraw& draw, const HudSource& source) {
     race::HudRecord& r = draw.record;
-    const std::vector<float> run = run_of(r, source);
-    r.set_f32(hr::map_position, draw.state.f32(source.values));
-    r.set_f32(hr::map_position + 4, draw.state.f32(source.values + 4));
-    r.set_f32(hr::map_rotation, draw.state.f32(source.values + 8));
-    r.set_f32(hr::map_radius, run[0]);
-    r.set_f32(hr::map_car_scale, run[1]);
-    r.set_f32(hr::map_centre, run[2]);
-    const bool other = source.other_y && draw.state.u32(words::stage_bar_shown) == 0;
-    r.set_f32(hr::map_centre + 4, other ? run[4] : run[3]);
+    const StepOutput out = run_step_record(draw.state, words::stage_bar_shown, source_step(r, source));
+    r.set_f32(hr::map_position, out.wide_f32(0));
+    r.set_f32(hr::map_position + 4, out.wide_f32(1));
+    r.set_u32(hr::map_rotation, out.values.value);
+    r.set_u32(hr::map_radius, out.words[0]);
+    r.set_u32(hr::map_car_scale, out.words[1]);
+    r.set_u32(hr::map_centre, out.words[2]);
+    r.set_u32(hr::map_centre + 4, out.words[3]);
 }
 
 Status draw_source_disc(HudDraw& draw, engine_tables::Payload sines, const HudSource& source) {
@@ -77,10 +88,16 @@ Status draw_source_gauge(HudDraw& draw, engine_tables::Payload sines, const Gaug
     shape.gauge.origin = {r.f32(hr::gauge_constants), r.f32(hr::gauge_constants + 4)};
     shape.sprite.alpha = r.u32(hr::pen_alpha);
     shape.sprite.divisor = r.f32(hr::texel_divisors);
+    // The gauge's words come through its step record as they are: the needle's own placement
+    // reads its flag (its other y is the run's third word and its scale the fourth, where a disc
+    // takes its fifth for its fourth).
+    StepRecord record = source_step(r, source);
+    record.flag = false;
+    record.values = [&source](const race::HudStateRecord& copy) { return StepValues{0, copy.u32(source.values)}; };
+    const StepOutput out = run_step_record(draw.state, words::stage_bar_shown, record);
     GaugeStep step;
-    const std::vector<float> run = run_of(r, source);
-    step.words.assign(run.begin(), run.begin() + source.run_words);
-    step.value = draw.state.i32(source.values);
+    for (std::uint32_t k = 0; k < source.run_words && k < out.words.size(); ++k) step.words.push_back(out.word_f32(k));
+    step.value = static_cast<std::int32_t>(out.values.value);
     step.flag = source.other_y ? 1 : 0;
     step.plain_flag = draw.state.u32(words::stage_bar_shown) != 0;
     return draw_gauge(shape, sines, step,

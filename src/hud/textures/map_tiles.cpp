@@ -20,7 +20,7 @@ bool in_grid(std::int64_t column, std::int64_t row) {
 }
 
 // One tile's 16 rows of texels (the blank colour when it is empty or outside the grid).
-Result<std::vector<std::uint8_t>> tile_texels(const std::optional<StageMap>& tiles, std::int64_t column,
+Result<std::vector<std::uint8_t>> map_tile_texels(const std::optional<StageMap>& tiles, std::int64_t column,
                                               std::int64_t row, std::uint32_t texel_size, std::uint32_t blank) {
     const std::size_t bytes = map_tile_pixels * texel_size;
     std::vector<std::uint8_t> out(bytes);
@@ -53,7 +53,7 @@ Status write_window(const std::optional<StageMap>& tiles, const gfx::SurfaceLock
     for (std::int32_t j = 0; j < window_tiles; ++j)
         for (std::int32_t i = 0; i < window_tiles; ++i) {
             const std::vector<std::uint8_t> texels =
-                ZELK_TRY(tile_texels(tiles, std::int64_t{column} + i, std::int64_t{row} + j, texel_size, blank));
+                ZELK_TRY(map_tile_texels(tiles, std::int64_t{column} + i, std::int64_t{row} + j, texel_size, blank));
             const std::size_t row_bytes = map_tile_side * texel_size;
             for (std::size_t r = 0; r < map_tile_side; ++r)
                 ZELK_TRY(gfx::write_surface_row(view, static_cast<std::uint32_t>(16 * j + static_cast<std::int32_t>(r)),

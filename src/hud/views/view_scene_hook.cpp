@@ -29,6 +29,7 @@
 #include "scene/workers/worker_share.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/core/sound/car_sound_records.hpp"
+#include "zelk/base/memory/car_borrows.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -212,27 +213,33 @@ Result<SceneReport> draw_view_scene(ViewWork& work, std::uint32_t draw_value) {
 // effects and goes no further than the program log.
 namespace {
 
-// The view's car sharing, the marks' course step and the view's effects frame; an error of any
-// skips the rest and goes no further than the program log.
-void run_view_marks(Session& session, FrameContext& context, std::uint32_t view) {
+constexpr std::string_view null_view_block = "a null view block or car record";
+
+// The view's car sharing, the marks' course step and the view's effects frame. The view's player
+// must have a block, or the view's frame step ends with the refusal; an error of the pieces skips
+// the rest and goes no further than the program log (a stage without marks has no marks settings,
+// and its race goes on without them: "no marks settings" only in the log).
+Status run_view_marks(Session& session, FrameContext& context, std::uint32_t view) {
     const ViewScenes& scenes = context.scenes;
-    if (view >= view_slot_count) return;
+    if (view >= view_slot_count) return ok();
     ViewSlot& slot = context.owner.slots[view];
+    if (frame_draw::blank_view_of(slot.plain)) return ok();  // a blank view draws nothing more
     const std::uint32_t player = resolve_player(session, nullptr, slot.player_choice);
+    if (!blocks_store::player_block(session, player)) return Error::bad_input(std::string(null_view_block));
     if (context.steps.share_view_cars) {
         const Result<std::uint32_t> car = player_car_of_view(session, nullptr, player);
         const Status shared = car ? context.steps.share_view_cars(session, *car, view_matrix_of(slot))
                                   : Status(car.error());
         if (!shared) {
             note_marks_error("drive::share_car_state", shared.error().text);
-            return;
+            return ok();
         }
     }
     const scene::ObjectTables* objects = scenes.views->objects ? &scenes.views->objects->tables.objects : nullptr;
     const Status shapes = effects::run_course_shapes(session, objects, static_cast<std::int32_t>(scenes.words->race_time));
     if (!shapes) {
         note_marks_error("effects::run_shapes", shapes.error().text);
-        return;
+        return ok();
     }
     // With more than two views on the screen the effects' quads are clipped to the view's own
     // rectangle.
@@ -251,6 +258,24 @@ void run_view_marks(Session& session, FrameContext& context, std::uint32_t view)
     const Status particles = run_view_effects(session, context, view, frame_draw::view_effects_centre(centre));
     *session.marks.clip_mode.write() = 0;
     if (!particles) note_marks_error("effects::run_effects_frame", particles.error().text);
+    return ok();
+}
+
+}  // namespace
+
+namespace {
+
+// Slot 0 gathers the sound spots around its camera for the car sounds, a blank view too; a race
+// without sounds gathers none.
+Status gather_view_spots(Session& session, FrameContext& context, std::uint32_t view) {
+    if (view != 0) return ok();
+    const frame_draw::RaceViewWords* words = context.scenes.words;
+    if (words == nullptr || words->sound_scale == 0.0f) {
+        session.frame.sound_spots.write()->count = 0;
+        return ok();
+    }
+    ViewSlot& slot = context.owner.slots[view];
+    return frame_draw::gather_session_spots(session, slot.plain, view_matrix_of(slot), words->sound_scale);
 }
 
 }  // namespace
@@ -259,7 +284,8 @@ Status finish_view_frame(Session& session, FrameContext& context, std::uint32_t 
     if (view >= 4) return ok();
     draw_calls::DrawRecorder* recorder = context.owner.scratch[0].recorder;
     ViewSlot& slot = context.owner.slots[view];
-    if (recorder == nullptr || frame_draw::blank_view_of(slot.plain)) return ok();
+    if (recorder == nullptr) return ok();
+    if (frame_draw::blank_view_of(slot.plain)) return gather_view_spots(session, context, view);
     namespace states = draw_calls::states;
     // The views that follow draw with the depth test and writes on and the frame's texture filters.
     // No fan of states is noted here: drawn after the mirror's copy has drawn what was noted, it
@@ -291,7 +317,7 @@ Status finish_view_frame(Session& session, FrameContext& context, std::uint32_t 
         }
     }
     states::set_texture_filters(*recorder, context.settings.mipmapping);
-    return ok();
+    return gather_view_spots(session, context, view);
 }
 
 Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t view, bool single) {
@@ -307,7 +333,7 @@ Status after_view_drawn(Session& session, FrameContext& context, std::uint32_t v
             frame_draw::mirror_screen_of(*textures.store, context.frame.width(), context.frame.height())};
         (void)frame_draw::copy_view_mirror(*textures.store, step);
     }
-    run_view_marks(session, context, view);
+    ZELK_TRY(run_view_marks(session, context, view));
     return finish_view_frame(session, context, view);
 }
 

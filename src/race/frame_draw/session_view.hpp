@@ -82,6 +82,9 @@ struct RaceViewWords {
     RaceRecordWords race_record{};
     std::uint32_t race_time = 0;  // the race loop's clock of this turn, for the marks' course step
     sound::StageSounds* stage_sounds = nullptr;  // the race's stage sounds, whose cues the bursts raise
+    // The scale that takes course units into the listener's, the race's sound feed's place scale,
+    // by which the first view's sound spots are placed; 0: a silent race, which gathers none.
+    float sound_scale = 0;
 };
 
 // One view of the frame: its slot, recorder, plain-slot copy (whose car cell holds the viewed

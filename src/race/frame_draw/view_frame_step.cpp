@@ -1,9 +1,16 @@
 #include "race/frame_draw/view_frame_step.hpp"
 
 #include <algorithm>
+#include <bit>
 
+#include "race/frame_draw/course_view_lists.hpp"
 #include "scene/rotate_point_ext.hpp"
+#include "zelk/base/memory/course_faces.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/plain_slot.hpp"
+#include "zelk/core/race/scene_points.hpp"
 #include "zelk/base/math/extended.hpp"
+#include "zelk/base/math/value.hpp"
 #include "zelk/base/math/x87.hpp"
 
 namespace zelk::race::frame_draw {
@@ -110,6 +117,63 @@ Result<std::vector<SoundSpot>> gather_sound_spots(const SpotSource& source) {
         }
     }
     return spots;
+}
+
+std::array<std::uint32_t, 25> neighbour_cells(std::uint32_t centre) {
+    std::array<std::uint32_t, 25> cells{};
+    std::size_t k = 0;
+    for (std::int32_t dy = -2; dy <= 2; ++dy)
+        for (std::int32_t dx = -2; dx <= 2; ++dx)
+            cells[k++] = centre + static_cast<std::uint32_t>(dx + static_cast<std::int32_t>(grid_side) * dy);
+    return cells;
+}
+
+Status gather_session_spots(Session& session, PlainSlot& slot, const x87::Matrix4& camera, float scale) {
+    session.frame.sound_spots.write()->count = 0;
+    const CourseTables& course = session.course;
+    std::array<std::uint32_t, grid_cells> grid{};
+    {
+        const auto view = slot.read<PlainCell::CourseView>();
+        for (std::uint32_t i = 0; i < grid_cells; ++i) grid[i] = view->u32(4 * i);
+    }
+    // The camera's cell is (c, c) of the grid, c the scene's grid reach.
+    const std::uint32_t reach = session::read(session.scene_vars)->u32(blocks::scene_grid_reach);
+    const std::uint32_t centre = reach + grid_side * reach;
+    const std::array<std::uint32_t, 25> around = neighbour_cells(centre);
+    SpotSource source;
+    source.cells = around;
+    source.record_of_cell = [&grid](std::uint32_t cell) { return cell < grid_cells ? grid[cell] : no_cell_record; };
+    source.course_tables = !course.records.absent() && !course.faces.absent() && !course.scene_points.absent();
+    source.spot_range = [&course](std::uint32_t record) -> Result<std::array<std::uint32_t, 2>> {
+        const course::FaceRun run = ZELK_TRY(course::record_face_run(course.records, record));
+        return std::array<std::uint32_t, 2>{run.first, run.last};
+    };
+    source.spot = [&course](std::uint32_t face) -> Result<SpotRecord> {
+        SpotRecord spot;
+        if (ZELK_TRY(course::face_byte(course.faces, face, 0)) != contact_face_mark) return spot;
+        spot.kind = ZELK_TRY(course::face_byte(course.faces, face, spot_kind_byte));
+        spot.point = ZELK_TRY(course::face_word_at(course.faces, face, spot_point_at));
+        for (std::uint32_t c = 0; c < 3; ++c)
+            spot.offset[c] = static_cast<std::int32_t>(ZELK_TRY(course::face_word_at(course.faces, face, spot_offsets_at + 4 * c)));
+        return spot;
+    };
+    scene_points::PointOverlay overlay;
+    source.scene_point = [&course, &overlay](std::uint32_t point) -> Result<std::array<std::int32_t, 3>> {
+        return scene_points::point_at(course, overlay, point, "race::gather_sound_spots");
+    };
+    std::copy(camera.m.begin(), camera.m.end(), source.camera.begin());
+    source.scale = scale;
+    const std::vector<SoundSpot> spots = ZELK_TRY(gather_sound_spots(source));
+    // The spot voices read the third place word as a whole number (its two before as floats), so
+    // it is stored rounded: stored as a float's bits it was read as a distance of a billion.
+    auto table = session.frame.sound_spots.write();
+    for (std::size_t k = 0; k < spots.size(); ++k) {
+        const SoundSpot& spot = spots[k];
+        table->spots[k] = {spot.number, std::bit_cast<std::uint32_t>(spot.x), std::bit_cast<std::uint32_t>(spot.y),
+                           static_cast<std::uint32_t>(x87::Value(spot.z).i32()), spot.kind};
+    }
+    table->count = static_cast<std::uint32_t>(spots.size());
+    return ok();
 }
 
 }  // namespace zelk::race::frame_draw

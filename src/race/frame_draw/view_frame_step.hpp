@@ -13,6 +13,14 @@
 
 #include "scene/drawing/flat_quad.hpp"
 #include "zelk/base/error.hpp"
+#include "zelk/base/math/matrix.hpp"
+
+namespace zelk {
+struct Session;
+}
+namespace zelk::race {
+class PlainSlot;
+}
 
 namespace zelk::race::frame_draw {
 
@@ -89,5 +97,22 @@ struct SpotSource {
 };
 // The sound spots of kinds 1..21 around the camera, at most 36; every cell is checked first.
 Result<std::vector<SoundSpot>> gather_sound_spots(const SpotSource& source);
+
+// The 5 x 5 cells of the view's course grid around the camera's cell `centre` (rows, then columns,
+// in rising order); a cell off the grid's side wraps to a number past it, which the gathering
+// refuses.
+std::array<std::uint32_t, 25> neighbour_cells(std::uint32_t centre);
+
+// A course face as a sound spot: a contact face (byte 0 0xFF) whose object kind (byte 1) is the
+// spot's kind, at its scene point (word 1) moved by its offsets (bytes 48, 52, 56). Any other face
+// is read as kind 0, which makes no spot: a polygon face keeps its texture in byte 1.
+inline constexpr std::uint8_t contact_face_mark = 0xFF;
+inline constexpr std::uint32_t spot_kind_byte = 1, spot_point_at = 4, spot_offsets_at = 48;
+
+// Slot 0's gathering in a race: the cells around the camera in the view's course grid, the course
+// records' face runs, the faces as spots, the scene points, the view matrix as the camera and the
+// scale that takes course units into the listener's; the spots go into the Session's sound spot
+// table, emptied first. A refusal leaves the table as the failed gathering found it: empty.
+Status gather_session_spots(Session& session, PlainSlot& slot, const x87::Matrix4& camera, float scale);
 
 }  // namespace zelk::race::frame_draw

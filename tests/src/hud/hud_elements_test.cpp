@@ -221,6 +221,31 @@ TEST(HudMarkers, MarkersStandOnTheBarAtTheirDistance) {
     ASSERT_TRUE(draw_marker(views.draw).ok());
     ASSERT_EQ(views.quads().size(), 2u);
     EXPECT_EQ(views.quads()[1][0].diffuse & 0xFFFFFF, 0xFF8D00u);
+
+    // The view's own marker: at its share of the stage along the bar, at the top, with the marker
+    // sprite's texels, in its car's colour (car 1 of the context).
+    Bar own;
+    own.parts(2);
+    own.state.set_f32(words::own_distance, 5.0f);
+    own.context.has_car = true;
+    own.context.car = 1;
+    own.record.set_f32(hr::bar_start, 100.0f);
+    own.record.set_f32(hr::bar_length, 200.0f);
+    ASSERT_TRUE(draw_own_marker(own.draw).ok());
+    const auto marks = own.quads();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(box_of(marks[0]).x0, 150);
+    EXPECT_EQ(box_of(marks[0]).y0, 0);
+    EXPECT_EQ(sprite_of(own.record, marks[0]), 92u);
+    EXPECT_EQ(marks[0][0].diffuse & 0xFFFFFF, 0xFF0300u);
+    // A quarter of the way: 100 + 200 / 4 on the reference screen, as the pair markers place theirs.
+    Bar pair;
+    pair.parts(2);
+    pair.record.set_f32(hr::bar_start, 100.0f);
+    pair.record.set_f32(hr::bar_length, 200.0f);
+    pair.state.set_f32(words::own_distance, 5.0f);
+    ASSERT_TRUE(draw_pair_markers(pair.draw, 1, 0).ok());
+    EXPECT_EQ(box_of(marks[0]).x0, box_of(pair.quads()[0]).x0);
 }
 
 TEST(HudMapCars, CarsTurnWithTheMapAndStayInsideItsCircle) {

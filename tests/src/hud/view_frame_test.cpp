@@ -7,6 +7,7 @@
 #include "draw_calls/states/states.hpp"
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/frame/skid_laying.hpp"
+#include "race/frame_draw/session_view.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/race_frame.hpp"
@@ -63,6 +64,22 @@ TEST(ViewFrame, ABlankViewDrawsNothingMore) {
         frame_draw::blank_view_byte - payload_at(PlainCell::PolygonState), 1);
     ASSERT_TRUE(v.finish().ok());
     EXPECT_TRUE(v.main.drawing.draws.empty());
+}
+
+// A drawn view whose player has no car block ends the view's frame step with the refusal; a blank
+// view draws nothing more and asks for none.
+TEST(ViewFrame, ADrawnViewWithoutItsPlayersCarBlockIsRefused) {
+    ViewFrame v;
+    auto views = std::make_unique<frame_draw::SessionViews>();
+    const frame_draw::RaceViewWords words;
+    use_view_scene(v.frame.context, *views, words);
+    v.frame.session->race.view.write()->set_u32(view_cell::view1_car, blocks_store::no_car);
+    const Status refused = after_view_drawn(*v.frame.session, v.frame.context, 0, false);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a null view block or car record");
+    v.frame.owner->slots[0].plain.write<PlainCell::PolygonState>()->set_u8(
+        frame_draw::blank_view_byte - payload_at(PlainCell::PolygonState), 1);
+    EXPECT_TRUE(after_view_drawn(*v.frame.session, v.frame.context, 0, false).ok());
 }
 
 }  // namespace

@@ -301,6 +301,20 @@ TEST_F(HeardFolderRace, TheParticleBurstsLaunchAndBurstSoundsAreHeardWhenTheMark
     for (const std::int32_t sample : {430, 431}) EXPECT_TRUE(turns_sounding(quiet, sample).empty()) << sample;
 }
 
+// The stage's sound spot stands beside the start line, where the car waits for the go: the first
+// view gathers it around its camera, the after-views step hands it to the car sounds and its spot
+// voice plays the sample of its kind.
+TEST_F(HeardFolderRace, TheSoundSpotBesideTheStartIsHeardAsItsKindsSample) {
+    const HeardRace race = heard_race(2);
+    EXPECT_EQ(race.failure, "");
+    const auto heard = turns_sounding(race, demo_sound_spot_sample);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_LE(heard.front(), 100u) << "from the first frames";
+    EXPECT_GE(heard.size(), race.turns.size() - 5) << "its voice, of a kind without a pause, plays on";
+    for (const HeardRaceTurn& turn : race.turns)
+        if (const SoundingVoice* voice = turn.voice_of(demo_sound_spot_sample)) EXPECT_GT(voice->volume, 0u) << turn.ms;
+}
+
 TEST_F(HeardFolderRace, TheRaceTidySilencesEverySound) {
     const HeardRace race = heard_race(2);
     EXPECT_EQ(race.failure, "");

@@ -2,9 +2,14 @@
 // the sound spots gathered around the camera.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
+#include "race/frame_draw/course_view_lists.hpp"
 #include "race/frame_draw/view_frame_step.hpp"
+#include "zelk/base/memory/session.hpp"
+#include "zelk/core/race/plain_slot.hpp"
+#include "zelk/test/course_tables.hpp"
 
 namespace zelk::race::frame_draw {
 namespace {
@@ -158,6 +163,70 @@ TEST(SoundSpots, ThirtySixFillTheTable) {
     const auto full = gather_sound_spots(course.source());
     ASSERT_TRUE(full.ok()) << "exactly 36";
     EXPECT_EQ(full.value().size(), 36u);
+}
+
+
+TEST(SoundSpots, TheCellsAroundTheCameraAreTheFiveByFiveSquareRowsFirst) {
+    const auto cells = neighbour_cells(66);  // the centre of a grid of radius 2
+    EXPECT_EQ(cells.front(), 0u);
+    EXPECT_EQ(cells[4], 4u);
+    EXPECT_EQ(cells[5], 32u);
+    EXPECT_EQ(cells[12], 66u);
+    EXPECT_EQ(cells.back(), 132u);
+    // A radius of 1 leaves the first row off the grid's side: its cells wrap past it.
+    EXPECT_GT(neighbour_cells(33).front(), 1056u);
+}
+
+// A course whose one record, in the camera's cell of the view's grid, names a road face (its
+// texture 5 in byte 1), a contact face of kind 5 moved by its offsets, one of kind 22 and one of
+// the sound-touched kind ';'.
+struct SpotSession {
+    std::unique_ptr<Session> session = session::build_session();
+    PlainSlot slot;
+    x87::Matrix4 camera{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    SpotSession() {
+        test::CourseTablesBuilder course;
+        const std::uint32_t a = course.add_point(0, 0, 0), b = course.add_point(10, 0, 0), c = course.add_point(0, 0, 10);
+        const std::uint32_t road = course.add_triangle(a, b, c);
+        course.face(road).set_u8(1, 5);
+        const std::uint32_t at = course.add_point(4, 6, 5);
+        for (const std::uint8_t kind : {std::uint8_t{5}, std::uint8_t{22}, std::uint8_t{';'}}) {
+            const std::uint32_t face = course.add_triangle(a, b, c);
+            course.face(face) = test::CourseFace::mark(kind, at);
+            course.face(face).set_u32(48, 2).set_u32(52, 0).set_u32(56, 2);
+        }
+        course.add_cell(0, road, road + 3);
+        course.load(*session);
+        auto grid = slot.write<PlainCell::CourseView>();
+        for (std::uint32_t i = 0; i < grid_cells; ++i) grid->set_u32(4 * i, no_record);
+        grid->set_u32(4 * 66, 0);
+        session::write(session->scene_vars)->set_u32(blocks::scene_grid_reach, 2);
+    }
+};
+
+TEST(SoundSpots, ARaceGathersTheContactFacesOfKindsOneToTwentyOneIntoTheSessionsTable) {
+    SpotSession race;
+    race.camera.at(3, 0) = 10;  // the camera's translation row
+    ASSERT_TRUE(gather_session_spots(*race.session, race.slot, race.camera, 0.5f).ok());
+    const auto table = race.session->frame.sound_spots.read();
+    ASSERT_EQ(table->count, 1u) << "neither the road's texture nor kinds 22 and ';' make a spot";
+    const auto& spot = table->spots[0];
+    EXPECT_EQ(spot[0], 1u) << "the spot's number is its face's";
+    EXPECT_EQ(std::bit_cast<float>(spot[1]), 8.0f);  // (4 + 2 + 10) / 2
+    EXPECT_EQ(std::bit_cast<float>(spot[2]), 3.0f);
+    EXPECT_EQ(spot[3], 4u) << "(5 + 2) / 2, the third word a whole number as the spot voices read it";
+    EXPECT_EQ(spot[4], 5u);
+}
+
+TEST(SoundSpots, ARefusedGatheringLeavesTheSessionsTableEmpty) {
+    SpotSession race;
+    ASSERT_TRUE(gather_session_spots(*race.session, race.slot, race.camera, 1.0f).ok());
+    ASSERT_EQ(race.session->frame.sound_spots.read()->count, 1u);
+    session::write(race.session->scene_vars)->set_u32(blocks::scene_grid_reach, 1);
+    const Status refused = gather_session_spots(*race.session, race.slot, race.camera, 1.0f);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, spot_cell_past_grid);
+    EXPECT_EQ(race.session->frame.sound_spots.read()->count, 0u);
 }
 
 }  // namespace

@@ -184,6 +184,11 @@ std::vector<RoadPoint> sprint_road() {
     return road;
 }
 
+// The sound spot's place: as far outside the road's outer edge as the edge lies from the middle.
+std::array<std::int32_t, 2> demo_sound_spot_place(const RoadPoint& point) {
+    return {2 * point.outer[0] - point.middle[0], 2 * point.outer[1] - point.middle[1]};
+}
+
 // The course of the road's points: a quad of road from each point to the next (round to the
 // first again on a closed road), kept in the records of the cells they lie in; the start line,
 // three splits, the finish and the stop board on its line; pace-note bytes on every fourth line
@@ -214,6 +219,7 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         return std::pair{static_cast<std::uint32_t>(p[0]) >> 21, static_cast<std::uint32_t>(p[1]) >> 21};
     };
     const std::size_t quads = closed ? road.size() : road.size() - 1;
+    const std::array<std::int32_t, 2> spot_at = demo_sound_spot_place(road[start_line]);
     for (std::size_t k = 0; k < quads; ++k) {
         const auto& a = edges[k];
         const auto& b = edges[(k + 1) % middles.size()];
@@ -221,7 +227,8 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         road.set_u8(1, road_texture);
         const std::uint32_t corners[] = {a[0], b[0], a[1], b[1]};
         for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
-        std::uint32_t face = course.add_face(road);
+        const std::uint32_t quad = course.add_face(road);
+        std::uint32_t face = quad;
         const std::array<std::int32_t, 2> middle{(middles[k][0] + middles[(k + 1) % middles.size()][0]) / 2,
                                                  (middles[k][1] + middles[(k + 1) % middles.size()][1]) / 2};
         // The object's contact face follows the road's quad up to its line point, in its run.
@@ -229,8 +236,12 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
             CourseFace contact = CourseFace::mark(object->kind, course.add_point(object->x, 0, object->z));
             face = course.add_face(contact.set_u8(24, 16));  // at its own size
         }
+        // So does the sound spot, beside the start line.
+        if (k + 1 == start_line) {
+            face = course.add_face(CourseFace::mark(demo_sound_spot_kind, course.add_point(spot_at[0], 0, spot_at[1])));
+        }
         if (!runs.empty() && cell_of(runs.back().middle) == cell_of(middle)) runs.back().last = face;
-        else runs.push_back({middle, face - (object && k + 1 == 8 ? 1 : 0), face});
+        else runs.push_back({middle, quad, face});
     }
     // The records in the order the level load keeps them, by cell.
     std::ranges::sort(runs, {}, [&](const Run& run) { return cell_of(run.middle); });

@@ -71,6 +71,11 @@ struct DemoFolder {
 // start line, three splits, the finish and a stop board past it; and one trackside camera.
 std::vector<std::uint8_t> demo_course();
 
+// Every stage's course keeps one sound spot, a contact face of this kind (its spot voice's sample
+// is 445), beside the start line, 4 m outside the road, in the run of the road's quad up to it.
+inline constexpr std::uint8_t demo_sound_spot_kind = 13;
+inline constexpr std::int32_t demo_sound_spot_sample = 445;
+
 // A solid object beside the road: a box of object kind '7' (the preferences' slot 55) whose scene
 // point stands half a metre outside the road's outer edge at the second split, its corners reaching
 // over the road to its inner lane; its kind's object and material record are object 2's. The course

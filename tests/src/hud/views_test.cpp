@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
+#include <stdexcept>
+#include <vector>
 
 #include "draw_calls/states/states.hpp"
 #include "hud/frame/draw_race_frame.hpp"
@@ -248,6 +251,37 @@ TEST(ViewParts, EveryWayOfDrawingGivesTheSameDrawingAndWords) {
             EXPECT_EQ(first.places[1], 13) << "the mirror's report was kept last";
         }
     }
+}
+
+}  // namespace
+}  // namespace zelk::race
+
+namespace zelk::race {
+namespace {
+
+// A job that opens a scope of its own on a pool whose one thread it keeps busy still ends: the
+// job's thread runs the inner job itself. Every job of both scopes runs once, and the inner
+// job's throw reaches the outer job's caller.
+TEST(DrawPools, AScopeInsideAJobRunsItsOwnJobsWhenThePoolIsBusy) {
+    DrawPool pool(1);
+    std::mutex lock;
+    std::vector<int> ran;
+    const auto note = [&](int n) {
+        const std::lock_guard hold(lock);
+        ran.push_back(n);
+    };
+    pool.scope({[&] {
+                   note(1);
+                   pool.scope({[&] { note(2); }}, [&] { note(3); });
+               }},
+               [&] { note(0); });
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+
+    const auto nested_throw = [&] {
+        pool.scope({[&] { pool.scope({[] { throw std::runtime_error("inner"); }}, [] {}); }}, [] {});
+    };
+    EXPECT_THROW(nested_throw(), std::runtime_error);
 }
 
 }  // namespace

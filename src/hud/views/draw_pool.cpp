@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <string>
 
 #include "hud/views/switches.hpp"
@@ -30,7 +31,7 @@ void DrawPool::work(std::size_t number) {
             std::unique_lock hold(lock_);
             wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;
-            job = std::move(queue_.front());
+            job = std::move(queue_.front().job);
             queue_.pop_front();
         }
         job();
@@ -45,7 +46,7 @@ void DrawPool::scope(std::vector<std::function<void()>> jobs, const std::functio
     {
         std::lock_guard hold(lock_);
         for (std::function<void()>& job : jobs) {
-            queue_.emplace_back([&, body = std::move(job)] {
+            queue_.push_back({&scope_lock, [&, body = std::move(job)] {
                 std::exception_ptr failed;
                 try {
                     body();
@@ -55,7 +56,7 @@ void DrawPool::scope(std::vector<std::function<void()>> jobs, const std::functio
                 std::lock_guard end(scope_lock);
                 if (failed && !first) first = failed;
                 if (--left == 0) scope_done.notify_all();
-            });
+            }});
         }
     }
     wake_.notify_all();
@@ -64,6 +65,17 @@ void DrawPool::scope(std::vector<std::function<void()>> jobs, const std::functio
         if (here) here();
     } catch (...) {
         own = std::current_exception();
+    }
+    for (;;) {
+        std::function<void()> mine;
+        {
+            std::lock_guard hold(lock_);
+            const auto at = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.scope == &scope_lock; });
+            if (at == queue_.end()) break;
+            mine = std::move(at->job);
+            queue_.erase(at);
+        }
+        mine();
     }
     {
         std::unique_lock hold(scope_lock);

@@ -75,6 +75,20 @@ void serial_scratches(scene::workers::ViewScratches& bodies, FrameOwner& owner) 
     }
 }
 
+// While views are drawn beside each other on the pool: each resets only its own point records
+// and keeps its lists to its own thread (the list runs' scratches are one set).
+struct OnWorkers {
+    bool on;
+    explicit OnWorkers(bool set) : on(set) {
+        if (on) views_on_workers = true;
+    }
+    ~OnWorkers() {
+        if (on) views_on_workers = false;
+    }
+    OnWorkers(const OnWorkers&) = delete;
+    OnWorkers& operator=(const OnWorkers&) = delete;
+};
+
 // The work of a drawing on the game thread with the live view transforms.
 template <typename F>
 Status with_live_work(Session& session, FrameContext& context, std::uint32_t view, ViewSlot& slot, F&& draw) {
@@ -234,6 +248,7 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
             FrameOwner& owner;
             ~Cleared() { clear_in_drawing(owner); }
         } cleared{owner};
+        const OnWorkers on_workers(pool != nullptr);
         if (pool != nullptr) {
             std::vector<std::function<void()>> jobs;
             for (std::size_t d = 1; d < count; ++d) jobs.emplace_back([&body, d] { body(d); });
@@ -345,15 +360,7 @@ Status draw_view_with_mirror(Session& session, FrameContext& context, std::uint3
         };
     steps.serial = context.settings.draw_serial;
     // The view and its mirror drawn beside each other: each resets only its own point records.
-    struct OnWorkers {
-        bool on;
-        explicit OnWorkers(bool set) : on(set) {
-            if (on) views_on_workers = true;
-        }
-        ~OnWorkers() {
-            if (on) views_on_workers = false;
-        }
-    } on_workers(pool != nullptr);
+    const OnWorkers on_workers(pool != nullptr);
     return draw_calls::fans::draw_slot_parts(steps, part_slot(list.entries[0]), part_slot(list.entries[1]));
 }
 

@@ -16,6 +16,7 @@
 #include "draw_calls/fans/polygon_to_fan.hpp"
 #include "draw_calls/states/states.hpp"
 #include "hud/frame/skid_laying.hpp"
+#include "hud/views/draw_pool.hpp"
 #include "hud/views/switches.hpp"
 #include "hud/views/view_entries.hpp"
 #include "race/frame_draw/gl_mirror.hpp"
@@ -191,6 +192,11 @@ Result<SceneReport> draw_view_scene(ViewWork& work, std::uint32_t draw_value) {
     frame_draw::SessionView view{work.view, *work.scratch.recorder, work.slot.plain, place, work.slot.fog,
                                  work.context.frame.width(), work.context.frame.height(), mirror};
     view.share = share ? &*share : nullptr;
+    // A view drawn in parts on the draw pool has its viewed car's job assist its lists there.
+    if (work.pool != nullptr)
+        view.beside = [pool = work.pool](const std::function<void()>& job, const std::function<void()>& here) {
+            pool->scope({job}, here);
+        };
     view.viewed_car = ZELK_TRY(player_car_of_view(work.session, work.copy, player));
     const frame_draw::SessionViewReport drawn = ZELK_TRY(frame_draw::draw_session_view(work.session, views, words, view));
     SceneReport report;

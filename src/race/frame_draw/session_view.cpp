@@ -343,12 +343,18 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
     // its own and joined at its depth-list entry.
     scene.runs.view_scope = [&](scene::workers::ListRuns& runs, std::uint32_t car_place) {
         scene::workers::ScratchStore& store = view.share->store != nullptr ? *view.share->store : views.runs;
-        return run_view_scope(runs, car_place, store, views.drawing_state,
-                              [&](draw_calls::DrawRecorder& recorder, scene::PointTable& aside_points, PlainSlot& slot,
-                                  std::uint32_t item) -> Status {
-                                  if (!inputs) return ok();
-                                  return objects.draw_car_aside(*inputs, recorder, aside_points, slot, scene.cars_in_view, item);
-                              });
+        const AsideCarDrawer aside = [&](draw_calls::DrawRecorder& recorder, scene::PointTable& aside_points,
+                                         PlainSlot& slot, std::uint32_t item) -> Status {
+            if (!inputs) return ok();
+            return objects.draw_car_aside(*inputs, recorder, aside_points, slot, scene.cars_in_view, item);
+        };
+        CarJobMaker car_job;
+        if (inputs)
+            car_job = [&](draw_calls::DrawRecorder& recorder, scene::PointTable& job_points, PlainSlot& slot,
+                          std::uint32_t item) {
+                return objects.car_job(*inputs, recorder, job_points, slot, scene.cars_in_view, item);
+            };
+        return run_view_list_on_pool(runs, car_place, store, views.drawing_state, aside, view.beside, car_job);
     };
     ZELK_TRY(draw_view_scene(scene, state));
     if (view.view == 0 && !view.mirror) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "race/frame_draw/view_scene.hpp"
+#include "race/frame_draw/view_scope.hpp"
 #include "scene/course_faces/course_faces.hpp"
 #include "scene/view_place.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -100,6 +101,8 @@ struct SessionView {
     // The view's share of the pool for its list runs (its scratches the views' own); none: the
     // lists are drawn in one pass.
     const scene::workers::WorkerShare* share = nullptr;
+    // The race's draw pool, which a car job assists the shared lists on; none: no car job.
+    PoolBeside beside;
     // The viewed player's car (0..7), checked against the race's snapshots before the place word
     // is taken; none: the view reports no car.
     std::optional<std::uint32_t> viewed_car;

@@ -1,6 +1,7 @@
 #include "race/frame_draw/view_drawers.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "draw_calls/fans/note_clear.hpp"
 #include "scene/drawing/car_setup.hpp"
@@ -138,6 +139,60 @@ Status ViewDrawers::draw_car_aside(const CourseDrawingInputs& inputs, draw_calls
     view_cars_->light_work = view_cars.light_work;
     view_cars_->flares = view_cars.flares;
     return drawn;
+}
+
+namespace {
+
+// What a car job draws with, all its own: the course drawing records over the job's recorder
+// and points, the objects' set-up over the job's plain slot, the objects and the cars.
+struct CarJob {
+    CarJob(const CourseDrawingInputs& in, draw_calls::DrawRecorder& recorder, memory::PointRecordTable& points,
+           const ViewObjectsSetup& view_setup, PlainSlot& slot, const scene::ObjectScene& tables, const ViewCars& view_cars)
+        : inputs(in), drawing(inputs, recorder, points), setup(view_setup), objects(tables, drawing, with_slot(setup, slot)),
+          cars(view_cars) {}
+
+    static const ViewObjectsSetup& with_slot(ViewObjectsSetup& setup, PlainSlot& slot) {
+        setup.slot = &slot;
+        return setup;
+    }
+
+    CourseDrawingInputs inputs;
+    CourseDrawing drawing;
+    ViewObjectsSetup setup;
+    ViewObjects objects;
+    ViewCars cars;
+    CarsInView seen_cars;
+    CarSeenWork seen;
+    x87::Matrix4 view_matrix;
+    double widening = 1.0;
+};
+
+}  // namespace
+
+std::function<Status()> ViewDrawers::car_job(const CourseDrawingInputs& inputs, draw_calls::DrawRecorder& recorder,
+                                             memory::PointRecordTable& points, PlainSlot& slot, const CarsInView& cars,
+                                             std::uint32_t item) {
+    if (!objects_) return [] { return ok(); };
+    auto job = std::make_shared<CarJob>(inputs, recorder, points, *setup_, slot, race_objects_->tables, *view_cars_);
+    job->drawing.work = drawing_->work;
+    job->drawing.settings = drawing_->settings;
+    job->drawing.copy = drawing_->copy;
+    job->drawing.report = drawing_->report;
+    job->drawing.drawing_mode = drawing_->drawing_mode;
+    job->objects.take_work(*objects_);
+    job->objects.scene.course_read_only = true;
+    job->cars.note_clear = [&recorder](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+        draw_calls::fans::note_clear(recorder, x0, y0, x1, y1);
+    };
+    job->seen_cars = cars;
+    job->seen = seen_;
+    job->view_matrix = state_->matrices.view;
+    job->widening = screen_widening(view_.width, view_.height)[0];
+    return [job, &slot, item] {
+        const CarSeenView seen{std::span<const float, 15>(job->view_matrix.m.data(), 15), job->widening,
+                               [&](std::uint32_t car) { return draw_view_car(job->cars, job->objects, car); }};
+        return draw_car_if_seen(job->seen_cars, seen, job->seen, slot, item);
+    };
 }
 
 }  // namespace zelk::race::frame_draw

@@ -3,6 +3,7 @@
 // depth list's car and flare entries. Without the race's objects nothing of them is drawn.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,13 @@ class ViewDrawers {
     // view goes on from the work the piece leaves, as if the entry had been drawn in its place.
     Status draw_car_aside(const CourseDrawingInputs& inputs, draw_calls::DrawRecorder& recorder,
                           memory::PointRecordTable& points, PlainSlot& slot, const CarsInView& cars, std::uint32_t item);
+    // The same car entry as a job that may run on another thread while the view draws on: the
+    // view's drawing work, objects' work and cars copied into the job as they are now, drawing
+    // into `recorder`, `points` and `slot`. The job's objects only read the course (a moving
+    // object is refused there, not stepped), and the view's work is left as it was.
+    std::function<Status()> car_job(const CourseDrawingInputs& inputs, draw_calls::DrawRecorder& recorder,
+                                    memory::PointRecordTable& points, PlainSlot& slot, const CarsInView& cars,
+                                    std::uint32_t item);
 
   private:
     Session& session_;

@@ -198,6 +198,9 @@ struct ObjectScene {
     CourseTables* course = nullptr;
     std::uint32_t frame_time = 0;
     std::uint32_t* random_word = nullptr;  // the scene's shared random word
+    // The course is only read: a moving object, whose drawing steps its state in the faces, is
+    // refused (a drawing that is thrown away must leave the course as the view finds it).
+    bool course_read_only = false;
     // What selects race objects: the race variant, the quiet word, the view work block's lamp
     // switch and light settings, the special places' car handles and the cars' models (none:
     // the car has no block).

@@ -169,7 +169,8 @@ std::uint32_t step_random(std::uint32_t v) {
 Status step_moving_object(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
     CourseTables* course = draw.scene.course;
-    if (course == nullptr || course->faces.absent()) return object_stages_refused(moving_without_state);
+    if (course == nullptr || course->faces.absent() || draw.scene.course_read_only)
+        return object_stages_refused(moving_without_state);
     const std::size_t at = std::size_t{f.object_record} * 64 + 48;
     const std::uint32_t n = f.object_number;
     const auto& first = draw.scene.objects.first_point;

@@ -301,7 +301,12 @@ void start_scratch_points(PointTable& scratch, const PointTable& view) {
     scratch.set_u8(memory::point_table_ready_at, view.u8(memory::point_table_ready_at));
 }
 
-void copy_back_points(PointTable& view, PointTable& scratch) {
+namespace {
+
+// Each record filled in the scratch handed to `use` (its index and place), then zeroed with the
+// scratch's bitmap.
+template <typename Use>
+void empty_filled_points(PointTable& scratch, Use&& use) {
     for (std::uint32_t word = 0; word < record_count / 64; ++word) {
         const std::size_t at = layout::bitmap_at + 8 * std::size_t{word};
         std::uint64_t bits = scratch.u64(at);
@@ -311,13 +316,25 @@ void copy_back_points(PointTable& view, PointTable& scratch) {
             bits &= bits - 1;
             const std::uint32_t slot = 64 * word + bit;
             const std::size_t record = record_at(slot);
-            view.put_bytes(record, scratch.bytes(record, layout::record_size));
-            mark_filled(view, slot);
+            use(slot, record);
             std::array<std::uint8_t, layout::record_size> zero{};
             scratch.put_bytes(record, zero);
         }
         scratch.set_u64(at, 0);
     }
+}
+
+}  // namespace
+
+void copy_back_points(PointTable& view, PointTable& scratch) {
+    empty_filled_points(scratch, [&](std::uint32_t slot, std::size_t record) {
+        view.put_bytes(record, scratch.bytes(record, layout::record_size));
+        mark_filled(view, slot);
+    });
+}
+
+void clear_filled_points(PointTable& scratch) {
+    empty_filled_points(scratch, [](std::uint32_t, std::size_t) {});
 }
 
 }  // namespace zelk::scene::workers

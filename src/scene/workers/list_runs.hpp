@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -68,12 +69,17 @@ struct RunScratch {
     std::unique_ptr<race::PlainSlot> slot = std::make_unique<race::PlainSlot>();
 };
 // The race's scratches, kept from frame to frame: the base copy every run starts from and the
-// runs', then the piece drawn aside's own scratch with the base copy it starts from.
+// runs', then the piece drawn aside's own scratch with the base copy it starts from, then the
+// scratch of the car job that assists a view's runs on the draw pool, behind its own lock.
 struct ScratchStore {
     std::unique_ptr<race::PlainSlot> base = std::make_unique<race::PlainSlot>();
     std::array<RunScratch, 4> runs;
     RunScratch aside;
     std::unique_ptr<race::PlainSlot> aside_base = std::make_unique<race::PlainSlot>();
+    RunScratch assist;
+    std::mutex assist_lock;
+    // The car jobs whose drawing came back with draws in it, counted on the views' thread.
+    std::uint64_t car_jobs_drawn = 0;
 };
 
 // A view's share of the pool: the pool's threads it may use (none: runs drawn one after another
@@ -147,5 +153,8 @@ void start_scratch_points(PointTable& scratch, const PointTable& view);
 // The point records filled in a scratch copied into the view's at the same index, then zeroed
 // with the scratch's bitmap.
 void copy_back_points(PointTable& view, PointTable& scratch);
+
+// The point records filled in a scratch zeroed with its bitmap, nothing copied.
+void clear_filled_points(PointTable& scratch);
 
 }  // namespace zelk::scene::workers

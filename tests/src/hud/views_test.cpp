@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
+#include <stdexcept>
+#include <vector>
 
 #include "draw_calls/states/states.hpp"
 #include "hud/frame/draw_race_frame.hpp"
@@ -186,11 +189,19 @@ struct Way {
     bool players_beside, draw_serial, pool;
 };
 
-Drawn draw_with(const Way& way, std::uint32_t views, DrawPool& pool) {
+// `on_workers`, when given, takes each drawn view's sight of the views-on-workers flag.
+Drawn draw_with(const Way& way, std::uint32_t views, DrawPool& pool, std::vector<bool>* on_workers = nullptr) {
     test::DrawScene scene(800, 600);
     test::RaceFrame frame{views, 2, scene.recorders.get()};
     frame.set_car<std::uint32_t>(1, 440, 0x08);  // view 1 has its mirror
-    frame.context.scenes.drawing = [](ViewWork& work, std::uint32_t) { return note_slot(work); };
+    std::mutex seen;
+    frame.context.scenes.drawing = [&](ViewWork& work, std::uint32_t) {
+        if (on_workers) {
+            const std::lock_guard hold(seen);
+            on_workers->push_back(views_on_workers.load());
+        }
+        return note_slot(work);
+    };
     frame.owner->slots[3].player_choice = 1;
     frame.owner->slots[1].player_choice = 1;
     ViewSettings& settings = frame.context.settings;
@@ -248,6 +259,52 @@ TEST(ViewParts, EveryWayOfDrawingGivesTheSameDrawingAndWords) {
             EXPECT_EQ(first.places[1], 13) << "the mirror's report was kept last";
         }
     }
+}
+
+}  // namespace
+}  // namespace zelk::race
+
+namespace zelk::race {
+namespace {
+
+// Views drawn beside each other on the pool keep their lists to their own threads and reset only
+// their own point records; drawn one after the other on the game thread they do not.
+TEST(ViewParts, ViewsBesideEachOtherOnThePoolKeepToTheirOwnThreads) {
+    DrawPool pool(3);
+    for (const auto& [way, beside] : {std::pair{Way{"side by side on the pool", 4, true, false, true}, true},
+                                      std::pair{Way{"side by side without a pool", 4, true, false, false}, false},
+                                      std::pair{Way{"one after the other on one lane", 1, false, false, false}, false}}) {
+        std::vector<bool> seen;
+        (void)draw_with(way, 2, pool, &seen);
+        ASSERT_GE(seen.size(), 2u) << way.name;
+        for (const bool on : seen) EXPECT_EQ(on, beside) << way.name;
+        EXPECT_FALSE(views_on_workers.load()) << way.name << ": the flag is taken back";
+    }
+}
+
+// A job that opens a scope of its own on a pool whose one thread it keeps busy still ends: the
+// job's thread runs the inner job itself. Every job of both scopes runs once, and the inner
+// job's throw reaches the outer job's caller.
+TEST(DrawPools, AScopeInsideAJobRunsItsOwnJobsWhenThePoolIsBusy) {
+    DrawPool pool(1);
+    std::mutex lock;
+    std::vector<int> ran;
+    const auto note = [&](int n) {
+        const std::lock_guard hold(lock);
+        ran.push_back(n);
+    };
+    pool.scope({[&] {
+                   note(1);
+                   pool.scope({[&] { note(2); }}, [&] { note(3); });
+               }},
+               [&] { note(0); });
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+
+    const auto nested_throw = [&] {
+        pool.scope({[&] { pool.scope({[] { throw std::runtime_error("inner"); }}, [] {}); }}, [] {});
+    };
+    EXPECT_THROW(nested_throw(), std::runtime_error);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <cmath>
 #include <memory>
@@ -263,8 +264,9 @@ TEST_F(FolderRace, TheRaceFramesAtOneGameTimeHashTheSameSceneAtEveryFrameRate) {
 }
 
 // Seen from a chase view, the player's car is drawn as a piece of its own beside the view's
-// lists when they are shared with the pool, and joined at its place in the depth list: every
-// frame is the one the lists drawn in one pass on the view's thread make.
+// lists when they are shared with the pool, and joined at its place in the depth list, while a
+// car job on the draw pool draws it too from copies of its own: every frame is the one the
+// lists drawn in one pass on the view's thread make.
 TEST_F(FolderRace, TheCarDrawnAsideKeepsTheFramesOfTheCarDrawnInItsPlace) {
     constexpr std::uint32_t no_gear_choice = 14u << 8, camera_key = 0x20;
     RaceRunSettings settings = race_of(30, 1);
@@ -277,13 +279,16 @@ TEST_F(FolderRace, TheCarDrawnAsideKeepsTheFramesOfTheCarDrawnInItsPlace) {
     }
     const RaceRunResult aside = run_race(settings);
     ASSERT_GE(aside.frame_hashes.size(), 120u);
+    if (race::draw_pool() != nullptr) EXPECT_GT(aside.car_jobs_drawn, 30u) << "the chase view's frames had car jobs";
     settings.car_part = false;
     const RaceRunResult in_place = run_race(settings);
+    EXPECT_EQ(in_place.car_jobs_drawn, 0u);
     EXPECT_EQ(aside.frame_hashes, in_place.frame_hashes);
 }
 
 // A race draws its views on the draw pool: the draw thread count less one threads, named
-// "draw 1" on; a job the pool runs finds itself on one of them.
+// "draw 1" on, as the process's own task list shows them; a scope's jobs all run, on those
+// threads or, once its own share is done, on the calling thread.
 TEST_F(FolderRace, TheDrawPoolsThreadsAreNamedByTheirNumbers) {
     RaceRunSettings settings = race_of(30, 1);
     settings.seconds = 1;
@@ -298,8 +303,17 @@ TEST_F(FolderRace, TheDrawPoolsThreadsAreNamedByTheirNumbers) {
     }
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->threads(), count - 1);
-    std::set<std::string> names;
+    std::multiset<std::string> tasks;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.starts_with("draw ")) tasks.insert(name);
+    }
+    std::multiset<std::string> names;
     for (std::uint32_t n = 1; n < count; ++n) names.insert("draw " + std::to_string(n));
+    EXPECT_EQ(tasks, names);
+    char own[32] = {};
+    pthread_getname_np(pthread_self(), own, sizeof own);
     std::mutex seen_lock;
     std::vector<std::string> seen;
     std::vector<std::function<void()>> jobs(8, [&] {
@@ -310,7 +324,7 @@ TEST_F(FolderRace, TheDrawPoolsThreadsAreNamedByTheirNumbers) {
     });
     pool->scope(std::move(jobs), [] {});
     ASSERT_EQ(seen.size(), 8u);
-    for (const std::string& name : seen) EXPECT_TRUE(names.contains(name)) << name;
+    for (const std::string& name : seen) EXPECT_TRUE(names.contains(name) || name == own) << name;
 }
 
 // The race frame measures its frame rate once in sixteen frames, and the developer window's

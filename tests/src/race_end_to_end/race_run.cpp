@@ -185,6 +185,7 @@ RaceRunResult run_race(const RaceRunSettings& settings) {
     } catch (const WindowClosed&) {
     }
     result.end_place = car0_place();
+    if (owned->frame.scenes) result.car_jobs_drawn = owned->frame.scenes->runs.car_jobs_drawn;
     {
         const auto cars = race::blocks_store::car_blocks_ref(session);
         result.end_wheels_off = cars->u8(physics::car::all_wheels_off) != 0;

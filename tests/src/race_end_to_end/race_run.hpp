@@ -71,6 +71,7 @@ struct RaceRunResult {
     std::array<std::int32_t, 2> end_run_state{};             // car 0's run state words at the end
     bool end_broken_down = false;
     bool ended = false;  // the race loop ended the race by itself
+    std::uint64_t car_jobs_drawn = 0;  // the viewed car's jobs that drew beside the view's lists
 };
 
 // Runs the race; a failure of the race loop fails the test.

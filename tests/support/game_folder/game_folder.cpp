@@ -653,7 +653,7 @@ Bytes figures_car_object() {
 void add_figures_car_files(std::vector<FolderFile>& files) {
     namespace cm = race::car_models;
     add(files, object_path(static_cast<std::uint32_t>(cm::value(1, figures_car_model))), figures_car_object(),
-        FolderReader::object);
+        FolderReader::front_end_object);
     add_car_plates(files, static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model)));
 }
 

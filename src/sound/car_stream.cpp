@@ -60,22 +60,6 @@ void step(std::int32_t& value, bool up, std::int32_t last) {
     else value = value <= 0 ? last : value - 1;
 }
 
-Status speak_car(CarStreamContext& c) {
-    const std::uint32_t stream = ZELK_TRY(c.shown_car_stream());
-    if (stream >= car_streams) return Error::bad_input(std::string(stream_past_speeches));
-    const std::uint32_t key =
-        stream < first_table_streams ? c.keys.first[stream] : c.keys.second[stream - first_table_streams];
-    if (key < first_speech_key) return Error::bad_input(std::string(key_below_rows));
-    if (key - first_speech_key >= speech_entries) return Error::bad_input(std::string(entry_past_rows));
-    const std::uint32_t name_key = speech_name_key(key - first_speech_key);
-    if (name_key != 0 && name_key != no_speech) ZELK_TRY(audio::sample_name(c.shared.names_store, name_key));
-    c.speech = {0, key, 1};
-    if (name_key == no_speech) return ok();
-    audio::send_audio_command(c.shared, audio::stream_sample(name_key, c.speech_volume, start_mode));
-    drain_wait(c.shared, c.closing, c.follow_window);
-    return ok();
-}
-
 }  // namespace
 
 const SpeechTables& speech_tables() {
@@ -103,6 +87,21 @@ std::uint32_t speech_name_key(std::uint32_t entry) {
     return t.stages[entry / 4][entry % 4];
 }
 
+Status speak_car(const CarSpeech& c, std::uint32_t stream) {
+    if (stream >= car_streams) return Error::bad_input(std::string(stream_past_speeches));
+    const std::uint32_t key =
+        stream < first_table_streams ? c.keys.first[stream] : c.keys.second[stream - first_table_streams];
+    if (key < first_speech_key) return Error::bad_input(std::string(key_below_rows));
+    if (key - first_speech_key >= speech_entries) return Error::bad_input(std::string(entry_past_rows));
+    const std::uint32_t name_key = speech_name_key(key - first_speech_key);
+    if (name_key != 0 && name_key != no_speech) ZELK_TRY(audio::sample_name(c.shared.names_store, name_key));
+    c.speech = {0, key, 1};
+    if (name_key == no_speech) return ok();
+    audio::send_audio_command(c.shared, audio::stream_sample(name_key, c.speech_volume, start_mode));
+    drain_wait(c.shared, c.closing, c.follow_window);
+    return ok();
+}
+
 Status play_car_stream(CarStreamContext& c, std::uint8_t action) {
     CarChoice& v = c.choice;
     const bool car_changes = action == 0 || action == 1 || action == 4 || action == 5;
@@ -122,8 +121,9 @@ Status play_car_stream(CarStreamContext& c, std::uint8_t action) {
 
     if (action <= 3) ZELK_TRY(c.reload_car_page());
     else ZELK_TRY(c.load_slideshow_picture(action != 6));
-    if (car_changes) return speak_car(c);
-    return ok();
+    if (!car_changes) return ok();
+    const std::uint32_t stream = ZELK_TRY(c.shown_car_stream());
+    return speak_car({c.shared, c.speech, c.keys, c.speech_volume, c.closing, c.follow_window}, stream);
 }
 
 }  // namespace zelk::sound

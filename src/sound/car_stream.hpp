@@ -50,6 +50,22 @@ struct SpeechKeys {
     std::array<std::uint32_t, 36> second{};  // streams 24..59
 };
 
+// What speaking a car's name takes: the audio, the menu speech it starts, the speech keys, the
+// speech volume and the wait's way out (the window closing) and pump.
+struct CarSpeech {
+    audio::AudioShared& shared;
+    MenuSpeech& speech;
+    const SpeechKeys& keys;
+    std::int32_t speech_volume = 64;
+    const std::atomic<std::uint32_t>& closing;
+    std::function<void()> follow_window;
+};
+
+// The speech row of car stream `stream` started: the menu speech set to its key at position 0
+// and its first sample streamed, waited on until the audio has taken it. A stream past the 60,
+// a key off the rows or a sample without its name refuses before anything changes.
+Status speak_car(const CarSpeech& speaking, std::uint32_t stream);
+
 struct CarStreamContext {
     audio::AudioShared& shared;
     CarChoice& choice;

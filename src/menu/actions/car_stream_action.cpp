@@ -10,13 +10,6 @@
 namespace zelk::menu::pages {
 namespace {
 
-sound::SpeechKeys speech_keys(ListsStore& lists) {
-    sound::SpeechKeys keys;
-    for (std::size_t h = 0; h < keys.first.size(); ++h) keys.first[h] = lists::get(lists, stage_speech_list, h);
-    for (std::size_t h = 0; h < keys.second.size(); ++h) keys.second[h] = lists::get(lists, further_speech_list, h);
-    return keys;
-}
-
 // The car choice's values as the event store keeps them: the shown car, the page, the slide
 // show's picture and the no-car word that follows the shown car (its byte cleared with a change
 // of car).
@@ -42,7 +35,7 @@ Status car_stream_step(LoopContext& screen, const MenuAction&, std::uint32_t con
     sound::CarChoice choice = kept;
     const SpeechRowState row = system::owner::read(owners.sounds->speech_row, [](const SpeechRowState& r) { return r; });
     sound::MenuSpeech speech{row.row_position, row.row_key, row.row_playing};
-    const sound::SpeechKeys keys = speech_keys(menu.lists_store);
+    const sound::SpeechKeys keys = car_speech_keys(menu.lists_store);
     // The steps after the change read the stores: the new values go in first.
     const auto keep = [&] { system::owner::write(menu.events, [&](EventStore& e) { keep_car_choice(e, choice); }); };
     sound::CarStreamContext context{
@@ -74,6 +67,11 @@ Status car_stream_step(LoopContext& screen, const MenuAction&, std::uint32_t con
         system::owner::write(owners.sounds->speech_row,
                              [&](SpeechRowState& r) { r = {speech.position, speech.key, speech.pending}; });
     return done;
+}
+
+Status choice_car(LoopContext& screen, const MenuAction&, std::uint32_t constant) {
+    cars_store::turn_carousel(screen.owners, constant == 1);
+    return ok();
 }
 
 }  // namespace zelk::menu::pages

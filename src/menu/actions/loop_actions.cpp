@@ -1,7 +1,6 @@
 #include "menu/actions/loop_actions.hpp"
 
 #include "menu/films/play_films.hpp"
-#include "menu/actions/action_neighbours.hpp"
 #include "menu/actions/advanced_page.hpp"
 #include "menu/actions/option_actions.hpp"
 #include "menu/actions/event_world.hpp"

@@ -4,7 +4,6 @@
 
 #include "game_data/controllers.hpp"
 #include "game_data/player_settings.hpp"
-#include "menu/actions/action_neighbours.hpp"
 #include "menu/actions/advanced_page.hpp"
 #include "menu/actions/car_stream_action.hpp"
 #include "menu/actions/option_actions.hpp"

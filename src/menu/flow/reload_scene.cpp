@@ -10,9 +10,7 @@ Status reload_scene_tables(FlowContext& flow) {
     if (flow.menus.arcade_store.read()->next_player != 1) return ok();
     Owners& owners = flow.owners;
     ZELK_TRY(scene::fill_engine_tables(*owners.session));
-    scene::TextureRoom room{owners.picture->gfx};
-    scene::FrontEndLoad load{*owners.session, *owners.scene, room, {}, {}, {}};
-    ZELK_TRY(scene::load_scene_objects(load));
+    ZELK_TRY(scene::load_owned_scene_objects(owners, nullptr));
     return scene::fill_engine_tables(*owners.session);
 }
 

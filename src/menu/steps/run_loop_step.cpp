@@ -98,9 +98,7 @@ Ran fill_engine_tables(const LoopStep&, LoopContext& c) {
 // the race cannot use is refused by the race.
 Ran load_scene_objects_step(const LoopStep&, LoopContext& c) {
     if (launch::launch_waiting()) return false;
-    scene::TextureRoom room{c.owners.picture->gfx};
-    scene::FrontEndLoad load{*c.owners.session, *c.owners.scene, room, {}, {}, {}, &c.plain};
-    ZELK_TRY(scene::load_scene_objects(load));
+    ZELK_TRY(scene::load_owned_scene_objects(c.owners, &c.plain));
     return false;
 }
 

@@ -37,16 +37,24 @@ Result<std::uint32_t> row_entry_of(std::uint32_t key) {
 
 }  // namespace
 
+sound::SpeechKeys car_speech_keys(ListsStore& lists) {
+    sound::SpeechKeys keys;
+    for (std::size_t h = 0; h < keys.first.size(); ++h) keys.first[h] = lists::get(lists, stage_speech_list, h);
+    for (std::size_t h = 0; h < keys.second.size(); ++h) keys.second[h] = lists::get(lists, further_speech_list, h);
+    return keys;
+}
+
 Status play_car_stream(LoopContext& context) {
-    const std::uint32_t s = ZELK_TRY(cars_store::carousel_car(context.owners));
-    if (s >= sound::car_streams) return Error::bad_input(std::string(sound::stream_past_speeches));
-    const std::uint32_t key = s < sound::first_table_streams
-                                  ? lists::get(context.menu.lists_store, stage_speech_list, s)
-                                  : lists::get(context.menu.lists_store, further_speech_list, s - sound::first_table_streams);
-    const std::uint32_t entry = ZELK_TRY(row_entry_of(key));
-    const std::uint32_t sample = ZELK_TRY(row_sample(context, entry));
-    system::owner::write(context.owners.sounds->speech_row, [key](SpeechRowState& row) { row = {0, key, 1}; });
-    play_speech_and_wait(context.owners, sample, speech_volume(context));
+    const std::uint32_t stream = ZELK_TRY(cars_store::carousel_car(context.owners));
+    const SpeechRowState row = system::owner::read(context.owners.sounds->speech_row, [](const SpeechRowState& r) { return r; });
+    sound::MenuSpeech speech{row.row_position, row.row_key, row.row_playing};
+    const sound::SpeechKeys keys = car_speech_keys(context.menu.lists_store);
+    Owners& owners = context.owners;
+    ZELK_TRY(sound::speak_car({*owners.audio, speech, keys, speech_volume(context), owners.system->window.quit,
+                               [&owners] { screen_world().follow_window(owners); }},
+                              stream));
+    system::owner::write(owners.sounds->speech_row,
+                         [&](SpeechRowState& r) { r = {speech.position, speech.key, speech.pending}; });
     return ok();
 }
 

@@ -8,6 +8,7 @@
 #include "menu/loops/loop_context.hpp"
 #include "menu_state/lists_store.hpp"
 #include "menu_state/stage_speech.hpp"
+#include "sound/car_stream.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu {
@@ -24,7 +25,10 @@ inline constexpr std::uint32_t last_section = 0x20;
 inline constexpr std::uint32_t rally_speech_list = list_id::rally_speeches, stage_speech_list = list_id::car_speeches,
                                further_speech_list = list_id::further_speeches;
 
-// The row of the carousel's car started: its first sample streamed at the speech volume.
+// The speech keys of the car streams, as the lists store keeps them.
+sound::SpeechKeys car_speech_keys(ListsStore& lists);
+// The row of the carousel's car started (sound::speak_car): its first sample streamed at the
+// speech volume.
 Status play_car_stream(LoopContext& context);
 // In event mode 2, with a row playing and the speech stream idle: the row's next sample, or the
 // row's end at its -1.

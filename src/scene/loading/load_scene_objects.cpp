@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "gfx/textures/reload_system_textures.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
 #include "race/level/course_prefs.hpp"
@@ -141,6 +142,36 @@ Status load_scene_objects(FrontEndLoad& load) {
     set_colours(session, scene);
     session.level.write()->front_end_loaded = 1;
     return ok();
+}
+
+namespace {
+
+// The system textures reloaded over the owners' picture store and window (the pictures read at the
+// window's screen size in the game's language).
+Status reload_owned_textures(Owners& owners) {
+    Session& session = *owners.session;
+    SceneOwner& scene = *owners.scene;
+    const shell::WindowRecord& window = owners.system->window_record;
+    gfx::PictureSession pictures;
+    if (window.screen.width != 0) pictures.screen_width = window.screen.width;
+    if (window.screen.height != 0) pictures.screen_height = window.screen.height;
+    pictures.language = owners.language.get();
+    SystemTextureHandles handles{owners.picture->gfx, window, pictures, scene.system_textures, scene.texture_slots, session};
+    {
+        const auto vars = session::read(session.scene_vars);
+        handles.tone = {vars->u32(prefs::tone_brightness), vars->u32(prefs::tone_saturation)};
+    }
+    LoadProgress progress;
+    return reload_system_textures(handles, progress);
+}
+
+}  // namespace
+
+Status load_owned_scene_objects(Owners& owners, race::PlainSlot* plain) {
+    TextureRoom room{owners.picture->gfx};
+    FrontEndLoad load{*owners.session, *owners.scene, room, {}, {}, {}, plain};
+    load.reload_system_textures = [&owners] { return reload_owned_textures(owners); };
+    return load_scene_objects(load);
 }
 
 }  // namespace zelk::scene

@@ -9,6 +9,7 @@
 #include "zelk/base/error.hpp"
 
 namespace zelk {
+struct Owners;
 struct Session;
 struct SceneOwner;
 namespace race {
@@ -34,5 +35,10 @@ struct FrontEndLoad {
 };
 
 Status load_scene_objects(FrontEndLoad& load);
+
+// The front end's load over the owners: the textures placed in the picture owner's store and the
+// system textures reloaded from the slot pictures (the pictures read at the window's screen size
+// in the game's language); `plain` as the load's.
+Status load_owned_scene_objects(Owners& owners, race::PlainSlot* plain);
 
 }  // namespace zelk::scene

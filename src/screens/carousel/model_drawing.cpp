@@ -3,6 +3,7 @@
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/fans/polygon_to_fan.hpp"
 #include "drive/owned_race_objects.hpp"
+#include "drive/race_textures.hpp"
 #include "scene/drawing/described_objects.hpp"
 #include "screens/service_area/scene_quads.hpp"
 
@@ -17,7 +18,9 @@ constexpr std::uint32_t model_no_texture = 0xFFFFFFFF;
 }  // namespace
 
 struct ModelDrawing::Tables {
+    const scene::TextureSlots& slots;
     std::unique_ptr<drive::OwnedRaceObjects> objects;
+    std::unique_ptr<draw_calls::fans::TextureTables> textures = std::make_unique<draw_calls::fans::TextureTables>();
     std::unique_ptr<scene::ObjectFields> fields = std::make_unique<scene::ObjectFields>();
     std::unique_ptr<scene::PointTable> points = std::make_unique<scene::PointTable>();
     scene::PolygonWork work;
@@ -26,7 +29,8 @@ struct ModelDrawing::Tables {
     draw_calls::fans::SceneContext context;
     draw_calls::fans::ViewReport report;
 
-    explicit Tables(Owners& owners) : objects(drive::owned_race_objects(owners)) {
+    explicit Tables(Owners& owners) : slots(owners.scene->texture_slots), objects(drive::owned_race_objects(owners)) {
+        context.textures = textures.get();
         points->set_u8(memory::point_table_ready_at, 1);
         work.depth_scale = place.inverse_o;
         report.width = 800;
@@ -57,6 +61,8 @@ ModelDrawing::~ModelDrawing() = default;
 Status ModelDrawing::draw(std::uint32_t slot, const x87::Matrix4& matrix) {
     if (slot == 0) return ok();
     Tables& t = *tables_;
+    // The faces' pictures resolved through the card places as the step's set-up left them.
+    drive::fill_course_textures(*t.textures, t.slots);
     scene::ObjectFields& f = *t.fields;
     f.object_number = slot;
     f.object_mode = 0;

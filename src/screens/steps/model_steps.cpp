@@ -10,6 +10,7 @@
 #include "screens/carousel/carousel_picture.hpp"
 #include "screens/carousel/carousel_place.hpp"
 #include "screens/carousel/model_drawing.hpp"
+#include "scene/textures/video_plates.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -59,8 +60,13 @@ class MenuModelScene {
         scene::TextureSlots& slots = owners_.scene->texture_slots;
         ZELK_TRY(scene::map_kind_slots(slots));
         if (cars_around) ZELK_TRY(load_car_pictures(*cars_around));
-        if (!menu_textures) return ok();
-        return place_menu_textures(owners_.screens->carousel_store.read()->record, owners_.scene->menu_models, slots);
+        if (menu_textures)
+            ZELK_TRY(place_menu_textures(owners_.screens->carousel_store.read()->record, owners_.scene->menu_models, slots));
+        // Before the front end's load has placed any texture on the card there is none to load.
+        if (slots.card_place_count == 0) return ok();
+        scene::map_picture_card_places(slots);
+        ZELK_TRY(scene::load_texture(slots, owners_.picture->gfx));
+        return ok();
     }
 
     // The pictures of the four cars in view around entry `middle` (0 read as the count) into the

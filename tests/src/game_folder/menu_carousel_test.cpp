@@ -1,7 +1,9 @@
 // The main menu's carousel in real runs of the built game: the demo folder with the front end's
 // menu models added (crossed cards, each kind as tall as its number says), the main menu's frame
 // holding its models left, in the middle and right, and Right turning the next model into the
-// middle.
+// middle; and the car carousel's step run directly over the demo folder's front-end scene on a
+// screen of SDL's offscreen driver, its frame holding the demo folder's figures car in three
+// places at rest and in a fourth while it turns.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -9,9 +11,28 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <set>
+#include <span>
 
+#include "draw_calls/fans/draw_noted_frame.hpp"
+#include "gfx/draw2d/switches.hpp"
+#include "gfx/owner.hpp"
+#include "gfx/screen/screen.hpp"
+#include "gfx/screen_modes/list_primary_modes.hpp"
+#include "gfx/screen_modes/try_screen_mode.hpp"
+#include "owners/owners.hpp"
 #include "program_run.hpp"
+#include "scene/engine_tables_fill.hpp"
+#include "scene/loading/load_scene_objects.hpp"
+#include "screens/steps/model_steps.hpp"
+#include "shell/frame/frame_dump.hpp"
+#include "zelk/base/memory/guarded_slot.hpp"
+#include "zelk/platform/ffi/sdl.hpp"
+#include "zelk/platform/ffi/sdl_events.hpp"
+#include "zelk/test/scoped_env.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/played_game.hpp"
@@ -118,6 +139,94 @@ TEST(MenuCarousel, RightTurnsTheNextModelIntoTheMiddle) {
         turned = shown.present() && middle_height(shown) > before + 20;
     }
     EXPECT_TRUE(turned) << "the middle model stayed " << before << " rows tall\n" << game.log();
+}
+
+// The car carousel drawn by its step on a screen the window system opened, in the demo folder as
+// the working folder: the front end's scene loaded from it, the carousel holding five of the
+// figures car (a box about its middle), placed as the car screens place it.
+struct CarouselFrame {
+    TempDir folder;
+    std::filesystem::path kept = std::filesystem::current_path();
+    std::unique_ptr<Owners> owners = std::make_unique<Owners>(owners::construct_owners());
+
+    CarouselFrame() {
+        write_folder(folder.path(), demo_folder());
+        std::filesystem::current_path(folder.path());
+    }
+    ~CarouselFrame() {
+        gfx::free_picture_buffer(owners->picture->gfx);
+        draw_calls::fans::set_thread_recorder(nullptr);
+        std::filesystem::current_path(kept);
+    }
+    CarouselFrame(const CarouselFrame&) = delete;
+    CarouselFrame& operator=(const CarouselFrame&) = delete;
+
+    // The lit rows of screen column x, read from the screen picture.
+    std::set<int> lit_rows(int x) const {
+        shell::ScreenSlot& slot = shell::screen_slot();
+        PoisonGuard hold(slot.lock);
+        const std::span<const std::uint8_t> bytes = shell::screen_picture_bytes(slot.record);
+        const std::size_t pitch = bytes.size() / slot.record.frame_height;
+        std::set<int> rows;
+        for (std::uint32_t y = 0; y < slot.record.frame_height; ++y) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, bytes.data() + y * pitch + static_cast<std::size_t>(x) * 4, 4);
+            if ((pixel & 0xFFFFFF) != 0) rows.insert(static_cast<int>(y));
+        }
+        return rows;
+    }
+};
+
+constexpr std::uint32_t figures_car = 570;
+constexpr std::array<std::int32_t, 4> car_screens_place{224192, -49152, 389120, 131072};
+
+TEST(MenuCarousel, TheCarCarouselsStepDrawsTheCarInThreePlacesAndAFourthWhileTurning) {
+    ScopedEnv env("SDL_VIDEODRIVER", "offscreen");
+    env.set("SDL_RENDER_DRIVER", "software");
+    CarouselFrame frame;
+    Owners& owners = *frame.owners;
+    gfx::GfxOwner& gfx = owners.picture->gfx;
+    shell::WindowRecord& window = owners.system->window_record;
+    ASSERT_TRUE(sdl::init_video());
+    while (sdl::poll_event()) {
+    }
+    gfx::draw2d::set_switches({false, false, false});
+    owners::fill_slots(owners);
+    window.processor_flag = 1;
+    ASSERT_TRUE(gfx::list_primary_modes(gfx, window));
+    ASSERT_TRUE(gfx::choose_screen_modes(gfx, window));
+    gfx::reopen_screen(gfx, window);
+    ASSERT_NE(shell::screen_slot().record.state, shell::no_screen_yet) << "the menu screen did not open";
+    ASSERT_EQ(window.screen.bytes_per_pixel, 4u);
+    if (gfx.picture_buffer == 0) ASSERT_TRUE(gfx::allocate_picture_buffer(gfx));
+    ASSERT_TRUE(scene::fill_engine_tables(*owners.session));
+    const Status loaded = scene::load_owned_scene_objects(owners, nullptr);
+    ASSERT_TRUE(loaded) << loaded.error().text;
+    {
+        auto carousel = owners.screens->carousel_store.write();
+        carousel->record.count = 5;
+        for (std::size_t e = 0; e < 5; ++e) carousel->record.entries[e] = figures_car;
+        for (std::size_t w = 0; w < 4; ++w) carousel->record.placement[w] = car_screens_place[w];
+        carousel->record.further[scene::carousel_position] = 2;
+        carousel->record.further[scene::carousel_motion] = 0;
+    }
+    // At rest: the car before the current one on the left, the current one nearer in the middle,
+    // the next on the right (the spacing over the depth through the menu's lens), none further.
+    ASSERT_TRUE(screens::draw_car_carousel_step(owners));
+    draw_calls::fans::draw_noted_frame();
+    const std::size_t middle = frame.lit_rows(400).size();
+    ASSERT_GT(middle, 0u) << "no car in the middle";
+    for (const int x : {170, 630}) {
+        const std::size_t side = frame.lit_rows(x).size();
+        EXPECT_GT(side, 0u) << "no car at x " << x;
+        EXPECT_LT(side, middle) << "the side cars stand further off, at x " << x;
+    }
+    EXPECT_TRUE(frame.lit_rows(760).empty()) << "a fourth car at rest";
+    // Half a turn on: the fourth car slides in at the right.
+    owners.screens->carousel_store.write()->record.further[scene::carousel_motion] = static_cast<std::int32_t>(0x80000000u);
+    ASSERT_TRUE(screens::draw_car_carousel_step(owners));
+    draw_calls::fans::draw_noted_frame();
+    EXPECT_FALSE(frame.lit_rows(760).empty()) << "no fourth car while turning";
 }
 
 }  // namespace menu_carousel_test

@@ -2,7 +2,7 @@
 // keys from the main menu through the options to the information screen's course viewer (the
 // stage choice's card and the stage's best time beside its record holder over the stage's map),
 // its best times view (the stage's rows from the folder's best-times file), the car figures
-// screen's pages and its slideshow (the folder's slide of the car).
+// screen's turning car and pages and its slideshow (the folder's slide of the car).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +23,15 @@ bool slide_shown(const ScreenGrab& grab) {
     for (std::uint32_t y = at.y0; y < at.y1; y += 10)
         for (std::uint32_t x = at.x0; x < at.x1; x += 10) slide += grab.at(x, y) == 0xC83764u ? 1 : 0;
     return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
+}
+
+// Half of a 100 x 100 square of the picture's lower right lit: the car figures screen's car.
+bool car_drawn(const ScreenGrab& grab) {
+    const PictureRect at = picture_of(grab);
+    std::uint32_t lit = 0;
+    for (std::uint32_t y = at.y0 + 330; y < at.y0 + 430; y += 5)
+        for (std::uint32_t x = at.x0 + 560; x < at.x0 + 660; x += 5) lit += (grab.at(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return lit * 2 > 20 * 20;
 }
 
 TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
@@ -50,7 +59,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(times.present()) << game.log();
 
     // The car figures screen (the information screen's first item) opens on its car's first page
-    // (the description's line at y 213) and its second item turns the pages: the second page's
+    // (the description's line at y 213), draws its car, and its second item turns the pages: the second page's
     // seven rows from y 266, then the third page's first and last rows.
     ASSERT_TRUE(game.key("Escape"));
     ASSERT_TRUE(game.wait_for("menu::view_best_times_loop: has left the screen")) << game.log();
@@ -61,6 +70,9 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
         return game.grab_until([&](const ScreenGrab& grab) { return picture_lines_inked(grab, x0, x1, rows); }).present();
     };
     ASSERT_TRUE(page_shown(420, 560, {213})) << game.log();
+    // The car (the folder's figures car, a box painted in the car's colours) turns in the picture's
+    // lower right, over the otherwise dark screen.
+    ASSERT_TRUE(game.grab_until(car_drawn).present()) << game.log();
     ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(moved(game, "Right"));
     ASSERT_TRUE(page_shown(540, 640, {266, 289, 335, 358, 381, 404, 427})) << game.log();

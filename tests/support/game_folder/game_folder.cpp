@@ -631,6 +631,43 @@ void add_sprint_files(DemoFolder& demo) {
     for (std::size_t k = first; k < demo.files.size(); ++k) demo.sprint_paths.push_back(demo.files[k].path);
 }
 
+// A car's eight pictures from its first plate: picture n + 1 is picture n's mask, the odd plates
+// masks that leave the even ones opaque (their colour 0 has no blue).
+void add_car_plates(std::vector<FolderFile>& files, std::uint32_t first_plate) {
+    const Bytes opaque_mask = pcx_8bit(car_plate_side, car_plate_side, std::vector<Bytes>(car_plate_side, Bytes(car_plate_side, 0)));
+    for (std::uint32_t k = 0; k < 8; ++k)
+        add(files, texture_path(first_plate + k), k % 2 == 0 ? car_picture() : opaque_mask, FolderReader::texture);
+}
+
+// The car figures screens show the car of the last model (its own car, whose figures page has its
+// own texts). The front end draws a car model where its file puts it, with the faces of the parts
+// the model's record does not hide (this model hides part 0) and each face's picture moved on to
+// the model's own pictures: a box about the middle, seen from outside, painted with the demo car's
+// first plate (moved on to the model's first picture), and the model's pictures the demo car's.
+constexpr std::int32_t figures_car_model = 33;
+constexpr std::uint8_t figures_car_part = 1;
+
+Bytes figures_car_object() {
+    namespace cm = race::car_models;
+    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, car_model));
+    ObjectFileBuilder object;
+    object.add_normal(0, metre, 0);
+    const auto p = box_points(object, metre, -metre);
+    for (const auto& f : box_faces) {
+        ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate);
+        face.group = figures_car_part;
+        object.add_face(face);
+    }
+    return object.bytes();
+}
+
+void add_figures_car_files(std::vector<FolderFile>& files) {
+    namespace cm = race::car_models;
+    add(files, object_path(static_cast<std::uint32_t>(cm::value(1, figures_car_model))), figures_car_object(),
+        FolderReader::front_end_object);
+    add_car_plates(files, static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model)));
+}
+
 void add_car_files(std::vector<FolderFile>& files) {
     namespace cm = race::car_models;
     for (std::size_t row = 1; row <= 3; ++row) {
@@ -641,12 +678,7 @@ void add_car_files(std::vector<FolderFile>& files) {
                                         : box_object(metre, static_cast<std::uint8_t>(row - 1));
         add(files, object_path(number), object, FolderReader::object);
     }
-    const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, car_model));
-    // Picture n + 1 is picture n's mask: the odd plates are masks that leave the even ones opaque
-    // (their colour 0 has no blue).
-    const Bytes opaque_mask = pcx_8bit(car_plate_side, car_plate_side, std::vector<Bytes>(car_plate_side, Bytes(car_plate_side, 0)));
-    for (std::uint32_t k = 0; k < 8; ++k)
-        add(files, texture_path(first_plate + k), k % 2 == 0 ? car_picture() : opaque_mask, FolderReader::texture);
+    add_car_plates(files, static_cast<std::uint32_t>(cm::value(cm::first_plate, car_model)));
     add(files, fmt::format("files/b/mudfile.0{:02}", cm::value(4, car_model)), pattern(race::mud_map_size, 5), FolderReader::stage_data);
     // The marks' pictures of the car's marks kind: the stage picture, the ground masks and the surface.
     for (MarksFile& f : marks_files(static_cast<std::uint32_t>(cm::value(4, car_model)))) {
@@ -685,6 +717,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     add_stage_files(demo.files);
     add_sprint_files(demo);
     add_car_files(demo.files);
+    add_figures_car_files(demo.files);
     std::set<std::string> written;
     for (const FolderFile& f : demo.files) written.insert(f.path);
     for (std::size_t k = 0; k < sound_names.size(); ++k) {

@@ -100,5 +100,50 @@ TEST_F(CarStreamAction, ACarChangeClearsTheNoCarByteAndStartsItsSpeechRow) {
     EXPECT_EQ(events().shown_car, 1u);
 }
 
+// The car screen's opening speaks its car through the same speaking as the car actions: the
+// row started at its first entry, or the same refusal with the row left as it was.
+TEST_F(CarStreamAction, TheOpeningStepStartsTheCarsRowAsTheActionsDo) {
+    system::owner::write(harness.owners.sounds->speech_row, [](SpeechRowState& r) { r = {5, 4096 + 9, 0}; });
+    ASSERT_TRUE(play_car_stream(harness.context).ok());
+    const auto row = [&] {
+        return system::owner::read(harness.owners.sounds->speech_row, [](const SpeechRowState& r) { return r; });
+    };
+    EXPECT_EQ(row().row_key, 4096u + 2);
+    EXPECT_EQ(row().row_position, 0u);
+    EXPECT_EQ(row().row_playing, 1);
+
+    system::owner::write(harness.owners.sounds->speech_row, [](SpeechRowState& r) { r = {5, 4096 + 9, 0}; });
+    for (std::size_t h = 0; h < 24; ++h) lists::set(harness.menu.lists_store, stage_speech_list, h, 100);
+    const Status refused = play_car_stream(harness.context);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "a speech row's key off the speech rows");
+    EXPECT_EQ(row().row_key, 4096u + 9);
+    EXPECT_EQ(row().row_position, 5u);
+}
+
+// The car choice screens' Left and Right turn the carousel: one on after a turn on, and one back
+// (the position kept after a turn on, the shown car one back).
+TEST_F(CarStreamAction, TheChoiceCarActionsTurnTheCarousel) {
+    {
+        auto carousel = harness.menu.carousel_store.write();
+        carousel->record.count = 5;
+        carousel->record.further[scene::carousel_position] = 2;
+    }
+    system::owner::write(harness.menu.events, [](EventStore& e) {
+        e.carousel.last_direction = 1;
+        e.shown_car = 2;
+    });
+    const auto position = [&] {
+        return harness.menu.carousel_store.read()->record.further[scene::carousel_position];
+    };
+    ASSERT_TRUE(act(ActionId::NextChoiceCar).ok());
+    EXPECT_EQ(position(), 3);
+    EXPECT_EQ(events().shown_car, 3u);
+    ASSERT_TRUE(act(ActionId::PreviousChoiceCar).ok());
+    EXPECT_EQ(position(), 3);
+    EXPECT_EQ(events().shown_car, 2u);
+    EXPECT_EQ(events().carousel.last_direction, 2);
+}
+
 }  // namespace car_stream_action_test
 }  // namespace zelk::menu

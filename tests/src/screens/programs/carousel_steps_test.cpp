@@ -16,6 +16,7 @@
 #include "screens/carousel/carousel_place.hpp"
 #include "screens/steps/car_page_steps.hpp"
 #include "screens/steps/model_steps.hpp"
+#include "draw_calls/handles/platform_handles.hpp"
 #include "game_data/cars_store.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "zelk/core/saves/car_lists.hpp"
@@ -377,6 +378,34 @@ TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten
     const Status refused = opcode_steps()[72](owners);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "no carousel entries' records");
+    owners.screens->carousel_store.write()->record = {};
+}
+
+// Once the front end has placed textures on the card, a model step's set-up maps which card place
+// shows each picture and loads the card places whose wanted texture changed, once.
+TEST(CarouselSteps, TheModelStepsMapThePicturesCardPlacesAndLoadTheChangedTextures) {
+    StepsRig rig;
+    Owners& owners = rig.owners;
+    scene::TextureSlots& slots = owners.scene->texture_slots;
+    const scene::TextureSlots kept = slots;
+    slots.card_places[5] = 0;
+    slots.system_places[5] = 3;
+    slots.place_pictures[3] = 777;
+    slots.card_place_count = 1;
+    const std::uint64_t uploads = slots.uploads;
+    auto recorders = std::make_unique<draw_calls::DrawRecorders>();
+    draw_calls::handles::set_platform_handles(owners.picture->gfx, *recorders);
+    struct Cleared {
+        ~Cleared() { draw_calls::handles::clear_platform_handles(); }
+    } cleared;
+    set_car_carousel(owners, 0, 0);
+    ASSERT_TRUE(opcode_steps()[72](owners).ok());
+    EXPECT_EQ(slots.picture_card_places[777], 0);
+    EXPECT_EQ(slots.loaded[0], 3);
+    EXPECT_EQ(slots.uploads, uploads + 1);
+    ASSERT_TRUE(opcode_steps()[72](owners).ok());
+    EXPECT_EQ(slots.uploads, uploads + 1) << "an unchanged card place is not loaded again";
+    slots = kept;
     owners.screens->carousel_store.write()->record = {};
 }
 

@@ -38,6 +38,7 @@ enum class FolderReader : std::uint8_t {
     menu_sprites,  // the menus' sprite sheet (24-bit PCX)
     keyboard,      // the language's keyboard file (1,024 bytes): the question keys and key names
     menu_picture,  // a picture the menus' texts name (8-bit PCX)
+    front_end_object,  // an object file (.ro3) the front end's scene load reads and no stage load
     saves,         // a player's saves (demo_saves.hpp): saved games, set-ups, the best times file
 };
 

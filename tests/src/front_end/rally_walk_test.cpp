@@ -173,6 +173,15 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     WALK(walk.wait("menu::replay_viewer: action 12: at 0,"));
     WALK(escape_viewer(walk));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    // Each play of the race's replay or its copies in the slots checked as the recording did.
+    const std::string log = run.log();
+    const std::vector<std::string> recorded = check_lines(log, "recording");
+    for (const std::string& played : check_lines(log, "playing")) {
+        const std::string clock = played.substr(0, played.find(':'));
+        const auto same_clock = std::find_if(recorded.begin(), recorded.end(),
+                                             [&](const std::string& line) { return line.starts_with(clock + ":"); });
+        if (same_clock != recorded.end()) EXPECT_EQ(played, *same_clock);
+    }
 }
 
 }  // namespace rally_walk_test

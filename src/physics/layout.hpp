@@ -57,6 +57,7 @@ inline constexpr std::size_t light_colour = 460;  // ambrgbc1: packed colour
 inline constexpr std::size_t light_level = 464;   // car1shad: 0..255
 inline constexpr std::size_t probe_count = 472;  // u32 (also the collision point count)
 inline constexpr std::size_t step_count = 480;   // u32
+inline constexpr std::size_t ground_bump = 76;     // f32: the wheel surfaces' least value, the next probe's bump factor
 inline constexpr std::size_t rising_count = 484;  // u32
 inline constexpr std::size_t light_share = 504;
 // The wheel surfaces' ground kind and per-point value B of the fifth ground point, under the

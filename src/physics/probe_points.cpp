@@ -15,7 +15,7 @@ using x87::Value;
 
 namespace {
 
-constexpr std::size_t bump_factor_at = 76;
+constexpr std::size_t bump_factor_at = car::ground_bump;
 constexpr std::size_t wheel_depth_factor_at = 172;
 constexpr std::size_t height_point = 6;  // its y also sets the wheels' height
 constexpr std::size_t probe_wheel_count = 4;

@@ -22,7 +22,7 @@ namespace at {
 constexpr std::size_t table_choice_present = 0;  // Car byte 0, bit 0
 constexpr std::size_t table_choice = 4;          // Car word 1: the condition column 0..5
 constexpr std::size_t wear_word = 240;           // Car word 60, 0..256
-constexpr std::size_t least_value = 76;          // Car f32
+constexpr std::size_t least_value = car::ground_bump;  // Car f32
 constexpr std::size_t hard_count = 1872;         // Car word 468
 constexpr std::size_t base_kind = 1672;          // Car, one word a point
 constexpr std::size_t overlay_kind = 1692;

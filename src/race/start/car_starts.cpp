@@ -170,7 +170,15 @@ Status start_car(StartContext& context, const StartOptions& options) {
         car->set_u32(364, 0);
         car->set_u32(368, 0);
         for (std::size_t at = 1408; at < 1436; at += 4) car->set_u32(at, 0);
+        // What a step carries over to the next, left by the car's last race: the ground probe's
+        // bump factor, the wheels' squeeze and the squeeze before it. Each race starts from none,
+        // as the program's first does (else a replay viewed in the run that raced it starts apart
+        // from its recording).
+        car->set_u32(physics::car::ground_bump, 0);
+        for (std::size_t at = physics::car::squeeze; at < physics::car::previous_squeeze + 16; at += 4) car->set_u32(at, 0);
     }
+    // The contact passes' count of the last step, which the first contact force of the next reads.
+    session::physics_record_mut(session)->set_u32(physics::record::pass_counter, 0);
     const std::int32_t mode = physics::game_mode(session);
     if (mode != physics::mode_free_play || options.free_play_places) {
         std::uint32_t g = ZELK_TRY(grid_checkpoint(session));

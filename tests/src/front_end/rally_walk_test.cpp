@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "walked_game.hpp"
 #include "zelk/test/picture_ink.hpp"
@@ -65,6 +66,18 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
 
 constexpr std::string_view review = "menu::single_rally_review_loop";
 
+// The replay check lines of one mode ("recording" or "playing"), each from its clock on, in the
+// order the log holds them.
+std::vector<std::string> check_lines(const std::string& log, std::string_view mode) {
+    const std::string head = "replay check: " + std::string(mode) + ", ";
+    std::vector<std::string> lines;
+    for (std::size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
+        const std::size_t from = at + head.size();
+        lines.push_back(log.substr(from, log.find_first_of("\r\n", from) - from));
+    }
+    return lines;
+}
+
 // Two Escapes leave the viewer (the second once the first is let go: keys held over an Escape
 // are not taken).
 WalkStep escape_viewer(MenuWalk& walk) {
@@ -105,6 +118,16 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     WALK(walk.move("Down"));
     WALK(walk.press("Return", "menu::replay_viewer: opens slot 222"));
     WALK(walk.wait("replay check: playing, clock 1000:"));
+    // Played in the run that raced it, the replay checks as its recording did, step 1 on: the
+    // race left nothing behind that the viewer's race starts from.
+    {
+        const std::string log = run.log();
+        const std::vector<std::string> recorded = check_lines(log, "recording");
+        std::vector<std::string> played = check_lines(log, "playing");
+        ASSERT_GE(played.size(), 2u) << log;
+        played.resize(std::min(played.size(), recorded.size()));
+        EXPECT_EQ(played, std::vector<std::string>(recorded.begin(), recorded.begin() + static_cast<std::ptrdiff_t>(played.size())));
+    }
     WALK(leave_viewer(walk));
     WALK(walk.move("Down"));
     WALK(walk.press("Return", "menu::save_replay_loop: takes keys"));
@@ -150,6 +173,15 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     WALK(walk.wait("menu::replay_viewer: action 12: at 0,"));
     WALK(escape_viewer(walk));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    // Each play of the race's replay or its copies in the slots checked as the recording did.
+    const std::string log = run.log();
+    const std::vector<std::string> recorded = check_lines(log, "recording");
+    for (const std::string& played : check_lines(log, "playing")) {
+        const std::string clock = played.substr(0, played.find(':'));
+        const auto same_clock = std::find_if(recorded.begin(), recorded.end(),
+                                             [&](const std::string& line) { return line.starts_with(clock + ":"); });
+        if (same_clock != recorded.end()) EXPECT_EQ(played, *same_clock);
+    }
 }
 
 }  // namespace rally_walk_test

@@ -189,6 +189,29 @@ TEST_F(StartPlaces, AStartedCarIsSettledAtRestOnItsNearestCheckpoint) {
     EXPECT_LE(std::abs(car_i32(1840)), 0x400000);
 }
 
+// What a car's steps carry from one to the next (the ground probe's bump factor, the wheels'
+// squeeze and the squeeze before it, the contact passes' count) is left as the last race ended;
+// a car started after a race starts as one started in a fresh run.
+TEST_F(StartPlaces, ACarStartedAfterARaceStartsAsInAFreshRun) {
+    ASSERT_TRUE(load().ok());
+    set_mode(physics::mode_simulation);
+    ASSERT_TRUE(start(0).ok());
+    const auto fresh_car = *session->current_car.read();
+    const auto fresh_record = session::physics_record_ref(*session)->u32(physics::record::pass_counter);
+    make_current(0);
+    {
+        auto car = session->current_car.write();
+        car->set_f32(physics::car::ground_bump, 1.0f);
+        for (std::size_t w = 0; w < 8; ++w) car->set_f32(physics::car::squeeze + 4 * w, 0.05f);
+    }
+    session::physics_record_mut(*session)->set_u32(physics::record::pass_counter, 1);
+    car_starts::StartContext context{*session, owner, ground};
+    ASSERT_TRUE(car_starts::start_car(context, {}).ok());
+    const auto raced_car = *session->current_car.read();
+    EXPECT_TRUE(std::equal(raced_car.all().begin(), raced_car.all().end(), fresh_car.all().begin()));
+    EXPECT_EQ(session::physics_record_ref(*session)->u32(physics::record::pass_counter), fresh_record);
+}
+
 TEST_F(StartPlaces, AResetPutsTheCarBackOnTheLineAtItsCheckpointSettled) {
     ASSERT_TRUE(load().ok());
     set_mode(physics::mode_single);

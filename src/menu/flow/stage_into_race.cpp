@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "menu/standings/calc_cpu_times.hpp"
 #include "owners/access.hpp"
 #include "records/stage_list.hpp"
-#include "screens/stages/stage_reads.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -23,10 +23,15 @@ Result<StageCourse> stage_course(Owners& owners, const StageSpot& spot) {
     if (entry.kind == records::stage_table_kind && entry.slot >= records::stage_table_count)
         return Error::bad_input(std::string(no_stage_tables));
     const records::StageTableRef ref{entry.kind, entry.slot, static_cast<std::int32_t>(spot.stage)};
+    if (spot.stage >= records::stages_store::table_records(ref.kind))
+        return Error::bad_input("a table's end mark read as a record");
     const std::uint32_t course = ZELK_TRY(system::owner::read(
         owners.system->stage_tables, [&](const records::StagesStore& tables) -> Result<std::uint32_t> {
-            const auto record = ZELK_TRY(screens::located_stage_record(tables, ref));
-            const std::uint32_t track = ZELK_TRY(screens::checked_track(tables, record));
+            namespace rf = records::record_field;
+            const auto record = ZELK_TRY(records::stages_store::record_of(tables, ref));
+            if (static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::pack_id)) != tables.header.u32(4))
+                return Error::fatal(invalid_header, std::string(invalid_header_text));
+            const auto track = static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::track)) & records::track_bits;
             return records::stages_store::track_entry_word(tables, track, records::track_word::course);
         }));
     return StageCourse{ref, course};

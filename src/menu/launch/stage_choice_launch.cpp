@@ -5,6 +5,7 @@
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/flow/run_step.hpp"
+#include "menu/flow/stage_into_race.hpp"
 #include "menu/flow/start_event.hpp"
 #include "menu/launch/launch_car.hpp"
 #include "menu/launch/then_cell.hpp"
@@ -13,20 +14,16 @@
 #include "records/stage_list.hpp"
 #include "records/stages_store.hpp"
 #include "strings/language_owner.hpp"
-#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/strings/code_page.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu::launch {
 namespace {
 
-namespace fe = race::state_cell;
-
 constexpr strings::TextId first_stage_set_text = 832;
 constexpr strings::TextId first_tyre_text = 1200;
 constexpr std::uint8_t car_choice_kind = 58, stage_choice_kind = 60, trial_stage_choice_kind = 61,
                        trial_check_kind = 62, race_kind = 63;
-constexpr std::uint32_t simulation_game_mode = 1, arcade_game_mode = 2;
 
 string_table::TextContext texts_of(Owners& owners) { return string_table::TextContext{owners.language->strings}; }
 
@@ -181,26 +178,8 @@ flow::StepResult LaunchAnswerer::answer_stage(flow::FlowContext& flow) {
         e.entry = stage_.stage;
     });
     flow.menus.champ_store.write()->stage_choice_flag = 0;
-    const std::optional<records::StageTableRef> ref = ZELK_TRY(stage_reference(stage_.set, stage_.rally, stage_.stage));
-    if (!ref) return Error::bad_input("no stage tables for the choice");
-    if (static_cast<std::size_t>(ref->record) >= records::stages_store::table_records(ref->kind))
-        return Error::bad_input("a table's end mark read as a record");
-    const Result<std::uint32_t> course = system::owner::read(
-        flow.owners.system->stage_tables, [&](const records::StagesStore& tables) -> Result<std::uint32_t> {
-            namespace rf = records::record_field;
-            const auto record = ZELK_TRY(records::stages_store::record_of(tables, *ref));
-            if (static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::pack_id)) != tables.header.u32(4))
-                return Error::bad_input("Invalid Velmoro Header");
-            const auto track = static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::track)) & records::track_bits;
-            return records::stages_store::track_entry_word(tables, track, records::track_word::course);
-        });
-    if (!course.ok()) return course.error();
-    flow.current_record = *ref;
-    auto state = flow.owners.session->race.state.write();
-    state->set_u32(fe::track, *course);
-    state->set_u32(fe::game_mode, stage_.set == 0 ? simulation_game_mode : arcade_game_mode);
-    state->set_u32(fe::rally_number, stage_.rally);
-    state->set_u32(fe::stage_number, stage_.stage);
+    const flow::StageCourse found = ZELK_TRY(flow::put_stage_into_race(flow.owners, {stage_.set, stage_.rally, stage_.stage}));
+    flow.current_record = found.record;
     return std::uint8_t{0};
 }
 

@@ -102,6 +102,8 @@ Result<bool> run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entr
         // own car, whatever its slot, and no other; the option bits a race hands back are kept
         // for the next.
         race::put_player_view(first, *owners.session->race.state.write(), 0);
+        // Its keys and controller drive the own car: the race's input set-up binds slot 0's.
+        race::put_player_controls(first, context->slots, 0);
         // Byte 7 tells two machines of one name apart.
         const std::uint32_t random = math::next_random(owners.session->race.random_state[1]);
         auto own = store.own_record.lock();

@@ -108,6 +108,10 @@ void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots
     // `setup_tyre` to `setup_gear_ratio` into the car record's words 36..41.
     for (std::size_t k = 0; k < 6; ++k) state.set_u32(car_record(n) + (36 + k) * 4, record.u32(268 + k * 4));
     put_player_view(record, state, n);
+    put_player_controls(record, slots, n);
+}
+
+void put_player_controls(const PlayerRecord& record, RaceSlots& slots, std::uint32_t n) {
     for (std::size_t k = 0; k < 8; ++k) slots.controls[n][k] = record.u32(controls_at + k * 4);
     slots.players[n] = record;
 }

@@ -23,6 +23,11 @@ void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots
 // as the car record's option flags and the camera view as its word 66.
 void put_player_view(const PlayerRecord& record, StateRecord& state, std::uint32_t n);
 
+// A player's controls (`controller` to `strength`) into slot n, and the whole record kept with
+// the slots, whose key codes the race's input set-up binds: the rest of `put_player` a network
+// race takes, so that its own car is driven by its player's keys.
+void put_player_controls(const PlayerRecord& record, RaceSlots& slots, std::uint32_t n);
+
 // Each slot's gearbox, the gearing its player chose on the car screen (0 manual, 1 semi-automatic,
 // 2 automatic), into the race's gearbox words, which the game-mode set-up gives the cars.
 void put_gearboxes(Session& session, const RaceSlots& slots);

@@ -13,6 +13,7 @@
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
 #include "menu/flow/flow_screens.hpp"
+#include "menu/flow/stage_into_race.hpp"
 #include "menu/launch/launch_choices.hpp"
 #include "menu/launch/launch_form.hpp"
 #include "menu/launch/launch_request.hpp"
@@ -32,6 +33,7 @@
 #include "stand_ins/launch_ops.hpp"
 #include "system/launch/auto_replay_ops.hpp"
 #include "system/main_loop.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::system::launch {
@@ -117,6 +119,18 @@ void launch_replay(Owners& owners, const menu::launch::ReplayLaunch& launch,
     }
 }
 
+// A lobby the command line opens has had no front end to choose its stage: it races the first
+// stage of the first rally, as a launch naming stage 1-1 does, so the host's record carries that
+// stage's course (the lobby's course button still chooses another).
+Status choose_lobby_stage(Owners& owners) {
+    if (owners.session->race.state.read()->u32(race::state_cell::track) != 0) return ok();
+    const menu::flow::StageSpot first{};
+    const menu::flow::StageCourse found = ZELK_TRY(menu::flow::put_stage_into_race(owners, first));
+    logfile::write_program_line(fmt::format("menu::launch: the lobby's stage: set {}, rally {}, stage {}: course {}",
+                                            first.set, first.rally, first.stage, found.course));
+    return ok();
+}
+
 // The network launch: the host address, the port and the TCP/IP connection put where the
 // lobby finds them for this run only, then the lobby entered from the command line; whether it
 // opened.
@@ -135,6 +149,7 @@ Result<bool> launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch)
     }
     if (launch.port) net::store::set_port(store, *launch.port);
     std::memcpy(net::store::chosen_connection_id(store).write()->data(), net::tcp_ip_provider.data(), 16);
+    ZELK_TRY(choose_lobby_stage(owners));
     menu::net_screens::LobbyEntry entry;
     entry.kind = menu::net_screens::entry_from_command_line;
     entry.then_quit = launch.then == menu::launch::Then::Quit;

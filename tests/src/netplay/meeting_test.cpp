@@ -282,6 +282,13 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         EXPECT_NE(hosted.find("[localnpn] 0"), std::string::npos) << hosted;
         EXPECT_NE(joined.find("[localnpn] 1"), std::string::npos) << joined;
     }
+    // The host's record carries the course of the stage its lobby took (the folder's stage 1-1:
+    // the command line's lobby had no front end to choose one), which both race as it is.
+    EXPECT_NE(meeting_text(host_program_log).find("menu::launch: the lobby's stage: set 0, rally 0, stage 1: course 21"),
+              std::string::npos)
+        << meeting_text(host_program_log);
+    for (const std::filesystem::path& log : {host_program_log, joiner_program_log})
+        EXPECT_EQ(meeting_text(log).find("has no course"), std::string::npos) << meeting_text(log);
     // Each machine puts the two cars on places of their own, and both put them alike.
     {
         const std::string hosted = start_places(meeting_text(host_program_log));

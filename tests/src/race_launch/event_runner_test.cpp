@@ -1,6 +1,7 @@
 // The event runner over scripted neighbours: which players race, the road without a race, the
 // track pack's search, the automatic replay's conditions, the closed window and "--then quit".
 #include "race/launch/event_runner.hpp"
+#include "race/launch/race_controls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,24 @@ TEST(PutPlayer, ThePlayersViewGoesToTheirSlotsCarRecord) {
     }
     for (std::uint32_t slot = 0; slot < 4; ++slot)
         EXPECT_EQ(state.u32(fe::car_records + slot * fe::car_record_size + view_word * 4), 3 + slot) << "slot " << slot;
+}
+
+// A network race takes the player's view and controls alone (its cars come from the machines'
+// records): the controls put into slot 0 are what the race's input set-up binds, the player's
+// twelve key codes and controller, so the own car is driven by the player's keys.
+TEST(PutPlayer, APlayersControlsAloneReachTheRacesControlEntries) {
+    constexpr std::size_t key_codes = 28, controller = 44, strength = 72;
+    PlayerRecord player;
+    for (std::size_t k = 0; k < 12; ++k) player.set_u8(key_codes + k, static_cast<std::uint8_t>(0x40 + k));
+    player.set_u32(controller, 2);
+    player.set_u32(strength, 75);
+    race::RaceSlots slots;
+    EXPECT_EQ(race::race_control_entries(slots)[0].bindings[0], 0) << "an empty slot binds no key";
+    race::put_player_controls(player, slots, 0);
+    const input::PlayerControlEntry entry = race::race_control_entries(slots)[0];
+    for (std::size_t k = 0; k < 12; ++k) EXPECT_EQ(entry.bindings[k], 0x40 + k) << "key " << k;
+    EXPECT_EQ(entry.controller, 2u);
+    EXPECT_EQ(entry.strength, 75u);
 }
 
 // The gearing each player chose on the car screen is the gearbox of their slot's car: a player on

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -39,6 +40,7 @@
 #include "effects/ring_entries.hpp"
 #include "effects/windscreen/shadow_view.hpp"
 #include "race_run.hpp"
+#include "race/frame_draw/session_view.hpp"
 #include "race/level/course_prefs.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -740,28 +742,53 @@ TEST_F(FolderRace, EveryDrawnViewHandsTheMarksTheCameraItWasDrawnFrom) {
     EXPECT_GT(seen, 60u);
 }
 
-// The effects frame's last passes run in every drawn view: with the flare's strength set in the
-// marks settings each frame hands the flare's 17 quads on (none clipped on a one-view screen), the
-// first car's request keeps a mark slot live, and the bursts launch drift particles round the
-// camera. With the windscreen game's cheat and switch on, a windscreen plane facing the camera and
-// a drops amount, the shadow pass before the effects plays the game (its ball leaves its start)
-// and lays drops on the windscreen.
+// The effects frame's last passes run in every drawn view: with the lens-flare option on, the
+// stage's sun, which the view's scene step puts on the screen, is the view's light: the car sharing
+// hands the marks settings its brightness and screen point, and each frame hands the flare's 17
+// quads on (none clipped on a one-view screen) along the line from the sun through the view's
+// centre. The first car's request keeps a mark slot live, and the bursts launch drift particles
+// round the camera. With the windscreen game's cheat and switch on, a windscreen plane facing the
+// camera and a drops amount, the shadow pass before the effects plays the game (its ball leaves its
+// start) and lays drops on the windscreen.
 TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsTheBurstsAndTheWindscreenGame) {
     Owners* raced = nullptr;
     RaceRunSettings settings = watched_race(raced, 2);
-    settings.race_made = [](drive::OwnedRace& owned) { owned.context.cheat_bits |= effects::pong_cheat_bit; };
+    settings.prepare = [&raced](Owners& owners) {
+        ready_race(owners);
+        raced = &owners;
+        race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::lens_flare, 1);
+    };
+    const race::frame_draw::SessionViews* views = nullptr;
+    settings.race_made = [&views](drive::OwnedRace& owned) {
+        owned.context.cheat_bits |= effects::pong_cheat_bit;
+        views = owned.frame.scenes.get();
+    };
     std::vector<std::int32_t> flares;
+    // Each turn's light as the marks settings hold it and the sun as the view last placed it.
+    struct Light {
+        std::int32_t strength;
+        float x, y;
+        race::frame_draw::SunSpot sun;
+        std::array<float, 3> line;  // the flare's direction
+        std::array<float, 2> offsets;
+    };
+    std::vector<Light> lights;
     std::uint32_t most_drops = 0;
     settings.each_turn = [&](std::uint32_t) {
-        if (!raced) return;
+        if (!raced || !views) return;
         Session& session = *raced->session;
         flares.push_back(session.marks.car_pass.read()->flare_count);
+        {
+            const auto record = session.car_records.read();
+            const auto line = session.marks.flare_line.read();
+            const auto offsets = session.marks.flare_offsets.read();
+            lights.push_back({record->i32(marks_settings::flare_strength), record->f32(marks_settings::flare_x),
+                              record->f32(marks_settings::flare_y), views->states[0].sun, line->direction,
+                              {offsets->dx, offsets->minus_dy}});
+        }
         race::owner_shared::cheat_switch.set(session, 1);
         {
             auto record = session.car_records.write();
-            record->set_i32(marks_settings::flare_strength, 1);
-            record->set_f32(marks_settings::flare_x, 100.0f);
-            record->set_f32(marks_settings::flare_y, 80.0f);
             record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
             record->set_i32(marks_settings::particles_switch, 1);
             // A plane ahead of the camera whose normal (end B's side across end A's) points back at it.
@@ -788,10 +815,29 @@ TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsTheBurstsAndTheWin
         tidy_folder_race(owners);
     };
     run_race(settings);
-    const auto first = std::find(flares.begin(), flares.end(), 17);
-    ASSERT_NE(first, flares.end()) << "a frame drew the flare";
-    ASSERT_GE(flares.end() - first, 60);
-    for (auto k = first; k != flares.end(); ++k) EXPECT_EQ(*k, 17) << "turn " << (k - flares.begin());
+    ASSERT_EQ(flares.size(), lights.size());
+    std::size_t lit = 0;
+    std::optional<std::array<float, 2>> centre;
+    for (std::size_t k = 0; k < lights.size(); ++k) {
+        const Light& l = lights[k];
+        // The light is the sun the view placed, while it stands on the screen.
+        EXPECT_EQ(l.strength, l.sun.on_screen ? l.sun.brightness : 0) << "turn " << k;
+        EXPECT_EQ(flares[k], l.strength != 0 ? 17 : 0) << "turn " << k;
+        if (l.strength == 0) continue;
+        ++lit;
+        EXPECT_EQ(l.x, l.sun.screen_f[0]) << "turn " << k;
+        EXPECT_EQ(l.y, l.sun.screen_f[1]) << "turn " << k;
+        // The flare's line runs from the light through the view's centre, the same point every frame.
+        const std::array<float, 2> through{l.x - l.offsets[0], l.y + l.offsets[1]};
+        if (!centre) centre = through;
+        EXPECT_EQ(through, *centre) << "turn " << k;
+        EXPECT_NEAR(l.line[0] * l.offsets[1], l.line[1] * l.offsets[0], 1e-3f * std::hypot(l.offsets[0], l.offsets[1]))
+            << "turn " << k;
+    }
+    EXPECT_GE(lit, 60u) << "frames lit by the sun";
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR((*centre)[0], 400.0f, 1.0f);
+    EXPECT_NEAR((*centre)[1], 300.0f, 1.0f);
     EXPECT_NE(slot_draws, 0u) << "mark slots were drawn";
     EXPECT_GT(particles, 0u) << "drift particles and their sparks";
     EXPECT_NE(ball, ball_start) << "the windscreen game's ball moved in the race's frames";

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "gfx/fonts/glyph_store.hpp"
-#include "gfx/pictures/neighbours.hpp"
 #include "gfx/screen/locked_pixels.hpp"
 #include "gfx/screen_modes/screen_modes.hpp"
 #include "gfx/textures/texture_records.hpp"

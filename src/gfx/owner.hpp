@@ -75,7 +75,7 @@ struct GfxOwner {
     std::uint32_t usable_size = 0;  // usable bytes of the buffer named above
 
     // What the last load found.
-    PcxHeader header_copy{};
+    PcxHeader header_copy{};  // the last picture file's first 128 bytes, read by either reader
     RawPalette raw_palette{};
     std::uint32_t largest_width = largest_picture_width;
     std::uint32_t largest_height = largest_picture_height;

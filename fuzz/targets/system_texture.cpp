@@ -52,9 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scene::SystemTextureTables tables;
     static const std::unique_ptr<Session> race = session::build_session();
     shell::WindowRecord window;
-    gfx::PictureSession pictures;
     scene::LoadProgress progress{0, 100, 0};
-    scene::SystemTextureHandles handles{store, window, pictures, tables, slots, *race, {}, {}};
+    scene::SystemTextureHandles handles{store, window, tables, slots, *race, {}, {}};
     (void)scene::reload_system_textures(handles, progress);
     return 0;
 }

@@ -167,8 +167,9 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
         owned->frame.car_parts = [&race = *owned](Session& session, race::FrameContext&) -> Status {
             return run_car_parts(session, race.car_parts, race::owner_shared::car_count(session));
         };
-        owned->frame.share_view_cars = [&race = *owned](Session& session, std::uint32_t car, const x87::Matrix4& view) {
-            return share_view_cars(session, race.shared_cars, {car, view});
+        owned->frame.share_view_cars = [&race = *owned](Session& session, std::uint32_t car, const x87::Matrix4& view,
+                                                        const race::frame_draw::ViewLight& light) {
+            return share_view_cars(session, race.shared_cars, {car, view, light});
         };
         fill_course_textures(*owned->frame.scenes->textures, owners.scene->texture_slots);
     }

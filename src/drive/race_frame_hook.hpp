@@ -34,7 +34,9 @@ struct RaceFrame {
     // cars) and again after a blend; none: the cars' parts records stay as they are.
     std::function<Status(Session&, race::FrameContext&)> car_parts;
     // Each view's car sharing before its shapes and effects; none: nothing is shared.
-    std::function<Status(Session&, std::uint32_t car, const x87::Matrix4& view)> share_view_cars;
+    std::function<Status(Session&, std::uint32_t car, const x87::Matrix4& view,
+                         const race::frame_draw::ViewLight& light)>
+        share_view_cars;
     // The race's draw pool (race::draw_pool), on which the views are drawn in parts; none: every
     // view on the game thread.
     race::DrawPool* pool = nullptr;

@@ -57,7 +57,7 @@ Status load_mask_pictures_parts::read_mask_picture(marks::MarksBlock& block, std
     }
     ZELK_TRY(mask_path_text(path));
     MarksPathText mask_path(path, false);
-    if (!ZELK_TRY(load_marks_picture(mask_path, frame.store, frame.screen, 256, 128)))
+    if (!ZELK_TRY(load_marks_picture(mask_path, frame.store, 256, 128)))
         return Error::bad_input(std::string(mask_not_read));
     std::vector<std::uint8_t> work(work_size, 0);
     {
@@ -68,7 +68,7 @@ Status load_mask_pictures_parts::read_mask_picture(marks::MarksBlock& block, std
     {
         auto ground = block.ground.write();
         MarksPathText name(std::span<char>(ground->names).subspan(ground->name_start), true);
-        if (!ZELK_TRY(load_marks_picture(name, frame.store, frame.screen, 256, 128)))
+        if (!ZELK_TRY(load_marks_picture(name, frame.store, 256, 128)))
             return Error::bad_input(std::string(mask_not_read));
     }
     const std::uint32_t columns = std::max<std::uint32_t>(texture.width(), 1);

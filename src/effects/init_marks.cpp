@@ -77,7 +77,7 @@ Status read_stage_picture(MarksBlock& block, std::uint32_t n, MarksFrame& frame)
         scales->stage_path[marks::stage_path_digits + 1] = static_cast<char>('0' + n % 10);
         std::array<char, marks::stage_path_size> path = scales->stage_path;
         MarksPathText text(path, true);
-        const bool read = ZELK_TRY(load_marks_picture(text, frame.store, frame.screen, 256, 128));
+        const bool read = ZELK_TRY(load_marks_picture(text, frame.store, 256, 128));
         scales->stage_path = path;
         if (!read) return Error::recoverable(std::string(stage_picture_unread));
     }
@@ -145,10 +145,9 @@ Status take_kind_values(MarksBlock& block, std::uint32_t kind) {
     return kind_values(kind_set_b(), kind, block.kind_b, words->extra_b, nullptr);
 }
 
-void set_screen_halves(MarksBlock& block, const gfx::PictureSession& screen) {
+void set_screen_halves(MarksBlock& block, const shell::ScreenDescription& screen) {
     auto s = block.screen.write();
-    const std::int32_t sizes[2] = {static_cast<std::int32_t>(screen.screen_width),
-                                   static_cast<std::int32_t>(screen.screen_height)};
+    const std::int32_t sizes[2] = {static_cast<std::int32_t>(screen.width), static_cast<std::int32_t>(screen.height)};
     for (std::size_t k = 0; k < 2; ++k) {
         const std::int32_t half = sizes[k] >> 1;
         s->halves[2 * k] = x87::int_to_f32(half);

@@ -6,14 +6,14 @@
 #include "draw_calls/texture_store/marks_textures.hpp"
 #include "effects/splines.hpp"
 #include "gfx/owner.hpp"
-#include "gfx/pictures/neighbours.hpp"
+#include "gfx/screen/window_record.hpp"
 #include "zelk/core/scene/object_tables.hpp"
 
 namespace zelk::effects {
 
 struct MarksFrame {
     gfx::GfxOwner& store;
-    gfx::PictureSession& screen;
+    const shell::ScreenDescription& screen;  // the open screen's
     draw_calls::texture_store::MarksTextures textures;
     float centre_x = 0, centre_y = 0;
     const scene::ObjectTables* objects = nullptr;  // the loaded objects' faces, for the shapes

@@ -24,14 +24,14 @@ Status MarksPathText::write(std::size_t offset, std::string_view bytes, std::str
     return ok();
 }
 
-Result<bool> load_marks_picture(gfx::PathSource& path, gfx::GfxOwner& draw, gfx::PictureSession& screen,
+Result<bool> load_marks_picture(gfx::PathSource& path, gfx::GfxOwner& draw,
                                 std::uint32_t width, std::uint32_t height) {
     const std::uint32_t was_width = draw.room_width, was_height = draw.room_height;
     const std::int32_t was_mode = draw.pitch_code;
     draw.room_width = width;
     draw.room_height = height;
     draw.pitch_code = -2;
-    const Result<gfx::LoadResult> loaded = gfx::load_picture(path, draw, screen);
+    const Result<gfx::LoadResult> loaded = gfx::load_picture(path, draw);
     draw.room_width = was_width;
     draw.room_height = was_height;
     draw.pitch_code = was_mode;

@@ -10,7 +10,6 @@
 
 #include "draw_calls/texture_store/marks_textures.hpp"
 #include "gfx/owner.hpp"
-#include "gfx/pictures/neighbours.hpp"
 #include "gfx/pictures/picture_load.hpp"
 
 namespace zelk::effects {
@@ -33,7 +32,7 @@ class MarksPathText final : public gfx::PathSource {
 
 // Loads the picture with the request width x height and the load mode -2, putting the request
 // back as it was however the load ends; gives whether it was read.
-Result<bool> load_marks_picture(gfx::PathSource& path, gfx::GfxOwner& draw, gfx::PictureSession& screen,
+Result<bool> load_marks_picture(gfx::PathSource& path, gfx::GfxOwner& draw,
                                 std::uint32_t width, std::uint32_t height);
 
 // The little-endian pixel word at a byte offset of picture bytes read back from the buffer.

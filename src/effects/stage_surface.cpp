@@ -17,7 +17,7 @@ Status read_surface_picture(marks::MarksBlock& block, std::size_t which, MarksFr
                             std::string_view not_read, std::vector<std::uint8_t>& work, std::size_t into) {
     std::array<char, 32> path = block.ground.read()->surface_paths[which];
     MarksPathText text(path, true);
-    if (!ZELK_TRY(load_marks_picture(text, frame.store, frame.screen, 256, 256)))
+    if (!ZELK_TRY(load_marks_picture(text, frame.store, 256, 256)))
         return Error::bad_input(std::string(not_read));
     const auto pixels = ZELK_TRY(gfx::read_picture_buffer(frame.store, frame.store.picture_buffer, 0, surface_bytes));
     std::copy(pixels.begin(), pixels.end(), work.begin() + static_cast<std::ptrdiff_t>(into));

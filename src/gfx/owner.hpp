@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "gfx/fonts/glyph_store.hpp"
-#include "gfx/pictures/neighbours.hpp"
 #include "gfx/screen/locked_pixels.hpp"
 #include "gfx/screen_modes/screen_modes.hpp"
 #include "gfx/textures/texture_records.hpp"
@@ -76,7 +75,7 @@ struct GfxOwner {
     std::uint32_t usable_size = 0;  // usable bytes of the buffer named above
 
     // What the last load found.
-    PcxHeader header_copy{};
+    PcxHeader header_copy{};  // the last picture file's first 128 bytes, read by either reader
     RawPalette raw_palette{};
     std::uint32_t largest_width = largest_picture_width;
     std::uint32_t largest_height = largest_picture_height;

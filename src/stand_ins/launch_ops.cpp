@@ -152,17 +152,13 @@ Status show_loading_picture(Owners& owners) {
         system::owner::read(owners.screens->events, [](const EventStore& event) { return event.loading_picture; });
     if (path.empty()) return ok();
     const shell::WindowRecord& window = owners.system->window_record;
-    gfx::PictureSession pictures;
-    pictures.language = owners.language.get();
-    if (window.screen.width != 0) pictures.screen_width = window.screen.width;
-    if (window.screen.height != 0) pictures.screen_height = window.screen.height;
     shell::LoopHandles handles = owners::loop_handles(owners);
     gfx::RescaleSteps steps;
     steps.follow_window = [&handles] { shell::follow_window(handles); };
     steps.show_unchanged = [&handles](gfx::GfxOwner& gfx) { return render::wash::wash_picture(gfx, *handles.window); };
     steps.show_frame = [&handles] { (void)shell::show_frame(handles); };
     gfx::BufferPathSource source(path, path.size() + 1);
-    return gfx::rescale_to_surface(owners.picture->gfx, window, source, pictures, steps);
+    return gfx::rescale_to_surface(owners.picture->gfx, window, source, steps);
 }
 
 }  // namespace

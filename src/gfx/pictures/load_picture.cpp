@@ -40,19 +40,18 @@ Result<LoadResult> settle_pcx_result(std::string_view path, Result<PcxOutcome> o
     }
 }
 
-LoadResult finish_pcx_load(std::string_view path, Result<PcxOutcome> outcome,
-                           strings::LanguageOwner* language) {
+LoadResult finish_pcx_load(std::string_view path, Result<PcxOutcome> outcome) {
     auto settled = settle_pcx_result(path, std::move(outcome));
     if (settled.ok()) return *settled;
-    report_bad_picture(path, settled.error().text, language);
+    report_bad_picture(path, settled.error().text);
     return LoadResult::NotLoaded;
 }
 
-void report_bad_picture(std::string_view path, std::string_view text, strings::LanguageOwner* language) {
+void report_bad_picture(std::string_view path, std::string_view text) {
     const std::size_t cut = path.find_last_of("\\/");
     const std::string name = strings::from_windows_1252(cut == std::string_view::npos ? path : path.substr(cut + 1));
     logfile::write_program_line(fmt::format("gfx: the picture {} cannot be used: {}", name, text));
-    const std::string notice = language::added_text_with(language, bad_picture_text, name);
+    const std::string notice = language::added_text_with(bad_picture_text, name);
     if (error_dialog::first_time_of(name)) error_dialog::show_notice(notice);
 }
 
@@ -70,11 +69,11 @@ Result<std::string> picture_path_fallback(PathSource& source) {
     return path;
 }
 
-Result<LoadResult> load_picture(PathSource& source, GfxOwner& owner, PictureSession& session) {
+Result<LoadResult> load_picture(PathSource& source, GfxOwner& owner) {
     std::string path = ZELK_TRY(source.read("a picture's path"));
     ZELK_TRY(check_path_length(path));
     if (ends_with(path, ".pcx"))
-        return finish_pcx_load(path, load_pcx_colours(path, owner), session.language);
+        return finish_pcx_load(path, load_pcx_colours(path, owner));
     path = ZELK_TRY(picture_path_fallback(source));
     ZELK_TRY(check_path_length(path));
 
@@ -82,17 +81,17 @@ Result<LoadResult> load_picture(PathSource& source, GfxOwner& owner, PictureSess
     const session::ReadHold cell(owner.picture_cell);
     if (owner.nopngdecode != 0) {
         if (!ends_with(path, ".png"))
-            return finish_pcx_load(path, load_pcx_colours(path, owner), session.language);
+            return finish_pcx_load(path, load_pcx_colours(path, owner));
         if (owner.nopngdecode == 2) return LoadResult::Loaded;
-        return finish_pcx_load(chatzone_picture, load_pcx_colours(chatzone_picture, owner), session.language);
+        return finish_pcx_load(chatzone_picture, load_pcx_colours(chatzone_picture, owner));
     }
-    auto read = read_png(path, owner, session);
+    auto read = read_png(path, owner);
     if (!read.ok()) {
-        report_bad_picture(path, read.error().text, session.language);
+        report_bad_picture(path, read.error().text);
         return LoadResult::NotLoaded;
     }
     if (*read == LoadResult::NotLoaded)
-        return finish_pcx_load(path, load_pcx_colours(path, owner), session.language);
+        return finish_pcx_load(path, load_pcx_colours(path, owner));
     return LoadResult::Loaded;
 }
 

@@ -15,7 +15,7 @@ namespace zelk::gfx {
 
 namespace {
 
-constexpr std::size_t file_head_size = 128;
+constexpr std::size_t file_head_size = pcx_header_size;
 
 std::uint32_t big_endian_at(const std::uint8_t* at) {
     return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
@@ -63,10 +63,10 @@ Status decode_png_data(GfxOwner& owner, const PngChunks& found, std::span<const 
 
 }  // namespace
 
-Result<LoadResult> read_png(std::string_view path, GfxOwner& owner, PictureSession& session) {
+Result<LoadResult> read_png(std::string_view path, GfxOwner& owner) {
     std::array<std::uint8_t, file_head_size> head{};
     const auto loaded_head = ZELK_TRY(files::load_into(path, head));
-    *session.file_head.write() = head;
+    owner.header_copy = head;
     if (!loaded_head.opened || !loaded_head.ok || loaded_head.count < file_head_size || !taken_by_head(head)) {
         return LoadResult::NotLoaded;
     }

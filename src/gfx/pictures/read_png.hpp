@@ -11,6 +11,7 @@
 
 namespace zelk::gfx {
 
-Result<LoadResult> read_png(std::string_view path, GfxOwner& owner, PictureSession& session);
+// The file's first 128 bytes go into the owner's header copy whether or not the reader takes it.
+Result<LoadResult> read_png(std::string_view path, GfxOwner& owner);
 
 }  // namespace zelk::gfx

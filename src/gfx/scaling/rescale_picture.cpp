@@ -62,7 +62,7 @@ void stretch_picture(std::span<const std::uint8_t> source, std::uint32_t width, 
     }
 }
 
-Result<LoadResult> rescale_picture(PathSource& path, GfxOwner& owner, PictureSession& session) {
+Result<LoadResult> rescale_picture(PathSource& path, GfxOwner& owner, const shell::WindowRecord& window) {
     if (owner.picture_buffer == 0) return Error::bad_input(std::string(no_picture_buffer));
     owner.room_width = largest_picture_width;
     owner.room_height = largest_picture_height;
@@ -75,9 +75,9 @@ Result<LoadResult> rescale_picture(PathSource& path, GfxOwner& owner, PictureSes
         const auto bytes = held.for_writing();
         std::fill_n(bytes.begin(), picture_buffer_usable, 0);
     }
-    const Result<LoadResult> loaded = load_picture(path, owner, session);
-    const std::uint32_t screen_width = session.screen_width;
-    const std::uint32_t screen_height = session.screen_height;
+    const Result<LoadResult> loaded = load_picture(path, owner);
+    const std::uint32_t screen_width = window.screen.width;
+    const std::uint32_t screen_height = window.screen.height;
     owner.room_width = screen_width;
     owner.room_height = screen_height;
     owner.pitch_code = static_cast<std::int32_t>(screen_width * 4);

@@ -4,12 +4,14 @@
 
 #include "gfx/owner.hpp"
 #include "gfx/pictures/picture_load.hpp"
+#include "gfx/screen/window_record.hpp"
 
 namespace zelk::gfx {
 
 inline constexpr std::string_view screen_past_picture_buffer = "a screen larger than the picture buffer";
 
-Result<LoadResult> rescale_picture(PathSource& path, GfxOwner& owner, PictureSession& session);
+// The screen's size is the window record's screen description.
+Result<LoadResult> rescale_picture(PathSource& path, GfxOwner& owner, const shell::WindowRecord& window);
 
 // The stretch itself: source is the packed picture (width x height words), the destination
 // holds screen_width x screen_height words, rows packed. Byte 3 of each pixel is left alone.

@@ -143,12 +143,12 @@ Result<std::vector<std::uint8_t>> resample_picture(std::span<const std::uint8_t>
 }
 
 Status rescale_to_surface(GfxOwner& owner, const shell::WindowRecord& window, PathSource& path,
-                          PictureSession& session, const RescaleSteps& steps) {
+                          const RescaleSteps& steps) {
     if (steps.follow_window) steps.follow_window();
     owner.room_width = largest_picture_width;
     owner.room_height = largest_picture_height;
     owner.pitch_code = -3;
-    const Result<LoadResult> loaded = load_picture(path, owner, session);
+    const Result<LoadResult> loaded = load_picture(path, owner);
     if (!loaded && loaded.error().kind != ErrorKind::Recoverable) return loaded.error();
     const bool picture_loaded = loaded && *loaded == LoadResult::Loaded;
     owner.room_width = window.screen.width;

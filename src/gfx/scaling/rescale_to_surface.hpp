@@ -40,6 +40,6 @@ Result<std::vector<std::uint8_t>> resample_picture(std::span<const std::uint8_t>
 std::uint32_t rescale_target_width(std::uint32_t lock_width, std::uint32_t lock_height, std::uint32_t bits);
 
 Status rescale_to_surface(GfxOwner& owner, const shell::WindowRecord& window, PathSource& path,
-                          PictureSession& session, const RescaleSteps& steps);
+                          const RescaleSteps& steps);
 
 }  // namespace zelk::gfx

@@ -44,7 +44,7 @@ Status paste_model(scene::SystemTextureHandles& h, std::uint32_t model, std::uin
     BufferPathSource mask(mask_text, mask_text.size() + 1);
     const IconPaste paste{
         &picture, &mask, h.tables.icon_position, h.tables.icon_x[icon], h.tables.icon_y[icon], x, y, halve};
-    return paste_icon_texture(paste, h.gfx, h.window, h.session);
+    return paste_icon_texture(paste, h.gfx, h.window);
 }
 
 }  // namespace
@@ -65,13 +65,12 @@ std::uint32_t icon_of_model(std::uint32_t model) {
     }
 }
 
-Status paste_icon_texture(const IconPaste& paste, GfxOwner& owner, const shell::WindowRecord& window,
-                          PictureSession& session) {
+Status paste_icon_texture(const IconPaste& paste, GfxOwner& owner, const shell::WindowRecord& window) {
     if (paste.texture >= texture_record_count) return Error::bad_input("a texture past the records");
     PoolTexture& record = owner.textures.system.textures[paste.texture];
     if (record.format == 0) return Error::bad_input(std::string(record_without_format));
-    ZELK_TRY(load_mask_picture(record, *paste.mask, owner, session));
-    const TexturePicture picture = ZELK_TRY(load_texture_picture(*paste.picture, owner, session));
+    ZELK_TRY(load_mask_picture(record, *paste.mask, owner));
+    const TexturePicture picture = ZELK_TRY(load_texture_picture(*paste.picture, owner));
     ZELK_TRY(prepare_texture_pixels(record, picture.buffer, picture.width, picture.height, owner));
     const std::uint32_t level =
         ZELK_TRY(texture_level_shift(record, picture.width, picture.height, icon_codes, owner.textures));

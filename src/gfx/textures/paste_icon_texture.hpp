@@ -24,8 +24,7 @@ struct IconPaste {
     std::uint32_t halve = 0;                 // 1: pasted at half size
 };
 
-Status paste_icon_texture(const IconPaste& paste, GfxOwner& owner, const shell::WindowRecord& window,
-                          PictureSession& session);
+Status paste_icon_texture(const IconPaste& paste, GfxOwner& owner, const shell::WindowRecord& window);
 
 // The icon of a car model: the model clamped to 0 .. 33, then mapped (6 and 24, 25 and 30 take
 // other icons).

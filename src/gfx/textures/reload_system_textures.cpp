@@ -88,8 +88,8 @@ Status load_pair(SystemTextureHandles& h, gfx::PoolTexture& record, const gfx::T
                  gfx::TexturePicture& picture) {
     gfx::OwnTextSource<N> mask(paths.mask);
     gfx::OwnTextSource<N> image(paths.picture);
-    ZELK_TRY(gfx::load_mask_picture(record, mask, h.gfx, h.session));
-    picture = ZELK_TRY(gfx::load_texture_picture(image, h.gfx, h.session));
+    ZELK_TRY(gfx::load_mask_picture(record, mask, h.gfx));
+    picture = ZELK_TRY(gfx::load_texture_picture(image, h.gfx));
     return ok();
 }
 

@@ -65,7 +65,6 @@ struct LoadProgress {
 struct SystemTextureHandles {
     gfx::GfxOwner& gfx;
     const shell::WindowRecord& window;
-    gfx::PictureSession& session;
     SystemTextureTables& tables;
     TextureSlots& slots;
     Session& race;  // the Session that holds the race's cells and car blocks

@@ -56,7 +56,7 @@ Status write_level(GfxOwner& owner, const TextureLayout& kind, std::uint32_t buf
 
 }  // namespace
 
-Result<TexturePicture> load_texture_picture(PathSource& path, GfxOwner& owner, PictureSession& session) {
+Result<TexturePicture> load_texture_picture(PathSource& path, GfxOwner& owner) {
     const std::uint32_t current = owner.picture_buffer;
     if (current == 0 || current > owner.buffers.size())
         return Error::bad_input(std::string(no_picture_buffer));
@@ -70,15 +70,15 @@ Result<TexturePicture> load_texture_picture(PathSource& path, GfxOwner& owner, P
         }
         std::fill_n(held.for_writing().begin(), texture_room_bytes, 0xFF);
     }
-    const LoadResult loaded = ZELK_TRY(load_picture(path, owner, session));
+    const LoadResult loaded = ZELK_TRY(load_picture(path, owner));
     if (loaded == LoadResult::Loaded)
         return TexturePicture{owner.picture.buffer, owner.picture.width, owner.picture.height, false};
     return TexturePicture{current, texture_room, texture_room, true};
 }
 
-Status load_mask_picture(PoolTexture& record, PathSource& path, GfxOwner& owner, PictureSession& session) {
+Status load_mask_picture(PoolTexture& record, PathSource& path, GfxOwner& owner) {
     if (record.mask_mark != 1) return ok();
-    const TexturePicture mask = ZELK_TRY(load_texture_picture(path, owner, session));
+    const TexturePicture mask = ZELK_TRY(load_texture_picture(path, owner));
     if (mask.not_loaded) {
         record.mask_mark = 0;
         return ok();

@@ -26,11 +26,11 @@ struct TexturePicture {
 
 // The current buffer's first 0x40000 bytes set to 0xFF, then the picture loaded at a room of
 // 256 x 256; a picture that does not load gives the cleared 256 x 256 picture, marked.
-Result<TexturePicture> load_texture_picture(PathSource& path, GfxOwner& owner, PictureSession& session);
+Result<TexturePicture> load_texture_picture(PathSource& path, GfxOwner& owner);
 
 // With the record's mask mark 1: the mask loaded and moved to 0x40000; a mask that does not load
 // makes the texture maskless.
-Status load_mask_picture(PoolTexture& record, PathSource& path, GfxOwner& owner, PictureSession& session);
+Status load_mask_picture(PoolTexture& record, PathSource& path, GfxOwner& owner);
 
 // Mask alpha (with a mask) or the colour keys (without), then the tone while it is on.
 Status prepare_texture_pixels(const PoolTexture& record, std::uint32_t buffer, std::uint32_t width,

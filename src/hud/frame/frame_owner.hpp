@@ -19,6 +19,7 @@
 #include "hud/plates/name_plates.hpp"
 #include "hud/textures/mud_step.hpp"
 #include "race/frame_draw/fog_table.hpp"
+#include "race/frame_draw/view_camera.hpp"
 #include "scene/view_place.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/matrix.hpp"
@@ -195,8 +196,9 @@ struct ViewScenes {
 struct FrameSteps {
     std::function<Status(Session&, FrameContext&)> shown_cars;  // drive::shown_cars
     std::function<Status(Session&, FrameContext&)> car_parts;   // drive::run_car_parts
-    // drive::share_car_state for a view: the car it shows and its view matrix.
-    std::function<Status(Session&, std::uint32_t car, const x87::Matrix4& view)> share_view_cars;
+    // drive::share_car_state for a view: the car it shows, its view matrix and its light.
+    std::function<Status(Session&, std::uint32_t car, const x87::Matrix4& view, const frame_draw::ViewLight& light)>
+        share_view_cars;
 };
 
 struct MirrorProfile;

@@ -234,7 +234,10 @@ Status run_view_marks(Session& session, FrameContext& context, std::uint32_t vie
     if (!blocks_store::player_block(session, player)) return Error::bad_input(std::string(null_view_block));
     if (context.steps.share_view_cars) {
         const Result<std::uint32_t> car = player_car_of_view(session, nullptr, player);
-        const Status shared = car ? context.steps.share_view_cars(session, *car, view_matrix_of(slot))
+        // The view's light is where its scene step put the sun.
+        const frame_draw::ViewLight light =
+            scenes.views != nullptr ? frame_draw::view_light(scenes.views->states[view].sun) : frame_draw::ViewLight{};
+        const Status shared = car ? context.steps.share_view_cars(session, *car, view_matrix_of(slot), light)
                                   : Status(car.error());
         if (!shared) {
             note_marks_error("drive::share_car_state", shared.error().text);

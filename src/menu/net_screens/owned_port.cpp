@@ -47,11 +47,7 @@ class OwnedScreenPort final : public net::ScreenPort {
 
     Status load_picture(std::string_view path) override {
         gfx::BufferPathSource source(path, 256);
-        gfx::PictureSession session;
-        session.screen_width = owners_.system->window_record.screen.width;
-        session.screen_height = owners_.system->window_record.screen.height;
-        session.language = owners_.language.get();
-        (void)ZELK_TRY(gfx::rescale_picture(source, gfx(), session));
+        (void)ZELK_TRY(gfx::rescale_picture(source, gfx(), owners_.system->window_record));
         return ok();
     }
     bool has_picture_buffer() override { return gfx().picture_buffer != 0; }

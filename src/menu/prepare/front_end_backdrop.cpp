@@ -11,21 +11,13 @@ namespace zelk::menu {
 
 Status show_front_end_backdrop(Owners& owners) {
     const shell::WindowRecord& window = owners.system->window_record;
-    gfx::PictureSession pictures;
-    pictures.language = owners.language.get();
-    {
-        session::borrow_for_reading(window.screen_flag);
-        session::ReadHold hold(window.screen_flag);
-        if (window.screen.width != 0) pictures.screen_width = window.screen.width;
-        if (window.screen.height != 0) pictures.screen_height = window.screen.height;
-    }
     shell::LoopHandles handles = owners::loop_handles(owners);
     const string_table::TextContext texts{owners.language->strings};
     gfx::GameTextBuffer title;
     const gfx::RescaleSteps steps = gfx::loop_rescale_steps(handles, texts, title);
     const std::string& path = owners.screens->backdrop;
     gfx::BufferPathSource source(path, path.size() + 1);
-    return gfx::rescale_to_surface(owners.picture->gfx, window, source, pictures, steps);
+    return gfx::rescale_to_surface(owners.picture->gfx, window, source, steps);
 }
 
 }  // namespace zelk::menu

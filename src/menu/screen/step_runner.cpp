@@ -140,8 +140,8 @@ Result<std::uint8_t> run_screen_steps(const LoopDescriptor& descriptor, LoopCont
     return run_step_list(descriptor.list(selector), context);
 }
 
-Status picture_to_screen(gfx::PathSource& picture, gfx::GfxOwner& gfx, gfx::PictureSession& session, MenuOwner& menu) {
-    const Result<gfx::LoadResult> loaded = gfx::rescale_picture(picture, gfx, session);
+Status picture_to_screen(gfx::PathSource& picture, gfx::GfxOwner& gfx, const shell::WindowRecord& window, MenuOwner& menu) {
+    const Result<gfx::LoadResult> loaded = gfx::rescale_picture(picture, gfx, window);
     if (!loaded) return loaded.error();
     return show_rescaled_picture(gfx, menu);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gfx/pictures/neighbours.hpp"
+#include "gfx/screen/window_record.hpp"
 #include "gfx/pictures/picture_load.hpp"
 #include "menu/loops/loop_context.hpp"
 #include "menu/loops/loop_descriptor.hpp"
@@ -26,7 +26,7 @@ Result<std::uint8_t> run_step_list(StepList list, LoopContext& context);
 
 // The picture rescaled onto the screen, then the picture buffer made the surface and glyph 160
 // of the overlay glyph table drawn over it at (0, 0).
-Status picture_to_screen(gfx::PathSource& picture, gfx::GfxOwner& gfx, gfx::PictureSession& session, MenuOwner& menu);
+Status picture_to_screen(gfx::PathSource& picture, gfx::GfxOwner& gfx, const shell::WindowRecord& window, MenuOwner& menu);
 // The second half of it, for a picture already rescaled onto the picture buffer.
 Status show_rescaled_picture(gfx::GfxOwner& gfx, MenuOwner& menu);
 

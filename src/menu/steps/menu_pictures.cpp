@@ -78,13 +78,13 @@ class OverlayBlock {
 
 // Loads the picture into the overlay store in the overlay mode, the screen's description put
 // back afterwards whatever the load answered.
-Result<gfx::LoadResult> load_in_overlay_mode(gfx::PathSource& picture, gfx::GfxOwner& gfx, gfx::PictureSession& session) {
+Result<gfx::LoadResult> load_in_overlay_mode(gfx::PathSource& picture, gfx::GfxOwner& gfx) {
     const gfx::PictureRequest kept = gfx.request();
     gfx.picture_buffer = gfx::overlay_buffer;
     gfx.room_width = overlay_width;
     gfx.room_height = overlay_rows;
     gfx.pitch_code = static_cast<std::int32_t>(overlay_width * 4);
-    Result<gfx::LoadResult> loaded = gfx::load_picture(picture, gfx, session);
+    Result<gfx::LoadResult> loaded = gfx::load_picture(picture, gfx);
     gfx.room_width = kept.room_width;
     gfx.room_height = kept.room_height;
     gfx.pitch_code = kept.pitch_code;
@@ -113,25 +113,17 @@ Result<std::optional<std::string>> slide_path(std::string_view template_path, st
 
 }  // namespace
 
-void set_picture_session(gfx::PictureSession& session, Owners& owners) {
-    const shell::WindowRecord& window = owners.system->window_record;
-    session.screen_width = window.screen.width;
-    session.screen_height = window.screen.height;
-    session.language = owners.language.get();
-}
-
 Result<bool> load_picture_with_overlay(gfx::PathSource& picture, Owners& owners) {
     gfx::GfxOwner& gfx = owners.picture->gfx;
-    gfx::PictureSession session;
-    set_picture_session(session, owners);
-    if (ZELK_TRY(gfx::rescale_picture(picture, gfx, session)) == gfx::LoadResult::NotLoaded) return true;
+    const shell::WindowRecord& window = owners.system->window_record;
+    if (ZELK_TRY(gfx::rescale_picture(picture, gfx, window)) == gfx::LoadResult::NotLoaded) return true;
     OverlayBlock block(gfx);
     ZELK_TRY(block.take());
-    if (ZELK_TRY(load_in_overlay_mode(picture, gfx, session)) == gfx::LoadResult::Loaded) {
+    if (ZELK_TRY(load_in_overlay_mode(picture, gfx)) == gfx::LoadResult::Loaded) {
         const gfx::PictureDescription loaded = gfx.picture;
         const gfx::OverlayDescription laid{gfx.picture_buffer, std::min(loaded.width, overlay_width),
                                            std::min(loaded.height, overlay_rows), overlay_width * 4,
-                                           session.screen_width * 4};
+                                           window.screen.width * 4};
         ZELK_TRY(gfx::loading(gfx, laid));
     }
     return false;
@@ -160,9 +152,8 @@ Result<bool> show_service_picture(LoopContext& context) {
     if (index >= service_table_size) return Error::bad_input(std::string(car_past_service));
     const std::uint32_t key = lists::get(context.menu.lists_store, picture_list::service, index);
     BackdropRecord* text = ZELK_TRY(keyed_text(context.menu, key));
-    gfx::PictureSession session;
-    set_picture_session(session, context.owners);
-    (void)ZELK_TRY(gfx::rescale_picture(*text, context.owners.picture->gfx, session));
+    const shell::WindowRecord& window = context.owners.system->window_record;
+    (void)ZELK_TRY(gfx::rescale_picture(*text, context.owners.picture->gfx, window));
     ZELK_TRY(require_picture_buffer(context.owners));
     return false;
 }
@@ -197,9 +188,8 @@ Result<bool> show_car_page_picture(LoopContext& context) {
     for (std::uint32_t id = picture_list::car_pages[page]; id <= picture_list::car_pages_end; ++id) run.push_back(id);
     const std::uint32_t key = ZELK_TRY(word_of_run(context.menu.lists_store, run, d));
     BackdropRecord* text = ZELK_TRY(keyed_text(context.menu, key));
-    gfx::PictureSession session;
-    set_picture_session(session, context.owners);
-    ZELK_TRY(picture_to_screen(*text, context.owners.picture->gfx, session, context.menu));
+    const shell::WindowRecord& window = context.owners.system->window_record;
+    ZELK_TRY(picture_to_screen(*text, context.owners.picture->gfx, window, context.menu));
     return false;
 }
 
@@ -207,17 +197,15 @@ Result<bool> draw_picture_from(const LoopStep& step, LoopContext& context) {
     if (!step.function) panic("a picture step without its picture");
     BackdropRecord* record = step.function(context.menu);
     if (!record) panic("a picture step of a loop without a picture");
-    gfx::PictureSession session;
-    set_picture_session(session, context.owners);
-    const gfx::LoadResult drawn = ZELK_TRY(gfx::rescale_picture(*record, context.owners.picture->gfx, session));
+    const shell::WindowRecord& window = context.owners.system->window_record;
+    const gfx::LoadResult drawn = ZELK_TRY(gfx::rescale_picture(*record, context.owners.picture->gfx, window));
     return drawn == gfx::LoadResult::NotLoaded;
 }
 
 Result<std::uint8_t> show_full_screen_picture(gfx::PathSource& picture, Owners& owners) {
     gfx::GfxOwner& gfx = owners.picture->gfx;
-    gfx::PictureSession session;
-    set_picture_session(session, owners);
-    if (ZELK_TRY(gfx::rescale_picture(picture, gfx, session)) == gfx::LoadResult::NotLoaded) return std::uint8_t{1};
+    const shell::WindowRecord& window = owners.system->window_record;
+    if (ZELK_TRY(gfx::rescale_picture(picture, gfx, window)) == gfx::LoadResult::NotLoaded) return std::uint8_t{1};
     ZELK_TRY(show_rescaled_picture(gfx, *owners.screens));
     return std::uint8_t{0};
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gfx/pictures/neighbours.hpp"
 #include "gfx/pictures/picture_load.hpp"
 #include "menu/loops/loop_context.hpp"
 #include "menu/loops/loop_descriptor.hpp"
@@ -24,9 +23,6 @@ inline constexpr std::string_view no_slide_tried = "no slideshow picture tried";
 inline constexpr std::string_view overlay_store_held = "the loading overlay's store still holds a picture";
 // The fault code of a picture the loaders did not draw.
 inline constexpr std::uint32_t picture_not_drawn = 0x80712345;
-
-// The picture loads' view of the open screen and the language of their notices.
-void set_picture_session(gfx::PictureSession& session, Owners& owners);
 
 // Rescales the picture onto the picture buffer; Ok(true) when it was not drawn. Otherwise the
 // loading overlay's store takes a block of its own for a second load of the picture in the overlay

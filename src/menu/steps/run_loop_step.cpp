@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "gfx/owner.hpp"
-#include "gfx/pictures/neighbours.hpp"
 #include "menu/actions/event_world.hpp"
 #include "menu/launch/launch_request.hpp"
 #include "menu/loops/loop_neighbours.hpp"
@@ -52,9 +51,7 @@ Ran draw_backdrop(const LoopStep& step, LoopContext& c) {
     if (!step.function) panic("a backdrop step without its picture");
     BackdropRecord* record = step.function(c.menu);
     if (!record) panic("a backdrop step of a loop without a backdrop");
-    gfx::PictureSession session;
-    set_picture_session(session, c.owners);
-    ZELK_TRY(picture_to_screen(*record, c.owners.picture->gfx, session, c.menu));
+    ZELK_TRY(picture_to_screen(*record, c.owners.picture->gfx, c.owners.system->window_record, c.menu));
     return false;
 }
 

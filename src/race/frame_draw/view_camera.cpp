@@ -182,6 +182,14 @@ SkyMatrices sky_matrices(std::uint8_t sky_turn, std::int32_t sky_height, std::in
     return sky;
 }
 
+ViewLight view_light(const SunSpot& sun) {
+    ViewLight light;
+    if (!sun.on_screen) return light;
+    light.strength = static_cast<std::uint32_t>(sun.brightness);
+    light.place = sun.screen_f;
+    return light;
+}
+
 void place_sun(const SunSky& sky, const Matrix4& sky_view, const SceneFloats& t, SunSpot& spot) {
     if (static_cast<std::uint32_t>(sky.fog_near) + static_cast<std::uint32_t>(sky.fog_far) == 0) return;
     const std::uint8_t turn = static_cast<std::uint8_t>(sky.sky_turn + sky.sun_turn);

@@ -113,6 +113,14 @@ struct SunSpot {
     std::int32_t brightness = 0;
     bool on_screen = false;
 };
+// The light a view hands its car sharing, which the lens flare is drawn from: the sun's brightness
+// while the sun stands on the screen (0, no light, otherwise) at the sun's screen point.
+struct ViewLight {
+    std::uint32_t strength = 0;
+    std::array<float, 2> place{};
+};
+ViewLight view_light(const SunSpot& sun);
+
 struct SunSky {
     std::int32_t fog_near = 0, fog_far = 0;
     std::uint8_t sky_turn = 0, sun_turn = 0, sun_height = 0;

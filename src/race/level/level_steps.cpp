@@ -59,11 +59,11 @@ Status load_game_map(LevelLoad& load) {
 
 Status init_mark_step(LevelLoad& load) {
     ZELK_TRY(race::init_mark_step(load.session, load.scene, load.networked));
-    if (!load.texture_store || !load.pictures) return Error::bad_input(std::string(no_texture_store));
-    effects::MarksFrame frame{*load.texture_store, *load.pictures, draw_calls::texture_store::marks_textures_of(load.scene.texture_slots),
-                              static_cast<float>(load.pictures->screen_width / 2),
-                              static_cast<float>(load.pictures->screen_height / 2), &load.scene.objects,
-                              marks_spline_services()};
+    if (!load.texture_store || !load.window) return Error::bad_input(std::string(no_texture_store));
+    const shell::ScreenDescription& screen = load.window->screen;
+    effects::MarksFrame frame{*load.texture_store, screen, draw_calls::texture_store::marks_textures_of(load.scene.texture_slots),
+                              static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2),
+                              &load.scene.objects, marks_spline_services()};
     return effects::init_marks(load.session, marks_seed, frame);
 }
 

@@ -49,8 +49,8 @@ struct LevelLoad {
     std::function<void()> take_screenshot;
     // The texture store the catalogue allocates in, and its mip-mapping switch.
     gfx::GfxOwner* texture_store = nullptr;
-    // The screen and the picture loader's session the marks' pictures load with.
-    gfx::PictureSession* pictures = nullptr;
+    // The window record whose open screen the marks take their screen halves from.
+    const shell::WindowRecord* window = nullptr;
     std::uint32_t mipmapping = 0;
     // The race is networked (the net store's flag).
     bool networked = false;

@@ -27,7 +27,7 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     LevelLoad load{*owners.session, *owners.scene, level.progress};
     load.audio_race_level = &owners.audio->trace_switch;
     load.texture_store = &owners.picture->gfx;
-    load.pictures = &level.pictures;
+    load.window = &owners.system->window_record;
     net::NetStore* network = owners.network.get();
     load.networked = network->race_networked.load() != 0;
     // One record for the whole load: what it sent last and where it is now.
@@ -45,13 +45,6 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
         return gfx::build_font_picture(level.fonts, picture.gfx, picture.gfx.glyph_store, picture.font_scratch,
                                        picture.font_scratch_kilobytes, gfx::font_screen(picture.gfx, window));
     };
-    level.pictures.language = owners.language.get();
-    {
-        session::borrow_for_reading(window.screen_flag);
-        session::ReadHold hold(window.screen_flag);
-        if (window.screen.width != 0) level.pictures.screen_width = window.screen.width;
-        if (window.screen.height != 0) level.pictures.screen_height = window.screen.height;
-    }
     // The loading frame over the game loop's window, after each stage of the work.
     auto frame = std::make_shared<shell::LoopHandles>(owners::loop_handles(owners));
     load.draw_load_progress = [frame, network](LoadProgress&, std::uint32_t percent) {
@@ -69,8 +62,7 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     load.reload_system_textures = [&picture, &window, &level, &session, &scene, draw = load.draw_load_progress,
                                    send = load.send_load_progress](
                                       LoadProgress& progress) {
-        scene::SystemTextureHandles handles{picture.gfx,          window,        level.pictures,
-                                            scene.system_textures, scene.texture_slots, session};
+        scene::SystemTextureHandles handles{picture.gfx, window, scene.system_textures, scene.texture_slots, session, {}, {}};
         {
             const auto vars = session::read(session.scene_vars);
             handles.tone = {vars->u32(prefs::tone_brightness), vars->u32(prefs::tone_saturation)};

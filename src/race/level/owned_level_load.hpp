@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "gfx/fonts/build_fonts.hpp"
-#include "gfx/pictures/neighbours.hpp"
 #include "owners/owners.hpp"
 #include "race/level/loadlevel_init.hpp"
 #include "shell/window/loop_handles.hpp"
@@ -19,7 +18,6 @@ namespace zelk::race {
 struct OwnedLevel {
     LoadProgress progress;
     gfx::FontPicture fonts;
-    gfx::PictureSession pictures;
 };
 
 // The texture kind the game fonts are built for.

@@ -43,11 +43,7 @@ Status show_installer_backdrop(Owners& owners, install::WindowHost& host) {
     gfx::GfxOwner& gfx = picture.gfx;
     const shell::WindowRecord& window = owners.system->window_record;
     gfx::BufferPathSource path(installer_backdrop, 256);
-    gfx::PictureSession session;
-    session.screen_width = window.screen.width;
-    session.screen_height = window.screen.height;
-    session.language = owners.language.get();
-    const gfx::LoadResult loaded = ZELK_TRY(gfx::rescale_picture(path, gfx, session));
+    const gfx::LoadResult loaded = ZELK_TRY(gfx::rescale_picture(path, gfx, window));
     if (loaded != gfx::LoadResult::Loaded) return Error::bad_input(std::string(gfx::no_picture_buffer));
     picture.picture_present = 1;
     picture.picture_mode = picture.screen_mode & 0xFFF;

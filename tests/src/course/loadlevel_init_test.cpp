@@ -28,7 +28,7 @@ class LevelLoadSteps : public test::LevelTest {
         // store's picture buffer.
         for (const test::MarksFile& f : test::marks_files(0)) dir.write(f.path, f.bytes);
         ASSERT_TRUE(gfx::allocate_picture_buffer(*store.owner).ok());
-        load.pictures = &pictures;
+        load.window = &window;
         load.send_load_progress = [this](std::uint32_t percent) { sent.push_back(percent); };
         load.draw_load_progress = [this](LoadProgress&, std::uint32_t percent) -> Status {
             drawn.push_back(percent);
@@ -46,7 +46,12 @@ class LevelLoadSteps : public test::LevelTest {
     LoadProgress progress{0, 100, 0};
     std::atomic<std::uint32_t> audio_flag{0};
     LevelLoad load{*session, *scene, progress, &audio_flag, {}, {}, {}};
-    gfx::PictureSession pictures;
+    shell::WindowRecord window = [] {
+        shell::WindowRecord record;
+        record.screen.width = 800;
+        record.screen.height = 600;
+        return record;
+    }();
     std::vector<std::uint32_t> sent, drawn;
     Status draw_result = ok();
 };

@@ -49,7 +49,7 @@ TEST_F(OwnedLevelLoad, TheLoadWorksOnTheOwners) {
     EXPECT_EQ(&load.scene, owners.scene.get());
     EXPECT_EQ(&load.progress, &level.progress);
     EXPECT_EQ(load.texture_store, &owners.picture->gfx);
-    EXPECT_EQ(load.pictures, &level.pictures);
+    EXPECT_EQ(load.window, &owners.system->window_record);
     EXPECT_EQ(load.audio_race_level, &owners.audio->trace_switch);
     ASSERT_TRUE(load.draw_load_progress);
     EXPECT_TRUE(load.draw_load_progress(level.progress, 50).ok()) << "no screen shown: no frame drawn";

@@ -3,6 +3,8 @@
 // marks' hand-over.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "drive/share_car_state.hpp"
 #include "drive/share_marks_cars.hpp"
 #include "physics/contact_layout.hpp"
@@ -101,6 +103,27 @@ TEST_F(ShareMarks, TheShownCarsEndAtTheFirstEmptyPlace) {
         EXPECT_EQ(record->u32(ms::car_part(1) + ms::matrix_car), 0u);
     }
     EXPECT_EQ(share(1).error().text, "the viewed car's block is null");
+}
+
+// The view's light is the lens flare's: its strength (only while the race's lens-flare option is
+// on) and its screen point reach the marks settings' flare words, and a view without a light
+// leaves no flare from the view before.
+TEST_F(ShareMarks, TheViewsLightIsTheLensFlaresWhileTheOptionIsOn) {
+    const auto flare = [this] {
+        const auto record = session->car_records.read();
+        return std::tuple{record->i32(ms::flare_strength), record->f32(ms::flare_x), record->f32(ms::flare_y)};
+    };
+    ViewShare lit;
+    lit.light = {200, {612.5f, 41.25f}};
+    for (const std::uint32_t on : {1u, 0u}) {
+        session->race.settings.write()->set_u32(race::settings_cell::lens_flare, on);
+        ASSERT_TRUE(share_view_cars(*session, state, lit).ok());
+        EXPECT_EQ(flare(), std::tuple(on ? 200 : 0, 612.5f, 41.25f)) << on;
+    }
+    session->race.settings.write()->set_u32(race::settings_cell::lens_flare, 1);
+    ASSERT_TRUE(share_view_cars(*session, state, lit).ok());
+    ASSERT_TRUE(share().ok());
+    EXPECT_EQ(std::get<0>(flare()), 0) << "a view without a light";
 }
 
 TEST_F(ShareMarks, NothingIsSharedBeforeTheHandOver) {

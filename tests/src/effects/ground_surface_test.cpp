@@ -54,7 +54,7 @@ TEST_F(MarksSetUp, TheGroundPicksItsNameAndGroundSixIsRefusedFirst) {
     set_course_info(marks::corner_table_at + marks::corner_table_size);
     block().ground.write()->ground = 6;
     const std::uint32_t before = memory::counters().current;
-    MarksFrame frame{*store.owner, pictures, textures, 0, 0, nullptr, race::marks_spline_services()};
+    MarksFrame frame{*store.owner, screen, textures, 0, 0, nullptr, race::marks_spline_services()};
     const Status refused = load_mask_pictures(block(), frame);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, ground_past_names);

@@ -88,8 +88,8 @@ TEST_F(MarksSetUp, SpriteCellsTakeTheirCornersAndRatios) {
 }
 
 TEST_F(MarksSetUp, TheScreenHalvesAndASecondLoadLeavesTheConvertedTables) {
-    pictures.screen_width = 641;
-    pictures.screen_height = 480;
+    screen.width = 641;
+    screen.height = 480;
     ASSERT_TRUE(run().ok());
     const auto halves = block().screen.read()->halves;
     EXPECT_EQ(halves[0], 320.0f);

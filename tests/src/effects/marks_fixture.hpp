@@ -59,7 +59,7 @@ class MarksSetUp : public InFolder {
         ASSERT_TRUE(*shared_table::write_bytes(session->course.info, marks::corner_table_at + 128 * row, bytes));
     }
     Status run(std::uint32_t seed = 0x1234) {
-        effects::MarksFrame frame{*store.owner, pictures, textures, 400.0f, 300.0f, nullptr, race::marks_spline_services()};
+        effects::MarksFrame frame{*store.owner, screen, textures, 400.0f, 300.0f, nullptr, race::marks_spline_services()};
         return effects::init_marks(*session, seed, frame);
     }
     marks::MarksBlock& block() { return session->marks; }
@@ -78,7 +78,13 @@ class MarksSetUp : public InFolder {
 
     static constexpr std::uint32_t kind_for_files = 7;
     TextureStore store;
-    gfx::PictureSession pictures;
+    // The open screen the marks take their halves from.
+    shell::ScreenDescription screen = [] {
+        shell::ScreenDescription described;
+        described.width = 800;
+        described.height = 600;
+        return described;
+    }();
     std::vector<std::int32_t> wanted = std::vector<std::int32_t>(1024, 7);
     draw_calls::texture_store::MarksTextures textures;
     std::unique_ptr<Session> session = session::build_session();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -40,6 +41,7 @@
 #include "effects/ring_entries.hpp"
 #include "effects/windscreen/shadow_view.hpp"
 #include "race_run.hpp"
+#include "race/frame_draw/session_view.hpp"
 #include "race/level/course_prefs.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -754,62 +756,155 @@ TEST_F(FolderRace, EveryDrawnViewHandsTheMarksTheCameraItWasDrawnFrom) {
     EXPECT_GT(seen, 60u);
 }
 
-// The effects frame's last passes run in every drawn view: with the flare's strength set in the
-// marks settings each frame hands the flare's 17 quads on (none clipped on a one-view screen), the
-// first car's request keeps a mark slot live, and the bursts launch drift particles round the
-// camera. With the windscreen game's cheat and switch on, a windscreen plane facing the camera and
-// a drops amount, the shadow pass before the effects plays the game (its ball leaves its start)
-// and lays drops on the windscreen.
+// The effects frame's last passes run in every drawn view: with the lens-flare option on, the
+// stage's sun, which the view's scene step puts on the screen, is the view's light: the car sharing
+// hands the marks settings its brightness and screen point, and each frame hands the flare's 17
+// quads on (none clipped on a one-view screen) along the line from the sun through the view's
+// centre. Drawn on a 640 x 480 screen, the frames differ from the same race's frames without the
+// flare at the light and at its mirror point, and nowhere far off the line. The first car's
+// request keeps a mark slot live, and the bursts launch drift particles round the camera. With the
+// windscreen game's cheat and switch on, a windscreen plane facing the camera and a drops amount,
+// the shadow pass before the effects plays the game (its ball leaves its start) and lays drops on
+// the windscreen.
 TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsTheBurstsAndTheWindscreenGame) {
-    Owners* raced = nullptr;
-    RaceRunSettings settings = watched_race(raced, 2);
-    settings.race_made = [](drive::OwnedRace& owned) { owned.context.cheat_bits |= effects::pong_cheat_bit; };
-    std::vector<std::int32_t> flares;
-    std::uint32_t most_drops = 0;
-    settings.each_turn = [&](std::uint32_t) {
-        if (!raced) return;
-        Session& session = *raced->session;
-        flares.push_back(session.marks.car_pass.read()->flare_count);
-        race::owner_shared::cheat_switch.set(session, 1);
-        {
-            auto record = session.car_records.write();
-            record->set_i32(marks_settings::flare_strength, 1);
-            record->set_f32(marks_settings::flare_x, 100.0f);
-            record->set_f32(marks_settings::flare_y, 80.0f);
-            record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
-            record->set_i32(marks_settings::particles_switch, 1);
-            // A plane ahead of the camera whose normal (end B's side across end A's) points back at it.
-            for (const auto& [at, x, y] : {std::tuple{marks_settings::plane_origin, 0, 0},
-                                           std::tuple{marks_settings::plane_end_a, 2048, 0},
-                                           std::tuple{marks_settings::plane_end_b, 0, 1024}}) {
-                record->set_i32(at, x);
-                record->set_i32(at + 4, y);
-                record->set_i32(at + 8, 1000);
+    constexpr std::uint32_t width = 640, height = 480;
+    constexpr std::size_t kept_every = 20;  // the frames compared with the race without the flare
+    // Each turn's light as the marks settings hold it and the sun as the view last placed it.
+    struct Light {
+        std::int32_t strength;
+        float x, y;
+        race::frame_draw::SunSpot sun;
+        std::array<float, 3> line;  // the flare's direction
+        std::array<float, 2> offsets;
+    };
+    struct Drawn {
+        std::vector<std::int32_t> flares;
+        std::vector<Light> lights;
+        std::vector<std::vector<std::uint32_t>> frames;  // every kept_every-th
+        std::uint32_t most_drops = 0, particles = 0, slot_draws = 0;
+        std::array<float, 2> ball{}, ball_start{};
+    };
+    const auto draw = [this](bool flare, std::uint32_t seconds) {
+        Drawn drawn;
+        Owners* raced = nullptr;
+        RaceRunSettings settings = watched_race(raced, seconds);
+        settings.screen_width = width;
+        settings.screen_height = height;
+        settings.prepare = [&raced, flare](Owners& owners) {
+            ready_race(owners);
+            raced = &owners;
+            race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::lens_flare, flare ? 1 : 0);
+        };
+        const race::frame_draw::SessionViews* views = nullptr;
+        settings.race_made = [&views](drive::OwnedRace& owned) {
+            owned.context.cheat_bits |= effects::pong_cheat_bit;
+            views = owned.frame.scenes.get();
+        };
+        settings.each_turn = [&](std::uint32_t) {
+            if (!raced || !views) return;
+            Session& session = *raced->session;
+            drawn.flares.push_back(session.marks.car_pass.read()->flare_count);
+            {
+                const auto record = session.car_records.read();
+                const auto line = session.marks.flare_line.read();
+                const auto offsets = session.marks.flare_offsets.read();
+                drawn.lights.push_back({record->i32(marks_settings::flare_strength), record->f32(marks_settings::flare_x),
+                                        record->f32(marks_settings::flare_y), views->states[0].sun, line->direction,
+                                        {offsets->dx, offsets->minus_dy}});
             }
-            record->set_i32(marks_settings::drops_amount, 200);
-            record->set_i32(marks_settings::drop_limit, 2048);
+            race::owner_shared::cheat_switch.set(session, 1);
+            {
+                auto record = session.car_records.write();
+                record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
+                record->set_i32(marks_settings::particles_switch, 1);
+                // A plane ahead of the camera whose normal (end B's side across end A's) points back at it.
+                for (const auto& [at, x, y] : {std::tuple{marks_settings::plane_origin, 0, 0},
+                                               std::tuple{marks_settings::plane_end_a, 2048, 0},
+                                               std::tuple{marks_settings::plane_end_b, 0, 1024}}) {
+                    record->set_i32(at, x);
+                    record->set_i32(at + 4, y);
+                    record->set_i32(at + 8, 1000);
+                }
+                record->set_i32(marks_settings::drops_amount, 200);
+                record->set_i32(marks_settings::drop_limit, 2048);
+            }
+            drawn.most_drops = std::max(drawn.most_drops, session.marks.windscreen.read()->live_count);
+        };
+        std::size_t frame = 0;
+        settings.each_frame = [&](std::span<const std::uint32_t> pixels) {
+            if (frame++ % kept_every == 0) drawn.frames.emplace_back(pixels.begin(), pixels.end());
+        };
+        settings.tidy = [&](Owners& owners) {
+            drawn.particles = owners.session->marks.particle_vars.read()->count;
+            drawn.slot_draws = owners.session->marks.mark_slot_values.read()->draw_random;
+            const auto pong = owners.session->marks.pong.read();
+            drawn.ball = pong->ball;
+            drawn.ball_start = pong->start[0];
+            tidy_folder_race(owners);
+        };
+        run_race(settings);
+        return drawn;
+    };
+    const Drawn drawn = draw(true, 1), plain = draw(false, 1);
+    const std::vector<Light>& lights = drawn.lights;
+    ASSERT_EQ(drawn.flares.size(), lights.size());
+    std::size_t lit = 0;
+    std::optional<std::array<float, 2>> centre;
+    for (std::size_t k = 0; k < lights.size(); ++k) {
+        const Light& l = lights[k];
+        // The light is the sun the view placed, while it stands on the screen.
+        EXPECT_EQ(l.strength, l.sun.on_screen ? l.sun.brightness : 0) << "turn " << k;
+        EXPECT_EQ(drawn.flares[k], l.strength != 0 ? 17 : 0) << "turn " << k;
+        if (l.strength == 0) continue;
+        ++lit;
+        EXPECT_EQ(l.x, l.sun.screen_f[0]) << "turn " << k;
+        EXPECT_EQ(l.y, l.sun.screen_f[1]) << "turn " << k;
+        // The flare's line runs from the light through the view's centre, the same point every frame.
+        const std::array<float, 2> through{l.x - l.offsets[0], l.y + l.offsets[1]};
+        if (!centre) centre = through;
+        EXPECT_EQ(through, *centre) << "turn " << k;
+        EXPECT_NEAR(l.line[0] * l.offsets[1], l.line[1] * l.offsets[0], 1e-3f * std::hypot(l.offsets[0], l.offsets[1]))
+            << "turn " << k;
+    }
+    EXPECT_GE(lit, 40u) << "frames lit by the sun";
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR((*centre)[0], width / 2.0f, 1.0f);
+    EXPECT_NEAR((*centre)[1], height / 2.0f, 1.0f);
+    EXPECT_TRUE(std::all_of(plain.flares.begin(), plain.flares.end(), [](std::int32_t n) { return n == 0; }))
+        << "no flare with the option off";
+
+    // The drawn flare: a turn's light is the one the frame before it drew with.
+    std::size_t compared = 0;
+    for (std::size_t f = 0; f < plain.frames.size() && f < drawn.frames.size(); ++f) {
+        const std::size_t turn = f * kept_every + 1;
+        if (turn >= lights.size() || lights[turn].strength == 0) continue;
+        ++compared;
+        const std::array<float, 2> light{lights[turn].x, lights[turn].y}, mirror{2 * (*centre)[0] - light[0],
+                                                                                  2 * (*centre)[1] - light[1]};
+        const auto differs_at = [&](const std::array<float, 2>& p) {
+            const std::size_t at = static_cast<std::size_t>(p[1]) * width + static_cast<std::size_t>(p[0]);
+            return drawn.frames[f][at] != plain.frames[f][at];
+        };
+        EXPECT_TRUE(differs_at(light)) << "frame " << f * kept_every;
+        if (mirror[0] >= 0 && mirror[0] < width && mirror[1] >= 0 && mirror[1] < height)
+            EXPECT_TRUE(differs_at(mirror)) << "frame " << f * kept_every;
+        // Every changed pixel lies within the largest part's half diagonal (251 x 1.5 / sqrt 2) of the line.
+        const double ux = mirror[0] - light[0], uy = mirror[1] - light[1], length = std::hypot(ux, uy);
+        std::size_t changed = 0, off_line = 0;
+        for (std::size_t i = 0; i < drawn.frames[f].size(); ++i) {
+            if (drawn.frames[f][i] == plain.frames[f][i]) continue;
+            ++changed;
+            const double px = static_cast<double>(i % width) - light[0], py = static_cast<double>(i / width) - light[1];
+            if (std::fabs(px * uy - py * ux) / length > 267.0) ++off_line;
         }
-        most_drops = std::max(most_drops, session.marks.windscreen.read()->live_count);
-    };
-    std::uint32_t particles = 0, slot_draws = 0;
-    std::array<float, 2> ball{}, ball_start{};
-    settings.tidy = [&](Owners& owners) {
-        particles = owners.session->marks.particle_vars.read()->count;
-        slot_draws = owners.session->marks.mark_slot_values.read()->draw_random;
-        const auto pong = owners.session->marks.pong.read();
-        ball = pong->ball;
-        ball_start = pong->start[0];
-        tidy_folder_race(owners);
-    };
-    run_race(settings);
-    const auto first = std::find(flares.begin(), flares.end(), 17);
-    ASSERT_NE(first, flares.end()) << "a frame drew the flare";
-    ASSERT_GE(flares.end() - first, 60);
-    for (auto k = first; k != flares.end(); ++k) EXPECT_EQ(*k, 17) << "turn " << (k - flares.begin());
-    EXPECT_NE(slot_draws, 0u) << "mark slots were drawn";
-    EXPECT_GT(particles, 0u) << "drift particles and their sparks";
-    EXPECT_NE(ball, ball_start) << "the windscreen game's ball moved in the race's frames";
-    EXPECT_GT(most_drops, 0u) << "drops on the windscreen";
+        EXPECT_GT(changed, 1000u) << "frame " << f * kept_every;
+        EXPECT_EQ(off_line, 0u) << "frame " << f * kept_every;
+    }
+    EXPECT_GE(compared, 2u);
+    EXPECT_NE(drawn.slot_draws, 0u) << "mark slots were drawn";
+    EXPECT_GT(drawn.particles, 0u) << "drift particles and their sparks";
+    EXPECT_NE(drawn.ball, drawn.ball_start) << "the windscreen game's ball moved in the race's frames";
+    EXPECT_GT(drawn.most_drops, 0u) << "drops on the windscreen";
 }
 
 // The marks' car pass runs in every drawn view: the race's one car throws one exhaust smoke

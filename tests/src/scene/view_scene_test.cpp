@@ -174,7 +174,7 @@ TEST_F(ViewSceneTest, OnTheWorkersAViewResetsOnlyItsOwnPointRecords) {
     }
 }
 
-TEST_F(ViewSceneTest, TheSunByTheCourseFogAndTheProjectionMode) {
+TEST_F(ViewSceneTest, TheSunAndTheViewsLightByTheCourseFogAndTheProjectionMode) {
     struct Case {
         const char* name;
         std::int32_t fog_near, fog_far;
@@ -203,6 +203,10 @@ TEST_F(ViewSceneTest, TheSunByTheCourseFogAndTheProjectionMode) {
         EXPECT_EQ(state.sun.on_screen, c.on_screen) << c.name;
         EXPECT_EQ(state.sun.brightness, c.brightness) << c.name;
         if (std::string_view(c.name) == "ahead") EXPECT_EQ(state.sun.screen, (std::array<std::int32_t, 2>{400, 300}));
+        // The view's light, the lens flare's, is the sun on the screen; a sun off it gives none.
+        const frame_draw::ViewLight light = frame_draw::view_light(state.sun);
+        EXPECT_EQ(light.strength, c.on_screen ? static_cast<std::uint32_t>(c.brightness) : 0u) << c.name;
+        if (c.on_screen) EXPECT_EQ(light.place, state.sun.screen_f) << c.name;
     }
 }
 

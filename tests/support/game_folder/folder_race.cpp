@@ -66,8 +66,12 @@ Status ready_folder_screen(Owners& owners) {
                                   0, 4, 6};
     gfx.surface.texture_layouts = {argb, argb, argb, argb, argb};
     ZELK_TRY(named("the picture buffer", gfx::allocate_picture_buffer(gfx)));
-    owners.system->window_record.screen.masks = {0xFF, 0xFF00, 0xFF0000, 0};
-    owners.system->window_record.screen.bytes_per_pixel = 4;
+    // The screen a start-up opens before any race: 800 x 600 at 32 bits.
+    shell::ScreenDescription& screen = owners.system->window_record.screen;
+    screen.masks = {0xFF, 0xFF00, 0xFF0000, 0};
+    screen.width = 800;
+    screen.height = 600;
+    screen.bytes_per_pixel = 4;
     return named("the fonts", system::build_fonts(*owners.picture, owners.system->window_record));
 }
 

@@ -287,6 +287,11 @@ Bytes preferences() {
     put_u32(file, prefs::tone_saturation, 256);
     // The race frame takes the reach of the draw-distance level (level 0 here) each frame.
     for (std::size_t level = 0; level < 5; ++level) put_u32(file, prefs::reach_by_level + 4 * level, view_reach);
+    // A sun (a far fog word, which nothing else reads, lets the views place it) ahead of the
+    // driven car and over the road, for the lens flare.
+    put_u32(file, prefs::fog_far, 1);
+    put_u32(file, prefs::sun_turn, demo_sun_turn);
+    put_u32(file, prefs::sun_height, demo_sun_height);
     for (std::size_t c = 0; c < 3; ++c) {
         put_u32(file, prefs::dark_colour + 4 * c, 40);
         put_u32(file, prefs::lit_colour + 4 * c, 200);

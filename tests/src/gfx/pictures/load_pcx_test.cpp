@@ -3,6 +3,7 @@
 #include "gfx/pictures/read_pcx_8bit.hpp"
 #include "picture_fixture.hpp"
 #include "strings/language_owner.hpp"
+#include "strings/language_text.hpp"
 
 namespace zelk::gfx::test_support {
 namespace {
@@ -180,7 +181,7 @@ TEST_F(PcxLoadTest, RefusalsAreReportedAsPicturesThatCannotBeUsed) {
     EXPECT_EQ((*owner.buffers[1].bytes)[8], 0xEE);
 }
 
-TEST_F(PcxLoadTest, TheNoticeOfAPictureThatCannotBeUsedIsInTheSessionsLanguage) {
+TEST_F(PcxLoadTest, TheNoticeOfAPictureThatCannotBeUsedIsInTheThreadsLanguage) {
     // The language's own text (Windows-1252, shown as UTF-8); an id the language lacks would be
     // the English one, which the other tests see without a language.
     strings::LanguageOwner language;
@@ -188,7 +189,7 @@ TEST_F(PcxLoadTest, TheNoticeOfAPictureThatCannotBeUsedIsInTheSessionsLanguage) 
         std::make_shared<strings::AddedTexts>(strings::AddedTexts{{0x20FA,
                                                                    "L'image {} est ab\xEEm\xE9"
                                                                    "e."}}));
-    session.language = &language;
+    language::set_thread_language(&language);
     put("files/fr.pcx", test::pcx_8bit(2, 1, {{1, 1}}));
     owner.picture_buffer = 0;
     EXPECT_EQ(*load("files\\fr.pcx"), LoadResult::NotLoaded);
@@ -200,7 +201,7 @@ TEST_F(PcxLoadTest, TheNoticeOfAPictureThatCannotBeUsedIsInTheSessionsLanguage) 
     put("files/en.pcx", test::pcx_8bit(2, 1, {{1, 1}}));
     EXPECT_EQ(*load("files\\en.pcx"), LoadResult::NotLoaded);
     EXPECT_EQ(new_log_lines().at(1), "notice: The picture en.pcx could not be read and is shown as missing.");
-    session.language = nullptr;
+    language::set_thread_language(nullptr);
 }
 
 TEST_F(PcxLoadTest, IndexPictures) {

@@ -32,10 +32,9 @@ TEST_F(PngLoadTest, RgbPictureLoadsAsColourWords) {
     EXPECT_EQ(owner.png.width, 3u);
     EXPECT_EQ(owner.png.colour_type, 2u);
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(pixel(k), rgb_word(pixels, k)) << k;
-    // The file head holds the first 128 bytes, and the file's charge was given back.
+    // The header copy holds the file's first 128 bytes, and the file's charge was given back.
     const Bytes file = test::png_file(3, 2, 2, pixels);
-    EXPECT_EQ(Bytes(session.file_head.read()->begin(), session.file_head.read()->end()),
-              Bytes(file.begin(), file.begin() + 128));
+    EXPECT_EQ(Bytes(owner.header_copy.begin(), owner.header_copy.end()), Bytes(file.begin(), file.begin() + 128));
     EXPECT_EQ(owner.png.list.read()->size, 0u);
     EXPECT_EQ(memory::counters().current - counted_before.current, 1'923'200u);
     EXPECT_TRUE(new_log_lines().empty());
@@ -97,7 +96,7 @@ TEST_F(PngLoadTest, FilesTheReaderDoesNotTakeGoToThePcxLoader) {
     const Bytes tiny = test::png_file(2, 1, 2, rgb_pixels(2, 1), {}, false);  // under 128 bytes
     for (const auto& [name, bytes] : {std::pair{"wide.png", wide}, {"inter.png", interlaced}, {"tiny.png", tiny}}) {
         put(name, bytes);
-        EXPECT_EQ(*read_png(name, owner, session), LoadResult::NotLoaded) << name;
+        EXPECT_EQ(*read_png(name, owner), LoadResult::NotLoaded) << name;
     }
     // A ".png" that is really a PCX loads through the PCX loader.
     put("real.png", test::pcx_8bit(2, 1, {{3, 4}}));
@@ -158,7 +157,7 @@ TEST_F(PngLoadTest, PathRulesAndTheEndingFallback) {
     // A missing ".png" becomes ".pcx" in its source, then loads as a PCX.
     put("files/x.pcx", test::pcx_8bit(1, 1, {{2}}));
     BufferPathSource source("files\\x.png", 32);
-    ASSERT_EQ(*load_picture(source, owner, session), LoadResult::Loaded);
+    ASSERT_EQ(*load_picture(source, owner), LoadResult::Loaded);
     EXPECT_EQ(*source.read("a path"), "files\\x.pcx");
     EXPECT_EQ(owner.kind_word, 0x800u);
     // ".avi" takes ".mpg"; a present file keeps its ending.
@@ -170,7 +169,7 @@ TEST_F(PngLoadTest, PathRulesAndTheEndingFallback) {
 
     // The program's own texts cannot take a new ending.
     auto own = own_text_19("files\\gone.png");
-    EXPECT_EQ(load_picture(own, owner, session).error().text, "a write into one of the program's own texts");
+    EXPECT_EQ(load_picture(own, owner).error().text, "a write into one of the program's own texts");
     std::string full(19, 'a');
     OwnText19 unended(full);
     EXPECT_EQ(unended.read("a path").error().text, "a text with no end in its buffer");

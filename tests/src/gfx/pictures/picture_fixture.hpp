@@ -11,6 +11,7 @@
 
 #include "gfx/owner.hpp"
 #include "gfx/pictures/load_picture.hpp"
+#include "gfx/screen/window_record.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/reports.hpp"
@@ -32,7 +33,7 @@ protected:
     void put(std::string_view relative, const Bytes& bytes) { dir.write(relative, bytes); }
     Result<LoadResult> load(std::string_view path) {
         BufferPathSource source(path, 256);
-        return load_picture(source, owner, session);
+        return load_picture(source, owner);
     }
     std::uint32_t pixel(std::size_t index, std::uint32_t buffer = 1) const {
         return load_colour(owner.buffers[buffer - 1].bytes->data() + 4 * index);
@@ -47,7 +48,13 @@ protected:
     test::TempDir dir;
     memory::MemoryCounters counted_before = memory::counters();
     GfxOwner owner;
-    PictureSession session;
+    // The open screen the rescaling stretches to.
+    shell::WindowRecord window = [] {
+        shell::WindowRecord record;
+        record.screen.width = 800;
+        record.screen.height = 600;
+        return record;
+    }();
 
 private:
     std::filesystem::path before_;

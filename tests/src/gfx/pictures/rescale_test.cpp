@@ -41,7 +41,7 @@ TEST_F(RescaleTest, PictureNarrowerThanTheScreenFillsTheScreen) {
     ASSERT_TRUE(write_picture_buffer(owner, 1, 1'919'996, Bytes{0, 0, 0, 0x77}).ok());
     BufferPathSource path("files\\r.pcx", 64);
     const auto before = memory::counters().current;
-    ASSERT_EQ(*rescale_picture(path, owner, session), LoadResult::Loaded);
+    ASSERT_EQ(*rescale_picture(path, owner, window), LoadResult::Loaded);
     EXPECT_EQ(owner.picture.width, 640u);
     EXPECT_EQ(owner.room_width, 800u);
     EXPECT_EQ(owner.pitch_code, 3200);
@@ -55,29 +55,29 @@ TEST_F(RescaleTest, PictureNarrowerThanTheScreenFillsTheScreen) {
 }
 
 TEST_F(RescaleTest, SameWidthIsNotRescaledAndRefusals) {
-    session.screen_width = 640;
-    session.screen_height = 480;
+    window.screen.width = 640;
+    window.screen.height = 480;
     put("w.pcx", test::pcx_8bit(640, 400, std::vector<Bytes>(400, Bytes(640, 1))));
     BufferPathSource same("w.pcx", 16);
-    const auto kept = rescale_picture(same, owner, session);
+    const auto kept = rescale_picture(same, owner, window);
     ASSERT_TRUE(kept.ok()) << kept.error().text;
     ASSERT_EQ(*kept, LoadResult::Loaded);
     EXPECT_EQ(pixel(640 * 400), 0u);  // nothing below the picture: cleared, not stretched
 
     BufferPathSource missing("gone.pcx", 16);
-    EXPECT_EQ(*rescale_picture(missing, owner, session), LoadResult::NotLoaded);
+    EXPECT_EQ(*rescale_picture(missing, owner, window), LoadResult::NotLoaded);
 
     // A screen of no height still has the picture's width: nothing to do.
-    session.screen_height = 0;
-    EXPECT_EQ(*rescale_picture(same, owner, session), LoadResult::Loaded);
-    session.screen_width = 0;
-    EXPECT_EQ(rescale_picture(same, owner, session).error().text, "a picture without width or height to rescale");
+    window.screen.height = 0;
+    EXPECT_EQ(*rescale_picture(same, owner, window), LoadResult::Loaded);
+    window.screen.width = 0;
+    EXPECT_EQ(rescale_picture(same, owner, window).error().text, "a picture without width or height to rescale");
 
     owner.picture_buffer = 2;
     owner.buffers[1].bytes.emplace(1000, 0);
-    EXPECT_EQ(rescale_picture(same, owner, session).error().text, "a picture buffer shorter than a screen");
+    EXPECT_EQ(rescale_picture(same, owner, window).error().text, "a picture buffer shorter than a screen");
     owner.picture_buffer = 0;
-    EXPECT_EQ(rescale_picture(same, owner, session).error().text, "no picture buffer");
+    EXPECT_EQ(rescale_picture(same, owner, window).error().text, "no picture buffer");
 }
 
 }  // namespace

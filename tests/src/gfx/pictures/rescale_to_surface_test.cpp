@@ -40,7 +40,7 @@ protected:
     }
     Status show(std::string_view path) {
         BufferPathSource source(path, 256);
-        return rescale_to_surface(owner, window, source, session, steps);
+        return rescale_to_surface(owner, window, source, steps);
     }
 
     RescaleSteps steps;

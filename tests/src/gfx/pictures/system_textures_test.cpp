@@ -80,7 +80,7 @@ class SystemTextureTest : public test_support::ScreenTest {
         owner.textures.system.textures[n].after_mask = 1;
     }
     Status reload() {
-        scene::SystemTextureHandles handles{owner, window, session, tables, slots, *race, {}, {}};
+        scene::SystemTextureHandles handles{owner, window, tables, slots, *race, {}, {}};
         handles.tone = tone;
         handles.draw_load_progress = [this](scene::LoadProgress&, std::uint32_t value) {
             drawn.push_back(value);
@@ -212,7 +212,7 @@ TEST_F(SystemTextureTest, ProgressRunsFromItsStartTowardsItsEndOncePerPosition) 
     slots.report.system_count = 4;
     progress = {10, 110, 0};
     std::vector<std::uint32_t> sent;
-    scene::SystemTextureHandles handles{owner, window, session, tables, slots, *race, {}, {}};
+    scene::SystemTextureHandles handles{owner, window, tables, slots, *race, {}, {}};
     handles.send_load_progress = [&](std::uint32_t value) { sent.push_back(value); };
     handles.draw_load_progress = [](scene::LoadProgress& record, std::uint32_t value) {
         return value == 61 ? Error::bad_input("drawn " + std::to_string(record.current)) : ok();

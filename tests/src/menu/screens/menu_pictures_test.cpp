@@ -67,9 +67,8 @@ class MenuPictures : public ::testing::Test {
     std::uint32_t looks(std::uint8_t ink) {
         dir.write("reference.pcx", plain_picture(ink));
         gfx::BufferPathSource source("reference.pcx", 32);
-        gfx::PictureSession session;
-        set_picture_session(session, h.owners);
-        const Result<gfx::LoadResult> drawn = gfx::rescale_picture(source, h.owners.picture->gfx, session);
+        const Result<gfx::LoadResult> drawn =
+            gfx::rescale_picture(source, h.owners.picture->gfx, h.owners.system->window_record);
         EXPECT_TRUE(drawn.ok() && *drawn == gfx::LoadResult::Loaded) << (drawn.ok() ? "not loaded" : drawn.error().text);
         const std::uint32_t seen = shown();
         std::filesystem::remove(dir.path() / "reference.pcx");

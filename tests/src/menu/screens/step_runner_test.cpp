@@ -137,9 +137,8 @@ TEST(PictureToScreen, NoPictureBufferIsRefused) {
     gfx::GfxOwner& gfx = h.owners.picture->gfx;
     const std::uint32_t kept = gfx.picture_buffer;
     gfx.picture_buffer = 0;
-    gfx::PictureSession session;
     BackdropRecord* record = backdrop_of(h.menu.backdrops, 30);
-    const Status drawn = picture_to_screen(*record, gfx, session, h.menu);
+    const Status drawn = picture_to_screen(*record, gfx, h.owners.system->window_record, h.menu);
     gfx.picture_buffer = kept;
     ASSERT_FALSE(drawn.ok());
     EXPECT_EQ(drawn.error().kind, ErrorKind::BadInput);

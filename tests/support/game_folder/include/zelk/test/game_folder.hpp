@@ -117,6 +117,9 @@ inline constexpr std::uint8_t road_ground_kind = 2, tarmac_ground_kind = 1;
 // grit count's bound, the low six a row of sprite cells).
 inline constexpr std::size_t road_dust_words_at = 20, road_grit_words_at = 16;
 inline constexpr std::uint8_t road_dust_word = 0x80 | 8, road_grit_word = 0xC0 | 1;
+// The stage's sun, in 256ths of a turn: its turn against the sky's (ahead of the car at the start)
+// and its height over the horizon.
+inline constexpr std::uint32_t demo_sun_turn = 184, demo_sun_height = 8;
 
 // The menu pictures: one colour each, 80 x 60 stretched over the screen. The sections' welcome
 // pictures and the event flows' intro and wait pictures in the first, slide 01 of every car's

@@ -147,16 +147,12 @@ Status load_scene_objects(FrontEndLoad& load) {
 namespace {
 
 // The system textures reloaded over the owners' picture store and window (the pictures read at the
-// window's screen size in the game's language).
+// window's screen size).
 Status reload_owned_textures(Owners& owners) {
     Session& session = *owners.session;
     SceneOwner& scene = *owners.scene;
     const shell::WindowRecord& window = owners.system->window_record;
-    gfx::PictureSession pictures;
-    if (window.screen.width != 0) pictures.screen_width = window.screen.width;
-    if (window.screen.height != 0) pictures.screen_height = window.screen.height;
-    pictures.language = owners.language.get();
-    SystemTextureHandles handles{owners.picture->gfx, window, pictures, scene.system_textures, scene.texture_slots, session};
+    SystemTextureHandles handles{owners.picture->gfx, window, scene.system_textures, scene.texture_slots, session, {}, {}};
     {
         const auto vars = session::read(session.scene_vars);
         handles.tone = {vars->u32(prefs::tone_brightness), vars->u32(prefs::tone_saturation)};

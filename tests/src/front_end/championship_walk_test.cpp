@@ -2,7 +2,8 @@
 // demo folder: the player count, the car screen, the event's welcome (a key ends it), its rally's
 // stages and its next stage's screens, and the first stage's race, whose quit question Escape asks
 // and "y" answers; the stage's class and overall results then find the player by the class of the
-// chosen car, and the leave question asked on the stage's review and answered yes ends the
+// chosen car (the class results' lines, checked on the game's own screenshot, hold the player and
+// the class's computer drivers), and the leave question asked on the stage's review and answered yes ends the
 // championship at the main menu.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,11 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAnd
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
     // The event's steps after the car screen write the items of the page it was picked on.
     WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
-    WALK(run.race_stage_to_its_results());
+    WALK(run.race_stage_to_its_class_results());
+    // The player (the demo language's first player name, text 396) among the computer drivers of
+    // the chosen car's class.
+    SHOT_SHOWS(class_results, [](const ScreenGrab& g) { return class_results_shown(g, "Text 396", 9); });
+    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
     WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
     WALK(walk.move("Left"));

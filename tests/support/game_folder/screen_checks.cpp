@@ -1,0 +1,91 @@
+#include "zelk/test/screen_checks.hpp"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "zelk/test/picture_ink.hpp"
+#include "zelk/test/text_stamp.hpp"
+
+namespace zelk::test {
+namespace {
+
+constexpr std::uint32_t caption_left = 15, caption_middle = 11, caption_right = 16;
+constexpr std::uint32_t caption_band = 510;
+
+// Stamps are drawn once a test program: the fonts are the same every time.
+const TextStamp* stamp_of(const std::string& text, std::uint32_t face, std::string& why) {
+    static std::map<std::pair<std::string, std::uint32_t>, std::optional<TextStamp>> stamps;
+    auto [at, fresh] = stamps.try_emplace({text, face});
+    if (fresh) at->second = stamp_text(text, face, &why);
+    return at->second ? &*at->second : nullptr;
+}
+
+}  // namespace
+
+::testing::AssertionResult texts_shown(const ScreenGrab& shot, std::initializer_list<ExpectedText> texts) {
+    for (const ExpectedText& expected : texts) {
+        std::string why;
+        const TextStamp* stamp = stamp_of(expected.text, expected.face, why);
+        if (!stamp) return ::testing::AssertionFailure() << "\"" << expected.text << "\" cannot be stamped: " << why;
+        const std::int32_t x = expected.ends_at_x ? expected.x - static_cast<std::int32_t>(stamp->width) : expected.x + stamp->left;
+        const std::int32_t y = expected.y + stamp->top;
+        if (!find_stamp(shot, *stamp, x - expected.slack, x + expected.slack + 1, y - expected.slack, y + expected.slack + 1))
+            return ::testing::AssertionFailure()
+                   << fmt::format("\"{}\" (typeface {}) is not at ({}, {}) ({} x {} inked from ({}, {})); the line there: {}",
+                                  expected.text, expected.face, expected.x, expected.y, stamp->width, stamp->height, x, y,
+                                  line_runs(shot, static_cast<std::uint32_t>(std::max(y, 0) + 1)));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string line_runs(const ScreenGrab& shot, std::uint32_t y) {
+    const PictureRect picture = picture_of(shot);
+    const std::uint32_t backdrop = shot.at(picture.x0, picture.y0 + y);
+    std::string runs;
+    std::uint32_t start = 0;
+    bool in = false;
+    for (std::uint32_t x = 0; x <= played_picture_width; ++x) {
+        const bool drawn = x < played_picture_width && shot.at(picture.x0 + x, picture.y0 + y) != backdrop;
+        if (drawn && !in) start = x;
+        if (!drawn && in) runs += fmt::format("[{}, {}) ", start, x);
+        in = drawn;
+    }
+    return runs;
+}
+
+bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::uint32_t x1) {
+    const PictureRect picture = picture_of(shot);
+    const std::uint32_t backdrop = shot.at(picture.x0, picture.y0 + y);
+    for (std::uint32_t x = x0; x < x1; ++x)
+        if (shot.at(picture.x0 + x, picture.y0 + y) != backdrop) return true;
+    return false;
+}
+
+::testing::AssertionResult caption_box_shown(const ScreenGrab& shot, CaptionBox* found) {
+    // Each demo sprite's one pixel of its own colour stands a pixel in from its corner.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> pieces;
+    for (std::uint32_t x = 0; x + 1 < played_picture_width; ++x)
+        for (const std::uint32_t glyph : {caption_left, caption_middle, caption_right})
+            if (sprite_at(shot, glyph, x, caption_band)) pieces.emplace_back(static_cast<std::int32_t>(x), glyph);
+    CaptionBox box;
+    if (pieces.size() < 3 || pieces.front().second != caption_left || pieces.back().second != caption_right)
+        return ::testing::AssertionFailure() << "no caption box along y " << caption_band << " (" << pieces.size()
+                                             << " of its pieces)";
+    for (std::size_t k = 1; k + 1 < pieces.size(); ++k)
+        if (pieces[k].second != caption_middle) return ::testing::AssertionFailure() << "a box end inside the caption box";
+    box.left = pieces.front().first;
+    box.right = pieces.back().first;
+    box.middles = pieces.size() - 2;
+    // The caption's text is printed on the band, between the ends.
+    const std::set<std::uint32_t> rows = inked_rows(shot, static_cast<std::uint32_t>(box.left) + 4,
+                                                    static_cast<std::uint32_t>(box.right));
+    if (!rows.contains(caption_band) && !rows.contains(caption_band + 1))
+        return ::testing::AssertionFailure() << "the caption box holds no text";
+    if (found) *found = box;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace zelk::test

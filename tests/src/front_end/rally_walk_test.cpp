@@ -2,7 +2,8 @@
 // gearbox chosen on the car screen, the stage screen (the stage's card and best time shown on
 // both stages) moved on to 1-2, the race loaded on that stage's course (the sprint's) and the
 // accelerate key held from the go to the finish; the stage result, the rally's review and its
-// leave question, and the main menu, which the program is left from.
+// leave question, and the main menu, which the program is left from. The stage choice's card and
+// the stage result's panel are checked on the game's own screenshots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,19 @@ CarMotion first_car(std::string_view line) {
     return motion;
 }
 
+// The stage result's panel: its labels (texts 518 to 520) ending at x 492 on the lines y 207, 252
+// and 297, the player's name (the demo language's first player name, text 396) from x 545 on the
+// first and the player's time from x 510 on the second (a time under an hour as the results write
+// it, "mm:ss.hh": the demo fonts draw every character as the same block, so any such time is found).
+::testing::AssertionResult stage_result_shown(const ScreenGrab& shot) {
+    constexpr auto right = TextAlign::right;
+    return texts_shown(shot, {{"Text 518", 16, 492, 207, right},
+                              {"Text 519", 16, 492, 252, right},
+                              {"Text 520", 16, 492, 297, right},
+                              {"Text 396", 15, 545, 207},
+                              {"00:00.00", 15, 510, 252}});
+}
+
 TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTheMainMenu) {
     START_WALK(run);
     WALK(walk.open("menu::start_rally_loop"));
@@ -41,9 +55,11 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
     WALK(run.move_to_stage_two());
     ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
+    SHOT_SHOWS(stage_choice, stage_card_texts_shown);
     WALK(walk.press("Return", sprint_chosen));
     WALK(walk.wait("race::load_stage: loaded"));
     WALK(run.accelerate_to_the_finish());
+    SHOT_SHOWS(result, stage_result_shown);
     // The box has shifted up on the way: the highest gear of car 0 on the check lines (the last of
     // them may fall after the finish, where the car stands in neutral).
     const std::string raced = run.log();

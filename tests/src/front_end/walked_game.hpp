@@ -201,18 +201,18 @@ inline ::testing::AssertionResult class_results_shown(const ScreenGrab& shot, st
         // three digits.
         std::string place;
         for (std::size_t digits = 1; digits <= 3 && place.empty(); ++digits)
-            if (texts_shown(shot, {{std::string(digits, '8'), 16, 190, y, 0, true}})) place = std::string(digits, '8');
+            if (texts_shown(shot, {{std::string(digits, '8'), 16, 190, y, TextAlign::right}})) place = std::string(digits, '8');
         if (place.empty()) return ::testing::AssertionFailure() << "no place on row " << row << ": " << line_runs(shot, line);
         const auto failed = [&](::testing::AssertionResult result) {
             return result << " (row " << row << ": " << line_runs(shot, line) << ")";
         };
         if (texts_shown(shot, {{std::string(player), 12, 250, y}})) {
-            if (auto player = texts_shown(shot, {{place, 13, 190, y, 0, true}, {"Text 1274", 12, 495, y}}); !player)
+            if (auto player = texts_shown(shot, {{place, 13, 190, y, TextAlign::right}, {"Text 1274", 12, 495, y}}); !player)
                 return failed(player);
             ++players;
             continue;
         }
-        if (auto driver = texts_shown(shot, {{place, 16, 190, y, 0, true}, {"Text 1445", 15, 250, y}}); !driver)
+        if (auto driver = texts_shown(shot, {{place, 16, 190, y, TextAlign::right}, {"Text 1445", 15, 250, y}}); !driver)
             return failed(driver);
         if (!line_drawn(shot, line, 490, 600)) return failed(::testing::AssertionFailure() << "no time");
         ++drivers;

@@ -30,9 +30,14 @@ const TextStamp* stamp_of(const std::string& text, std::uint32_t face, std::stri
         std::string why;
         const TextStamp* stamp = stamp_of(expected.text, expected.face, why);
         if (!stamp) return ::testing::AssertionFailure() << "\"" << expected.text << "\" cannot be stamped: " << why;
-        const std::int32_t x = expected.ends_at_x ? expected.x - static_cast<std::int32_t>(stamp->width) : expected.x + stamp->left;
+        const auto width = static_cast<std::int32_t>(stamp->width);
+        const std::int32_t x = expected.align == TextAlign::right    ? expected.x - width
+                               : expected.align == TextAlign::centre ? expected.x - width / 2
+                                                                     : expected.x + stamp->left;
+        // A centred text of an odd width may fall a pixel either way.
+        const std::int32_t slack = expected.slack + (expected.align == TextAlign::centre ? 1 : 0);
         const std::int32_t y = expected.y + stamp->top;
-        if (!find_stamp(shot, *stamp, x - expected.slack, x + expected.slack + 1, y - expected.slack, y + expected.slack + 1))
+        if (!find_stamp(shot, *stamp, x - slack, x + slack + 1, y - expected.slack, y + expected.slack + 1))
             return ::testing::AssertionFailure()
                    << fmt::format("\"{}\" (typeface {}) is not at ({}, {}) ({} x {} inked from ({}, {})); the line there: {}",
                                   expected.text, expected.face, expected.x, expected.y, stamp->width, stamp->height, x, y,
@@ -56,12 +61,41 @@ std::string line_runs(const ScreenGrab& shot, std::uint32_t y) {
     return runs;
 }
 
+std::string drawn_lines(const ScreenGrab& shot) {
+    std::string lines;
+    bool above = false;
+    for (std::uint32_t y = 0; y < played_picture_height; ++y) {
+        const std::string runs = line_runs(shot, y);
+        if (!runs.empty() && !above) lines += fmt::format("{}: {}\n", y, runs);
+        above = !runs.empty();
+    }
+    return lines;
+}
+
 bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::uint32_t x1) {
     const PictureRect picture = picture_of(shot);
     const std::uint32_t backdrop = shot.at(picture.x0, picture.y0 + y);
     for (std::uint32_t x = x0; x < x1; ++x)
         if (shot.at(picture.x0 + x, picture.y0 + y) != backdrop) return true;
     return false;
+}
+
+::testing::AssertionResult stage_card_texts_shown(const ScreenGrab& shot) {
+    constexpr auto right = TextAlign::right;
+    return texts_shown(shot, {{"Text 845", 16, 529, 209, right},
+                              {"Text 846", 16, 696, 209, right},
+                              {"Text 854", 16, 529, 232, right},
+                              {"Text 847", 16, 696, 232, right},
+                              {"Text 837", 16, 614, 263, TextAlign::centre},
+                              {"Text 838", 16, 529, 288, right},
+                              {"Text 839", 16, 696, 288, right},
+                              {"Text 840", 16, 529, 311, right},
+                              {"Text 841", 16, 696, 311, right},
+                              {"Text 852", 16, 614, 342, TextAlign::centre},
+                              {"Text 853", 16, 529, 367, right},
+                              {"Text 850", 16, 696, 367, right},
+                              // The stage's start, a time of day of four characters ("9:50").
+                              {"0:00", 15, 533, 209}});
 }
 
 ::testing::AssertionResult caption_box_shown(const ScreenGrab& shot, CaptionBox* found) {

@@ -12,15 +12,18 @@
 
 namespace zelk::test {
 
+// How a screen places a text on its x.
+enum class TextAlign : std::uint8_t { left, right, centre };
+
 // A text the screen prints in typeface slot `face` with its place at (x, y) (where the drawing
-// call was given it; a text the screen centres or puts right of that is searched up to `slack`
-// pixels either side; one the screen puts right of x ends there).
+// call was given it: a text put right of x ends there, a centred one has x in its middle),
+// searched up to `slack` pixels either side.
 struct ExpectedText {
     std::string text;
     std::uint32_t face = 15;
     std::int32_t x = 0, y = 0;
+    TextAlign align = TextAlign::left;
     std::int32_t slack = 0;
-    bool ends_at_x = false;  // a text put right of x: its ink ends at x
 };
 
 // Whether each of the texts is on the shot at its place, as the folder's fonts draw it.
@@ -30,8 +33,17 @@ struct ExpectedText {
 // the picture, as "[x0, x1) ..." for a failure's message.
 std::string line_runs(const ScreenGrab& shot, std::uint32_t y);
 
+// Every line of the picture that starts a band of drawn lines, with its runs, one a line: what a
+// failed check prints of the whole screen.
+std::string drawn_lines(const ScreenGrab& shot);
+
 // Whether line y of the picture has pixels other than the backdrop in [x0, x1).
 bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::uint32_t x1);
+
+// The stage card that the course viewer and the stage choices show: its labels (texts 845 to
+// 854) ending at x 529 and 696 on its rows from y 209 and its two headings centred at x 614,
+// and the start time of day from x 533.
+::testing::AssertionResult stage_card_texts_shown(const ScreenGrab& shot);
 
 // The caption box under the main menu: its left piece (menu sprite 15), at least one middle piece
 // (11) and its right piece (16) along the band at y 510, in that order, and the caption's text

@@ -30,7 +30,7 @@ std::optional<TextStamp> stamp_text(std::string_view text, std::uint32_t face, s
 // (x, y) of the picture: every stamp pixel inked differs from the backdrop (the colour two pixels
 // left of the corner), every other pixel of the stamp's box and of the ring round it (a pixel
 // above and below, two left and right, wider than the gap between two characters) is the
-// backdrop's.
+// backdrop's or a menu sprite's (a flag or badge beside the text).
 bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, std::int32_t y);
 
 // The corner of the first place, row by row, in [x0, x1) x [y0, y1) of the picture where the

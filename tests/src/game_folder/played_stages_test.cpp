@@ -2,7 +2,8 @@
 // keys from the main menu through the options to the information screen's course viewer (the
 // stage choice's card and the stage's best time beside its record holder over the stage's map),
 // its best times view (the stage's rows from the folder's best-times file), the car figures
-// screen's pages and its slideshow (the folder's slide of the car).
+// screen's pages and its slideshow (the folder's slide of the car). The card's texts, the best
+// times' rows and the figures' labels are found on the game's own screenshots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_checks.hpp"
+#include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -23,6 +26,34 @@ bool slide_shown(const ScreenGrab& grab) {
     for (std::uint32_t y = at.y0; y < at.y1; y += 10)
         for (std::uint32_t x = at.x0; x < at.x1; x += 10) slide += grab.at(x, y) == 0xC83764u ? 1 : 0;
     return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
+}
+
+// The best times view of the folder's defaults: ten rows from y 240, 25 apart, each its place
+// ending at x 200 and a computer driver's name from x 240 (texts 1445 to 1624 of the demo
+// language; the demo fonts draw every character as the same block, so any of them is found), and
+// the record line at y 497: its label (text 418) ending at x 322 and the holder's name from x 370.
+::testing::AssertionResult best_times_shown(const ScreenGrab& shot) {
+    for (std::int32_t row = 0; row < 10; ++row) {
+        const std::int32_t y = 240 + 25 * row;
+        if (auto shown = texts_shown(shot, {{std::to_string(row + 1), 16, 200, y, TextAlign::right}, {"Text 1445", 15, 240, y}});
+            !shown)
+            return shown << " (row " << row << ")";
+    }
+    return texts_shown(shot, {{"Text 418", 26, 322, 497, TextAlign::right}, {"Text 1445", 15, 370, 497}});
+}
+
+// The car figures' second page: its seven labels (texts 591 to 597) ending at x 580, each value
+// drawn from there on.
+::testing::AssertionResult figure_labels_shown(const ScreenGrab& shot) {
+    constexpr std::int32_t rows[] = {266, 289, 335, 358, 381, 404, 427};
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        ExpectedText label{"Text " + std::to_string(591 + k), 16, 580, rows[k], TextAlign::right};
+        label.followed = true;
+        if (auto shown = texts_shown(shot, {label}); !shown) return shown;
+        if (!line_drawn(shot, static_cast<std::uint32_t>(rows[k]) + 1, 581, 800))
+            return ::testing::AssertionFailure() << "no value after label " << 591 + k;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
@@ -38,6 +69,14 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(opened(game, "view_courses_loop"));
     const ScreenGrab courses = game.grab_until(stage_choice_shown);
     ASSERT_TRUE(courses.present()) << game.log();
+    // The game's own screenshot of the viewer shows the card's texts where the screen puts them.
+    const auto shot_shows = [&](const auto& check) {
+        std::string why;
+        const auto shot = snapshot_until(game, folder.path(), [&](const ScreenGrab& g) { return static_cast<bool>(check(g)); }, &why);
+        if (!shot) return ::testing::AssertionFailure() << why << "\n" << game.log();
+        return check(*shot);
+    };
+    EXPECT_TRUE(shot_shows(stage_card_texts_shown));
 
     ASSERT_TRUE(game.key("Escape"));
     ASSERT_TRUE(game.wait_for("menu::view_courses_loop: has left the screen")) << game.log();
@@ -48,6 +87,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
         return picture_lines_inked(grab, 150, 260, {240, 265}) && picture_lines_inked(grab, 250, 400, {497});
     });
     ASSERT_TRUE(times.present()) << game.log();
+    EXPECT_TRUE(shot_shows(best_times_shown));
 
     // The car figures screen (the information screen's first item) opens on its car's first page
     // (the description's line at y 213) and its second item turns the pages: the second page's
@@ -64,6 +104,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(moved(game, "Right"));
     ASSERT_TRUE(page_shown(540, 640, {266, 289, 335, 358, 381, 404, 427})) << game.log();
+    EXPECT_TRUE(shot_shows(figure_labels_shown));
     ASSERT_TRUE(moved(game, "Right"));
     ASSERT_TRUE(page_shown(540, 640, {243, 396})) << game.log();
     // Down past the passed-over item to the car's slideshow.

@@ -101,7 +101,7 @@ std::optional<TextStamp> stamp_text(std::string_view text, std::uint32_t face, s
     return stamp;
 }
 
-bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, std::int32_t y) {
+bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, std::int32_t y, bool followed) {
     const PictureRect picture = picture_of(grab);
     const auto w = static_cast<std::int32_t>(stamp.width), h = static_cast<std::int32_t>(stamp.height);
     // The ring is two pixels wide across the line: the gap between two characters is one.
@@ -116,7 +116,7 @@ bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, st
     // own colour, green 0x40 and blue 0xC0) is not part of the text.
     const auto drawn = [&](std::uint32_t p) { return p != backdrop && (p & 0xFFFFu) != 0x40C0u; };
     for (std::int32_t row = -1; row <= h; ++row)
-        for (std::int32_t column = -2; column <= w + 1; ++column) {
+        for (std::int32_t column = -2; column <= (followed ? w - 1 : w + 1); ++column) {
             const bool inside = row >= 0 && row < h && column >= 0 && column < w;
             const bool inked = inside && stamp.inked(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
             if (drawn(pixel(x + column, y + row)) != inked) return false;
@@ -125,10 +125,10 @@ bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, st
 }
 
 std::optional<PicturePlace> find_stamp(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x0, std::int32_t x1,
-                                       std::int32_t y0, std::int32_t y1) {
+                                       std::int32_t y0, std::int32_t y1, bool followed) {
     for (std::int32_t y = y0; y < y1; ++y)
         for (std::int32_t x = x0; x < x1; ++x)
-            if (stamp_at(grab, stamp, x, y)) return PicturePlace{x, y};
+            if (stamp_at(grab, stamp, x, y, followed)) return PicturePlace{x, y};
     return std::nullopt;
 }
 

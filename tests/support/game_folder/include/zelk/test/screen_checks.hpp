@@ -24,6 +24,7 @@ struct ExpectedText {
     std::int32_t x = 0, y = 0;
     TextAlign align = TextAlign::left;
     std::int32_t slack = 0;
+    bool followed = false;  // another text starts where this one ends: no ring on its right
 };
 
 // Whether each of the texts is on the shot at its place, as the folder's fonts draw it.

@@ -86,6 +86,7 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     WALK(walk.press("x", "screens::capture_key: key 45 at place 0"));
     SHOT_SHOWS(keys, [](const ScreenGrab& g) { return key_names_shown(g, code_of_x); });
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 
     const auto first_key = [&] {
         const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");

@@ -20,6 +20,7 @@
 
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_snapshot.hpp"
@@ -152,6 +153,7 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
         << "the labels are not drawn under OpenGL\n" << game.log();
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();
     EXPECT_EQ(game.stop(), 0) << game.log();
+    EXPECT_EQ(MenuWalk::refusal_in(game.log()), "");
     // The one Right on the first slider is kept as the general volume, beside the music levels the
     // game started with.
     const std::vector<std::uint8_t> options = folder.read("var/zelk.toml");

@@ -10,6 +10,7 @@
 
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_checks.hpp"
@@ -113,6 +114,8 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     const ScreenGrab slide = game.grab_until(slide_shown);
     ASSERT_TRUE(slide.present()) << game.log();
     EXPECT_EQ(game.stop(), 0);
+    // No screen refused its drawing and nothing was reported fatal.
+    EXPECT_EQ(MenuWalk::refusal_in(game.log()), "");
 }
 
 }  // namespace played_stages_test

@@ -98,8 +98,16 @@ struct WalkedGame {
     }
     // The same as far as the stage's class results.
     WalkStep race_stage_to_its_class_results() {
+        if (WalkStep next = on_to_next_stage(); !next) return next;
+        return race_next_stage_to_its_class_results();
+    }
+    // From the welcome screen through the rally's stages to the next stage's screen.
+    WalkStep on_to_next_stage() {
         if (WalkStep stages = walk->press("Return", "menu::rally_stages_loop: takes keys"); !stages) return stages;
-        if (WalkStep next = walk->press("Return", "menu::next_stage_loop: takes keys"); !next) return next;
+        return walk->press("Return", "menu::next_stage_loop: takes keys");
+    }
+    // From the next stage's screen through its race to the stage's class results.
+    WalkStep race_next_stage_to_its_class_results() {
         if (WalkStep loaded = walk->press("Return", "race::load_stage: loaded"); !loaded) return loaded;
         if (WalkStep racing = walk->wait("replay check: recording, clock 1:"); !racing) return racing;
         if (WalkStep asks = walk->press("Escape", "drive::race_loop: the quit question asks"); !asks) return asks;

@@ -18,7 +18,9 @@ namespace zelk::test {
 namespace {
 
 constexpr std::uint32_t blank_width = 800, blank_height = 120;
-constexpr std::int32_t drawn_x = 40, drawn_y = 40;
+// Drawn in the middle of the picture: a typeface that puts its texts right of their place or
+// centres them on it keeps them inside too.
+constexpr std::int32_t drawn_x = 400, drawn_y = 40;
 // The blank picture's colour: no glyph of the demo fonts draws it.
 constexpr std::uint32_t blank = 0x5A5A5A5A;
 

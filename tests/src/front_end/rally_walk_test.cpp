@@ -100,8 +100,9 @@ WalkStep leave_viewer(MenuWalk& walk) {
 // review, whose replay items view the race's replay and save it into the first replay slot under
 // a typed name; the review left with the leave question's "yes" ends the event at the start-rally
 // page (the player items of the in-game options were once looked for on the screen's own menu),
-// and the options' replay item opens the saved replay from the replay slot screen, where the
-// viewer saves it into the second slot and opens that one as another replay.
+// and the options' replay item opens the saved replay from the replay slot screen (its name in the
+// slot's place on the game's own screenshot), where the viewer saves it into the second slot and
+// opens that one as another replay.
 TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFromItsReview) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
@@ -146,6 +147,8 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     ASSERT_TRUE(slots.present()) << run.log();
     EXPECT_NE(names_row(slots, 0), names_row(slots, 1)) << "slot 0's name";
     EXPECT_EQ(names_row(slots, 1), names_row(slots, 2)) << "the empty slots' name";
+    // On the game's own screenshot, the saved name in the first column (x 198) on the first line.
+    SHOT_SHOWS(slots_shot, [](const ScreenGrab& g) { return texts_shown(g, {{"Dust", 41, 198, 181}}); });
     WALK(walk.press("Return", "menu::replay_viewer: opens slot 0"));
     WALK(walk.wait("menu::replay_viewer: takes keys"));
     // S saves it into another slot, chosen and named on the save slot screen: the second.

@@ -120,8 +120,10 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(opened(game, "advanced_loop"));
     ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return column_inked(g, 185, 210); }).present()) << game.log();
+    EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return column_inked(g, 185, 210); }));
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
     ASSERT_TRUE(turned(game, 345, 370, true));
+    EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return column_inked(g, 345, 370); }));
     ASSERT_TRUE(turned(game, 345, 370, false));
     // The renderer's value (the first page's second row, y 217). With no GPU the software
     // rasteriser draws and the GPU order applied reads the software name with the no-GPU text;

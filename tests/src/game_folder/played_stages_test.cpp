@@ -1,9 +1,10 @@
 // The stage screens in a real run: the built game on a virtual X display in the demo folder, real
 // keys from the main menu through the options to the information screen's course viewer (the
 // stage choice's card and the stage's best time beside its record holder over the stage's map),
-// its best times view (the stage's rows from the folder's best-times file), the car figures
-// screen's pages and its slideshow (the folder's slide of the car). The card's texts, the best
-// times' rows and the figures' labels are found on the game's own screenshots.
+// its best times view (the stage's rows from the folder's best-times file), the best scores view,
+// the car figures screen's pages and its slideshow (the folder's slide of the car). The card's
+// texts, the best times' and best scores' rows and the figures' labels are found on the game's own
+// screenshots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +42,20 @@ bool slide_shown(const ScreenGrab& grab) {
             return shown << " (row " << row << ")";
     }
     return texts_shown(shot, {{"Text 418", 26, 322, 497, TextAlign::right}, {"Text 1445", 15, 370, 497}});
+}
+
+// The best scores view of the folder's defaults: ten rows from y 240, 25 apart, each its rank
+// ending at x 200, a computer driver's name from x 240 and its score from x 540.
+::testing::AssertionResult best_scores_shown(const ScreenGrab& shot) {
+    for (std::int32_t row = 0; row < 10; ++row) {
+        const std::int32_t y = 240 + 25 * row;
+        if (auto shown = texts_shown(shot, {{std::to_string(row + 1), 16, 200, y, TextAlign::right}, {"Text 1445", 15, 240, y}});
+            !shown)
+            return shown << " (row " << row << ")";
+        if (!line_drawn(shot, static_cast<std::uint32_t>(y) + 1, 540, 560))
+            return ::testing::AssertionFailure() << "no score on row " << row << ": " << line_runs(shot, static_cast<std::uint32_t>(y) + 1);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The car figures' second page: its seven labels (texts 591 to 597) ending at x 580, each value
@@ -90,13 +105,18 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(times.present()) << game.log();
     EXPECT_TRUE(shot_shows(best_times_shown));
 
+    // The best scores view, the next item: the default scores' rows.
+    ASSERT_TRUE(game.key("Escape"));
+    ASSERT_TRUE(game.wait_for("menu::view_best_times_loop: has left the screen")) << game.log();
+    ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(opened(game, "view_best_scores_loop"));
+    EXPECT_TRUE(shot_shows(best_scores_shown));
+    ASSERT_TRUE(game.key("Escape"));
+    ASSERT_TRUE(game.wait_for("menu::view_best_scores_loop: has left the screen")) << game.log();
     // The car figures screen (the information screen's first item) opens on its car's first page
     // (the description's line at y 213) and its second item turns the pages: the second page's
     // seven rows from y 266, then the third page's first and last rows.
-    ASSERT_TRUE(game.key("Escape"));
-    ASSERT_TRUE(game.wait_for("menu::view_best_times_loop: has left the screen")) << game.log();
-    ASSERT_TRUE(moved(game, "Up"));
-    ASSERT_TRUE(moved(game, "Up"));
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Up"));
     ASSERT_TRUE(opened(game, "car_specification_loop"));
     const auto page_shown = [&](std::uint32_t x0, std::uint32_t x1, std::initializer_list<std::uint32_t> rows) {
         return game.grab_until([&](const ScreenGrab& grab) { return picture_lines_inked(grab, x0, x1, rows); }).present();

@@ -12,9 +12,6 @@
 namespace zelk::test {
 namespace {
 
-constexpr std::uint32_t caption_left = 15, caption_middle = 11, caption_right = 16;
-constexpr std::uint32_t caption_band = 510;
-
 // Stamps are drawn once a test program: the fonts are the same every time.
 const TextStamp* stamp_of(const std::string& text, std::uint32_t face, std::string& why) {
     static std::map<std::pair<std::string, std::uint32_t>, std::optional<TextStamp>> stamps;
@@ -61,17 +58,6 @@ std::string line_runs(const ScreenGrab& shot, std::uint32_t y) {
     return runs;
 }
 
-std::string drawn_lines(const ScreenGrab& shot) {
-    std::string lines;
-    bool above = false;
-    for (std::uint32_t y = 0; y < played_picture_height; ++y) {
-        const std::string runs = line_runs(shot, y);
-        if (!runs.empty() && !above) lines += fmt::format("{}: {}\n", y, runs);
-        above = !runs.empty();
-    }
-    return lines;
-}
-
 bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::uint32_t x1) {
     const PictureRect picture = picture_of(shot);
     const std::uint32_t backdrop = shot.at(picture.x0, picture.y0 + y);
@@ -96,30 +82,6 @@ bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::
                               {"Text 850", 16, 696, 367, right},
                               // The stage's start, a time of day of four characters ("9:50").
                               {"0:00", 15, 533, 209}});
-}
-
-::testing::AssertionResult caption_box_shown(const ScreenGrab& shot, CaptionBox* found) {
-    // Each demo sprite's one pixel of its own colour stands a pixel in from its corner.
-    std::vector<std::pair<std::int32_t, std::uint32_t>> pieces;
-    for (std::uint32_t x = 0; x + 1 < played_picture_width; ++x)
-        for (const std::uint32_t glyph : {caption_left, caption_middle, caption_right})
-            if (sprite_at(shot, glyph, x, caption_band)) pieces.emplace_back(static_cast<std::int32_t>(x), glyph);
-    CaptionBox box;
-    if (pieces.size() < 3 || pieces.front().second != caption_left || pieces.back().second != caption_right)
-        return ::testing::AssertionFailure() << "no caption box along y " << caption_band << " (" << pieces.size()
-                                             << " of its pieces)";
-    for (std::size_t k = 1; k + 1 < pieces.size(); ++k)
-        if (pieces[k].second != caption_middle) return ::testing::AssertionFailure() << "a box end inside the caption box";
-    box.left = pieces.front().first;
-    box.right = pieces.back().first;
-    box.middles = pieces.size() - 2;
-    // The caption's text is printed on the band, between the ends.
-    const std::set<std::uint32_t> rows = inked_rows(shot, static_cast<std::uint32_t>(box.left) + 4,
-                                                    static_cast<std::uint32_t>(box.right));
-    if (!rows.contains(caption_band) && !rows.contains(caption_band + 1))
-        return ::testing::AssertionFailure() << "the caption box holds no text";
-    if (found) *found = box;
-    return ::testing::AssertionSuccess();
 }
 
 }  // namespace zelk::test

@@ -1,5 +1,5 @@
 // What the played tests and walks check on a screen's own screenshot: a text drawn with the demo
-// folder's fonts found where the screen prints it, and the main menu's caption box at its line.
+// folder's fonts found where the screen prints it, and which lines of it are drawn.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,10 +34,6 @@ struct ExpectedText {
 // the picture, as "[x0, x1) ..." for a failure's message.
 std::string line_runs(const ScreenGrab& shot, std::uint32_t y);
 
-// Every line of the picture that starts a band of drawn lines, with its runs, one a line: what a
-// failed check prints of the whole screen.
-std::string drawn_lines(const ScreenGrab& shot);
-
 // Whether line y of the picture has pixels other than the backdrop in [x0, x1).
 bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::uint32_t x1);
 
@@ -45,14 +41,5 @@ bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::
 // 854) ending at x 529 and 696 on its rows from y 209 and its two headings centred at x 614,
 // and the start time of day from x 533.
 ::testing::AssertionResult stage_card_texts_shown(const ScreenGrab& shot);
-
-// The caption box under the main menu: its left piece (menu sprite 15), at least one middle piece
-// (11) and its right piece (16) along the band at y 510, in that order, and the caption's text
-// inside it; gives the box's left and right ends.
-struct CaptionBox {
-    std::int32_t left = 0, right = 0;
-    std::size_t middles = 0;
-};
-::testing::AssertionResult caption_box_shown(const ScreenGrab& shot, CaptionBox* found = nullptr);
 
 }  // namespace zelk::test

@@ -107,14 +107,13 @@ TEST_F(FrontEndFileCut, EachMenuPictureAndTheSpriteSheetCutAreRefusedByTheirLoad
     auto owners = std::make_unique<Owners>(owners::construct_owners());
     gfx::GfxOwner& gfx = owners->picture->gfx;
     ASSERT_TRUE(gfx::allocate_picture_buffer(gfx).ok());
-    gfx::PictureSession session;
     std::size_t pictures = 0;
     for (const FolderFile* file : demo().read_by(FolderReader::menu_picture)) {
         SCOPED_TRACE(file->path);
         cut(*file);
         (void)logged();
         gfx::BufferPathSource source(game_path(file->path), 256);
-        const Result<gfx::LoadResult> loaded = gfx::load_picture(source, gfx, session);
+        const Result<gfx::LoadResult> loaded = gfx::load_picture(source, gfx);
         if (loaded) {
             EXPECT_EQ(*loaded, gfx::LoadResult::NotLoaded);
             EXPECT_NE(logged().find("gfx: the picture " + game_path(file->path) + " was not read: "), std::string::npos);

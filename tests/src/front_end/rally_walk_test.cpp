@@ -1,7 +1,9 @@
-// A single rally as a player starts it in the demo folder: one player, the car with an automatic
+// A single rally as a player starts it in the demo folder, player 1 first taking a gamepad on his
+// controller page by the pad alone (pad_walk.hpp), which in the race speeds the car up, has its
+// motors set and is unplugged, the race going on from the keys: one player, the car with an automatic
 // gearbox chosen on the car screen, the stage screen (the stage's card and best time shown on
 // both stages) moved on to 1-2, the race loaded on that stage's course (the sprint's) and the
-// accelerate key held from the go to the finish; the stage result, the rally's review and its
+// accelerate key held from the pad's going to the finish; the stage result, the rally's review and its
 // leave question, and the main menu, which the program is left from.
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "pad_walk.hpp"
 #include "walked_game.hpp"
 #include "zelk/test/picture_ink.hpp"
 
@@ -33,7 +36,13 @@ CarMotion first_car(std::string_view line) {
 }
 
 TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTheMainMenu) {
-    START_WALK(run);
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    PadWalk pad(run);
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
+    // Player 1 takes a gamepad by the pad alone, and races with it until it is unplugged.
+    WALK(pad.choose_for_player_one(run));
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.open("menu::simple_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
@@ -43,7 +52,8 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
     WALK(walk.press("Return", sprint_chosen));
     WALK(walk.wait("race::load_stage: loaded"));
-    WALK(run.accelerate_to_the_finish());
+    WALK(pad.drive_until_felt_then_unplug(walk, run));
+    WALK(run.hold_accelerate_to_the_finish());
     // The box has shifted up on the way: the highest gear of car 0 on the check lines (the last of
     // them may fall after the finish, where the car stands in neutral).
     const std::string raced = run.log();
@@ -60,7 +70,12 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     // The race's settings as the game log lists them: the sprint's course.
-    EXPECT_NE(file_text(run.folder.path() / "var/logfile.txt").find("[morvatracknum] 22"), std::string::npos);
+    const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
+    EXPECT_NE(game_log.find("[morvatracknum] 22"), std::string::npos);
+    // The race acquired the pad for player 1 (controller 0 of the table) with its motors at the
+    // strength the controller page set.
+    EXPECT_NE(game_log.find("JOY:"), std::string::npos) << game_log;
+    EXPECT_NE(game_log.find(fmt::format("ff= 1 {}", PadWalk::rumble_steps * 10)), std::string::npos) << game_log;
 }
 
 constexpr std::string_view review = "menu::single_rally_review_loop";

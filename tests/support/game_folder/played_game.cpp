@@ -142,11 +142,12 @@ std::size_t count_of(std::string_view log, std::string_view text) {
 }
 
 PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
-                       const std::vector<std::string>& arguments)
+                       const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
     : display_(display.name()), folder_(folder) {
     for (std::size_t k = 0; k + 1 < arguments.size(); ++k)
         if (arguments[k] == "--instance" && arguments[k + 1] != "1") log_name_ = "zelk-" + arguments[k + 1] + ".log";
     std::vector<std::string> env = played_environment(display_);
+    env.insert(env.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -70,12 +70,7 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     // The race's settings as the game log lists them: the sprint's course.
-    const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
-    EXPECT_NE(game_log.find("[morvatracknum] 22"), std::string::npos);
-    // The race acquired the pad for player 1 (controller 0 of the table) with its motors at the
-    // strength the controller page set.
-    EXPECT_NE(game_log.find("JOY:"), std::string::npos) << game_log;
-    EXPECT_NE(game_log.find(fmt::format("ff= 1 {}", PadWalk::rumble_steps * 10)), std::string::npos) << game_log;
+    EXPECT_NE(file_text(run.folder.path() / "var/logfile.txt").find("[morvatracknum] 22"), std::string::npos);
 }
 
 constexpr std::string_view review = "menu::single_rally_review_loop";

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -27,10 +28,12 @@ PadLine::~PadLine() {
 }
 
 std::vector<std::string> PadLine::environment() const {
+    // A sanitized game would refuse a library loaded before its runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string()) +
+                                     "verify_asan_link_order=0";
     return {std::string("LD_PRELOAD=") + ZELK_PAD_SHIM, "ZELK_TEST_PAD_COMMANDS=" + commands_.string(),
-            "ZELK_TEST_PAD_REPORT=" + report_.string(),
-            // A sanitized game would refuse a library loaded before its runtime.
-            "ASAN_OPTIONS=verify_asan_link_order=0"};
+            "ZELK_TEST_PAD_REPORT=" + report_.string(), "ASAN_OPTIONS=" + asan_options};
 }
 
 bool PadLine::send(const std::string& command) {

@@ -10,7 +10,7 @@
 // the game's SDL has taken it (its state reads the new value at the game's next poll), so that a
 // press and its release a moment later are never seen as one. It appends what the gamepad's motors are
 // told to the report file (ZELK_TEST_PAD_REPORT): "rumble LOW HIGH", a line each, for the first
-// levels that are not both zero.
+// 4,096 levels that are not both zero.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int reported_rumbles = 64;
+constexpr int reported_rumbles = 4096;
 
 struct Shim {
     std::string report;
@@ -70,8 +70,11 @@ void carry_out(Shim& shim, const std::string& line) {
         shim.pad.reset();
     } else if (command == "button" && shim.pad) {
         int button = 0, down = 0;
-        if (!(words >> button >> down) || !zelk::sdl::set_virtual_button(*shim.pad, button, down != 0)) return;
-        wait_until_taken(*shim.pad, [&](SDL_Joystick* j) { return (SDL_JoystickGetButton(j, button) != 0) == (down != 0); });
+        if (!(words >> button >> down) || !zelk::sdl::set_virtual_button(*shim.pad, button, down != 0))
+            return;
+        wait_until_taken(*shim.pad, [&](SDL_Joystick* j) {
+            return (SDL_JoystickGetButton(j, button) != 0) == (down != 0);
+        });
     } else if (command == "axis" && shim.pad) {
         int axis = 0, value = 0;
         if (!(words >> axis >> value)) return;

@@ -147,7 +147,12 @@ PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::pat
     for (std::size_t k = 0; k + 1 < arguments.size(); ++k)
         if (arguments[k] == "--instance" && arguments[k + 1] != "1") log_name_ = "zelk-" + arguments[k + 1] + ".log";
     std::vector<std::string> env = played_environment(display_);
-    env.insert(env.end(), environment.begin(), environment.end());
+    for (const std::string& entry : environment) {
+        // An entry given replaces the inherited one of its name.
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+        env.push_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

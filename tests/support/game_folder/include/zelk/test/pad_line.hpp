@@ -39,7 +39,7 @@ class PadLine {
     bool detach() { return send("detach"); }
     bool button(int number, bool down);
     bool axis(int number, int value);
-    // The motor levels (low, high) the game set so far, the first few that were not both zero.
+    // The motor levels (low, high) the game set so far that were not both zero (the first 4,096).
     std::vector<std::pair<unsigned, unsigned>> rumbles() const;
 
   private:

@@ -31,9 +31,10 @@ struct PadWalk {
 
     // From the main menu: the pad plugged in, the D-pad and the south button open player 1's
     // controller page (the options' first item, its first, and the details page's ninth, which a
-    // listed pad enables), the page's second item takes the pad (the D-pad's Right), its fourth
-    // raises the rumble's strength, and the east
-    // button goes back to the main menu, whose first item the D-pad's Left then highlights again.
+    // listed pad enables), the page's second item takes the pad (the D-pad's Right: the page's
+    // first line then names it, "(1) " and its name, in place of the keyboard's), its fourth raises
+    // the rumble's strength, and the east button goes back to the main menu, whose first item the
+    // D-pad's Left then highlights again.
     WalkStep choose_for_player_one(WalkedGame& run) {
         MenuWalk& walk = *run.walk;
         if (!line.ready()) return {"no pipe for the pad's commands"};

@@ -1,9 +1,11 @@
-// A single rally as a player starts it in the demo folder: one player, the car with an automatic
+// A single rally as a player starts it in the demo folder, player 1 first taking a gamepad on his
+// controller page by the pad alone (pad_walk.hpp), which in the race speeds the car up, has its
+// motors set and is unplugged, the race going on from the keys: one player, the car with an automatic
 // gearbox chosen on the car screen, the stage screen (the stage's card and best time shown on
 // both stages) moved on to 1-2, the race loaded on that stage's course (the sprint's) and the
-// accelerate key held from the go to the finish; the stage result, the rally's review and its
-// leave question, and the main menu, which the program is left from. The stage choice's card and
-// the stage result's panel are checked on the game's own screenshots.
+// accelerate key held from the pad's going to the finish; the stage result, the rally's review and
+// its leave question, and the main menu, which the program is left from. The stage choice's card
+// and the stage result's panel are checked on the game's own screenshots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pad_walk.hpp"
 #include "walked_game.hpp"
 #include "zelk/test/picture_ink.hpp"
 
@@ -48,7 +51,13 @@ CarMotion first_car(std::string_view line) {
 }
 
 TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTheMainMenu) {
-    START_WALK(run);
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    PadWalk pad(run);
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
+    // Player 1 takes a gamepad by the pad alone, and races with it until it is unplugged.
+    WALK(pad.choose_for_player_one(run));
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.open("menu::simple_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
@@ -59,7 +68,8 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     SHOT_SHOWS(stage_choice, stage_card_texts_shown);
     WALK(walk.press("Return", sprint_chosen));
     WALK(walk.wait("race::load_stage: loaded"));
-    WALK(run.accelerate_to_the_finish());
+    WALK(pad.drive_until_felt_then_unplug(walk, run));
+    WALK(run.hold_accelerate_to_the_finish());
     SHOT_SHOWS(result, stage_result_shown);
     // The box has shifted up on the way: the highest gear of car 0 on the check lines (the last of
     // them may fall after the finish, where the car stands in neutral).

@@ -53,6 +53,7 @@ struct WalkedGame {
     TempDir folder;
     std::unique_ptr<PlayedGame> game;
     std::unique_ptr<MenuWalk> walk;
+    std::vector<std::string> environment;  // added to the program's (a pad's library)
 
     WalkedGame() {
         DemoFolder demo = demo_folder();
@@ -64,7 +65,7 @@ struct WalkedGame {
         game.reset();
         // The walk reads the new run's log from its start: the last run's is gone first.
         std::filesystem::remove(folder.path() / "zelk.log");
-        game = std::make_unique<PlayedGame>(display, folder.path(), arguments);
+        game = std::make_unique<PlayedGame>(display, folder.path(), arguments, environment);
         walk = std::make_unique<MenuWalk>(*game);
         if (WalkStep films = walk->wait("menu::play_films: runs"); !films) return films;
         (void)game->key("space");
@@ -157,6 +158,10 @@ struct WalkedGame {
     // box engages by itself and the car jumps the start again after every restart).
     WalkStep accelerate_to_the_finish() {
         if (WalkStep gone = walk->wait("replay check: recording, clock 1000:"); !gone) return gone;
+        return hold_accelerate_to_the_finish();
+    }
+    // The accelerator held from now until the stage result shows.
+    WalkStep hold_accelerate_to_the_finish() {
         if (WalkStep held = walk->hold("Up"); !held) return held;
         if (WalkStep result = walk->wait("menu::stage_result_loop: takes keys"); !result) return result;
         return walk->release("Up");

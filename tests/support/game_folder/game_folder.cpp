@@ -11,6 +11,7 @@
 
 #include "audio/sample_table.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
+#include "menu_state/backdrops.hpp"
 #include "race/best_line/best_line.hpp"
 #include "race/level/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
@@ -588,6 +589,18 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
     }
     for (std::string_view name : {"intro", "a8wait"})
         add(files, fmt::format("{}{}.pcx", screens, name), plain(menu_picture_ink), FolderReader::menu_picture);
+    // The screens' backdrops, as the menus name them (in the lower case), black: over one, a
+    // screen's texts and pictures are all the ink there is.
+    std::set<std::string> backdrops;
+    for (menu::BackdropRecord& record : menu::build_backdrops().records) {
+        std::string path = record.read_text().value();
+        std::replace(path.begin(), path.end(), '\\', '/');
+        for (char& c : path) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (path.ends_with(".png")) path.replace(path.size() - 4, 4, ".pcx");
+        if (backdrops.insert(path).second)
+            add(files, path, pcx_8bit(80, 60, std::vector<Bytes>(60, Bytes(80, 0)), 0, Bytes(768, 0)),
+                FolderReader::menu_picture);
+    }
     for (std::uint32_t car = 0; car < 24; ++car)
         add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide), plain(slide_ink),
             FolderReader::menu_picture);

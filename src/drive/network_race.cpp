@@ -41,6 +41,7 @@ inline constexpr std::size_t positions = 0x50;  // eight words
 inline constexpr std::size_t stage_time = 0x70;
 inline constexpr std::size_t place_x = 216;  // the car's place on the course, x and z
 inline constexpr std::size_t place_z = 224;
+inline constexpr std::size_t heading = 1832;  // the way the car looks, a whole turn 2^32
 inline constexpr std::size_t option_bits = 0x1B8;
 inline constexpr std::size_t word_20c = 0x20C;
 inline constexpr std::size_t cleared_words = 0x228;  // to 0x2D4, all but 0x244
@@ -130,8 +131,8 @@ void log_start_places(Session& session) {
     std::string line = "net: the cars' start places:";
     auto cars = session::car_blocks_mut(session);
     for (std::uint32_t n = 0; n < count; ++n)
-        line += fmt::format(" car {} at {},{};", n, cars->i32(net_car_at(n, net_car::place_x)),
-                            cars->i32(net_car_at(n, net_car::place_z)));
+        line += fmt::format(" car {} at {},{} heading {:08x};", n, cars->i32(net_car_at(n, net_car::place_x)),
+                            cars->i32(net_car_at(n, net_car::place_z)), cars->u32(net_car_at(n, net_car::heading)));
     program_log::write_line(line);
 }
 

@@ -75,6 +75,56 @@ TEST_F(NetworkStartPlaces, EveryCarOfANetworkRaceStartsOnAPlaceOfItsOwn) {
     }
 }
 
+// Where a car stands and looks, and how fast it moves.
+struct Standing {
+    Place place;
+    std::uint32_t heading = 0;
+    double speed = 0;  // metres a second, over the ground
+};
+
+// The turn from one heading to another, in degrees (a whole turn is 2^32).
+double turned_degrees(std::uint32_t from, std::uint32_t to) {
+    return std::abs(static_cast<double>(static_cast<std::int32_t>(to - from))) * 360.0 / 4294967296.0;
+}
+
+TEST_F(NetworkStartPlaces, TheSettlingRoundsLeaveEveryCarLookingAlongTheCourseWhereItStood) {
+    constexpr std::size_t heading = 1832, velocity = 312;
+    // A car's box is 1.8 across: cars standing further apart than that do not touch.
+    constexpr double car_width = 1.8 * metre;
+    for (const std::uint32_t count : {2u, 4u, 8u}) {
+        SCOPED_TRACE(testing::Message() << count << " cars");
+        start_cars(count, mode_single, true);
+        auto standings = [&] {
+            std::vector<Standing> out;
+            auto cars = session::car_blocks_mut(session());
+            for (std::uint32_t n = 0; n < count; ++n) {
+                const std::size_t at = n * blocks::car_size;
+                out.push_back({{cars->i32(at + place_x), cars->i32(at + place_z)},
+                               cars->u32(at + heading),
+                               std::hypot(cars->f32(at + velocity), cars->f32(at + velocity + 8))});
+            }
+            return out;
+        };
+        const std::vector<Standing> placed = standings();
+        // The race start-up's rounds, each car stepped once a round with no keys held.
+        const race::LaunchOps ops = race::launch_ops(owners);
+        for (std::uint32_t round = 0; round < race::settling_rounds; ++round) {
+            const Status settled = ops.settling_round();
+            ASSERT_TRUE(settled.ok()) << settled.error().text;
+        }
+        const std::vector<Standing> settled = standings();
+        for (std::uint32_t n = 0; n < count; ++n) {
+            // A pair shares its checkpoint's heading, which the rounds keep.
+            EXPECT_EQ(placed[n].heading, placed[n & ~1u].heading) << "car " << n;
+            EXPECT_LT(turned_degrees(placed[n].heading, settled[n].heading), 1.0) << "car " << n;
+            EXPECT_LT(apart(placed[n].place, settled[n].place), 0.05 * metre) << "car " << n;
+            EXPECT_LT(settled[n].speed, 0.1) << "car " << n;
+            for (std::uint32_t other = n + 1; other < count; ++other)
+                EXPECT_GT(apart(settled[n].place, settled[other].place), car_width) << "cars " << n << " and " << other;
+        }
+    }
+}
+
 TEST_F(NetworkStartPlaces, OnePlayersRaceOffTheNetworkKeepsItsCarsInLine) {
     // The same start outside a network race: one player's race stands its first two cars on one
     // spot, which is why the network race asks for its grid.

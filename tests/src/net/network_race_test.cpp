@@ -128,8 +128,9 @@ TEST_F(NetworkRace, SixPlayersAndTheHostsComputerCarsFillTheEightSlots) {
         EXPECT_EQ(blocks->i32(car_word(n, 0x20C)), -1);
     }
     EXPECT_EQ(set_up_notes(lines), (std::vector<std::string>{"net: player 6's driver number 200 does not exist: set to 6"}));
-    // Once the race is loaded, where each of the eight cars starts (their blocks' marks here).
-    const std::string places = fmt::format("{} car 0 at {},{};", start_places_head, -1515870811, -1515870811);
+    // Once the race is loaded, where each of the eight cars starts and looks (their blocks' marks here).
+    const std::string places =
+        fmt::format("{} car 0 at {},{} heading {:08x};", start_places_head, -1515870811, -1515870811, 0xA5A5A5A5u);
     const std::vector<std::string> written = lines.lines();
     const auto placed = std::find_if(written.begin(), written.end(),
                                      [](const std::string& line) { return line.starts_with(start_places_head); });

@@ -5,14 +5,18 @@
 // loop's views.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "../game_folder/demo_folder.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
 #include "game_data/players_store.hpp"
+#include "hud/views/view_scratch.hpp"
 #include "owners/access.hpp"
 #include "race/launch/event_runner.hpp"
+#include "race/views/view_layout.hpp"
 #include "stand_ins/launch_ops.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -33,15 +37,15 @@ class TwoPlayerLaunch : public InDemoFolder {
     }
 
     // An event of two players racing each other (kind 1) in the demo car, on the demo stage, in
-    // the simulation mode, the screen split beside.
-    void set_up_two_player_event() {
+    // the simulation mode, the screen split as the front end's split mode says (1 beside, 2 above).
+    void set_up_two_player_event(std::uint32_t split_mode = 1) {
         draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
         ASSERT_TRUE(ready_folder_screen(owners).ok());
-        system::owner::write(owners.screens->events, [](EventStore& event) {
+        system::owner::write(owners.screens->events, [split_mode](EventStore& event) {
             event.event_kind = 1;
             event.player_count = 2;
             event.current_player = 0;
-            event.split_mode = 1;
+            event.split_mode = split_mode;
         });
         for (std::size_t n = 0; n < 2; ++n)
             system::owner::write(owners.players->players[n], [](PlayerRecord& record) {
@@ -138,6 +142,56 @@ TEST_F(TwoPlayerLaunch, TheRecordingStartsWithoutAnEarlierRacesTapeOfCarsThreeAn
     ASSERT_TRUE(ran.ok()) << ran.error().text << "\n" << game_log();
     EXPECT_EQ(tape_empty, true);
 }
+
+// The front end's split mode reaches the race through the launch: with split mode 1 the race
+// of two players on a 640 x 480 screen lays its views beside each other (0..319 and 320..639
+// wide), with 2 one above the other (0..239 and 240..479 high), as the race's own words give
+// them after its first frame.
+struct SplitCase {
+    std::uint32_t split_mode;
+    race::view_layout::ViewRect first, second;
+};
+
+class TwoPlayerSplitScreen : public TwoPlayerLaunch, public testing::WithParamInterface<SplitCase> {};
+
+TEST_P(TwoPlayerSplitScreen, TheFrontEndsSplitModeLaysOutTheRacesViews) {
+    constexpr std::uint32_t width = 640, height = 480;
+    const SplitCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(set_up_two_player_event(c.split_mode));
+    const gfx::SharedPixels screen = use_software_screen(owners, width, height);
+    race::LaunchContext context{owners, quiet_launch_ops()};
+    std::optional<std::uint32_t> race_split;
+    std::optional<std::uint8_t> layout;
+    std::array<std::uint32_t, 2> race_screen{};
+    end_after_first_frame(context.ops, [&] {
+        Session& session = *owners.session;
+        const shell::ScreenDescription& described = owners.system->window_record.screen;
+        race_screen = {described.width, described.height};
+        race_split = race::owner_shared::split_mode(session);
+        layout = static_cast<std::uint8_t>(race::layout_byte(race::owner_shared::views(session), *race_split,
+                                                             race::owner_shared::split_choice(session)));
+    });
+    const Status ran = race::launch_single_rally(context, 0, 0);
+    ASSERT_TRUE(ran.ok()) << ran.error().text << "\n" << game_log();
+    EXPECT_EQ(race_split, c.split_mode) << "the race's own two-view layout";
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(race_screen, (std::array{width, height})) << "the race's screen";
+    const race::view_layout::ViewRect expected[] = {c.first, c.second};
+    for (std::uint8_t n = 0; n < 2; ++n) {
+        const auto rect = race::view_layout::view_rect(*layout, 2, n, race_screen[0], race_screen[1]);
+        ASSERT_TRUE(rect.has_value()) << "view " << int{n};
+        EXPECT_EQ((std::array{rect->x, rect->y, rect->width, rect->height}),
+                  (std::array{expected[n].x, expected[n].y, expected[n].width, expected[n].height}))
+            << "view " << int{n};
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TwoPlayerSplitScreen,
+                         testing::Values(SplitCase{1, {0, 0, 320, 480}, {320, 0, 320, 480}},
+                                         SplitCase{2, {0, 0, 640, 240}, {0, 240, 640, 240}}),
+                         [](const testing::TestParamInfo<SplitCase>& info) {
+                             return std::string(info.param.split_mode == 1 ? "Beside" : "Above");
+                         });
 
 }  // namespace
 }  // namespace zelk::test

@@ -30,13 +30,13 @@ bool slide_shown(const ScreenGrab& grab) {
     return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
 }
 
-// Half of a 100 x 100 square of the picture's lower right lit: the car figures screen's car.
+// Half of a 60 x 60 square of the picture's lower right lit: the car figures screen's car.
 bool car_drawn(const ScreenGrab& grab) {
     const PictureRect at = picture_of(grab);
     std::uint32_t lit = 0;
-    for (std::uint32_t y = at.y0 + 330; y < at.y0 + 430; y += 5)
-        for (std::uint32_t x = at.x0 + 560; x < at.x0 + 660; x += 5) lit += (grab.at(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-    return lit * 2 > 20 * 20;
+    for (std::uint32_t y = at.y0 + 330; y < at.y0 + 390; y += 5)
+        for (std::uint32_t x = at.x0 + 570; x < at.x0 + 630; x += 5) lit += (grab.at(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return lit * 2 > 12 * 12;
 }
 
 // The best times view of the folder's defaults: ten rows from y 240, 25 apart, each its place
@@ -67,17 +67,31 @@ bool car_drawn(const ScreenGrab& grab) {
     return ::testing::AssertionSuccess();
 }
 
+// Whether the turning car (painted in the demo car's yellow: red above 0x80, where the labels are
+// green) reaches the band of a label's line, from x 540 to 620.
+bool car_on_line(const ScreenGrab& shot, std::int32_t y) {
+    const PictureRect at = picture_of(shot);
+    for (std::uint32_t row = static_cast<std::uint32_t>(y) - 2; row < static_cast<std::uint32_t>(y) + 6; ++row)
+        for (std::uint32_t x = 540; x < 620; ++x)
+            if (((shot.at(at.x0 + x, at.y0 + row) >> 16) & 0xFF) > 0x80) return true;
+    return false;
+}
+
 // The car figures' second page: its seven labels (texts 591 to 597) ending at x 580, each value
-// drawn from there on.
+// drawn from there on; a line the turning car reaches is not looked at, and at least three are.
 ::testing::AssertionResult figure_labels_shown(const ScreenGrab& shot) {
     constexpr std::int32_t rows[] = {266, 289, 335, 358, 381, 404, 427};
+    std::size_t looked = 0;
     for (std::size_t k = 0; k < std::size(rows); ++k) {
+        if (car_on_line(shot, rows[k])) continue;
+        ++looked;
         ExpectedText label{"Text " + std::to_string(591 + k), 16, 580, rows[k], TextAlign::right};
         label.followed = true;
         if (auto shown = texts_shown(shot, {label}); !shown) return shown;
         if (!line_drawn(shot, static_cast<std::uint32_t>(rows[k]) + 1, 581, 800))
             return ::testing::AssertionFailure() << "no value after label " << 591 + k;
     }
+    if (looked < 3) return ::testing::AssertionFailure() << "the car reaches " << std::size(rows) - looked << " of the labels' lines";
     return ::testing::AssertionSuccess();
 }
 

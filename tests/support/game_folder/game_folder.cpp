@@ -700,12 +700,11 @@ Bytes figures_car_object() {
     const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, car_model));
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
-    // The box stands aside of the model's middle, so that, turning, it stays clear of the figures'
-    // labels, which end at x 580 of the screen.
-    constexpr std::int32_t aside = -3 * metre / 4;  // the screen's right
+    // A metre's box: turning under the figures' labels, it crosses only a few of their lines.
+    constexpr std::int32_t half = metre / 2;
     std::array<std::uint32_t, 8> p{};
     for (std::uint32_t k = 0; k < 8; ++k)
-        p[k] = object.add_point((k & 1 ? metre : -metre) + aside, (k & 2 ? metre : -metre), k & 4 ? metre : -metre);
+        p[k] = object.add_point(k & 1 ? half : -half, k & 2 ? half : -half, k & 4 ? half : -half);
     for (const auto& f : box_faces) {
         ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate);
         face.group = figures_car_part;

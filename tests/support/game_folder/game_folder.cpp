@@ -524,13 +524,19 @@ bool is_hud_sheet(std::uint32_t number) {
 // The first player's table comes first, on one line, so that any cut of the file leaves its
 // first line unfinished. The player watches the race from the nearest chase view (camera view 4,
 // behind and over the car), so that the race's frames show the car. The race is kept as an
-// automatic replay when it ends.
+// automatic replay when it ends. The graphics page's lens flare is on (word 4 of the pages'
+// switches; the other pages' words as a fresh game holds them), so the race draws the flare
+// wherever the stage's sun stands in the view.
 std::string options_text() {
     std::string table = "view = 4, hud_bits = -1";
     for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
                                  "driver_info", "pace_notes"})
         table += fmt::format(", {} = 1", key);
-    return "players.player_1 = {" + table + "}\ndisplay.auto_save_replays = true\ndisplay.discord_status = false\nversion = 2\n";
+    const std::string pages =
+        "pages = {switches = [0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0], audio = [0, 0, 0, 0, 0, 0], services = 0, "
+        "event_kept = 0, race_settings = 0, arcade_levels_won = [0, 0, 0, 0, 0, 0]}\n";
+    return "players.player_1 = {" + table + "}\n" + pages +
+           "display.auto_save_replays = true\ndisplay.discord_status = false\nversion = 2\n";
 }
 
 void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderReader reader) {

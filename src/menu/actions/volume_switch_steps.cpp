@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "menu/actions/paired_switches.hpp"
+#include "saves/paired_switches.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
@@ -137,7 +137,7 @@ std::optional<sc::Descriptor> switch_home(Owners& owners, OptionSwitchKind which
         case OptionSwitchKind::LensFlare:
         case OptionSwitchKind::Reflections:
         case OptionSwitchKind::CarShadows:
-        case OptionSwitchKind::Headlights: return options_word(menus, paired_switch(which)->options_word);
+        case OptionSwitchKind::Headlights: return options_word(menus, saves::paired_switch(which)->options_word);
         case OptionSwitchKind::Dolby: return options_word(menus, dolby_word);
         case OptionSwitchKind::Channels: return options_word(menus, channels_word);
         case OptionSwitchKind::SoundInBackground: {
@@ -162,7 +162,7 @@ std::optional<OptionStep> switch_step_record(Owners& owners, OptionSwitchKind wh
         case SwitchRule::FlipBothRebuild: return flip(std::move(*home), OptionStepKind::FlipScreenCard);
         // The second switch, the front end's word the race takes, follows the first.
         case SwitchRule::FlipAndFollow: {
-            const std::optional<PairedSwitch> pair = paired_switch(which);
+            const std::optional<saves::PairedSwitch> pair = saves::paired_switch(which);
             if (!pair) break;
             return flip(std::move(*home), OptionStepKind::FlipPair, false, sc::option_switch(pair->front));
         }

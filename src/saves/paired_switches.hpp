@@ -11,26 +11,26 @@
 #include "owners/owners.hpp"
 #include "race/settings/race_accessors.hpp"
 
-namespace zelk::menu {
+namespace zelk::saves {
 
 struct PairedSwitch {
-    OptionSwitchKind kind;
+    menu::OptionSwitchKind kind;
     std::size_t options_word;                     // the first switch: its word of the options store
     race::settings_copy::OptionSwitch front;      // the second: the front end's word
 };
 
 inline constexpr std::array<PairedSwitch, 4> paired_switches = {{
-    {OptionSwitchKind::LensFlare, 4, race::settings_copy::OptionSwitch::LensFlare},
-    {OptionSwitchKind::Reflections, 7, race::settings_copy::OptionSwitch::Reflections},
-    {OptionSwitchKind::CarShadows, 8, race::settings_copy::OptionSwitch::CarShadows},
-    {OptionSwitchKind::Headlights, 10, race::settings_copy::OptionSwitch::Headlights},
+    {menu::OptionSwitchKind::LensFlare, 4, race::settings_copy::OptionSwitch::LensFlare},
+    {menu::OptionSwitchKind::Reflections, 7, race::settings_copy::OptionSwitch::Reflections},
+    {menu::OptionSwitchKind::CarShadows, 8, race::settings_copy::OptionSwitch::CarShadows},
+    {menu::OptionSwitchKind::Headlights, 10, race::settings_copy::OptionSwitch::Headlights},
 }};
 
 // The pair a switch is the first of; none for a switch without a second.
-std::optional<PairedSwitch> paired_switch(OptionSwitchKind kind);
+std::optional<PairedSwitch> paired_switch(menu::OptionSwitchKind kind);
 
 // Every pair's second switch set to its first one's value, as after a flip: run when options
 // are read into the game, so that the race starts with the switches the options hold.
 void follow_paired_switches(Owners& owners);
 
-}  // namespace zelk::menu
+}  // namespace zelk::saves

@@ -65,6 +65,20 @@ function(zelk_tests name)
                TIMEOUT 300)
 endfunction()
 
+# zelk_screen_tests(target label pattern): the target's test cases whose names match the pattern
+# carry the label `screens` beside the program's own `label`, so that `ctest -L screens` runs the
+# played cases that check what the screens draw. Set once ctest has read the listed cases.
+function(zelk_screen_tests name label pattern)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_screens.cmake)
+  file(WRITE ${script}
+    "foreach(case IN LISTS ${name}_TESTS)\n"
+    "  if(case MATCHES \"${pattern}\")\n"
+    "    set_tests_properties(\${case} PROPERTIES LABELS \"${label};screens\")\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # zelk_test_code(target): the test side's own code (test bodies, fixtures, builders, fuzz
 # drivers) is compiled without optimisation: it only sets up and checks, while the game code it
 # drives keeps the libraries' optimised build and its arithmetic flags. Optimising test bodies

@@ -57,6 +57,7 @@ std::unique_ptr<OwnedRaceObjects> owned_race_objects(Owners& owners) {
         .light_table = owned->light_table,
         .face_switches = std::span<const std::uint32_t, 64>(owned->face_switches)});
     owned->scene->dark_lit = {colour_of(session, race::prefs::dark_colour), colour_of(session, race::prefs::lit_colour)};
+    owned->scene->car_shine_level = session::read(session.scene_vars)->u32(race::prefs::shine_scale);
     owned->scene->model_word = [models = std::span<const std::uint8_t>(owned->car_models)](
                                    std::uint32_t model, std::uint32_t offset) -> Result<std::uint32_t> {
         const std::size_t at = std::size_t{model} * blocks::car_model_size + offset;

@@ -149,7 +149,7 @@ StateWords compute_state(const std::array<std::uint8_t, 12>& bindings, const Inp
         state.steering = 0;
     } else if (left || right) {
         state.steering = left ? -256 : 256;
-    } else if (axes[0]) {
+    } else if (axes[0] && reading) {
         state.steering = axis_value(profile->axes, *axes[0], pad.profile_axes);
     }
     if (left || right || !axes[0]) word |= state_bit::keyed_steering;
@@ -158,7 +158,9 @@ StateWords compute_state(const std::array<std::uint8_t, 12>& bindings, const Inp
             word |= bit;
             return 256;
         }
-        return axes[axis] ? std::max(axis_value(profile->axes, *axes[axis], pad.profile_axes), 0) : 0;
+        // A pad with no reading (unplugged) moves no pedal: its axes at 0 would read as pedals
+        // half down.
+        return axes[axis] && reading ? std::max(axis_value(profile->axes, *axes[axis], pad.profile_axes), 0) : 0;
     };
     state.accelerate = pedal(key::accelerate, bound::accelerate, 1, state_bit::keyed_accelerate);
     state.brake = pedal(key::brake, bound::brake, 2, state_bit::keyed_brake);

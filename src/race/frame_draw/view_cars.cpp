@@ -115,6 +115,7 @@ Status draw_view_car(ViewCars& cars, ViewObjects& objects, std::uint32_t car) {
     in.sine_table = cars.cars.sine_table;
     in.view = cars.view_matrix;
     in.shine_distance = objects.race_record().shine_distance;
+    in.car_shine_level = objects.scene.car_shine_level;
     in.gauge_word = objects.race_record().gauge_word;
     // The plain slot's pose index: no step of the race sets it, so every car takes entry 0.
     in.pose.m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

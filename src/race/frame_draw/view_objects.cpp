@@ -15,6 +15,8 @@ constexpr std::uint32_t depth_write_state = 14;
 constexpr std::uint32_t full_light = 255;
 constexpr std::uint32_t no_texture = 0xFFFFFFFF;
 constexpr std::uint32_t lit_type = 2;  // one pass, the vertices' lit colours
+// Then the second layer blended over it by the vertices' second-layer alphas.
+constexpr std::uint32_t layered_type = 3;
 
 // Each vertex's fog byte from the view's fog table by its depth, or the table's end value while
 // the sky is drawn (drawing mode 4).
@@ -74,16 +76,19 @@ void ViewObjects::take_work(const ViewObjects& from) {
 scene::ObjectDraw ViewObjects::object_draw() {
     scene::ObjectSteps steps;
     // The face's polygon comes to the fans clipped: what is left is fanned into the view's drawing,
-    // in its vertices' lit colours over its face texture, if it has one.
+    // in its vertices' lit colours over its face texture, if it has one, and with its second layer
+    // on (a shiny face's shine, a faded face's own texture) that layer blended over it.
     steps.emit = [this](scene::ObjectDraw& d) -> Status {
         scene::PolygonWork& w = d.work;
         scene::PolygonSettings& settings = drawing_.path.draw.settings;
         const std::uint32_t kept = settings.type, kept_tint = w.tint;
         const bool textured = w.face_texture != no_texture;
-        settings.type = lit_type;
-        w.layer_texture = {textured ? static_cast<std::int32_t>(w.face_texture) : 0, 0};
-        w.layer0_needed = textured ? 1 : 0;
-        w.layer1_present = 0;
+        const bool second = w.layer_flags[1] != 0 && w.second_texture != no_texture;
+        settings.type = second ? layered_type : lit_type;
+        w.layer_texture = {textured ? static_cast<std::int32_t>(w.face_texture) : 0,
+                           second ? static_cast<std::int32_t>(w.second_texture) : 0};
+        w.layer0_needed = textured && (!second || w.layer_flags[0] != 0) ? 1 : 0;
+        w.layer1_present = second ? 1 : 0;
         w.tint = scene::white;  // an object's colours are its own, not the course's tint
         scene::keep_made_vertices_in_clip(d.points, w, d.view);
         ZELK_TRY(fog_polygon(d.points, w, drawing_.fog, fog_mode_));

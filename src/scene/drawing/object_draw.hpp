@@ -209,6 +209,7 @@ struct ObjectScene {
     std::uint32_t lamp_switch = 0;
     std::array<std::int32_t, 2> view_light_angles{};
     std::uint32_t view_light_index = 0, view_light_strength = 0;
+    std::uint32_t car_shine_level = 0;  // the cars' shine when seen near
     std::array<std::uint32_t, 2> special_places{};
     std::array<std::optional<std::uint32_t>, 8> car_models{};
     // Projection of course points into their records.

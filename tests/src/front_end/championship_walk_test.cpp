@@ -1,8 +1,10 @@
 // A championship of one player as a player starts it from the main menu's start-rally page in the
 // demo folder: the player count, the car screen, the event's welcome (a key ends it), its rally's
-// stages and its next stage's screens, and the first stage's race, whose quit question Escape asks
+// stages and its next stage's screens (its stage line and card checked on the game's own
+// screenshot), and the first stage's race, whose quit question Escape asks
 // and "y" answers; the stage's class and overall results then find the player by the class of the
-// chosen car, and the leave question asked on the stage's review and answered yes ends the
+// chosen car (the class results' lines, checked on the game's own screenshot, hold the player and
+// the class's computer drivers), and the leave question asked on the stage's review and answered yes ends the
 // championship at the main menu.
 #include <gtest/gtest.h>
 
@@ -10,6 +12,15 @@
 
 namespace zelk::test {
 namespace championship_walk_test {
+
+// The next stage's screen: the section's title (a text of the demo language, "Text 0" to
+// "Text 9" long) and under it the stage line, "<text 1153> 1/6: <the stage's name>", both ending
+// at x 747 (the stage's name one of the language's four-digit texts: the demo fonts draw every
+// character as the same block, so any of them is found); and the stage's card.
+::testing::AssertionResult next_stage_shown(const ScreenGrab& shot) {
+    if (auto card = stage_card_texts_shown(shot); !card) return card;
+    return texts_shown(shot, {{"Text 0", 48, 747, 119, TextAlign::right}, {"Text 1153 1/6: Text 1445", 48, 747, 145, TextAlign::right}});
+}
 
 TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAndIsLeftForTheMainMenu) {
     START_WALK(run);
@@ -19,7 +30,13 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAnd
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
     // The event's steps after the car screen write the items of the page it was picked on.
     WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
-    WALK(run.race_stage_to_its_results());
+    WALK(run.on_to_next_stage());
+    SHOT_SHOWS(next_stage, next_stage_shown);
+    WALK(run.race_next_stage_to_its_class_results());
+    // The player (the demo language's first player name, text 396) among the computer drivers of
+    // the chosen car's class.
+    SHOT_SHOWS(class_results, [](const ScreenGrab& g) { return class_results_shown(g, "Text 396", 9); });
+    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
     WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
     WALK(walk.move("Left"));

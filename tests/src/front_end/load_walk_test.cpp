@@ -6,6 +6,7 @@
 // answered yes there shows the rally's results and the championship's standings, the section's
 // winner through the finish and the standings' review; the next rally's welcome is left with the
 // leave question for the main menu, and the program's end names the players of before the load.
+// The page's slot names and the stage's class results are checked on the game's own screenshots.
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -13,16 +14,27 @@
 namespace zelk::test {
 namespace load_walk_test {
 
+// The load-championship page's slot names (typeface 41): five rows at x 207 and five at x 540,
+// from y 181 by 29; the folder's saved games stand in slot 3 (the first column's fourth row) and
+// slot 7 (the second column's third).
+::testing::AssertionResult saved_games_named(const ScreenGrab& shot) {
+    return texts_shown(shot, {{"Gravel rally", 41, 207, 181 + 29 * 3}, {"Night stage", 41, 540, 181 + 29 * 2}});
+}
+
 TEST(LoadWalk, TheFoldersSavedGameContinuesItsEventThroughARaceLeftWithEscapeAndY) {
     START_WALK(run);
     WALK(walk.move("Right"));
     WALK(walk.open("menu::load_championship_loop"));
+    SHOT_SHOWS(slots, saved_games_named);
     // The page opens on its page turner (item 11); Down goes on to the back item, then round to
     // the first column's slots 0 to 4: slot 3 is item 4.
     for (int k = 0; k < 5; ++k) WALK(walk.move("Down"));
     WALK(walk.press("Return", "menu::load_championship_loop: key 28 taken, item 4"));
     WALK(walk.wait("menu::welcome_loop: takes keys"));
-    WALK(run.race_stage_to_its_results());
+    WALK(run.race_stage_to_its_class_results());
+    // The loaded game's player, alone in the class.
+    SHOT_SHOWS(class_results, [](const ScreenGrab& g) { return class_results_shown(g, demo_player_time.holder, 0); });
+    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
     WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
     WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));

@@ -1,6 +1,7 @@
 // The options as a player walks them in the demo folder: the general volume stepped up on the
 // audio set-up page, the visual page's mipmapping and lens flare switched on, player 1's name
-// typed (and a second entry rubbed out and left with Escape), a key redefined; what each changed
+// typed (and a second entry rubbed out and left with Escape), a key redefined (its name shown in
+// the page's column on the game's own screenshot); what each changed
 // is in var/zelk.toml once the game has ended, and the key and the switches are still set on the
 // next start. The advanced page's second page: auto-saving progress asks nothing, deleting all
 // saved data traces the question it cannot show and deletes nothing.
@@ -13,6 +14,7 @@
 #include <fstream>
 
 #include "walked_game.hpp"
+#include "zelk/test/demo_keyboard.hpp"
 
 namespace zelk::test {
 namespace options_walk_test {
@@ -21,6 +23,17 @@ constexpr std::string_view options = "menu::options_loop", details = "menu::play
 constexpr std::int64_t quiet_volume = 40;
 // The game's key code of X, typed for the first key.
 constexpr std::int64_t code_of_x = 0x2D;
+
+// The redefine-keys page's key names (typeface 41) in their column at x 460, eleven rows from y
+// 175, 29 apart: each a key's name from the folder's keyboard file (text 1700 + the key's code),
+// the first row's that of the key just typed.
+::testing::AssertionResult key_names_shown(const ScreenGrab& shot, std::uint32_t typed_code) {
+    if (auto typed = texts_shown(shot, {{fmt::format("Text {}", first_key_name + typed_code), 41, 460, 175}}); !typed)
+        return typed << " (the typed key's name)";
+    for (std::int32_t row = 1; row < 11; ++row)
+        if (auto named = texts_shown(shot, {{"Text 1700", 41, 460, 175 + 29 * row}}); !named) return named << " (row " << row << ")";
+    return ::testing::AssertionSuccess();
+}
 
 // From the main menu to the options' first item.
 void to_options(MenuWalk& walk) {
@@ -71,7 +84,9 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     WALK(walk.move("Down"));
     WALK(walk.move("Return"));
     WALK(walk.press("x", "screens::capture_key: key 45 at place 0"));
+    SHOT_SHOWS(keys, [](const ScreenGrab& g) { return key_names_shown(g, code_of_x); });
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 
     const auto first_key = [&] {
         const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");

@@ -1,8 +1,11 @@
-// A single rally as a player starts it in the demo folder: one player, the car with an automatic
+// A single rally as a player starts it in the demo folder, player 1 first taking a gamepad on his
+// controller page by the pad alone (pad_walk.hpp), which in the race speeds the car up, has its
+// motors set and is unplugged, the race going on from the keys: one player, the car with an automatic
 // gearbox chosen on the car screen, the stage screen (the stage's card and best time shown on
 // both stages) moved on to 1-2, the race loaded on that stage's course (the sprint's) and the
-// accelerate key held from the go to the finish; the stage result, the rally's review and its
-// leave question, and the main menu, which the program is left from.
+// accelerate key held from the pad's going to the finish; the stage result, the rally's review and
+// its leave question, and the main menu, which the program is left from. The stage choice's card
+// and the stage result's panel are checked on the game's own screenshots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pad_walk.hpp"
 #include "walked_game.hpp"
 #include "zelk/test/picture_ink.hpp"
 
@@ -33,8 +37,27 @@ CarMotion first_car(std::string_view line) {
     return motion;
 }
 
+// The stage result's panel: its labels (texts 518 to 520) ending at x 492 on the lines y 207, 252
+// and 297, the player's name (the demo language's first player name, text 396) from x 545 on the
+// first and the player's time from x 510 on the second (a time under an hour as the results write
+// it, "mm:ss.hh": the demo fonts draw every character as the same block, so any such time is found).
+::testing::AssertionResult stage_result_shown(const ScreenGrab& shot) {
+    constexpr auto right = TextAlign::right;
+    return texts_shown(shot, {{"Text 518", 16, 492, 207, right},
+                              {"Text 519", 16, 492, 252, right},
+                              {"Text 520", 16, 492, 297, right},
+                              {"Text 396", 15, 545, 207},
+                              {"00:00.00", 15, 510, 252}});
+}
+
 TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTheMainMenu) {
-    START_WALK(run);
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    PadWalk pad(run);
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
+    // Player 1 takes a gamepad by the pad alone, and races with it until it is unplugged.
+    WALK(pad.choose_for_player_one(run));
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.open("menu::simple_select_players_loop"));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
@@ -42,9 +65,12 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
     WALK(run.move_to_stage_two());
     ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
+    SHOT_SHOWS(stage_choice, stage_card_texts_shown);
     WALK(walk.press("Return", sprint_chosen));
     WALK(walk.wait("race::load_stage: loaded"));
-    WALK(run.accelerate_to_the_finish());
+    WALK(pad.drive_until_felt_then_unplug(walk, run));
+    WALK(run.hold_accelerate_to_the_finish());
+    SHOT_SHOWS(result, stage_result_shown);
     // The box has shifted up on the way: the highest gear of car 0 on the check lines (the last of
     // them may fall after the finish, where the car stands in neutral).
     const std::string raced = run.log();
@@ -97,8 +123,9 @@ WalkStep leave_viewer(MenuWalk& walk) {
 // review, whose replay items view the race's replay and save it into the first replay slot under
 // a typed name; the review left with the leave question's "yes" ends the event at the start-rally
 // page (the player items of the in-game options were once looked for on the screen's own menu),
-// and the options' replay item opens the saved replay from the replay slot screen, where the
-// viewer saves it into the second slot and opens that one as another replay.
+// and the options' replay item opens the saved replay from the replay slot screen (its name in the
+// slot's place on the game's own screenshot), where the viewer saves it into the second slot and
+// opens that one as another replay.
 TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFromItsReview) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
@@ -153,6 +180,8 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     ASSERT_TRUE(slots.present()) << run.log();
     EXPECT_NE(names_row(slots, 0), names_row(slots, 1)) << "slot 0's name";
     EXPECT_EQ(names_row(slots, 1), names_row(slots, 2)) << "the empty slots' name";
+    // On the game's own screenshot, the saved name in the first column (x 198) on the first line.
+    SHOT_SHOWS(slots_shot, [](const ScreenGrab& g) { return texts_shown(g, {{"Dust", 41, 198, 181}}); });
     WALK(walk.press("Return", "menu::replay_viewer: opens slot 0"));
     WALK(walk.wait("menu::replay_viewer: takes keys"));
     // S saves it into another slot, chosen and named on the save slot screen: the second.

@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_checks.hpp"
+#include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -31,6 +35,16 @@ namespace zelk::test {
     WALK(run.start());                                                                         \
     [[maybe_unused]] MenuWalk& walk = *run.walk
 
+// The screenshot `name` of the screen the walk stands on, shot until `check(shot)` holds, and the
+// check expected of it (its failure tells what the last shot lacked); the test stops when no
+// screenshot came.
+#define SHOT_SHOWS(name, check)                                                                     \
+    std::string name##_why;                                                                         \
+    const std::optional<ScreenGrab> name =                                                          \
+        run.shot([&](const ScreenGrab& g) { return static_cast<bool>(check(g)); }, &name##_why);    \
+    ASSERT_TRUE(name) << name##_why << "\n" << run.log();                                           \
+    EXPECT_TRUE(check(*name))
+
 inline constexpr std::string_view main_menu = "menu::main_menu_loop";
 inline constexpr std::string_view sprint_chosen = "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22";
 
@@ -39,6 +53,7 @@ struct WalkedGame {
     TempDir folder;
     std::unique_ptr<PlayedGame> game;
     std::unique_ptr<MenuWalk> walk;
+    std::vector<std::string> environment;  // added to the program's (a pad's library)
 
     WalkedGame() {
         DemoFolder demo = demo_folder();
@@ -50,7 +65,7 @@ struct WalkedGame {
         game.reset();
         // The walk reads the new run's log from its start: the last run's is gone first.
         std::filesystem::remove(folder.path() / "zelk.log");
-        game = std::make_unique<PlayedGame>(display, folder.path(), arguments);
+        game = std::make_unique<PlayedGame>(display, folder.path(), arguments, environment);
         walk = std::make_unique<MenuWalk>(*game);
         if (WalkStep films = walk->wait("menu::play_films: runs"); !films) return films;
         (void)game->key("space");
@@ -79,15 +94,27 @@ struct WalkedGame {
     // to the stage's race, whose quit question (Escape) answered "y" (the demo language's yes,
     // through the folder's keyboard layout) gives the stage's class and overall results.
     WalkStep race_stage_to_its_results() {
+        if (WalkStep results = race_stage_to_its_class_results(); !results) return results;
+        return walk->press("Return", "menu::overall_stage_results_loop: takes keys");
+    }
+    // The same as far as the stage's class results.
+    WalkStep race_stage_to_its_class_results() {
+        if (WalkStep next = on_to_next_stage(); !next) return next;
+        return race_next_stage_to_its_class_results();
+    }
+    // From the welcome screen through the rally's stages to the next stage's screen.
+    WalkStep on_to_next_stage() {
         if (WalkStep stages = walk->press("Return", "menu::rally_stages_loop: takes keys"); !stages) return stages;
-        if (WalkStep next = walk->press("Return", "menu::next_stage_loop: takes keys"); !next) return next;
+        return walk->press("Return", "menu::next_stage_loop: takes keys");
+    }
+    // From the next stage's screen through its race to the stage's class results.
+    WalkStep race_next_stage_to_its_class_results() {
         if (WalkStep loaded = walk->press("Return", "race::load_stage: loaded"); !loaded) return loaded;
         if (WalkStep racing = walk->wait("replay check: recording, clock 1:"); !racing) return racing;
         if (WalkStep asks = walk->press("Escape", "drive::race_loop: the quit question asks"); !asks) return asks;
         if (WalkStep left = walk->press("y", "drive::race_loop: the quit question answered: leave the race"); !left)
             return left;
-        if (WalkStep results = walk->wait("menu::class_stage_results_loop: takes keys"); !results) return results;
-        return walk->press("Return", "menu::overall_stage_results_loop: takes keys");
+        return walk->wait("menu::class_stage_results_loop: takes keys");
     }
     // From a race under way to the start-rally page: once the race records, its quit question
     // (Escape) answered "y" goes on to the event's review, and the review's leave question
@@ -131,6 +158,10 @@ struct WalkedGame {
     // box engages by itself and the car jumps the start again after every restart).
     WalkStep accelerate_to_the_finish() {
         if (WalkStep gone = walk->wait("replay check: recording, clock 1000:"); !gone) return gone;
+        return hold_accelerate_to_the_finish();
+    }
+    // The accelerator held from now until the stage result shows.
+    WalkStep hold_accelerate_to_the_finish() {
         if (WalkStep held = walk->hold("Up"); !held) return held;
         if (WalkStep result = walk->wait("menu::stage_result_loop: takes keys"); !result) return result;
         return walk->release("Up");
@@ -142,6 +173,12 @@ struct WalkedGame {
         if (WalkStep yes = walk->move("Left"); !yes) return yes;
         if (WalkStep done = walk->press("Return", "menu::run_front_end: done"); !done) return done;
         return walk->ended();
+    }
+    // The screen the walk stands on as the game's own screenshots show it (keypad 0), shot again
+    // until one shows what the check looks for (the last shot when none did); none, with why in
+    // `why`, when no screenshot was written.
+    std::optional<ScreenGrab> shot(const std::function<bool(const ScreenGrab&)>& shows, std::string* why) {
+        return snapshot_until(*game, folder.path(), shows, why);
     }
     std::string log() const { return game ? game->log() : std::string(); }
     // Whether the game log's end of the front end names the four players of the demo language
@@ -157,5 +194,45 @@ struct WalkedGame {
         return ::testing::AssertionSuccess();
     }
 };
+
+// The stage's class results: the column heads (texts 1156, 1157 and 1151 at y 220), then a line
+// every 25 pixels from y 240 for each driver of the player's class: its place ending at x 190, its
+// name from x 250, and its time (fixed pitch) ending at x 600, or for the player (lit), who left the race, the
+// no-time text (1274) at x 495. The demo fonts draw every character as
+// the same block, so a computer driver's name (texts 1445 to 1624 of the demo language) is found
+// as any text of its length, and each row is one of the two: the player's once, and `computer_drivers` of theirs.
+inline ::testing::AssertionResult class_results_shown(const ScreenGrab& shot, std::string_view player, std::size_t computer_drivers) {
+    if (auto heads = texts_shown(shot, {{"Text 1156", 16, 200, 220}, {"Text 1157", 15, 250, 220}, {"Text 1151", 15, 500, 220}});
+        !heads)
+        return heads;
+    std::size_t drivers = 0, players = 0;
+    for (std::uint32_t row = 0; row < 10; ++row) {
+        const std::int32_t y = 240 + 25 * static_cast<std::int32_t>(row);
+        const auto line = static_cast<std::uint32_t>(y) + 1;
+        if (!line_drawn(shot, line, 180, 800)) break;
+        // The page shows the player's place: its first place is not known, only that it has one to
+        // three digits.
+        std::string place;
+        for (std::size_t digits = 1; digits <= 3 && place.empty(); ++digits)
+            if (texts_shown(shot, {{std::string(digits, '8'), 16, 190, y, TextAlign::right}})) place = std::string(digits, '8');
+        if (place.empty()) return ::testing::AssertionFailure() << "no place on row " << row << ": " << line_runs(shot, line);
+        const auto failed = [&](::testing::AssertionResult result) {
+            return result << " (row " << row << ": " << line_runs(shot, line) << ")";
+        };
+        if (texts_shown(shot, {{std::string(player), 12, 250, y}})) {
+            if (auto player = texts_shown(shot, {{place, 13, 190, y, TextAlign::right}, {"Text 1274", 12, 495, y}}); !player)
+                return failed(player);
+            ++players;
+            continue;
+        }
+        if (auto driver = texts_shown(shot, {{place, 16, 190, y, TextAlign::right}, {"Text 1445", 15, 250, y}}); !driver)
+            return failed(driver);
+        if (!line_drawn(shot, line, 490, 600)) return failed(::testing::AssertionFailure() << "no time");
+        ++drivers;
+    }
+    if (players != 1 || drivers != computer_drivers)
+        return ::testing::AssertionFailure() << players << " rows of the player's, " << drivers << " of computer drivers'";
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace zelk::test

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 
 namespace zelk::test {
@@ -33,6 +34,38 @@ TEST(DemoFolderBuilder, TheSameFilesEveryTimeOneAPathAndEveryLoaderServed) {
     const DemoFolder doubled = demo_folder({"files\\d\\snd\\misc\\move.wav", "FILES\\D\\SND\\MISC\\MOVE.WAV"});
     EXPECT_EQ(doubled.read_by(FolderReader::sound).size(), 1u);
     EXPECT_EQ(doubled.read_by(FolderReader::sound)[0]->path, "files/d/snd/misc/move.wav");
+}
+
+// What the front end's screens draw from: the menu sprites' sheet holds every cell up to the side
+// panel (160: box pieces, slider glyphs, car and nation pictures, stage pictures, marks), every
+// text of the language is at least six characters (the caption box needs a text wider than 20
+// pixels, the demo fonts' characters 4 apart), the settings text switches the screenshot key on,
+// and the player's saves bring a best-times file and a named replay.
+TEST(DemoFolderBuilder, TheFrontEndsSheetsLanguageSettingsAndSaves) {
+    const DemoFolder demo = demo_folder();
+    const std::vector<std::uint8_t>& sprites = demo.file("files/g/graphics/sprites/mbuts00.pcx").bytes;
+    ASSERT_GE(sprites.size(), 12u);
+    // The sheet's cells stand 4 pixels apart after a pixel of border: its width tells their count.
+    const std::uint32_t last_x = sprites[8] | sprites[9] << 8;
+    EXPECT_EQ((last_x + 1 - 2) / 4, 161u);
+    const std::vector<std::uint8_t>& lexicon = demo.file("files/english/locale/lexicon.txt").bytes;
+    const std::string source(lexicon.begin(), lexicon.end());
+    // Each line "T<n> <text>" after the first, the comment.
+    std::size_t texts = 0;
+    for (std::size_t at = source.find('\n') + 1; at < source.size(); at = source.find('\n', at) + 1) {
+        const std::string line = source.substr(at, source.find('\n', at) - at);
+        const std::size_t text_at = line.find(' ') + 1;
+        EXPECT_GE(line.size() - text_at, 6u) << line;
+        EXPECT_NE(line.substr(text_at), "{}") << line;
+        ++texts;
+    }
+    EXPECT_GT(texts, 1'800u);
+    const std::vector<std::uint8_t>& settings = demo.file("var/tov.cfg").bytes;
+    EXPECT_NE(std::string(settings.begin(), settings.end()).find("screensnapshot 1\r\n"), std::string::npos);
+    std::set<std::string> saves;
+    for (const FolderFile& save : demo_saves()) saves.insert(save.path);
+    EXPECT_TRUE(saves.contains("var/hst.dat"));
+    EXPECT_TRUE(saves.contains("savedata/replay/replay00"));
 }
 
 }  // namespace

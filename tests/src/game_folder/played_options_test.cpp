@@ -6,10 +6,13 @@
 // turned to its second page, whose value column ends higher or lower than the first's, and back;
 // the advanced renderer row names what draws and what is chosen, and OpenGL applied there draws
 // the page's texts where the software renderer drew them. The game then ends cleanly, so no
-// drawing step refused.
+// drawing step refused. The sliders, the modes' column and the visual page's value column show
+// on the game's own screenshots (keypad 0) as on the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,8 +20,10 @@
 
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -62,6 +67,15 @@ bool sliders_shown(const ScreenGrab& grab, std::uint32_t first) {
     return sprite_at(grab, 135, 663, 217 + 28 * 8 + 1) && sprite_at(grab, 135, 545 + 59 * first / 32, 218) == (first > 0);
 }
 
+// The game's own screenshot (keypad 0) of the screen shows it too.
+::testing::AssertionResult shot_shows(PlayedGame& game, const std::filesystem::path& folder,
+                                      const std::function<bool(const ScreenGrab&)>& shows) {
+    std::string why;
+    const std::optional<ScreenGrab> shot = snapshot_until(game, folder, shows, &why);
+    if (!shot || !shows(*shot)) return ::testing::AssertionFailure() << why << "\n" << game.log();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPages) {
     VirtualDisplay display{"1024x768x24"};
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
@@ -72,6 +86,7 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(opened(game, "audio_setup_loop"));
     ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 0); }).present()) << game.log();
+    EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return sliders_shown(g, 0); }));
     // The page opens on the first volume, whose slider Right moves; Up passes the back item to
     // the advanced audio item, and each move draws the page again.
     ASSERT_TRUE(moved(game, "Right"));
@@ -80,9 +95,11 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     ASSERT_TRUE(opened(game, "advanced_audio_loop"));
     // The quality, the two mode words and the sound in background, at x 465 from y 267, 27 apart.
     const std::vector<std::uint32_t> mode_lines{267, 294, 321, 348};
-    ASSERT_TRUE(game.grab_until([&](const ScreenGrab& g) {
+    const auto modes_shown = [&](const ScreenGrab& g) {
         return run_starts(inked_rows(g, 440, 800)) == mode_lines && run_starts(inked_rows(g, 465, 468)) == mode_lines;
-    }).present()) << game.log();
+    };
+    ASSERT_TRUE(game.grab_until(modes_shown).present()) << game.log();
+    EXPECT_TRUE(shot_shows(game, folder.path(), modes_shown));
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Escape"));
 
     // The options menu again, on the audio item; the visual item is the next.
@@ -91,6 +108,7 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     // The first page's column ends with the window mode on line 382; the second's with sharp
     // scaling on line 301. Up twice reaches the page switch (item 19).
     ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return column_inked(g, 375, 400); }).present()) << game.log();
+    EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return column_inked(g, 375, 400); }));
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
     ASSERT_TRUE(turned(game, 330, 400, false));
     ASSERT_TRUE(turned(game, 375, 400, true));
@@ -102,8 +120,10 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(opened(game, "advanced_loop"));
     ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return column_inked(g, 185, 210); }).present()) << game.log();
+    EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return column_inked(g, 185, 210); }));
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
     ASSERT_TRUE(turned(game, 345, 370, true));
+    EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return column_inked(g, 345, 370); }));
     ASSERT_TRUE(turned(game, 345, 370, false));
     // The renderer's value (the first page's second row, y 217). With no GPU the software
     // rasteriser draws and the GPU order applied reads the software name with the no-GPU text;
@@ -135,6 +155,7 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
         << "the labels are not drawn under OpenGL\n" << game.log();
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();
     EXPECT_EQ(game.stop(), 0) << game.log();
+    EXPECT_EQ(MenuWalk::refusal_in(game.log()), "");
     // The one Right on the first slider is kept as the general volume, beside the music levels the
     // game started with.
     const std::vector<std::uint8_t> options = folder.read("var/zelk.toml");

@@ -1,16 +1,21 @@
 // The stage screens in a real run: the built game on a virtual X display in the demo folder, real
 // keys from the main menu through the options to the information screen's course viewer (the
 // stage choice's card and the stage's best time beside its record holder over the stage's map),
-// its best times view (the stage's rows from the folder's best-times file), the car figures
-// screen's turning car and pages and its slideshow (the folder's slide of the car).
+// its best times view (the stage's rows from the folder's best-times file), the best scores view,
+// the car figures screen's turning car, its pages and its slideshow (the folder's slide of the car).
+// The card's texts, the best times' and best scores' rows and the figures' labels are found on the
+// game's own screenshots.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_checks.hpp"
+#include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -34,6 +39,48 @@ bool car_drawn(const ScreenGrab& grab) {
     return lit * 2 > 20 * 20;
 }
 
+// The best times view of the folder's defaults: ten rows from y 240, 25 apart, each its place
+// ending at x 200 and a computer driver's name from x 240 (texts 1445 to 1624 of the demo
+// language; the demo fonts draw every character as the same block, so any of them is found), and
+// the record line at y 497: its label (text 418) ending at x 322 and the holder's name from x 370.
+::testing::AssertionResult best_times_shown(const ScreenGrab& shot) {
+    for (std::int32_t row = 0; row < 10; ++row) {
+        const std::int32_t y = 240 + 25 * row;
+        if (auto shown = texts_shown(shot, {{std::to_string(row + 1), 16, 200, y, TextAlign::right}, {"Text 1445", 15, 240, y}});
+            !shown)
+            return shown << " (row " << row << ")";
+    }
+    return texts_shown(shot, {{"Text 418", 26, 322, 497, TextAlign::right}, {"Text 1445", 15, 370, 497}});
+}
+
+// The best scores view of the folder's defaults: ten rows from y 240, 25 apart, each its rank
+// ending at x 200, a computer driver's name from x 240 and its score from x 540.
+::testing::AssertionResult best_scores_shown(const ScreenGrab& shot) {
+    for (std::int32_t row = 0; row < 10; ++row) {
+        const std::int32_t y = 240 + 25 * row;
+        if (auto shown = texts_shown(shot, {{std::to_string(row + 1), 16, 200, y, TextAlign::right}, {"Text 1445", 15, 240, y}});
+            !shown)
+            return shown << " (row " << row << ")";
+        if (!line_drawn(shot, static_cast<std::uint32_t>(y) + 1, 540, 560))
+            return ::testing::AssertionFailure() << "no score on row " << row << ": " << line_runs(shot, static_cast<std::uint32_t>(y) + 1);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The car figures' second page: its seven labels (texts 591 to 597) ending at x 580, each value
+// drawn from there on.
+::testing::AssertionResult figure_labels_shown(const ScreenGrab& shot) {
+    constexpr std::int32_t rows[] = {266, 289, 335, 358, 381, 404, 427};
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        ExpectedText label{"Text " + std::to_string(591 + k), 16, 580, rows[k], TextAlign::right};
+        label.followed = true;
+        if (auto shown = texts_shown(shot, {label}); !shown) return shown;
+        if (!line_drawn(shot, static_cast<std::uint32_t>(rows[k]) + 1, 581, 800))
+            return ::testing::AssertionFailure() << "no value after label " << 591 + k;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     VirtualDisplay display{"1024x768x24"};
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
@@ -47,6 +94,14 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(opened(game, "view_courses_loop"));
     const ScreenGrab courses = game.grab_until(stage_choice_shown);
     ASSERT_TRUE(courses.present()) << game.log();
+    // The game's own screenshot of the viewer shows the card's texts where the screen puts them.
+    const auto shot_shows = [&](const auto& check) {
+        std::string why;
+        const auto shot = snapshot_until(game, folder.path(), [&](const ScreenGrab& g) { return static_cast<bool>(check(g)); }, &why);
+        if (!shot) return ::testing::AssertionFailure() << why << "\n" << game.log();
+        return check(*shot);
+    };
+    EXPECT_TRUE(shot_shows(stage_card_texts_shown));
 
     ASSERT_TRUE(game.key("Escape"));
     ASSERT_TRUE(game.wait_for("menu::view_courses_loop: has left the screen")) << game.log();
@@ -57,14 +112,20 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
         return picture_lines_inked(grab, 150, 260, {240, 265}) && picture_lines_inked(grab, 250, 400, {497});
     });
     ASSERT_TRUE(times.present()) << game.log();
+    EXPECT_TRUE(shot_shows(best_times_shown));
 
-    // The car figures screen (the information screen's first item) opens on its car's first page
-    // (the description's line at y 213), draws its car, and its second item turns the pages: the second page's
-    // seven rows from y 266, then the third page's first and last rows.
+    // The best scores view, the next item: the default scores' rows.
     ASSERT_TRUE(game.key("Escape"));
     ASSERT_TRUE(game.wait_for("menu::view_best_times_loop: has left the screen")) << game.log();
-    ASSERT_TRUE(moved(game, "Up"));
-    ASSERT_TRUE(moved(game, "Up"));
+    ASSERT_TRUE(moved(game, "Down"));
+    ASSERT_TRUE(opened(game, "view_best_scores_loop"));
+    EXPECT_TRUE(shot_shows(best_scores_shown));
+    ASSERT_TRUE(game.key("Escape"));
+    ASSERT_TRUE(game.wait_for("menu::view_best_scores_loop: has left the screen")) << game.log();
+    // The car figures screen (the information screen's first item) opens on its car's first page
+    // (the description's line at y 213), draws its car, and its second item turns the pages: the
+    // second page's seven rows from y 266, then the third page's first and last rows.
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Up"));
     ASSERT_TRUE(opened(game, "car_specification_loop"));
     const auto page_shown = [&](std::uint32_t x0, std::uint32_t x1, std::initializer_list<std::uint32_t> rows) {
         return game.grab_until([&](const ScreenGrab& grab) { return picture_lines_inked(grab, x0, x1, rows); }).present();
@@ -76,6 +137,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(moved(game, "Right"));
     ASSERT_TRUE(page_shown(540, 640, {266, 289, 335, 358, 381, 404, 427})) << game.log();
+    EXPECT_TRUE(shot_shows(figure_labels_shown));
     ASSERT_TRUE(moved(game, "Right"));
     ASSERT_TRUE(page_shown(540, 640, {243, 396})) << game.log();
     // Down past the passed-over item to the car's slideshow.
@@ -84,6 +146,8 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     const ScreenGrab slide = game.grab_until(slide_shown);
     ASSERT_TRUE(slide.present()) << game.log();
     EXPECT_EQ(game.stop(), 0);
+    // No screen refused its drawing and nothing was reported fatal.
+    EXPECT_EQ(MenuWalk::refusal_in(game.log()), "");
 }
 
 }  // namespace played_stages_test

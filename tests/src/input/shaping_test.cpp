@@ -128,6 +128,22 @@ TEST(StateWords, APadDrivesByItsProfilesAxesAndHat) {
     EXPECT_EQ(hat.word >> input::state_bit::octant_shift, 1u);
 }
 
+// A pad unplugged in the race leaves its player on the keys: its axes steer and brake nothing (at
+// 0 its triggers' pedals would be half down), and the accelerate key drives.
+TEST(StateWords, APadWithNoReadingLeavesThePlayerOnTheKeys) {
+    StateRig rig;
+    rig.press(3);  // accelerate
+    const input::StateWords state = rig.state(pad_profile());
+    EXPECT_EQ(state.accelerate, 256);
+    EXPECT_EQ(state.brake, 0);
+    EXPECT_EQ(state.steering, 0);
+    rig.store.key_state[3] = 0;
+    rig.press(1);  // left
+    const input::StateWords left = rig.state(pad_profile());
+    EXPECT_EQ(left.accelerate, 0);
+    EXPECT_EQ(left.steering, -256);
+}
+
 TEST(StateWords, AHatAtThirtySixThousandMatchesNoDirection) {
     StateRig rig;
     input::PadReading reading;

@@ -143,9 +143,27 @@ TEST_F(FolderRace, EveryDrawnFrameIsTheSameOnEveryPoolSize) {
     EXPECT_EQ(run_race(settings).frame_hashes, one.frame_hashes) << "the views drawn without the draw pool";
 }
 
+// How many pixels of a frame lie near each of the two colours (red, green, blue; the frame's
+// words hold red in their third byte).
+std::array<std::size_t, 2> pixels_near(std::span<const std::uint32_t> pixels,
+                                       const std::array<std::array<std::uint8_t, 3>, 2>& colours) {
+    constexpr int slack = 40;  // the vertices' light and the fog move a texel a little
+    std::array<std::size_t, 2> counts{};
+    for (const std::uint32_t p : pixels)
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+            bool near = true;
+            for (std::size_t c = 0; c < 3; ++c)
+                near = near && std::abs(static_cast<int>((p >> (16 - 8 * c)) & 0xFF) - int{colours[k][c]}) <= slack;
+            counts[k] += near;
+        }
+    return counts;
+}
+
 // With ZELK_FAN_HASH set, every drawn race frame logs the fan hash of its scene, once. With the
 // car-shadow setting on, each view lays the car's shadow on the course under it: its fans join
-// the scene, and with the course's shadow alpha set the frames only darken where they fall.
+// the scene, and with the course's shadow alpha set the frames only darken where they fall. With
+// the shine switch on in both races, the car's shiny body shows its sphere map: across the view
+// its faces take both colours of the shine texture, which no other picture of the stage holds.
 TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
     // The switch is read once, at the process's first drawing, and the fan hash lines count on
     // across the process: the races run in a fresh program of their own.
@@ -161,13 +179,16 @@ TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
         settings.tape.push_back({154, 0, 0x1FF, no_gear_choice, 0, 0});
         // The frames of the race without shadows, and what the race with them changes in each.
         std::vector<std::vector<std::uint32_t>> unshaded;
-        std::size_t frame = 0, shaded_frames = 0, lighter = 0;
+        std::size_t frame = 0, shaded_frames = 0, lighter = 0, shining_frames = 0, frames_of_both = 0;
         const auto with_shadows = [&](std::uint32_t on) {
             RaceRunSettings s = settings;
             frame = 0;
             s.each_frame = [&, on](std::span<const std::uint32_t> pixels) {
                 if (!on) {
                     unshaded.emplace_back(pixels.begin(), pixels.end());
+                    const auto shine = pixels_near(pixels, demo().shine_colours);
+                    shining_frames += shine[0] + shine[1] > 0;
+                    frames_of_both += shine[0] > 0 && shine[1] > 0;
                     return;
                 }
                 if (frame >= unshaded.size()) return;
@@ -183,7 +204,11 @@ TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
             };
             s.prepare = [on](Owners& owners) {
                 ready_race(owners);
-                race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::car_shadow, on);
+                {
+                    auto race_settings = race::owner_shared::settings::write(*owners.session);
+                    race_settings->set_u32(race::settings_cell::car_shadow, on);
+                    race_settings->set_u32(race::settings_cell::shine_switch, 1);
+                }
                 // The demo course's prefs leave the shadow's alpha at 0, which lays its fans unseen.
                 session::write(owners.session->scene_vars)->set_u32(race::prefs::shadow_alpha, 200);
             };
@@ -220,6 +245,8 @@ TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
 
         EXPECT_GE(shaded_frames, 1u) << "the shadow darkens the road under the car";
         EXPECT_EQ(lighter, 0u) << "a shadow only darkens";
+        EXPECT_GE(shining_frames, 1u) << "the car's body shines";
+        EXPECT_GE(frames_of_both, 1u) << "a view shows more than one texel of the shine texture";
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include "audio/sample_table.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
+#include "menu_state/backdrops.hpp"
 #include "race/best_line/best_line.hpp"
 #include "race/level/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
@@ -71,6 +72,14 @@ constexpr std::string_view language_folder = "files/english/";
 constexpr std::uint16_t car_plate_side = 256;
 constexpr std::uint32_t car_paint_square = 32;
 constexpr std::array<std::array<std::uint8_t, 3>, 2> car_paint{{{240, 200, 40}, {30, 30, 120}}};
+// The shine texture (texture slot 135, the last entry the preferences' third picture list gives a
+// slot): quarters of two colours no other picture of the stage holds, so that a shiny face shows
+// where its sphere map reaches. The car's body faces shine at full strength while the shine
+// switch is on (it is off unless a race turns it on).
+constexpr std::uint32_t shine_texture = 130;
+constexpr std::array<std::array<std::uint8_t, 3>, 2> shine_colours{{{250, 20, 20}, {20, 250, 20}}};
+constexpr std::uint32_t car_shine_level = 255;
+constexpr std::uint8_t car_face_shine = 255;
 // The objects step lifts a car's collision points by 5 m (y is up) after the object reader has
 // lowered them by its y offset, so the car's first object holds its wheels that far below the car's
 // place: read and lifted, the wheels (the four lowest points) lie at the place. The probes' height
@@ -280,6 +289,8 @@ Bytes preferences() {
     put_u32(file, prefs::slot_kind_defaults + 4, sky_object);
     put_u32(file, prefs::picture_lists_a, course_texture);
     put_u32(file, prefs::picture_lists_a + 4, sky_texture);
+    put_u32(file, prefs::picture_lists_c + 4 * 7, shine_texture);
+    put_u32(file, prefs::shine_scale, car_shine_level);
     put_u32(file, prefs::texture_kinds + 4 * road_texture, road_info_record);
     put_u32(file, prefs::grid_reach, view_reach);
     // The textures' tone as they are drawn (brightness and saturation 256).
@@ -416,7 +427,11 @@ Bytes car_object(std::int32_t raise = 0) {
         p[k] = object.add_point(k & 1 ? metre : -metre, wheel_height + raise + floor_over_wheels + (k & 2 ? 2 * metre : 0) + rise++,
                                 k & 4 ? metre : -metre);
     // Seen from outside, as the sky's faces are from inside: each box triangle the other way round.
-    for (const auto& f : box_faces) object.add_face(textured_side(p, {f[0], f[2], f[1]}, car_plate));
+    for (const auto& f : box_faces) {
+        ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate);
+        face.face_word = std::uint32_t{car_face_shine} << 8;  // the face head's shine byte
+        object.add_face(face);
+    }
     for (const Wheel& w : wheels) object.add_triangle(p[w.corner], wheel_of[w.corner], p[w.corner ^ 1], 0, car_plate);
     return object.bytes();
 }
@@ -461,6 +476,21 @@ Bytes car_picture() {
         rows.push_back(std::move(row));
     }
     return pcx_8bit(car_plate_side, car_plate_side, rows, 0, palette);
+}
+
+// The shine texture: the two shine colours in quarters, each colour in two opposite ones.
+Bytes shine_picture() {
+    Bytes palette = pcx_palette();
+    for (std::size_t k = 0; k < shine_colours.size(); ++k)
+        std::copy(shine_colours[k].begin(), shine_colours[k].end(), palette.begin() + 3 * static_cast<std::ptrdiff_t>(k + 1));
+    constexpr std::uint32_t half = course_texture_side / 2;
+    std::vector<Bytes> rows;
+    for (std::uint32_t y = 0; y < course_texture_side; ++y) {
+        Bytes row(course_texture_side);
+        for (std::uint32_t x = 0; x < course_texture_side; ++x) row[x] = static_cast<std::uint8_t>(1 + ((x / half + y / half) & 1));
+        rows.push_back(std::move(row));
+    }
+    return pcx_8bit(course_texture_side, course_texture_side, rows, 0, palette);
 }
 
 // A size x size texture of two colours in squares of `square` texels, told apart by its number.
@@ -599,6 +629,18 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
     }
     for (std::string_view name : {"intro", "a8wait"})
         add(files, fmt::format("{}{}.pcx", screens, name), plain(menu_picture_ink), FolderReader::menu_picture);
+    // The screens' backdrops, as the menus name them (in the lower case), black: over one, a
+    // screen's texts and pictures are all the ink there is.
+    std::set<std::string> backdrops;
+    for (menu::BackdropRecord& record : menu::build_backdrops().records) {
+        std::string path = record.read_text().value();
+        std::replace(path.begin(), path.end(), '\\', '/');
+        for (char& c : path) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (path.ends_with(".png")) path.replace(path.size() - 4, 4, ".pcx");
+        if (backdrops.insert(path).second)
+            add(files, path, pcx_8bit(80, 60, std::vector<Bytes>(60, Bytes(80, 0)), 0, Bytes(768, 0)),
+                FolderReader::menu_picture);
+    }
     for (std::uint32_t car = 0; car < 24; ++car)
         add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide), plain(slide_ink),
             FolderReader::menu_picture);
@@ -630,6 +672,7 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, object_path(sky_object), sky_box(), FolderReader::object);
     add(files, texture_path(course_texture), texture(course_texture, course_texture_side, road_square), FolderReader::texture);
     add(files, texture_path(sky_texture), sky_picture(), FolderReader::texture);
+    add(files, texture_path(shine_texture), shine_picture(), FolderReader::texture);
     // A plate is at least as large as the texture of its slot's level (the largest 256 x 256), so
     // that its halvings reach each of the texture's levels: the HUD's sheets in squares of 8 (their
     // sprites lie all over them), the others in squares of 32.
@@ -668,7 +711,12 @@ Bytes figures_car_object() {
     const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, car_model));
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
-    const auto p = box_points(object, metre, -metre);
+    // The box stands aside of the model's middle, so that, turning, it stays clear of the figures'
+    // labels, which end at x 580 of the screen.
+    constexpr std::int32_t aside = -3 * metre / 4;  // the screen's right
+    std::array<std::uint32_t, 8> p{};
+    for (std::uint32_t k = 0; k < 8; ++k)
+        p[k] = object.add_point((k & 1 ? metre : -metre) + aside, (k & 2 ? metre : -metre), k & 4 ? metre : -metre);
     for (const auto& f : box_faces) {
         ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate);
         face.group = figures_car_part;
@@ -723,6 +771,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     demo.track = track;
     demo.car_model = car_model;
     demo.car_paint = car_paint;
+    demo.shine_colours = shine_colours;
     // The built-in stage tables race stage 1-1 on the course of the folder's one stage, and the
     // first car list's first car is the folder's one car.
     static_assert(track == 21, "stage 1-1 of the built-in tables races course 21");

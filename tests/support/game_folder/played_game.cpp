@@ -142,11 +142,17 @@ std::size_t count_of(std::string_view log, std::string_view text) {
 }
 
 PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
-                       const std::vector<std::string>& arguments)
+                       const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
     : display_(display.name()), folder_(folder) {
     for (std::size_t k = 0; k + 1 < arguments.size(); ++k)
         if (arguments[k] == "--instance" && arguments[k + 1] != "1") log_name_ = "zelk-" + arguments[k + 1] + ".log";
     std::vector<std::string> env = played_environment(display_);
+    for (const std::string& entry : environment) {
+        // An entry given replaces the inherited one of its name.
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+        env.push_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

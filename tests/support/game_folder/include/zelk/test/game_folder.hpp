@@ -53,6 +53,7 @@ struct DemoFolder {
     std::int32_t car_model = 0;  // the car's model in the car model table
     // The two colours (red, green, blue) the car's body is painted in, squares of each.
     std::array<std::array<std::uint8_t, 3>, 2> car_paint{};
+    std::array<std::array<std::uint8_t, 3>, 2> shine_colours{};  // the shine texture's two
     // The values of --stage and --car that start a race in the folder: the stage's place and the
     // car's place in the car list the launch chooses from.
     std::string stage_switch;

@@ -40,9 +40,10 @@ std::size_t count_of(std::string_view log, std::string_view text);
 
 class PlayedGame {
   public:
-    // Starts the built program in the folder with the arguments; display.running() must hold.
+    // Starts the built program in the folder with the arguments (and these entries added to its
+    // environment); display.running() must hold.
     PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
-               const std::vector<std::string>& arguments);
+               const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
     ~PlayedGame();  // stops the program when it still runs
     PlayedGame(const PlayedGame&) = delete;
     PlayedGame& operator=(const PlayedGame&) = delete;

@@ -1,0 +1,87 @@
+#include "zelk/test/screen_checks.hpp"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "zelk/test/picture_ink.hpp"
+#include "zelk/test/text_stamp.hpp"
+
+namespace zelk::test {
+namespace {
+
+// Stamps are drawn once a test program: the fonts are the same every time.
+const TextStamp* stamp_of(const std::string& text, std::uint32_t face, std::string& why) {
+    static std::map<std::pair<std::string, std::uint32_t>, std::optional<TextStamp>> stamps;
+    auto [at, fresh] = stamps.try_emplace({text, face});
+    if (fresh) at->second = stamp_text(text, face, &why);
+    return at->second ? &*at->second : nullptr;
+}
+
+}  // namespace
+
+::testing::AssertionResult texts_shown(const ScreenGrab& shot, std::initializer_list<ExpectedText> texts) {
+    for (const ExpectedText& expected : texts) {
+        std::string why;
+        const TextStamp* stamp = stamp_of(expected.text, expected.face, why);
+        if (!stamp) return ::testing::AssertionFailure() << "\"" << expected.text << "\" cannot be stamped: " << why;
+        const auto width = static_cast<std::int32_t>(stamp->width);
+        const std::int32_t x = expected.align == TextAlign::right    ? expected.x - width
+                               : expected.align == TextAlign::centre ? expected.x - width / 2
+                                                                     : expected.x + stamp->left;
+        // A centred text of an odd width may fall a pixel either way.
+        const std::int32_t slack = expected.slack + (expected.align == TextAlign::centre ? 1 : 0);
+        const std::int32_t y = expected.y + stamp->top;
+        if (!find_stamp(shot, *stamp, x - slack, x + slack + 1, y - expected.slack, y + expected.slack + 1, expected.followed))
+            return ::testing::AssertionFailure()
+                   << fmt::format("\"{}\" (typeface {}) is not at ({}, {}) ({} x {} inked from ({}, {})); the line there: {}",
+                                  expected.text, expected.face, expected.x, expected.y, stamp->width, stamp->height, x, y,
+                                  line_runs(shot, static_cast<std::uint32_t>(std::max(y, 0) + 1)));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string line_runs(const ScreenGrab& shot, std::uint32_t y) {
+    const PictureRect picture = picture_of(shot);
+    const std::uint32_t backdrop = shot.at(picture.x0, picture.y0 + y);
+    std::string runs;
+    std::uint32_t start = 0;
+    bool in = false;
+    for (std::uint32_t x = 0; x <= played_picture_width; ++x) {
+        const bool drawn = x < played_picture_width && shot.at(picture.x0 + x, picture.y0 + y) != backdrop;
+        if (drawn && !in) start = x;
+        if (!drawn && in) runs += fmt::format("[{}, {}) ", start, x);
+        in = drawn;
+    }
+    return runs;
+}
+
+bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::uint32_t x1) {
+    const PictureRect picture = picture_of(shot);
+    const std::uint32_t backdrop = shot.at(picture.x0, picture.y0 + y);
+    for (std::uint32_t x = x0; x < x1; ++x)
+        if (shot.at(picture.x0 + x, picture.y0 + y) != backdrop) return true;
+    return false;
+}
+
+::testing::AssertionResult stage_card_texts_shown(const ScreenGrab& shot) {
+    constexpr auto right = TextAlign::right;
+    return texts_shown(shot, {{"Text 845", 16, 529, 209, right},
+                              {"Text 846", 16, 696, 209, right},
+                              {"Text 854", 16, 529, 232, right},
+                              {"Text 847", 16, 696, 232, right},
+                              {"Text 837", 16, 614, 263, TextAlign::centre},
+                              {"Text 838", 16, 529, 288, right},
+                              {"Text 839", 16, 696, 288, right},
+                              {"Text 840", 16, 529, 311, right},
+                              {"Text 841", 16, 696, 311, right},
+                              {"Text 852", 16, 614, 342, TextAlign::centre},
+                              {"Text 853", 16, 529, 367, right},
+                              {"Text 850", 16, 696, 367, right},
+                              // The stage's start, a time of day of four characters ("9:50").
+                              {"0:00", 15, 533, 209}});
+}
+
+}  // namespace zelk::test

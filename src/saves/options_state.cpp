@@ -9,6 +9,7 @@
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
+#include "saves/paired_switches.hpp"
 #include "net/kept_passwords.hpp"
 #include "net/remembered_host.hpp"
 #include "net/store.hpp"
@@ -506,6 +507,8 @@ Status read_option_bytes(Owners& owners, const options::OptionsModel& model) {
         if (runs[i].size() < pieces[i].length) return Error::bad_input("too few bytes for an option");
         pieces[i].write(std::span(runs[i]).first(pieces[i].length));
     }
+    // The detail switches just read reach the front end's words the race takes them from.
+    follow_paired_switches(owners);
     apply_outside(owners, model);
     return ok();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "saves/paired_switches.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
@@ -76,9 +77,8 @@ OptionStep flip(sc::Descriptor target, OptionStepKind kind = OptionStepKind::Fli
     return step;
 }
 
-// The options store's words of the detail switches and the sound modes the advanced audio page
-// shows (the channels first, then the surround mode).
-constexpr std::size_t lens_flare_word = 4, reflections_word = 7, car_shadows_word = 8, headlights_word = 10;
+// The options store's words of the sound modes the advanced audio page shows (the channels
+// first, then the surround mode).
 constexpr std::size_t channels_word = 12, dolby_word = 13;
 
 }  // namespace
@@ -122,8 +122,7 @@ OptionStep volume_step_record(Owners& owners, VolumeKind kind, bool up) {
 namespace {
 
 // Where each switch is kept; none for the best-times view's two switches, which have no home here
-// yet. The second switches of the pairs have no home of their own either: the first switch is the
-// one the pages show and the screen-mode choices read.
+// yet. The detail switches' first switches are the options store's words the pages show.
 std::optional<sc::Descriptor> switch_home(Owners& owners, OptionSwitchKind which) {
     gfx::ScreenModes& modes = owners.picture->gfx.modes;
     MenuOwner& menus = *owners.screens;
@@ -135,10 +134,10 @@ std::optional<sc::Descriptor> switch_home(Owners& owners, OptionSwitchKind which
         case OptionSwitchKind::Mipmapping: return mode_word(&gfx::ScreenModes::mipmapping);
         case OptionSwitchKind::Buffering: return mode_word(&gfx::ScreenModes::kind_choice);
         case OptionSwitchKind::ScreenModeCard: return mode_word(&gfx::ScreenModes::window_choice);
-        case OptionSwitchKind::LensFlare: return options_word(menus, lens_flare_word);
-        case OptionSwitchKind::Reflections: return options_word(menus, reflections_word);
-        case OptionSwitchKind::CarShadows: return options_word(menus, car_shadows_word);
-        case OptionSwitchKind::Headlights: return options_word(menus, headlights_word);
+        case OptionSwitchKind::LensFlare:
+        case OptionSwitchKind::Reflections:
+        case OptionSwitchKind::CarShadows:
+        case OptionSwitchKind::Headlights: return options_word(menus, saves::paired_switch(which)->options_word);
         case OptionSwitchKind::Dolby: return options_word(menus, dolby_word);
         case OptionSwitchKind::Channels: return options_word(menus, channels_word);
         case OptionSwitchKind::SoundInBackground: {
@@ -161,7 +160,12 @@ std::optional<OptionStep> switch_step_record(Owners& owners, OptionSwitchKind wh
     switch (player_settings::switch_rule(static_cast<player_settings::OptionSwitch>(which))) {
         case SwitchRule::FlipBoth: return flip(std::move(*home), OptionStepKind::FlipPair, true);
         case SwitchRule::FlipBothRebuild: return flip(std::move(*home), OptionStepKind::FlipScreenCard);
-        case SwitchRule::FlipAndFollow: return flip(std::move(*home), OptionStepKind::FlipPair);
+        // The second switch, the front end's word the race takes, follows the first.
+        case SwitchRule::FlipAndFollow: {
+            const std::optional<saves::PairedSwitch> pair = saves::paired_switch(which);
+            if (!pair) break;
+            return flip(std::move(*home), OptionStepKind::FlipPair, false, sc::option_switch(pair->front));
+        }
         case SwitchRule::FlipAndApply: return flip(std::move(*home), OptionStepKind::FlipSound);
         case SwitchRule::Flip:
         case SwitchRule::ProcessFlag: break;

@@ -45,6 +45,7 @@ void expect_outside_values_in_their_users(const options::OptionsModel& model, st
         const char* name;
         std::uint64_t held, wanted;
     };
+    const race::StateRecord front = *owners().session->race.state.read();
     const Cell cells[] = {
         {"sdl::window_mode", sdl::window_mode().load(), window_mode_byte(d.window_mode)},
         {"sound_in_background", platform_sound::sound_in_background().load(), model.sound.sound_in_background},
@@ -56,6 +57,11 @@ void expect_outside_values_in_their_users(const options::OptionsModel& model, st
         {"screen modes' mipmapping", owners().picture->gfx.modes.mipmapping, d.mipmapping},
         {"race state store's race settings", race::state_store::race_settings(*owners().session),
          model.pages.race_settings},
+        // The graphics page's detail switches reach the front end's words the race takes.
+        {"front end's lens flare", front.u32(race::state_cell::lens_flare), model.pages.switches[4]},
+        {"front end's reflections", front.u32(race::state_cell::reflections), model.pages.switches[7]},
+        {"front end's car shadows", front.u32(race::state_cell::car_shadow), model.pages.switches[8]},
+        {"front end's headlights", front.u32(race::state_cell::headlights), model.pages.switches[10]},
     };
     for (const Cell& cell : cells) EXPECT_EQ(cell.held, cell.wanted) << cell.name << ", seed " << seed;
     EXPECT_EQ(render::renderer_setting(), d.renderer) << seed;

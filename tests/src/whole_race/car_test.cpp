@@ -36,8 +36,9 @@ constexpr Box car_back{"the car's back", 300, 300, 500, 460};
 constexpr Box beside[] = {{"the view's left", 0, 150, 200, 440}, {"the view's right", 600, 150, 800, 440}};
 constexpr Box whole_view{"the whole view", 0, 40, screen_width, screen_height};
 
+// The lens flare is off: its light, laid across the view's middle, would cover the paint.
 TEST(WholeRaceCar, TheChaseViewShowsTheCarsPaintInTheMiddleOfTheView) {
-    const Frame frame = race_frame(std::nullopt);
+    const Frame frame = race_frame(demo_options(false));
     for (const auto& paint : demo_folder().car_paint) {
         SCOPED_TRACE(testing::Message() << int{paint[0]} << " " << int{paint[1]} << " " << int{paint[2]});
         // The body's squares take the two colours in turn: each covers a good part of its back.

@@ -4,6 +4,8 @@
 // the picture, and checks the car's motion the same every second.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -60,8 +62,11 @@ TEST(GlRace, TheGlBackendDrawsTheRaceWhereTheSoftwareRendererDoes) {
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
     TempDir soft_dir, gl_dir;
     const DemoFolder demo = demo_folder();
-    write_folder(soft_dir.path(), demo);
-    write_folder(gl_dir.path(), demo);
+    // The lens flare is off: its light would cover the boxes compared.
+    for (const TempDir* dir : {&soft_dir, &gl_dir}) {
+        write_folder(dir->path(), demo);
+        std::ofstream(dir->path() / "var/zelk.toml", std::ios::binary | std::ios::trunc) << demo_options(false);
+    }
     const LaunchedFrame software = launch_in(soft_dir.path(), demo, {}, {});
     const LaunchedFrame opengl =
         launch_in(gl_dir.path(), demo, {"--renderer", "gl"}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name()});

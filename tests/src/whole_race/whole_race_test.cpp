@@ -1,13 +1,15 @@
 // A whole race as a player starts it: the built program in the smallest complete game folder,
 // `--stage` and `--car` from the folder's start command and `--then quit`, under the offscreen
 // video and dummy audio drivers with a frame limit. The race loads, runs to the limit, keeps the
-// last frame at the screen's size and ends with code 0.
+// last frame at the screen's size and ends with code 0; the folder's options turn the lens flare on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -40,12 +42,49 @@ struct Area {
     double pixels() const { return static_cast<double>((end_row - first_row) * (end_column - first_column)); }
 };
 
-// The share of the area's pixels that are of the colour.
-double colour_share(const std::vector<char>& frame, const Pixel& colour, const Area& area) {
+// The share of the area's pixels that are of the kind.
+double kind_share(const std::vector<char>& frame, const std::function<bool(const Pixel&)>& of_kind, const Area& area) {
     std::size_t found = 0;
     for (std::size_t y = area.first_row; y < area.end_row; ++y)
-        for (std::size_t x = area.first_column; x < area.end_column; ++x) found += pixel_at(frame, x, y) == colour;
+        for (std::size_t x = area.first_column; x < area.end_column; ++x) found += of_kind(pixel_at(frame, x, y));
     return static_cast<double>(found) / area.pixels();
+}
+
+// The share of the area's pixels that are of the colour.
+double colour_share(const std::vector<char>& frame, const Pixel& colour, const Area& area) {
+    return kind_share(frame, [&colour](const Pixel& p) { return p == colour; }, area);
+}
+
+// The options turn the lens flare on and the stage's sun stands in the view: the flare's parts add
+// their light until at least two channels are full, which nothing else in the demo frame does
+// (its pictures and the HUD have no such colour). The lit pixels lie along one line through the
+// view's centre, from the sun's side past the centre to its mirror side: their main axis passes
+// close by the centre, and they lie well on both sides of it along that axis.
+void expect_the_lens_flare_through_the_centre(const std::vector<char>& frame) {
+    std::vector<std::array<double, 2>> lit;
+    for (std::size_t y = 0; y < frame_height; ++y)
+        for (std::size_t x = 0; x < frame_width; ++x) {
+            const Pixel p = pixel_at(frame, x, y);
+            if ((p[0] == 255) + (p[1] == 255) + (p[2] == 255) >= 2) lit.push_back({double(x), double(y)});
+        }
+    ASSERT_GT(lit.size(), 10'000u) << "pixels lit by the lens flare";
+    double mx = 0, my = 0;
+    for (const auto& [x, y] : lit) mx += x, my += y;
+    mx /= double(lit.size());
+    my /= double(lit.size());
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const auto& [x, y] : lit) sxx += (x - mx) * (x - mx), syy += (y - my) * (y - my), sxy += (x - mx) * (y - my);
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy), ux = std::cos(angle), uy = std::sin(angle);
+    const double cx = frame_width / 2.0, cy = frame_height / 2.0;
+    EXPECT_LT(std::fabs((cx - mx) * uy - (cy - my) * ux), 40.0) << "the flare's line passes by the view's centre";
+    std::size_t before = 0, after = 0;
+    for (const auto& [x, y] : lit) {
+        const double along = (x - cx) * ux + (y - cy) * uy;
+        before += along < -50;
+        after += along > 50;
+    }
+    EXPECT_GT(before, lit.size() / 10) << "the flare's parts on one side of the centre";
+    EXPECT_GT(after, lit.size() / 10) << "the flare's parts on the other side";
 }
 
 // The colours of the area with their shares, the commonest first.
@@ -90,9 +129,15 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
     const std::vector<char> frame{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::array<Pixel, 2> sky = {Pixel{90, 149, 229}, Pixel{149, 189, 239}};  // red, green, blue
     const Area above{frame_height / 4, frame_height / 2};  // under the panel's pieces at the top
-    // The car, its camera swaying as the car settles, may stand in front of part of it.
-    EXPECT_GT(colour_share(frame, sky[0], above) + colour_share(frame, sky[1], above), 0.6);
+    // The car, its camera swaying as the car settles, may stand in front of part of it; the lens
+    // flare only adds light to the sky, leaving it no darker than its darker blue in any channel.
+    const auto sky_or_lit = [&sky](const Pixel& p) {
+        return std::find(sky.begin(), sky.end(), p) != sky.end() ||
+               (p[0] >= sky[0][0] && p[1] >= sky[0][1] && p[2] >= sky[0][2]);
+    };
+    EXPECT_GT(kind_share(frame, sky_or_lit, above), 0.6);
     for (const Pixel& blue : sky) EXPECT_GT(colour_share(frame, blue, above), 0.1);
+    expect_the_lens_flare_through_the_centre(frame);
 
     const Area foot{frame_height * 5 / 6, frame_height, frame_width / 4, frame_width * 3 / 4};
     const std::vector<std::pair<Pixel, double>> below = colour_shares(frame, foot);

@@ -551,17 +551,28 @@ bool is_hud_sheet(std::uint32_t number) {
     return std::find(std::begin(hud_sheets), std::end(hud_sheets), number) != std::end(hud_sheets);
 }
 
-// The first player's table comes first, on one line, so that any cut of the file leaves its
-// first line unfinished. The player watches the race from the nearest chase view (camera view 4,
-// behind and over the car), so that the race's frames show the car. The race is kept as an
-// automatic replay when it ends.
-std::string options_text() {
+}  // namespace
+
+// The first player's table comes first, on one line, and the pages' table on the second, so that
+// a cut of the file in its middle leaves the second line unfinished. The player watches the race
+// from the nearest chase view (camera view 4, behind and over the car), so that the race's frames
+// show the car. The race is kept as an automatic replay when it ends. The graphics page's lens
+// flare is word 4 of the pages' switches (the other pages' words as a fresh game holds them): on,
+// the race draws the flare wherever the stage's sun stands in the view.
+std::string demo_options(bool lens_flare) {
     std::string table = "view = 4, hud_bits = -1";
     for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
                                  "driver_info", "pace_notes"})
         table += fmt::format(", {} = 1", key);
-    return "players.player_1 = {" + table + "}\ndisplay.auto_save_replays = true\ndisplay.discord_status = false\nversion = 2\n";
+    const std::string pages =
+        fmt::format("pages = {{switches = [0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0], audio = [0, 0, 0, 0, 0, 0], services = 0, "
+                    "event_kept = 0, race_settings = 0, arcade_levels_won = [0, 0, 0, 0, 0, 0]}}\n",
+                    lens_flare ? 1 : 0);
+    return "players.player_1 = {" + table + "}\n" + pages +
+           "display.auto_save_replays = true\ndisplay.discord_status = false\nversion = 2\n";
 }
+
+namespace {
 
 void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderReader reader) {
     files.push_back({std::move(path), std::move(bytes), reader});
@@ -597,7 +608,7 @@ void add_start_files(std::vector<FolderFile>& files) {
     add(files, std::string(language_folder) + "locale/english.kim", keyboard_file(), FolderReader::keyboard);
     // The options: the first player shows the HUD (every display switch on but the rear mirror,
     // which would show the road in the upper half; the HUD bits built from the switches).
-    add(files, "var/zelk.toml", text_bytes(options_text()), FolderReader::options);
+    add(files, "var/zelk.toml", text_bytes(demo_options(true)), FolderReader::options);
     // The fonts' sheets, each with the 96 glyphs of the codes 32 to 127 inked with the font's size,
     // and the race's font picture sheet.
     for (SheetFile& sheet : front_end_font_files()) add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_sheet);

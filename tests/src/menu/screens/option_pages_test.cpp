@@ -21,6 +21,7 @@
 #include "menu/actions/perform_action.hpp"
 #include "menu/actions/settings_file_actions.hpp"
 #include "menu_state/process_values.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "saves/loaded_options.hpp"
 #include "game_data/volume_rules.hpp"
 #include "sound/store.hpp"
@@ -206,9 +207,26 @@ TEST(OptionActions, TheSwitchActionFlipsTheSwitchesInTheirHomes) {
     ASSERT_TRUE(flip(OptionSwitchKind::Mipmapping));
     ASSERT_TRUE(flip(OptionSwitchKind::Buffering));
     EXPECT_EQ(std::pair(modes.mipmapping, modes.kind_choice), (std::pair{1u, 0u}));
-    (*h.owners.screens->options_store.write())[4] = 1;
-    ASSERT_TRUE(flip(OptionSwitchKind::LensFlare));
-    EXPECT_EQ((*h.owners.screens->options_store.read())[4], 0u);
+    // Each detail switch's second switch, the front end's word the race takes, follows the
+    // options store's word the page shows, whatever it held before.
+    const struct {
+        OptionSwitchKind which;
+        std::size_t word, front;
+    } pairs[] = {{OptionSwitchKind::LensFlare, 4, race::state_cell::lens_flare},
+                 {OptionSwitchKind::Reflections, 7, race::state_cell::reflections},
+                 {OptionSwitchKind::CarShadows, 8, race::state_cell::car_shadow},
+                 {OptionSwitchKind::Headlights, 10, race::state_cell::headlights}};
+    for (const auto& pair : pairs) {
+        (*h.owners.screens->options_store.write())[pair.word] = 1;
+        h.owners.session->race.state.write()->set_u32(pair.front, 1);
+        ASSERT_TRUE(flip(pair.which));
+        EXPECT_EQ((*h.owners.screens->options_store.read())[pair.word], 0u) << pair.word;
+        EXPECT_EQ(h.owners.session->race.state.read()->u32(pair.front), 0u) << pair.word;
+        h.owners.session->race.state.write()->set_u32(pair.front, 0);
+        ASSERT_TRUE(flip(pair.which));
+        EXPECT_EQ((*h.owners.screens->options_store.read())[pair.word], 1u) << pair.word;
+        EXPECT_EQ(h.owners.session->race.state.read()->u32(pair.front), 1u) << pair.word;
+    }
     const std::int32_t music_on =
         system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s.race_music_on; });
     ASSERT_TRUE(flip(OptionSwitchKind::RaceMusicOn));

@@ -132,6 +132,10 @@ inline constexpr std::uint32_t demo_slide = 1;
 inline constexpr std::uint32_t stage_map_colour = 0x309060;
 inline constexpr std::uint32_t stage_map_rows = 50;
 
+// The folder's options (var/zelk.toml), the lens flare on as the folder has it, or off for a look
+// at what the flare's light would cover.
+std::string demo_options(bool lens_flare);
+
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).
 DemoFolder demo_folder(const std::vector<std::string>& sound_names);

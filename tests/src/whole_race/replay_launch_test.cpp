@@ -45,11 +45,13 @@ std::string play_copy(const std::filesystem::path& folder, const std::filesystem
 }
 
 // One recording serves every check (each test case runs in a process of its own, and the
-// recording is the costly run).
+// recording is the costly run). The lens flare is off: it costs the software renderer's frames a
+// good part of their time and none of these checks look at it.
 TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
+    std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::trunc) << demo_options(false);
     // 400 frames of 33 ms: past the drive step's thousandth step, where the check logs again.
     const ProgramRun recorded = run_launched_race(dir.path(), demo, 400);
     const std::string recording_log = read_text(dir.path() / "zelk.log");

@@ -35,6 +35,7 @@
 #include "zelk/test/scoped_env.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/object_file.hpp"
+#include "zelk/test/open_menu_screen.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -185,20 +186,7 @@ TEST(MenuCarousel, TheCarCarouselsStepDrawsTheCarInThreePlacesAndAFourthWhileTur
     env.set("SDL_RENDER_DRIVER", "software");
     CarouselFrame frame;
     Owners& owners = *frame.owners;
-    gfx::GfxOwner& gfx = owners.picture->gfx;
-    shell::WindowRecord& window = owners.system->window_record;
-    ASSERT_TRUE(sdl::init_video());
-    while (sdl::poll_event()) {
-    }
-    gfx::draw2d::set_switches({false, false, false});
-    owners::fill_slots(owners);
-    window.processor_flag = 1;
-    ASSERT_TRUE(gfx::list_primary_modes(gfx, window));
-    ASSERT_TRUE(gfx::choose_screen_modes(gfx, window));
-    gfx::reopen_screen(gfx, window);
-    ASSERT_NE(shell::screen_slot().record.state, shell::no_screen_yet) << "the menu screen did not open";
-    ASSERT_EQ(window.screen.bytes_per_pixel, 4u);
-    if (gfx.picture_buffer == 0) ASSERT_TRUE(gfx::allocate_picture_buffer(gfx));
+    ASSERT_TRUE(open_menu_screen(owners));
     ASSERT_TRUE(scene::fill_engine_tables(*owners.session));
     const Status loaded = scene::load_owned_scene_objects(owners, nullptr);
     ASSERT_TRUE(loaded) << loaded.error().text;

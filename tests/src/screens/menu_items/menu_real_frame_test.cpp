@@ -35,6 +35,7 @@
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/test/drawing_sink.hpp"
 #include "zelk/test/lexicon_room.hpp"
+#include "zelk/test/open_menu_screen.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/scoped_env.hpp"
 #include "zelk/test/sdl_event_makers.hpp"
@@ -112,19 +113,7 @@ TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
     Owners& owners = h.owners;
     gfx::GfxOwner& gfx = owners.picture->gfx;
     shell::WindowRecord& window = owners.system->window_record;
-    ASSERT_TRUE(sdl::init_video());
-    while (sdl::poll_event()) {
-    }
-    gfx::draw2d::set_switches({false, false, false});
-    // The game thread's slots as the start-up fills them: the platform handles, recorder 0.
-    owners::fill_slots(owners);
-    window.processor_flag = 1;
-    ASSERT_TRUE(gfx::list_primary_modes(gfx, window));
-    ASSERT_TRUE(gfx::choose_screen_modes(gfx, window));
-    gfx::reopen_screen(gfx, window);
-    ASSERT_NE(shell::screen_slot().record.state, shell::no_screen_yet) << "the menu screen did not open";
-    if (gfx.picture_buffer == 0) ASSERT_TRUE(gfx::allocate_picture_buffer(gfx));
-    ASSERT_EQ(window.screen.bytes_per_pixel, 4u);
+    ASSERT_TRUE(test::open_menu_screen(owners));
 
     // The program's own frame, items, wash, lock, keys and screenshot; the rest the harness's.
     const menu::ScreenWorld program = menu::default_screen_world();

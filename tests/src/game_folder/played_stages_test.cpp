@@ -39,33 +39,31 @@ bool car_drawn(const ScreenGrab& grab) {
     return lit * 2 > 12 * 12;
 }
 
-// The best times view of the folder's defaults: ten rows from y 240, 25 apart, each its place
-// ending at x 200 and a computer driver's name from x 240 (texts 1445 to 1624 of the demo
-// language; the demo fonts draw every character as the same block, so any of them is found), and
-// the record line at y 497: its label (text 418) ending at x 322 and the holder's name from x 370.
-::testing::AssertionResult best_times_shown(const ScreenGrab& shot) {
+// The ten ranked rows of the best times and best scores views of the folder's defaults: from y
+// 240, 25 apart, each its place ending at x 200 and a computer driver's name from x 240 (texts 1445
+// to 1624 of the demo language; the demo fonts draw every character as the same block, so any of
+// them is found), and, on the scores' view, its score from x 540.
+::testing::AssertionResult ranked_rows_shown(const ScreenGrab& shot, bool scores) {
     for (std::int32_t row = 0; row < 10; ++row) {
         const std::int32_t y = 240 + 25 * row;
         if (auto shown = texts_shown(shot, {{std::to_string(row + 1), 16, 200, y, TextAlign::right}, {"Text 1445", 15, 240, y}});
             !shown)
             return shown << " (row " << row << ")";
-    }
-    return texts_shown(shot, {{"Text 418", 26, 322, 497, TextAlign::right}, {"Text 1445", 15, 370, 497}});
-}
-
-// The best scores view of the folder's defaults: ten rows from y 240, 25 apart, each its rank
-// ending at x 200, a computer driver's name from x 240 and its score from x 540.
-::testing::AssertionResult best_scores_shown(const ScreenGrab& shot) {
-    for (std::int32_t row = 0; row < 10; ++row) {
-        const std::int32_t y = 240 + 25 * row;
-        if (auto shown = texts_shown(shot, {{std::to_string(row + 1), 16, 200, y, TextAlign::right}, {"Text 1445", 15, 240, y}});
-            !shown)
-            return shown << " (row " << row << ")";
-        if (!line_drawn(shot, static_cast<std::uint32_t>(y) + 1, 540, 560))
+        if (scores && !line_drawn(shot, static_cast<std::uint32_t>(y) + 1, 540, 560))
             return ::testing::AssertionFailure() << "no score on row " << row << ": " << line_runs(shot, static_cast<std::uint32_t>(y) + 1);
     }
     return ::testing::AssertionSuccess();
 }
+
+// The best times view: its rows, and the record line at y 497: its label (text 418) ending at
+// x 322 and the holder's name from x 370.
+::testing::AssertionResult best_times_shown(const ScreenGrab& shot) {
+    if (auto rows = ranked_rows_shown(shot, false); !rows) return rows;
+    return texts_shown(shot, {{"Text 418", 26, 322, 497, TextAlign::right}, {"Text 1445", 15, 370, 497}});
+}
+
+// The best scores view: its rows with their scores.
+::testing::AssertionResult best_scores_shown(const ScreenGrab& shot) { return ranked_rows_shown(shot, true); }
 
 // Whether the turning car (painted in the demo car's yellow: red above 0x80, where the labels are
 // green) reaches the band of a label's line, from x 540 to 620.

@@ -92,9 +92,9 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
         const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
         return toml::find(document, "players", "player_1", "key_scan_codes").as_array().at(0).as_integer();
     };
-    // The mipmapping switch, switched on from the folder's 0, and the lens flare's (switch word 4
-    // of the option pages), switched off from the folder's 1.
-    const std::pair<std::int64_t, std::int64_t> both_flipped{1, 0};
+    // The mipmapping switch and the lens flare's (switch word 4 of the option pages), both switched
+    // on from the folder's 0.
+    const std::pair<std::int64_t, std::int64_t> both_on{1, 1};
     const auto visual_switches = [&] {
         const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
         return std::pair(toml::find(document, "display", "mipmapping").as_integer(),
@@ -106,14 +106,14 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
         EXPECT_EQ(toml::find(document, "sound", "master_volume").as_integer(), quiet_volume + 1);
         EXPECT_EQ(toml::find(document, "players", "player_1", "name").as_string().str, name);
         EXPECT_EQ(first_key(), code_of_x);
-        EXPECT_EQ(visual_switches(), both_flipped);
+        EXPECT_EQ(visual_switches(), both_on);
     }
     // The next start reads the key back and keeps it when it ends.
     WALK(run.start());
     WALK(run.quit());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(first_key(), code_of_x);
-    EXPECT_EQ(visual_switches(), both_flipped);
+    EXPECT_EQ(visual_switches(), both_on);
 }
 
 TEST(OptionsWalk, TheAdvancedSecondPageAsksOnlyBeforeDeletingAndDeletesNothingUnasked) {

@@ -1,7 +1,7 @@
 // A whole race as a player starts it: the built program in the smallest complete game folder,
 // `--stage` and `--car` from the folder's start command and `--then quit`, under the offscreen
 // video and dummy audio drivers with a frame limit. The race loads, runs to the limit, keeps the
-// last frame at the screen's size and ends with code 0; the folder's options turn the lens flare on.
+// last frame at the screen's size and ends with code 0; the options turn the lens flare on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,6 +103,7 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
+    std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::trunc) << demo_options(true);
     const ProgramRun run = run_launched_race(dir.path(), demo, race_frames);
     const std::string log = read_text(dir.path() / "zelk.log");
     ASSERT_EQ(run.exit_code, 0) << run.err << log;

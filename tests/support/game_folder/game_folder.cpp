@@ -607,8 +607,10 @@ void add_start_files(std::vector<FolderFile>& files) {
     // The keyboard layout the questions' answers (texts 195 to 197) are typed through.
     add(files, std::string(language_folder) + "locale/english.kim", keyboard_file(), FolderReader::keyboard);
     // The options: the first player shows the HUD (every display switch on but the rear mirror,
-    // which would show the road in the upper half; the HUD bits built from the switches).
-    add(files, "var/zelk.toml", text_bytes(demo_options(true)), FolderReader::options);
+    // which would show the road in the upper half; the HUD bits built from the switches). The lens
+    // flare is off, as it costs the software renderer's race frames a good part of their time: the
+    // folder made for a player (tools/make-demo-folder.sh) and the tests of the flare turn it on.
+    add(files, "var/zelk.toml", text_bytes(demo_options(false)), FolderReader::options);
     // The fonts' sheets, each with the 96 glyphs of the codes 32 to 127 inked with the font's size,
     // and the race's font picture sheet.
     for (SheetFile& sheet : front_end_font_files()) add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_sheet);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 #include "zelk/test/demo_films.hpp"
 #include "zelk/test/demo_saves.hpp"
@@ -19,6 +20,12 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
         zelk::test::DemoFolder demo = zelk::test::demo_folder();
         for (zelk::test::FolderFile& save : zelk::test::demo_saves()) demo.files.push_back(std::move(save));
+        // A player's folder shows the lens flare.
+        for (zelk::test::FolderFile& file : demo.files)
+            if (file.path == "var/zelk.toml") {
+                const std::string options = zelk::test::demo_options(true);
+                file.bytes.assign(options.begin(), options.end());
+            }
         zelk::test::write_folder(folder, demo);
         std::printf("%zu files written into %s\n", demo.files.size(), folder.c_str());
         if (zelk::test::write_demo_films(folder))

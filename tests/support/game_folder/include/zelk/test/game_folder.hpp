@@ -132,8 +132,8 @@ inline constexpr std::uint32_t demo_slide = 1;
 inline constexpr std::uint32_t stage_map_colour = 0x309060;
 inline constexpr std::uint32_t stage_map_rows = 50;
 
-// The folder's options (var/zelk.toml), the lens flare on as the folder has it, or off for a look
-// at what the flare's light would cover.
+// The folder's options (var/zelk.toml), with the lens flare on (as the folder made for a player
+// has it) or off (as the tests' folder has it).
 std::string demo_options(bool lens_flare);
 
 // The folder's files, given the game's sample file names (the audio engine's names store, each a

@@ -12,12 +12,14 @@
 #include "screens/carousel/model_drawing.hpp"
 #include "scene/textures/video_plates.hpp"
 #include "shell/window/game_clock.hpp"
+#include "zelk/core/scene/menu_view.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::screens {
 namespace {
 
 constexpr std::uint32_t no_model_kind = 0xFFFFFFFF;  // a slot no kind names
+constexpr std::uint32_t live_place_tag = 0;           // the live cells, not a worker's copies
 // The carousel modes that show cars (their pictures loaded for the four cars in view); the shown
 // car's screen loads them in its own mode only.
 constexpr std::uint8_t first_car_mode = 11, last_car_mode = 14, shown_car_mode = 11;
@@ -63,9 +65,13 @@ class MenuModelScene {
         if (menu_textures)
             ZELK_TRY(place_menu_textures(owners_.screens->carousel_store.read()->record, owners_.scene->menu_models, slots));
         // Before the front end's load has placed any texture on the card there is none to load.
-        if (slots.card_place_count == 0) return ok();
-        scene::map_picture_card_places(slots);
-        ZELK_TRY(scene::load_texture(slots, owners_.picture->gfx));
+        if (slots.card_place_count != 0) {
+            scene::map_picture_card_places(slots);
+            ZELK_TRY(scene::load_texture(slots, owners_.picture->gfx));
+        }
+        // The menu's steps draw on the game thread, from the live plain slot (place tag 0).
+        copy_carousel_camera(owners_.scene->menu_models, live_place_tag,
+                             [this](bool) { return scene::view_camera_words(*owners_.plain); });
         return ok();
     }
 

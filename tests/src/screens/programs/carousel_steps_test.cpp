@@ -1,7 +1,8 @@
 // The carousel's and titles' steps: the eased turn frame by frame and the turn a move starts, the
 // car caption's refusal, the pictures forgotten, the gearing title, the page and best scores
 // titles, the slide show's title and the "player n" line, the side panel under its clip, the car
-// figures' car, the model steps' refusals and the car pictures they load.
+// figures' car, the model steps' refusals, the car pictures they load and the camera they give
+// the view.
 #include <gtest/gtest.h>
 
 #include "game_data/players_store.hpp"
@@ -317,6 +318,12 @@ void set_car_carousel(Owners& owners, std::uint8_t mode, std::uint32_t index) {
     carousel->record.further = {static_cast<std::int32_t>(index), 0};
 }
 
+// Highlighted item 1 names kind 600, a kind with no own place, for the kind model's step.
+void menus_kind_entry(Owners& owners) {
+    owners.screens->loop_store.write()->current_value = 1;
+    owners.screens->carousel_store.write()->record.entries[1] = 600;
+}
+
 std::array<std::int32_t, 4> picture_slots(Owners& owners) {
     return system::owner::read(owners.screens->events, [](const EventStore& e) { return e.carousel.picture_slots; });
 }
@@ -406,6 +413,47 @@ TEST(CarouselSteps, TheModelStepsMapThePicturesCardPlacesAndLoadTheChangedTextur
     ASSERT_TRUE(opcode_steps()[72](owners).ok());
     EXPECT_EQ(slots.uploads, uploads + 1) << "an unchanged card place is not loaded again";
     slots = kept;
+    owners.screens->carousel_store.write()->record = {};
+}
+
+// The three model steps give the view record the carousel's camera words: the live plain slot's
+// (the fourth words of its view matrices' rows, 16 bytes apart from the composed matrix), or,
+// with the fixed-camera switch's bit 0 set, the fixed carousel camera.
+TEST(CarouselSteps, TheModelStepsGiveTheViewTheCarouselsCamera) {
+    StepsRig rig;
+    Owners& owners = rig.owners;
+    std::array<std::uint32_t, 12> live{};
+    {
+        auto words = owners.plain->write<race::PlainCell::MatrixWords>();
+        for (std::size_t k = 0; k < 12; ++k) {
+            live[k] = 0x100 + static_cast<std::uint32_t>(k);
+            words->set_u32(4 * 64 + 12 + 16 * k, live[k]);
+            // The words beside them are not the camera's.
+            words->set_u32(4 * 64 + 8 + 16 * k, 0xBAD);
+        }
+    }
+    scene::MenuModels& models = owners.scene->menu_models;
+    std::array<std::uint32_t, 12> fixed{};
+    for (std::size_t k = 0; k < 12; ++k) fixed[k] = 0x200 + static_cast<std::uint32_t>(k);
+    models.fixed_camera = fixed;
+    set_car_carousel(owners, 0, 0);
+    menus_kind_entry(owners);
+    struct Case {
+        int opcode;
+        std::uint32_t fixed_switch;
+        const std::array<std::uint32_t, 12>& camera;
+    };
+    const Case cases[] = {{72, 0, live}, {72, 2, live}, {72, 1, fixed}, {73, 0, live}, {73, 3, fixed},
+                          {71, 0, live}, {71, 1, fixed}};
+    for (const Case& c : cases) {
+        models.view.write()->camera.fill(0);
+        models.fixed_camera_switch = c.fixed_switch;
+        const Status drawn = opcode_steps()[static_cast<std::size_t>(c.opcode)](owners);
+        ASSERT_TRUE(drawn.ok()) << c.opcode << ": " << drawn.error().text;
+        EXPECT_EQ(models.view.read()->camera, c.camera) << "opcode " << c.opcode << ", switch " << c.fixed_switch;
+    }
+    models.fixed_camera_switch = 0;
+    owners.screens->loop_store.write()->current_value = 0;
     owners.screens->carousel_store.write()->record = {};
 }
 

@@ -75,14 +75,21 @@ class MenuModelScene {
         return ok();
     }
 
-    // The pictures of the four cars in view around entry `middle` (0 read as the count) into the
-    // front end's car picture slots. A carousel of no cars has none in view.
+    // The pictures of the four cars in view around entry `middle` (0 read as the count) shown on
+    // the card places of the front end's first 32 car picture slots: each takes the slot of its
+    // car's picture. A carousel of no cars has none in view.
     Status load_car_pictures(std::uint32_t middle) {
         const std::uint32_t count = owners_.screens->carousel_store.read()->record.count;
         if (count == 0) return ok();
-        return cars_store::carousel_pictures(owners_, carousel_in_view(count, middle), scene::first_car_picture,
-                                             owners_.scene->texture_slots.slot_pictures,
-                                             scene::first_car_picture_slot);
+        scene::SlotInts shown = scene::no_textures();
+        ZELK_TRY(cars_store::carousel_pictures(owners_, carousel_in_view(count, middle),
+                                               static_cast<std::uint32_t>(scene::first_car_picture_slot), shown,
+                                               scene::first_car_picture_slot));
+        scene::TextureSlots& slots = owners_.scene->texture_slots;
+        for (std::size_t s = scene::first_car_picture_slot; s < scene::first_car_picture_slot + 32; ++s)
+            if (shown[s] >= 0 && shown[s] < static_cast<std::int32_t>(scene::texture_slot_count))
+                scene::show_slot_picture(slots, s, static_cast<std::size_t>(shown[s]));
+        return ok();
     }
 
     Status draw_picture() {

@@ -338,16 +338,22 @@ TEST(CarouselSteps, TheCarsInViewAroundTheIndexWrapAtTheCount) {
 TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten) {
     StepsRig rig;
     Owners& owners = rig.owners;
-    scene::SlotInts& pictures = owners.scene->texture_slots.slot_pictures;
-    const auto slot_picture = [&](std::size_t slot, std::size_t k) {
-        return pictures[scene::first_car_picture_slot + 8 * slot + k];
-    };
+    // The front end's catalogue: the car picture slots from 700, the first 32 on card places 0 to
+    // 31, all 34 cars' held in system places from 200 (car c's picture k in place 200 + 8 c + k).
+    scene::TextureSlots& slots = owners.scene->texture_slots;
+    const scene::TextureSlots kept = slots;
+    for (std::size_t n = 0; n < 32; ++n) slots.card_places[scene::first_car_picture_slot + n] = static_cast<std::int32_t>(n);
+    for (std::size_t n = 0; n < 34 * 8; ++n)
+        slots.system_places[scene::first_car_picture_slot + n] = static_cast<std::int32_t>(200 + n);
+    // What picture slot s's picture k shows on the card.
+    const auto card_picture = [&](std::size_t slot, std::size_t k) { return slots.wanted[8 * slot + k]; };
+    const auto car_picture = [](std::int32_t car, std::int32_t k) { return 200 + 8 * car + k; };
     for (const std::uint8_t mode : {0, 10, 15}) {
         set_car_carousel(owners, mode, 0);
-        pictures.fill(-1);
         ASSERT_TRUE(opcode_steps()[72](owners).ok()) << int{mode};
         EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{-1, -1, -1, -1})) << int{mode};
-        EXPECT_EQ(slot_picture(0, 0), -1) << int{mode};
+        EXPECT_EQ(card_picture(0, 0), 200) << int{mode} << ": the slot's own picture";
+        EXPECT_EQ(card_picture(3, 7), 231) << int{mode};
     }
     for (const std::uint8_t mode : {11, 12, 13, 14}) {
         set_car_carousel(owners, mode, 0);
@@ -356,8 +362,9 @@ TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten
         ASSERT_TRUE(drawn.ok()) << int{mode} << ": " << drawn.error().text;
         // Entries 4, 0, 1 and 2 are cars 14, 10, 11 and 12, each with its eight pictures.
         EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{14, 10, 11, 12})) << int{mode};
-        EXPECT_EQ(slot_picture(0, 0), static_cast<std::int32_t>(scene::first_car_picture + 8 * 14));
-        EXPECT_EQ(slot_picture(3, 7), static_cast<std::int32_t>(scene::first_car_picture + 8 * 12 + 7));
+        EXPECT_EQ(card_picture(0, 0), car_picture(14, 0));
+        EXPECT_EQ(card_picture(1, 3), car_picture(10, 3));
+        EXPECT_EQ(card_picture(3, 7), car_picture(12, 7));
     }
     // One on, car 13 comes into view in the slot car 14 left; forgotten, all four load in order.
     owners.screens->carousel_store.write()->record.further[scene::carousel_position] = 1;
@@ -376,6 +383,7 @@ TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten
     owners.screens->carousel_store.write()->record.kind = 11;
     ASSERT_TRUE(opcode_steps()[73](owners).ok());
     EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{13, 14, 10, 11}));
+    EXPECT_EQ(card_picture(1, 0), car_picture(14, 0)) << "the shown car's pictures on the card";
 
     // A list without its cars refuses the step.
     system::owner::write(owners.screens->events, [](EventStore& e) {
@@ -386,6 +394,7 @@ TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "no carousel entries' records");
     owners.screens->carousel_store.write()->record = {};
+    slots = kept;
 }
 
 // Once the front end has placed textures on the card, a model step's set-up maps which card place

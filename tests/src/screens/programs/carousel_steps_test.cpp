@@ -269,6 +269,13 @@ TEST(CarouselSteps, TheKindModelsRefusals) {
     };
     (*menus.lists_store.own_places.write())[72] = {8, -70, 300};
     (*menus.lists_store.own_places.write())[0] = {12, -1, -1};
+    // The model steps draw through the menu screen's own place: the view they leave, drawn or
+    // refused, is the view they found.
+    const auto view_words = [&] {
+        const auto words = rig.owners.plain->read<race::PlainCell::MatrixWords>();
+        return std::vector<std::uint8_t>(words->all().begin(), words->all().end());
+    };
+    const std::vector<std::uint8_t> view_before = view_words();
     for (const Case& c : cases) {
         menus.loop_store.write()->current_value = c.highlighted;
         menus.carousel_store.write()->record.entries[c.highlighted & 0xFF] = c.kind;
@@ -281,6 +288,7 @@ TEST(CarouselSteps, TheKindModelsRefusals) {
             ASSERT_FALSE(drawn.ok()) << c.highlighted << " " << c.kind;
             EXPECT_EQ(drawn.error().text, c.refusal);
         }
+        EXPECT_EQ(view_words(), view_before) << c.highlighted << " " << c.kind;
     }
     const scene::CarouselPicture picture = *rig.owners.scene->menu_models.picture.read();
     EXPECT_EQ(picture.scale, 12) << "kind 601's own place";

@@ -208,4 +208,16 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     return owned;
 }
 
+Status start_race_sounds(Owners& owners) {
+    Session& session = *owners.session;
+    const bool no_screen = race::blocks_store::blocks_store_ref(session)->u32(
+                               race::blocks_store::word_at(race::blocks_store::no_screen_word)) != 0;
+    return race::start_sounds(*owners.sounds->race_sounds, race::owner_shared::car_count(session), no_screen,
+                              sound::audio_calls(owners));
+}
+
+Status stop_race_sounds(Owners& owners) {
+    return race::stop_sounds(*owners.sounds->race_sounds, sound::audio_calls(owners));
+}
+
 }  // namespace zelk::drive

@@ -192,6 +192,9 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     use_owned_tyre_change_screen(owned->hooks, owners, owned->texts ? &*owned->texts : nullptr,
                                  owned->frame.owner->hud.dial, owned->tyre_screen);
     use_owned_question_hints(owned->hooks);
+    // The quit question stops the race's sounds while it asks and starts them again after.
+    owned->hooks.stop_sounds = [&owners](RaceContext&) { return stop_race_sounds(owners); };
+    owned->hooks.start_sounds = [&owners](RaceContext&) { return start_race_sounds(owners); };
     strings::LanguageOwner* language = owners.language.get();
     owned->hooks.text_of = [language](std::uint32_t id) {
         return language::added_text_of(language, static_cast<strings::TextId>(id));

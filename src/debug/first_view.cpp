@@ -14,9 +14,15 @@ SunPoint& sun_point() {
     return sun;
 }
 
+std::atomic<std::uint32_t>& first_view_sorted_entries() {
+    static std::atomic<std::uint32_t> count{0};
+    return count;
+}
+
 void note_first_view(const std::array<float, 16>& matrix, float focal, std::array<float, 2> centre,
-                     std::optional<std::array<std::int32_t, 2>> sun) {
+                     std::optional<std::array<std::int32_t, 2>> sun, std::uint32_t sorted_entries) {
     if (!developer_window_shown()) return;
+    first_view_sorted_entries().store(sorted_entries, std::memory_order_relaxed);
     {
         ProbeCamera& camera = probe_camera();
         std::lock_guard hold(camera.lock);

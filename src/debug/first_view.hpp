@@ -1,9 +1,11 @@
-// What the race frame leaves for the developer window's overlays while the window is shown: the
-// first view's camera (its view matrix, focal length and screen centre, in game-screen pixels)
-// and the sun's point on that view, each a process-wide record under its own lock.
+// What the race frame leaves for the developer window while the window is shown: the first view's
+// camera (its view matrix, focal length and screen centre, in game-screen pixels) and the sun's
+// point on that view, each a process-wide record under its own lock, for the overlays; and the
+// count of the first view's depth-sorted entries, for the watch row "objs".
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -29,8 +31,11 @@ struct SunPoint {
 };
 SunPoint& sun_point();
 
+// The depth-sorted entries the first view drew in the last race frame noted.
+std::atomic<std::uint32_t>& first_view_sorted_entries();
+
 // The race frame's note of its first view, kept only while the developer window is shown.
 void note_first_view(const std::array<float, 16>& matrix, float focal, std::array<float, 2> centre,
-                     std::optional<std::array<std::int32_t, 2>> sun);
+                     std::optional<std::array<std::int32_t, 2>> sun, std::uint32_t sorted_entries);
 
 }  // namespace zelk::debug

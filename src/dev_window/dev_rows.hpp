@@ -1,8 +1,8 @@
 // The developer window's rows: one game value a row, with its label, the game's own watch name
 // of it, its place on the developers' page and how its 32 bits are shown. A row reads through a
 // session field accessor (found by its key, car and how many rows of that key come before it),
-// through one of the window's own readers, or, for a value with no home in the game yet, through
-// the stand-in reader.
+// through one of the window's own readers, or, for a value that no record of the game holds,
+// reads 0 (`unhomed`).
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,12 @@ struct RowRead {
     std::string_view field;
     std::uint8_t car = 0;
     std::uint8_t nth = 0;
-    bool unhomed = false;  // STAND-IN: no record of the game holds the value yet; reads 0
+    // No record of the game holds the value, so the row reads 0: nothing in the game writes the
+    // shell's pause flag ("paused") or the race frame's video cars ("vidcar0a" to "vidcar0d"); the
+    // plain slot's words of the first light and the car's draw mask ("lightxs1" to "lightds1",
+    // "cdrawmsk") have no place in its cells; the light code keeps no turned light position
+    // ("lightxrs", "lightyrs", "lightzrs") and no "drnalpha".
+    bool unhomed = false;
 };
 
 constexpr RowRead field(std::string_view key, int car = 0, int nth = 0) {
@@ -63,7 +68,7 @@ struct DevRowSection {
     std::span<const DevRow> rows;
 };
 
-// The session field a row reads, or null for a row with its own or the stand-in reader, and
+// The session field a row reads, or null for a row with its own reader or none, and
 // for a field row whose key, car and place name no field.
 const fields::SessionField* row_field(const RowRead& read);
 // The row's 32 bits. A field row that names no field is a fault of the table.

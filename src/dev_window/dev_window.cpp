@@ -1,5 +1,6 @@
 #include "dev_window/dev_window.hpp"
 
+#include "debug/first_view.hpp"
 #include "dev_window/dev_front_end.hpp"
 #include "drive/owned_race.hpp"
 #include "owners/owners.hpp"
@@ -12,18 +13,6 @@ namespace zelk::dev_window {
 namespace {
 
 namespace pr = sections::probe_record;
-
-// STAND-IN until the shell's pause flag and the race frame's records land: the paused word, the
-// video cars and the first view's depth-sorted entries that the Watch rows read stay 0.
-struct UnheldWatchWords {
-    std::uint32_t paused = 0;
-    InlineSection<fields::VideoCars> video_cars;
-    std::uint32_t sorted_entries = 0;
-};
-UnheldWatchWords& unheld_watch_words() {
-    static UnheldWatchWords words;
-    return words;
-}
 
 std::array<std::uint32_t, 2> game_screen_size(Owners& owners) {
     const shell::WindowRecord& window = owners.system->window_record;
@@ -70,8 +59,10 @@ void run_dev_frame(SDL_Window* window, sdl::RendererHandle renderer, Owners& own
     game.probe_points = [&] { return read_probe_points(session); };
     game.sun_point = [] { return read_sun_point(); };
     game.game_screen = game_screen_size(owners);
-    UnheldWatchWords& unheld = unheld_watch_words();
-    const RowSource rows{fields::WatchContext{session, &unheld.paused, {&unheld.video_cars, &unheld.sorted_entries}},
+    // The rows of the shell's pause flag and the video cars read no record (dev_rows.hpp); "objs"
+    // reads what the race frame noted of its first view.
+    const std::uint32_t sorted_entries = debug::first_view_sorted_entries().load(std::memory_order_relaxed);
+    const RowSource rows{fields::WatchContext{session, nullptr, {nullptr, &sorted_entries}},
                          owners.sounds ? owners.sounds->race_sounds.get() : nullptr};
     std::optional<string_table::TextContext> texts;
     if (owners.language) texts.emplace(string_table::TextContext{owners.language->strings});

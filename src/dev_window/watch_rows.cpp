@@ -21,7 +21,7 @@ constexpr DevRow race_state[] = {
     {"Players", "s nump", 0, 0, field("s nump"), K::Integer, false},
     {"Not updating", "no updat", 0, 0, field("no updat"), K::Integer, false},
     {"Not drawing", "no drawf", 0, 0, field("no drawf"), K::Integer, false},
-    {"Paused", "paused", 0, 0, field("paused"), K::Integer, false},
+    {"Paused", "paused", 0, 0, unhomed(), K::Integer, false},
     {"Scene switch (game paused)", "gmpaused", 0, 0, field("gmpaused"), K::Integer, false},
     {"Finish time", "f timer", 0, 0, field("f timer"), K::Float, false},
     {"Finish time, unrounded", "f timeru", 0, 0, field("f timeru"), K::Float, false},
@@ -385,10 +385,10 @@ constexpr DevRow lights_and_sun[] = {
     {"Alpha (drnalpha)", "drnalpha", 0, 0, unhomed(), K::Integer, false},
 };
 constexpr DevRow scene[] = {
-    {"Video car a", "vidcar0a", 0, 0, field("vidcar0a"), K::Integer, false},
-    {"Video car b", "vidcar0b", 0, 0, field("vidcar0b"), K::Integer, false},
-    {"Video car c", "vidcar0c", 0, 0, field("vidcar0c"), K::Integer, false},
-    {"Video car d", "vidcar0d", 0, 0, field("vidcar0d"), K::Integer, false},
+    {"Video car a", "vidcar0a", 0, 0, unhomed(), K::Integer, false},
+    {"Video car b", "vidcar0b", 0, 0, unhomed(), K::Integer, false},
+    {"Video car c", "vidcar0c", 0, 0, unhomed(), K::Integer, false},
+    {"Video car d", "vidcar0d", 0, 0, unhomed(), K::Integer, false},
     {"Course's place", "courseps", 0, 0, field("courseps"), K::Integer, false},
     {"Car parts allocated", "cpartsal", 0, 0, field("cpartsal"), K::Integer, false},
     {"Mark's car file", "c w c c", 0, 0, field("c w c c"), K::Integer, false},

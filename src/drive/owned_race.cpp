@@ -192,6 +192,9 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     use_owned_tyre_change_screen(owned->hooks, owners, owned->texts ? &*owned->texts : nullptr,
                                  owned->frame.owner->hud.dial, owned->tyre_screen);
     use_owned_question_hints(owned->hooks);
+    // The quit question stops the race's sounds while it asks and starts them again after.
+    owned->hooks.stop_sounds = [&owners](RaceContext&) { return stop_race_sounds(owners); };
+    owned->hooks.start_sounds = [&owners](RaceContext&) { return start_race_sounds(owners); };
     strings::LanguageOwner* language = owners.language.get();
     owned->hooks.text_of = [language](std::uint32_t id) {
         return language::added_text_of(language, static_cast<strings::TextId>(id));
@@ -206,6 +209,18 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     owned->answer_texts = input::layouts::lexicon_answer_texts(owned->texts);
     owned->context.answer_texts = &owned->answer_texts;
     return owned;
+}
+
+Status start_race_sounds(Owners& owners) {
+    Session& session = *owners.session;
+    const bool no_screen = race::blocks_store::blocks_store_ref(session)->u32(
+                               race::blocks_store::word_at(race::blocks_store::no_screen_word)) != 0;
+    return race::start_sounds(*owners.sounds->race_sounds, race::owner_shared::car_count(session), no_screen,
+                              sound::audio_calls(owners));
+}
+
+Status stop_race_sounds(Owners& owners) {
+    return race::stop_sounds(*owners.sounds->race_sounds, sound::audio_calls(owners));
 }
 
 }  // namespace zelk::drive

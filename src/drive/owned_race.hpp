@@ -93,4 +93,9 @@ void take_display_options(OwnedRace& owned, Owners& owners);
 // screen's size.
 void settle_race_start(RaceWords& race, Session& session, const shell::WindowRecord& window);
 
+// The race's sounds over the owners: started for the race's cars (not in a race run without a
+// screen) and stopped, as the race start, the quit question and the tidy start and stop them.
+Status start_race_sounds(Owners& owners);
+Status stop_race_sounds(Owners& owners);
+
 }  // namespace zelk::drive

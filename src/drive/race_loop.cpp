@@ -140,7 +140,7 @@ struct Answer {
 
 Result<Answer> ask_quit_question(RaceContext& context) {
     RaceWords& race = context.race;
-    context.hooks.stop_sounds(context);
+    ZELK_TRY(context.hooks.stop_sounds(context));
     context.input_store.menu_signal.store(0);
     race::owner_shared::paused.set(context.session, 1);
     const std::uint32_t notice = question_text + (race.third_answer_offered != 0 ? 1 : 0);
@@ -195,7 +195,7 @@ Result<Answer> ask_quit_question(RaceContext& context) {
     });
     race::owner_shared::paused.set(context.session, 0);
     race.question.reset();
-    context.hooks.start_sounds(context);
+    ZELK_TRY(context.hooks.start_sounds(context));
     program_log::write_line(answer.leave ? "drive::race_loop: the quit question answered: leave the race"
                                          : "drive::race_loop: the quit question answered: race on");
     return answer;

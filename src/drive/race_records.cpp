@@ -35,8 +35,8 @@ RaceHooks default_hooks() {
     hooks.question_pad = [](RaceContext&) { return QuestionPad{}; };
     hooks.question_hints = [](RaceContext&) { return std::optional<shell::PlayerHints>{}; };
     hooks.plate_canvas = [](RaceContext&) -> PlateCanvas* { return nullptr; };
-    hooks.stop_sounds = [](RaceContext&) {};
-    hooks.start_sounds = [](RaceContext&) {};
+    hooks.stop_sounds = [](RaceContext&) { return ok(); };
+    hooks.start_sounds = [](RaceContext&) { return ok(); };
     hooks.countdown_sound = [](RaceContext&, std::int32_t) { return ok(); };
     hooks.tyre_change = [](RaceContext& c, bool start) -> Result<std::uint32_t> {
         auto& t = c.race.tyre_change;

@@ -1,8 +1,7 @@
-// The records a race runs on and the RaceContext that bundles them. Most of them are STAND-INs,
-// kept together here, until the owners they belong to land: the race's plain words (the plain
-// slot and the race cell), the input owner's race share and the hooks into the subsystems that
-// draw, sound, read devices and step the cars. Each stand-in holds the fields the race loop and
-// the drive step use, under the names the game gives them. The network race reads the net store.
+// The records a race runs on and the RaceContext that bundles them: the race's own words beside
+// the owners' cells, the cars' draw records and the hooks into the subsystems that draw, sound,
+// read devices and step the cars. Each holds the fields the race loop and the drive step use,
+// under the names the game gives them. The network race reads the net store.
 #pragma once
 
 #include <array>
@@ -91,7 +90,9 @@ struct StuckWatch {
     std::array<std::uint32_t, 2> recovery_pair{};
 };
 
-// STAND-IN for the race's plain words of the Session (the live plain slot is the owners', Owners::plain).
+// The race's own words, held with its records for one race (drive::OwnedRace): the words that
+// have a cell of the Session are the cells' (race::owner_*, named below where they sit); the live
+// plain slot is the owners' (Owners::plain).
 struct RaceWords {
     // The display record the frame's 3D states read (its dithering word) and raise their flag in.
     draw_calls::states::DisplayStates display;
@@ -167,7 +168,9 @@ struct RaceWords {
         std::uint32_t further_offset = 0;
         std::uint32_t random = 0;
     } replay_cameras;
-    // The physics record's steering scale (ste j) and keyboard rate factor (ste k).
+    // STAND-IN for the physics record's steering scale (ste j, byte 2196) and keyboard rate factor
+    // (ste k, byte 2200): nothing in the game sets those words, which start at 0 and would take
+    // the analog steering away, so the race steers by these, at 1.0.
     float steering_scale = 1.0f;
     float keyboard_rate_factor = 1.0f;
     // The tyre-change game: its record, the best time and holder, the last result and the first
@@ -202,8 +205,15 @@ namespace controls = race::controls;
 
 struct RaceContext;
 
-// STAND-INs: the hooks into the subsystems the race calls that have not landed yet. Every hook
-// has a default that does the least the race needs (see default_hooks); tests script them.
+// The hooks into the subsystems the race calls. They are callbacks, not stand-ins: the race runs
+// on its context, which holds no owners, so what reaches the owners is handed in by the race's
+// maker: `owned_race` fills them with the owners' own steps (the window, the frame, the sounds,
+// the input, the texts, the tyre change, the question's pad and hints), and tests script them.
+// Every hook has a default that does the least the race needs (see default_hooks).
+// STAND-IN: a race of the owners still runs four defaults, the steps they stand for not being
+// joined to the race's frame yet: `lock_screen` (the frame's 2D texts and pictures over the
+// screen's own lock), `draw_text` (the frame-rate text), `draw_scaled_text` (the cars' and the
+// race's notices, through the scaled text drawer) and `plate_canvas` (the quit question's plate).
 struct RaceHooks {
     // The turn's key step: by default `gfx::take_screenshot` over the context's loop handles (the
     // key tables, the race freeze pair and a screenshot while keypad 0 is held); an error ends
@@ -229,8 +239,11 @@ struct RaceHooks {
     std::function<QuestionPad(RaceContext&)> question_pad;
     std::function<std::optional<shell::PlayerHints>(RaceContext&)> question_hints;
     std::function<PlateCanvas*(RaceContext&)> plate_canvas;
-    std::function<void(RaceContext&)> stop_sounds;
-    std::function<void(RaceContext&)> start_sounds;
+    // The race's sounds stopped while the quit question asks and started again after it.
+    std::function<Status(RaceContext&)> stop_sounds;
+    std::function<Status(RaceContext&)> start_sounds;
+    // Each second of the start's countdown, its sample (the sample itself is queued through the
+    // race's audio, `RaceContext::audio`).
     std::function<Status(RaceContext&, std::int32_t sample)> countdown_sound;
     // One turn of car 0's tyre change (0 while it goes on, else its cost), and its screen.
     std::function<Result<std::uint32_t>(RaceContext&, bool start)> tyre_change;

@@ -21,7 +21,7 @@ namespace zelk::sound {
 using Step = std::function<Status()>;
 
 // The steps of the road that other subsystems do, set where the launch context is made
-// (race::road_steps). An empty step does nothing and succeeds.
+// (drive::road_steps). An empty step does nothing and succeeds.
 struct RoadSteps {
     Step race_sound_objects;  // the race sound tables over the race sound objects, no car list
     Step loading_picture, release_first_list, release_second_list, release_textures, race, reopen_screen,

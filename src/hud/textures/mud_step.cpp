@@ -18,11 +18,11 @@
 namespace zelk::race {
 namespace {
 
-Error refused(std::string_view text) {
+Error mud_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
-constexpr std::uint32_t texture_slots = 0x400;
+constexpr std::uint32_t mud_texture_slots = 0x400;
 constexpr std::size_t strength_plane = 128 * 128;
 constexpr std::int64_t texel_step_limit = std::int64_t{1} << 24;
 
@@ -50,7 +50,7 @@ struct MudPaint {
 
     Result<std::uint8_t> strength(std::uint32_t x, std::uint32_t y) const {
         const std::size_t at = texture * strength_plane + (y >> 1) * 128 + (x >> 1);
-        if (at >= strengths.size()) return refused(mud_strength_past);
+        if (at >= strengths.size()) return mud_refused(mud_strength_past);
         return strengths[at];
     }
     // The texel place of the mud picture's (x, y) at the size shift; none where it is skipped.
@@ -196,9 +196,9 @@ Status mud_texture_step(Session& session, FrameContext& context, MudState& mud) 
     mud.current &= 3;
     // The mud table's bytes, taken whole for the four textures' painting.
     const std::size_t length = session.mud.byte_length();
-    if (length == SharedTable::absent_length || length == 0) return refused(no_mud);
+    if (length == SharedTable::absent_length || length == 0) return mud_refused(no_mud);
     const auto strengths = ZELK_TRY(shared_table::read_bytes(session.mud, 0, length));
-    if (!strengths) return refused(no_mud);
+    if (!strengths) return mud_refused(no_mud);
     const std::uint32_t t = mud.current;
     const MudTextures& where = textures.mud_textures;
     const auto& rgb = where.rgb;
@@ -206,7 +206,7 @@ Status mud_texture_step(Session& session, FrameContext& context, MudState& mud) 
     mud.last = mud.running;
     mud.running = {};
     const std::uint32_t slot = where.first_slot + t;
-    if (slot >= texture_slots) return refused(slot_past_3ff);
+    if (slot >= mud_texture_slots) return mud_refused(slot_past_3ff);
     textures.reloads.push_back(slot);
     textures.change_tally += 0x10000;
     const std::uint32_t p = where.first_texture + t;

@@ -14,7 +14,7 @@
 #include "race/viewer/viewer_race.hpp"
 #include "saves/rankings.hpp"
 #include "sound/launch_sounds.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 
 namespace zelk::menu {
 
@@ -37,7 +37,7 @@ Status flow_display(LoopContext& screen) {
 // The replay items' viewer: mode 1 on the last race's replay, 2 on a replay chosen on the replay
 // slot screen, 3 saving the last race's replay into a slot chosen on the save slot screen.
 Status play_back(LoopContext& screen, std::uint32_t mode) {
-    race::LaunchContext context{screen.owners, race::launch_ops(screen.owners)};
+    race::LaunchContext context{screen.owners, drive::launch_ops(screen.owners)};
     ZELK_TRY(race::viewer::run_viewer(context, mode,
                                       replay_viewer::screen_chosen(replay_viewer::menu_slot_screens(screen))));
     return ok();

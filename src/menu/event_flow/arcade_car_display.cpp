@@ -5,7 +5,7 @@
 #include "menu/flow/flow_world.hpp"
 #include "menu/standings/winner_finish.hpp"
 #include "owners/access.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -38,7 +38,7 @@ Status arcade_car_display(flow::FlowContext& f) {
         words->course_best = 0;
         words->level_slot = 5 - level;
     }
-    race::LaunchContext launch{owners, race::launch_ops(owners)};
+    race::LaunchContext launch{owners, drive::launch_ops(owners)};
     // The race sound tables and sounds; the backdrop; the race's memory lists and textures given
     // back, the tune stopped and the screen opened again; the backdrop; the engine tables and the
     // front end's scene objects, and tune 3.

@@ -30,7 +30,7 @@
 #include "sound/launch_sounds.hpp"
 #include "sound/store.hpp"
 #include "owners/loop_handles.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "owners/owners.hpp"
 #include "zelk/base/math/random.hpp"
 
@@ -83,7 +83,7 @@ Result<bool> run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entr
     calls.player_name = [&] { return lobby_player_name(owners, name); };
     calls.measure = net::chat_row_measure(owners.picture->gfx);
     // The race launch of the owners, the same as a single rally's.
-    auto context = std::make_shared<race::LaunchContext>(race::LaunchContext{owners, race::launch_ops(owners)});
+    auto context = std::make_shared<race::LaunchContext>(race::LaunchContext{owners, drive::launch_ops(owners)});
     calls.front_end_car = [&owners] { return lobby_front_end_car(owners); };
     calls.chosen_course = [&owners, context] { return lobby_chosen_course(owners, *context); };
     calls.enter = [&owners, &store, context]() -> Status {

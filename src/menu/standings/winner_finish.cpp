@@ -10,7 +10,7 @@
 #include "menu/standings/standings_tables.hpp"
 #include "owners/access.hpp"
 #include "sound/launch_sounds.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -38,7 +38,7 @@ Status run_scene_steps(Owners& owners, race::LaunchContext& launch, std::initial
             ZELK_TRY(hook(launch, n));
             continue;
         }
-        sound::RoadContext road{owners, race::road_steps(launch), std::nullopt};
+        sound::RoadContext road{owners, drive::road_steps(launch), std::nullopt};
         ZELK_TRY(sound::launch_steps(road, n));
     }
     return ok();
@@ -59,7 +59,7 @@ constexpr std::uint8_t a8_event_mode = 19;
 // and the error a step leaves for its end.
 struct Finish {
     flow::FlowContext& flow;
-    race::LaunchContext launch{flow.owners, race::launch_ops(flow.owners)};
+    race::LaunchContext launch{flow.owners, drive::launch_ops(flow.owners)};
     std::optional<PlayerRecord> current;
     std::optional<std::string> pending;
 };

@@ -360,7 +360,8 @@ Result<SessionViewReport> draw_session_view(Session& session, SessionViews& view
     if (view.view == 0 && !view.mirror) {
         std::optional<std::array<std::int32_t, 2>> sun;
         if (state.sun.on_screen) sun = state.sun.screen;
-        debug::note_first_view(state.matrices.view.m, place.g, {place.centre_x_f, place.centre_y_f}, sun);
+        debug::note_first_view(state.matrices.view.m, place.g, {place.centre_x_f, place.centre_y_f}, sun,
+                               view.slot.depth_count());
     }
     SessionViewReport out;
     out.place = state.mirror_place;

@@ -30,7 +30,7 @@
 #include "race/launch/event_runner.hpp"
 #include "race/launch/race_seed.hpp"
 #include "records/stage_list.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "system/launch/auto_replay_ops.hpp"
 #include "system/main_loop.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -160,7 +160,7 @@ Result<bool> launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch)
 }  // namespace
 
 race::LaunchContext launch_context(Owners& owners) {
-    race::LaunchContext context{owners, race::launch_ops(owners)};
+    race::LaunchContext context{owners, drive::launch_ops(owners)};
     keep_automatic_replays(context.ops, owners);
     context.ops.leave_on_close = [&owners] { system::leave_on_close(owners); };
     context.ops.take_then_quit = [] { return menu::launch::take_then_quit(); };

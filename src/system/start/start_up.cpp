@@ -31,7 +31,7 @@
 #include "shell/window/game_proper.hpp"
 #include "sound/requests.hpp"
 #include "menu_state/recovery.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "owners/owners.hpp"
 #include "strings/language_text.hpp"
 #include "standalone/end.hpp"

@@ -270,15 +270,19 @@ TEST(DevFirstView, TheRaceFrameNotesItsViewWhileShown) {
         debug::probe_camera().view = {};
     }
     const std::array<float, 16> m = straight_camera().m;
-    debug::note_first_view(m, 90.0f, {320, 240}, std::array<std::int32_t, 2>{5, 6});
+    debug::first_view_sorted_entries().store(0);
+    debug::note_first_view(m, 90.0f, {320, 240}, std::array<std::int32_t, 2>{5, 6}, 17);
     EXPECT_FALSE(debug::probe_camera().view.present);
+    EXPECT_EQ(debug::first_view_sorted_entries().load(), 0u);
     debug::set_developer_window_shown(true);
-    debug::note_first_view(m, 90.0f, {320, 240}, std::array<std::int32_t, 2>{5, 6});
+    debug::note_first_view(m, 90.0f, {320, 240}, std::array<std::int32_t, 2>{5, 6}, 17);
     EXPECT_TRUE(debug::probe_camera().view.present);
     EXPECT_EQ(debug::probe_camera().view.focal, 90.0f);
     EXPECT_EQ(debug::sun_point().place, (std::array<std::int32_t, 2>{5, 6}));
-    debug::note_first_view(m, 90.0f, {320, 240}, std::nullopt);
+    EXPECT_EQ(debug::first_view_sorted_entries().load(), 17u);
+    debug::note_first_view(m, 90.0f, {320, 240}, std::nullopt, 0);
     EXPECT_FALSE(debug::sun_point().place.has_value());
+    EXPECT_EQ(debug::first_view_sorted_entries().load(), 0u);
     debug::set_developer_window_shown(false);
 }
 

@@ -70,12 +70,13 @@ TEST_F(DevRows, TheTwoTablesHoldTheirSectionsAndRows) {
     EXPECT_EQ(force.page_y, 232u);
 }
 
-// Every row reads through a session field, an own reader or (named here) the stand-in of a value
-// that has no record yet; and every row reads a fresh session without a fault.
+// Every row reads through a session field, an own reader or (named here) none, for a value that
+// no record holds; and every row reads a fresh session without a fault.
 TEST_F(DevRows, EveryRowIsBoundAndReads) {
-    const std::set<std::string_view> unhomed_keys = {"lightxs1", "lightys1", "lightzs1", "lightss1",
-                                                     "lightcs1", "lightds1", "lightxrs", "lightyrs",
-                                                     "lightzrs", "drnalpha", "cdrawmsk"};
+    const std::set<std::string_view> unhomed_keys = {"lightxs1", "lightys1", "lightzs1", "lightss1", "lightcs1",
+                                                     "lightds1", "lightxrs", "lightyrs", "lightzrs", "drnalpha",
+                                                     "cdrawmsk", "paused",   "vidcar0a", "vidcar0b", "vidcar0c",
+                                                     "vidcar0d"};
     std::set<const fields::SessionField*> display_fields;
     for (auto table : {display_sections(), watch_sections()}) {
         for (const DevRowSection& s : table) {

@@ -10,7 +10,7 @@
 
 #include "demo_race.hpp"
 #include "net/store.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive::test_race {
@@ -36,7 +36,7 @@ class NetworkStartPlaces : public DemoRaceTest {
             view->set_u32(vc::players, 1);
         }
         race::owner_shared::settings::write(session())->set_i32(rs::game_mode, mode);
-        const race::LaunchOps ops = race::launch_ops(owners);
+        const race::LaunchOps ops = drive::launch_ops(owners);
         std::vector<Place> places;
         for (std::uint32_t n = 0; n < count; ++n) {
             race::blocks_store::borrow_blocks_store_mut(session())->set_u32(
@@ -107,7 +107,7 @@ TEST_F(NetworkStartPlaces, TheSettlingRoundsLeaveEveryCarLookingAlongTheCourseWh
         };
         const std::vector<Standing> placed = standings();
         // The race start-up's rounds, each car stepped once a round with no keys held.
-        const race::LaunchOps ops = race::launch_ops(owners);
+        const race::LaunchOps ops = drive::launch_ops(owners);
         for (std::uint32_t round = 0; round < race::settling_rounds; ++round) {
             const Status settled = ops.settling_round();
             ASSERT_TRUE(settled.ok()) << settled.error().text;

@@ -19,7 +19,7 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "race/level/owned_level_load.hpp"
 #include "race/launch/level_tidy.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/platform/pool/locked_pixels.hpp"
@@ -181,7 +181,7 @@ TEST_F(LevelLoadInFolder, TheTidyGivesTheCourseListsBackAndTheNextRaceLoadsItsLe
     ASSERT_TRUE(first.ok()) << first.error().text;
     const std::array<std::uint32_t, 2> loaded = sizes();
     EXPECT_EQ(loaded, (std::array<std::uint32_t, 2>{0x1300000, 0x400000}));
-    race::LaunchContext context{stage.owners, race::launch_ops(stage.owners)};
+    race::LaunchContext context{stage.owners, drive::launch_ops(stage.owners)};
     ASSERT_TRUE(race::unload_game_fonts(stage.owners.picture->gfx.glyph_store, stage.level.fonts).ok());
     stage.owners.system->window.quit.store(1);  // no audio thread here: the sounds' waits end after one slice
     const Status tidied = race::tidy_everything(context, false);

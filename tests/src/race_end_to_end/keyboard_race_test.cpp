@@ -4,15 +4,33 @@
 // with the keys N, then Y, typed through the language's keyboard layout (the language has no
 // keyboard file: the default tables of a US keyboard).
 #include "input_race.hpp"
+#include "race_audio.hpp"
+#include "sound/launch_sounds.hpp"
 
 namespace zelk::test {
 namespace {
 
-class KeyboardRace : public InputRace {};
+class KeyboardRace : public InputRace {
+  protected:
+    void TearDown() override {
+        stop_input_worker();
+        if (audio) {
+            EXPECT_TRUE(race::stop_sounds(*owners.sounds->race_sounds, sound::audio_calls(owners)).ok());
+            audio.reset();
+        }
+        InputRace::TearDown();
+    }
+    // The race's sounds, which the quit question stops and starts, over an audio engine that
+    // carries the queued commands out.
+    std::unique_ptr<RaceAudio> audio;
+};
 
 TEST_F(KeyboardRace, TheAccelerateAndLeftKeysDriveTheCarAndTheQuitQuestionTakesNThenY) {
     ready_race();
     if (HasFatalFailure()) return;
+    audio = std::make_unique<RaceAudio>(owners);
+    const Status sounds = audio->set_up(static_cast<std::uint32_t>(demo().car_model));
+    ASSERT_TRUE(sounds.ok()) << sounds.error().text;
     Session& session = *owners.session;
     system::freeze_clock(owners.system->clock, now);
     start_input_worker();
@@ -45,6 +63,9 @@ TEST_F(KeyboardRace, TheAccelerateAndLeftKeysDriveTheCarAndTheQuitQuestionTakesN
     std::int32_t steering_while_left = 0;
     std::uint32_t frames_after_no = 0, paused_frames = 0;
     bool accelerating = false;
+    // The question stops the race's sounds while it asks; racing on starts them again.
+    const auto sounds_running = [&] { return owners.sounds->race_sounds->car_sounds_running != 0; };
+    bool silent_while_asked = true, heard_after_no = false;
     const auto place = [&] {
         const auto c = car();
         return std::array<double, 2>{c->i32(drive::car::position) / 65536.0, c->i32(drive::car::position + 8) / 65536.0};
@@ -86,6 +107,7 @@ TEST_F(KeyboardRace, TheAccelerateAndLeftKeysDriveTheCarAndTheQuitQuestionTakesN
             }
             break;
         case Phase::FirstQuestion:
+            if (paused) silent_while_asked = silent_while_asked && !sounds_running();
             if (paused && ++paused_frames == 3) {
                 send_key(key_escape, false);
                 send_key(key_n, true);
@@ -94,6 +116,7 @@ TEST_F(KeyboardRace, TheAccelerateAndLeftKeysDriveTheCarAndTheQuitQuestionTakesN
             if (!paused && paused_frames >= 3) phase = Phase::Answered;
             break;
         case Phase::Answered:
+            if (frames_after_no == 0) heard_after_no = sounds_running();
             if (++frames_after_no == 10) send_key(key_escape, true);
             if (paused) {
                 answer_yes();
@@ -110,6 +133,8 @@ TEST_F(KeyboardRace, TheAccelerateAndLeftKeysDriveTheCarAndTheQuitQuestionTakesN
     EXPECT_TRUE(followed) << "the input thread followed the keys every turn";
     EXPECT_EQ(phase, Phase::SecondQuestion) << "N went on racing, Y left the race";
     EXPECT_GE(frames_after_no, 10u);
+    EXPECT_TRUE(silent_while_asked) << "the race's sounds stop while the question asks";
+    EXPECT_TRUE(heard_after_no) << "N starts the race's sounds again";
     EXPECT_GT(straight_speed, 3.0f) << "the accelerate key sped the car up";
     EXPECT_EQ(steering_while_left, -256) << "the left key steers full left";
     // The car's way bends: the direction from the first half of the turn to the second differs.

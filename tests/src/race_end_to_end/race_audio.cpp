@@ -8,7 +8,7 @@
 #include "audio/device.hpp"
 #include "audio/thread_state.hpp"
 #include "shell/window/game_clock.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/sound/sound_buffers.hpp"
 
@@ -95,7 +95,7 @@ Status RaceAudio::set_up_players(const std::vector<std::uint32_t>& car_kinds) {
     }
     // The launch's own steps: the race sound tables, the race sound load, then (with the race's
     // start) the cars' sounds switched on.
-    const race::LaunchOps ops = race::launch_ops(owners_);
+    const race::LaunchOps ops = drive::launch_ops(owners_);
     ZELK_TRY(ops.set_up_race_sound_objects());
     ZELK_TRY(ops.set_up_race_sounds());
     return ops.start_sounds();

@@ -17,7 +17,7 @@
 #include "owners/access.hpp"
 #include "race/launch/event_runner.hpp"
 #include "race/views/view_layout.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/folder_race.hpp"
@@ -63,7 +63,7 @@ class TwoPlayerLaunch : public InDemoFolder {
     // modes and the sound's steps, which wait for the audio thread, do nothing; every step of the
     // race itself is the program's own.
     race::LaunchOps quiet_launch_ops() {
-        race::LaunchOps ops = race::launch_ops(owners);
+        race::LaunchOps ops = drive::launch_ops(owners);
         for (race::Op* op : {&ops.stop_tune, &ops.stop_music, &ops.set_race_screen_mode, &ops.open_race_screen_mode,
                              &ops.set_menu_screen_mode, &ops.menu_screen_mode_without_race,
                              &ops.set_up_race_sound_objects, &ops.set_up_race_sounds, &ops.clear_race_sound_objects,

@@ -20,7 +20,7 @@
 #include "zelk/core/race/owners.hpp"
 #include "race/launch/race_seed.hpp"
 #include "shell/window/game_clock.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "sound/launch_sounds.hpp"
 #include "zelk/core/audio/audio_command.hpp"
 #include "zelk/test/audio_queue.hpp"
@@ -255,7 +255,7 @@ TEST_F(Launch, APendingRaceSeedIsTakenAndTheLoadingBarReported) {
 TEST_F(Launch, EachCarGoesToItsStartPlaceFromItsOwnBlock) {
     // The owners' own start of a car keeps its block as the current car and starts it on the
     // course's checkpoint line: with no course loaded the first car's start ends the race start.
-    context.ops.start_car = race::launch_ops(*owners).start_car;
+    context.ops.start_car = drive::launch_ops(*owners).start_car;
     owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
     const Status started = race::init_everything(context);
     ASSERT_FALSE(started.ok());
@@ -264,7 +264,7 @@ TEST_F(Launch, EachCarGoesToItsStartPlaceFromItsOwnBlock) {
 }
 
 TEST_F(Launch, TheRaceSoundObjectsTakeTheFrontEndsPlayersAndCars) {
-    context.ops.set_up_race_sound_objects = race::launch_ops(*owners).set_up_race_sound_objects;
+    context.ops.set_up_race_sound_objects = drive::launch_ops(*owners).set_up_race_sound_objects;
     owners->system->window.quit.store(1);  // no audio thread here: its waits end after one slice
     {
         auto front = owners->session->race.state.write();
@@ -284,7 +284,7 @@ TEST_F(Launch, TheRaceSoundObjectsTakeTheFrontEndsPlayersAndCars) {
 }
 
 TEST_F(Launch, SetUpEngineFillsTheEngineTablesAndTheirErrorIsTheSteps) {
-    context.ops.set_up_engine = race::launch_ops(*owners).set_up_engine;
+    context.ops.set_up_engine = drive::launch_ops(*owners).set_up_engine;
     test::SpecRow row;
     row.drive_kind = 4;  // the current car's performance run refuses it
     test::write_spec(*owners->session, 0, row);
@@ -299,8 +299,20 @@ TEST_F(Launch, SetUpEngineFillsTheEngineTablesAndTheirErrorIsTheSteps) {
 namespace zelk {
 namespace {
 
+// The owners' replay-playing flag is the replay mode's playing value, which the viewer's race
+// sets: a recording race is no replay, and its settings are copied out.
+TEST_F(Launch, AReplayPlaysWhileTheReplayModeIsTheViewersPlayingMode) {
+    const race::LaunchOps own = drive::launch_ops(*owners);
+    ASSERT_TRUE(own.replay_playing);
+    for (const auto& [mode, playing] : {std::pair{0u, false}, {1u, false}, {2u, true}}) {
+        owners->session->replay_mode.write()->set_u32(sections::replay_mode::mode, mode);
+        EXPECT_EQ(own.replay_playing(), playing) << mode;
+    }
+    owners->session->replay_mode.write()->set_u32(sections::replay_mode::mode, 0);
+}
+
 TEST_F(Launch, TheRaceStartsOnTheBestLineTheLevelLoadKeptElseOneBuiltFromTheCourse) {
-    const race::LaunchOps owners_ops = race::launch_ops(*owners);
+    const race::LaunchOps owners_ops = drive::launch_ops(*owners);
     context.ops.set_best_line = owners_ops.set_best_line;
     context.ops.best_line_count = owners_ops.best_line_count;
     race::BestLine kept;
@@ -355,7 +367,7 @@ namespace zelk {
 namespace {
 
 TEST_F(Launch, TheSettlingRoundsStepEachRacingCar) {
-    const race::LaunchOps own = race::launch_ops(*owners);
+    const race::LaunchOps own = drive::launch_ops(*owners);
     context.ops.settling_round = own.settling_round;
     context.ops.settling_frame = own.settling_frame;
     owners->session->race.view.write()->set_u32(race::view_cell::car_count, 1);
@@ -379,7 +391,7 @@ TEST_F(Launch, TheSettlingRoundsStepEachRacingCar) {
 }
 
 TEST_F(Launch, TheLoadingPictureIsTheOneTheEventNames) {
-    context.ops.show_loading_picture = race::launch_ops(*owners).show_loading_picture;
+    context.ops.show_loading_picture = drive::launch_ops(*owners).show_loading_picture;
     gfx::GfxOwner& gfx = owners->picture->gfx;
     gfx.pitch_code = 77;
     ASSERT_TRUE(race::rally::run_rally_step(context, LaunchStep::ShowLoadingPicture).ok());
@@ -394,7 +406,7 @@ TEST_F(Launch, TheLoadingPictureIsTheOneTheEventNames) {
 }
 
 TEST_F(Launch, TheFrontEndSceneIsLoadedAgainAfterTheRace) {
-    context.ops.set_up_front_end_scene = race::launch_ops(*owners).set_up_front_end_scene;
+    context.ops.set_up_front_end_scene = drive::launch_ops(*owners).set_up_front_end_scene;
     owners->session->level.write()->front_end_loaded = 0;
     // The textures of a 32-bit screen, as an opened one describes them.
     const gfx::TextureLayout argb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
@@ -467,7 +479,7 @@ TEST_F(Launch, TheRaceStartWritesItsWordsAndARaceWithoutScreenShowsAndSoundsNoth
     namespace rs = race::settings_cell;
     Session& session = *owners->session;
     owners->system->window.quit.store(1);  // no audio thread here: its waits end after one slice
-    const race::LaunchOps own = race::launch_ops(*owners);
+    const race::LaunchOps own = drive::launch_ops(*owners);
     context.ops.start_sounds = own.start_sounds;
     {
         auto view = session.race.view.write();
@@ -548,7 +560,7 @@ TEST_F(Launch, TheRaceStartWritesItsWordsAndARaceWithoutScreenShowsAndSoundsNoth
 
 TEST_F(Launch, TheTidyGivesTheCourseListsBackAndLeavesTheirWords) {
     Session& session = *owners->session;
-    const race::LaunchOps own = race::launch_ops(*owners);
+    const race::LaunchOps own = drive::launch_ops(*owners);
     context.ops.dealloc_course_2 = own.dealloc_course_2;
     context.ops.dealloc_course = own.dealloc_course;
     context.ops.tidy_objects = own.tidy_objects;
@@ -596,7 +608,7 @@ namespace {
 TEST_F(Launch, EachSettlingRoundShowsTheCarsThenDrivesAndStepsEachRacingCar) {
     Session& session = *owners->session;
     auto owned = drive::owned_race(*owners, [] {});
-    const race::SingleCarOps own = race::settling_car_ops(owned->context);
+    const race::SingleCarOps own = drive::settling_car_ops(owned->context);
     ASSERT_TRUE(own.clear_drive_requests && own.shown_cars && own.drive_computer_car && own.computer_car_control &&
                 own.step_physics && own.animate_lit_faces && own.fill_start_tables);
     std::map<std::string, std::uint32_t> counts;
@@ -667,7 +679,7 @@ TEST_F(Launch, TheShownCarsKindsReachTheSoundLoadOfASharedSetRace) {
     }
     EXPECT_FALSE(session.shown_car_kinds.read().has_value()) << "none before a race's views decided them";
     auto owned = drive::owned_race(*owners, [] {});
-    const Status shown = race::settling_car_ops(owned->context).shown_cars();
+    const Status shown = drive::settling_car_ops(owned->context).shown_cars();
     ASSERT_TRUE(shown.ok()) << shown.error().text;
     ASSERT_EQ(session.shown_car_kinds.read(), (std::vector<std::uint32_t>{first_kind, second_kind}));
 
@@ -679,7 +691,7 @@ TEST_F(Launch, TheShownCarsKindsReachTheSoundLoadOfASharedSetRace) {
     ASSERT_TRUE(race::sound_tables(sounds, set_up, owners->system->angle, sound::audio_calls(*owners)).ok());
     sounds.sound_set_shared = 1;  // the event flow's: every car shares the one set
     (void)test::taken_commands(*owners->audio);
-    const Status loaded = race::launch_ops(*owners).set_up_race_sounds();
+    const Status loaded = drive::launch_ops(*owners).set_up_race_sounds();
     ASSERT_TRUE(loaded.ok()) << loaded.error().text;
     std::vector<std::uint32_t> singles;
     for (const audio::AudioCommand& c : test::taken_commands(*owners->audio))
@@ -701,7 +713,7 @@ namespace {
 // and its tidy is set (an empty one would pass silently as done). The replay's operations join
 // when the replay recording lands.
 TEST_F(Launch, TheProgramsOwnTableLeavesNoStepOfTheRaceUnset) {
-    const race::LaunchOps own = race::launch_ops(*owners);
+    const race::LaunchOps own = drive::launch_ops(*owners);
     using Ops = race::LaunchOps;
     const std::pair<const char*, race::Op Ops::*> steps[] = {
         {"stop_music", &Ops::stop_music},

@@ -9,7 +9,7 @@
 
 #include "launch_fixture.hpp"
 #include "race/credits/dev_launch.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/race_cars.hpp"
 
@@ -78,7 +78,7 @@ TEST_F(LaunchedFinish, TheDevelopersFinishSequenceTakesTheLaunchsFinish) {
 }
 
 TEST_F(LaunchedFinish, TheLaunchOperationsFinishIsTheSceneOverTheirOwnSteps) {
-    race::LaunchOps ops = race::launch_ops(*owners);
+    race::LaunchOps ops = drive::launch_ops(*owners);
     ASSERT_TRUE(ops.finish_run);
     ops.load_level = [this] {
         calls.push_back("load_level");

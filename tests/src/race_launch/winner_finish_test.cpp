@@ -11,7 +11,7 @@
 #include "game_data/players_store.hpp"
 #include "launch_fixture.hpp"
 #include "owners/access.hpp"
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 
@@ -54,7 +54,7 @@ TEST_F(WinnerFinish, TheRoadsRaceStepClearsTheRaceWordAndRunsTheRacersFinish) {
     };
     *context.cells->racer.write() = {69, 5, 5, 2, 1, 0};
     context.cells->race_block.write()->finish_word = 9;
-    const sound::RoadSteps road = race::road_steps(context);
+    const sound::RoadSteps road = drive::road_steps(context);
     ASSERT_TRUE(road.race);
     ASSERT_TRUE(road.race().ok());
     EXPECT_EQ(given, "2 5 69 1 word 0");

@@ -7,6 +7,8 @@
 #include <bit>
 #include <memory>
 
+#include "debug/first_view.hpp"
+#include "debug/imgui_sdl.hpp"
 #include "draw_calls/fans/note_clear.hpp"
 #include "physics/course/camera_records.hpp"
 #include "hud/frame/draw_race_frame.hpp"
@@ -125,6 +127,18 @@ TEST_F(SessionViewTest, TheCourseAheadIsPaintedWhereItLies) {
         EXPECT_NE(screen.pixel(x, y), test::untouched_pixel) << x << ", " << y << "\n" << screen.coverage();
     EXPECT_EQ(screen.pixel(1, 1), test::untouched_pixel) << "the face ends 2 pixels in\n" << screen.coverage();
     EXPECT_EQ(views->states[0].view_transform.at(3, 2), 0.0f);
+}
+
+// While the developer window is shown, the first view leaves the count of its depth-sorted
+// entries for the watch row "objs".
+TEST_F(SessionViewTest, TheFirstViewNotesItsDepthSortedEntriesWhileTheWindowIsShown) {
+    quad_ahead();
+    debug::set_developer_window_shown(true);
+    debug::first_view_sorted_entries().store(12345);
+    const Status drawn = draw();
+    debug::set_developer_window_shown(false);
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    EXPECT_EQ(debug::first_view_sorted_entries().load(), slot->depth_count());
 }
 
 // The fans' depths run 0 to 1 over the place's reach: a quad 40 m ahead lies past an unscaled

@@ -1,5 +1,4 @@
-// STAND-INS: see launch_ops.hpp.
-#include "stand_ins/launch_ops.hpp"
+#include "drive/owned_launch.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -23,6 +22,7 @@
 #include "zelk/platform/pacing/pacing.hpp"
 #include "drive/recording_step.hpp"
 #include "fatal/refuse.hpp"
+#include "menu_state/recovery.hpp"
 #include "gfx/scaling/rescale_to_surface.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
 #include "video/render_size.hpp"
@@ -59,7 +59,7 @@
 #include "zelk/core/audio/audio_command.hpp"
 #include "zelk/platform/program_log.hpp"
 
-namespace zelk {
+namespace zelk::drive {
 
 namespace {
 
@@ -95,29 +95,24 @@ struct WindowClosedInRace {};
 // and the race's own records, made for the start's settling rounds and raced by the race loop.
 struct RaceHold {
     std::unique_ptr<race::OwnedLevel> level;
-    std::unique_ptr<drive::OwnedRace> race;
+    std::unique_ptr<OwnedRace> race;
 };
 
-drive::OwnedRace& held_race(Owners& owners, RaceHold& hold) {
+OwnedRace& held_race(Owners& owners, RaceHold& hold) {
     if (!hold.race) {
-        hold.race = drive::owned_race(owners, [] { throw WindowClosedInRace{}; }, hold.level != nullptr);
+        hold.race = owned_race(owners, [] { throw WindowClosedInRace{}; }, hold.level != nullptr);
     }
     return *hold.race;
 }
 
-bool no_screen(Session& session) {
-    return race::blocks_store::blocks_store_ref(session)->u32(
-               race::blocks_store::word_at(race::blocks_store::no_screen_word)) != 0;
-}
-
 // The race loop over the race's records; they go with the loop's end.
 Status run_race_loop(Owners& owners, RaceHold& hold) {
-    drive::OwnedRace& owned = held_race(owners, hold);
+    OwnedRace& owned = held_race(owners, hold);
     Status raced = ok();
     try {
-        raced = drive::race_loop(owned.context);
+        raced = race_loop(owned.context);
     } catch (const WindowClosedInRace&) {
-        logfile::write_program_line("drive::race_loop: the window was closed during the race");
+        logfile::write_program_line("race_loop: the window was closed during the race");
     }
     hold.race.reset();
     return raced;
@@ -125,7 +120,7 @@ Status run_race_loop(Owners& owners, RaceHold& hold) {
 
 // The recording's start: the race's replay mode set to recording (unless it plays a replay), the
 // file opened, and the race's replay width and layout table taken from the recording's cars.
-Status start_recording(Owners& owners, drive::OwnedRace& owned) {
+Status start_recording(Owners& owners, OwnedRace& owned) {
     Session& session = *owners.session;
     if (session.replay_mode.read()->u32(sections::replay_mode::mode) == 0)
         session.replay_mode.write()->set_u32(sections::replay_mode::mode, 1);
@@ -133,18 +128,20 @@ Status start_recording(Owners& owners, drive::OwnedRace& owned) {
     session.replay_staging.lock()->tape_23 = {};
     race::replay_v2::ReplayCell& cell = *owners.saves->replay_cell;
     ZELK_TRY(race::replay::save_replay(cell, race::replay::recording_start(owners, owned.split_ranking)));
-    drive::take_replay_cars(owned.context.race, cell);
+    take_replay_cars(owned.context.race, cell);
     return ok();
 }
 
 // The recording's end: its tail written and the file put in place; the replay mode back to none.
 Status finish_recording(Owners& owners) {
     Session& session = *owners.session;
-    ZELK_TRY(race::replay::finish_recording(*owners.saves->replay_cell, drive::first_car_result(session)));
+    ZELK_TRY(race::replay::finish_recording(*owners.saves->replay_cell, first_car_result(session)));
     if (session.replay_mode.read()->u32(sections::replay_mode::mode) == 1)
         session.replay_mode.write()->set_u32(sections::replay_mode::mode, 0);
     return ok();
 }
+
+constexpr std::uint32_t replay_mode_playing = 2;
 
 // The loading picture the event names, resampled to the window; with none named nothing is shown.
 Status show_loading_picture(Owners& owners) {
@@ -163,44 +160,41 @@ Status show_loading_picture(Owners& owners) {
 
 }  // namespace
 
-race::SingleCarOps race::settling_car_ops(drive::RaceContext& context) {
-    SingleCarOps ops;
+race::SingleCarOps settling_car_ops(RaceContext& context) {
+    race::SingleCarOps ops;
     ops.clear_drive_requests = [&context] {
-        drive::InputRecord& record = context.input;
+        InputRecord& record = context.input;
         record.a = 0;
         record.keys = 0;
         record.b = 0;
         record.c = 0;
     };
-    ops.shown_cars = [&context] { return drive::shown_cars::shown_cars(context); };
-    ops.drive_computer_car = [&context] { return drive::drive_computer_car(context); };
+    ops.shown_cars = [&context] { return shown_cars::shown_cars(context); };
+    ops.drive_computer_car = [&context] { return drive_computer_car(context); };
     // The computer car's control step: the controls record fitted to the current car.
     ops.computer_car_control = [&context] {
-        drive::guard_controls(*context.session.current_car.write(), context.input.controls,
+        guard_controls(*context.session.current_car.write(), context.input.controls,
                               race::owner_shared::game_mode(context.session));
         return ok();
     };
-    ops.step_physics = [&context] { return drive::step_physics(context); };
-    ops.animate_lit_faces = [&context] { return drive::animate_lit_faces(context); };
+    ops.step_physics = [&context] { return step_physics(context); };
+    ops.animate_lit_faces = [&context] { return animate_lit_faces(context); };
     ops.fill_start_tables = [&context] { return race::fill_start_tables(context.session); };
     return ops;
 }
 
-race::LaunchOps race::launch_ops(Owners& owners) {
-    LaunchOps ops;
+race::LaunchOps launch_ops(Owners& owners) {
+    race::LaunchOps ops;
     ops.mipmapping = owners.picture ? owners.picture->gfx.modes.mipmapping : 0;
-    RaceSounds& sounds = *owners.sounds->race_sounds;
-    ops.start_sounds = [&owners, &sounds] {
-        const std::uint32_t cars = owners.session->race.view.read()->u32(view_cell::car_count);
-        return race::start_sounds(sounds, cars, no_screen(*owners.session), sound::audio_calls(owners));
-    };
+    race::RaceSounds& sounds = *owners.sounds->race_sounds;
+    ops.start_sounds = [&owners] { return start_race_sounds(owners); };
     // The race sound tables over the front end's set-up: no watched car, no car list, and no chosen
     // car (a race from the menu follows its players).
     ops.set_up_race_sound_objects = [&owners, &sounds] {
         return race::sound_tables(sounds, race_sound_set_up(*owners.session), owners.system->angle,
                                   sound::audio_calls(owners));
     };
-    ops.stop_sounds = [&owners, &sounds] { return race::stop_sounds(sounds, sound::audio_calls(owners)); };
+    ops.stop_sounds = [&owners] { return stop_race_sounds(owners); };
     ops.clear_race_sound_objects = [&owners] { return sound::stop_all_sounds(owners); };
     // The sound's own steps of the road, by their numbers there.
     auto road_step = [&owners](std::uint32_t step) {
@@ -233,18 +227,18 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     // objects and the effects frame.
     auto launched = std::make_shared<RaceHold>();
     ops.settling_round = [&owners, launched]() -> Status {
-        drive::RaceContext& context = held_race(owners, *launched).context;
-        return race::single_car_init(*owners.session, race::settling_car_ops(context));
+        RaceContext& context = held_race(owners, *launched).context;
+        return race::single_car_init(*owners.session, settling_car_ops(context));
     };
     ops.settling_frame = [&owners, launched]() -> Status {
-        drive::OwnedRace& owned = held_race(owners, *launched);
-        drive::ViewShare view;
+        OwnedRace& owned = held_race(owners, *launched);
+        ViewShare view;
         const std::uint32_t first = race::owner_shared::view_car_1(*owners.session) ^ race::blocks_store::car_handle_base;
         view.viewed_car = first < blocks::car_count ? first : 0;
-        return drive::share_view_cars(*owners.session, owned.shared_cars, view);
+        return share_view_cars(*owners.session, owned.shared_cars, view);
     };
     ops.settling_effects = [&owners, launched]() -> Status {
-        drive::RaceContext& context = held_race(owners, *launched).context;
+        RaceContext& context = held_race(owners, *launched).context;
         ZELK_TRY(effects::run_course_shapes(*owners.session, &owners.scene->objects,
                                             static_cast<std::int32_t>(context.race.race_time)));
         return start_up_effects_frame(owners);
@@ -260,7 +254,7 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         physics::GroundRecords ground;
         race::car_starts::StartContext start{session, owner, ground};
         const race::car_starts::StartOptions options =
-            owners.network ? drive::start_options(*owners.network) : race::car_starts::StartOptions{};
+            owners.network ? start_options(*owners.network) : race::car_starts::StartOptions{};
         ZELK_TRY(race::car_starts::start_car(start, options));
         return race::current_car_block(session);
     };
@@ -280,14 +274,14 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     ops.race_loop = [&owners, launched] { return run_race_loop(owners, *launched); };
     // The viewer's play runs step and draw the same records; a window closed during a frame ends
     // the frame, and the play run sees the closed window.
-    ops.due_steps = [&owners, launched] { return drive::run_due_steps(held_race(owners, *launched).context); };
+    ops.due_steps = [&owners, launched] { return run_due_steps(held_race(owners, *launched).context); };
     ops.race_frame_under = [&owners, launched](const race::Op& overlay) -> Status {
         Status drawn = ok();
-        const drive::Overlay over = [&overlay, &drawn](drive::RaceContext&) {
+        const Overlay over = [&overlay, &drawn](RaceContext&) {
             if (overlay) drawn = overlay();
         };
         try {
-            ZELK_TRY(drive::frame_step(held_race(owners, *launched).context, over));
+            ZELK_TRY(frame_step(held_race(owners, *launched).context, over));
         } catch (const WindowClosedInRace&) {
             logfile::write_program_line("race::viewer: the window was closed during a play run");
             return ok();
@@ -296,30 +290,30 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     };
     ops.race_frame = [race_frame_under = ops.race_frame_under] { return race_frame_under({}); };
     ops.start_race_frames = [&owners, launched]() -> Status {
-        drive::RaceContext& context = held_race(owners, *launched).context;
+        RaceContext& context = held_race(owners, *launched).context;
         const std::uint32_t now = system::milliseconds(context.clock);
         context.race.race_time = now;
         context.race.stepped_time = now;
-        drive::reset_draw_records(context);
-        drive::set_marks_running(*owners.session, 1);
+        reset_draw_records(context);
+        set_marks_running(*owners.session, 1);
         pacing::inputs().race_high_rate = true;
         return ok();
     };
     ops.end_race_frames = [&owners, launched]() -> Status {
         pacing::inputs().race_high_rate = false;
-        drive::set_marks_running(*owners.session, 0);
+        set_marks_running(*owners.session, 0);
         if (launched->race) launched->race->context.race.loop_running = false;
         return ok();
     };
     ops.replay_frame_step = [&owners, launched] {
-        return drive::step_replay_frame(held_race(owners, *launched).context);
+        return step_replay_frame(held_race(owners, *launched).context);
     };
     ops.seek_in_block = [&owners, launched](std::uint32_t second, std::uint32_t step) {
-        return drive::seek_in_block(held_race(owners, *launched).context, second, step);
+        return seek_in_block(held_race(owners, *launched).context, second, step);
     };
     ops.capture_pictures = [&owners, launched](bool on, std::string_view name, std::uint32_t interval_ms) -> Status {
-        drive::RaceContext& context = held_race(owners, *launched).context;
-        drive::PictureSeries& series = context.race.pictures;
+        RaceContext& context = held_race(owners, *launched).context;
+        PictureSeries& series = context.race.pictures;
         if (on && name.size() >= series.name.size()) return Error::bad_input("a picture name past its room");
         series.on = on ? 1 : 0;
         if (on) {
@@ -334,16 +328,16 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     // The recording around the race loop: the header's setting words, the file's start, and after
     // the loop its tail.
     ops.replay_header_kind = [&owners] {
-        replay::replay_header_kind(*owners.saves->replay_cell, replay::header_kind(*owners.session));
+        race::replay::replay_header_kind(*owners.saves->replay_cell, race::replay::header_kind(*owners.session));
         return ok();
     };
     ops.save_replay = [&owners, launched] { return start_recording(owners, held_race(owners, *launched)); };
     ops.record_replay_frame = [&owners] { return finish_recording(owners); };
     // The finish scene: a one-car race of the launch's own initialisation and tidy over its
     // finish table.
-    ops.finish_run = [](LaunchContext& context, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,
+    ops.finish_run = [](race::LaunchContext& context, std::uint32_t stage, std::uint32_t car, std::uint32_t ctd_carnum,
                         std::uint32_t length) {
-        return drive::run_launched_finish(context, {stage, static_cast<std::int32_t>(ctd_carnum),
+        return run_launched_finish(context, {stage, static_cast<std::int32_t>(ctd_carnum),
                                                     static_cast<std::int32_t>(car), length});
     };
     // The tidy gives back what the level load built beside the owners: the game fonts' palettes
@@ -415,9 +409,13 @@ race::LaunchOps race::launch_ops(Owners& owners) {
         return race::player_results_back(record, *owners.session->race.state.read(), slot);
     };
     ops.report_recovery = [](const std::string& message) { menu::report_recovery(message); };
+    // A replay is played as a race while the replay mode is the viewer's playing mode (2).
+    ops.replay_playing = [&owners] {
+        return owners.session->replay_mode.read()->u32(sections::replay_mode::mode) == replay_mode_playing;
+    };
     ops.window_closed = [&owners] { return owners.system->window.quit.load() != 0; };
     // The in-game music: the tune command, then the audio thread waited for.
-    ops.start_music = [&owners](const RaceTune& t) -> Status {
+    ops.start_music = [&owners](const race::RaceTune& t) -> Status {
         ZELK_TRY(sound::sound_request(owners, audio::tune(t.tune, t.next, t.volume, t.mode)));
         return sound::sound_request(owners, sound::request_of(sound::sync_and_wait));
     };
@@ -456,8 +454,8 @@ race::LaunchOps race::launch_ops(Owners& owners) {
     return ops;
 }
 
-sound::RoadSteps race::road_steps(LaunchContext& context) {
-    const LaunchOps& ops = context.ops;
+sound::RoadSteps road_steps(race::LaunchContext& context) {
+    const race::LaunchOps& ops = context.ops;
     sound::RoadSteps steps;
     Owners& owners = context.owners;
     steps.race_sound_objects = ops.set_up_race_sound_objects;
@@ -467,7 +465,7 @@ sound::RoadSteps race::road_steps(LaunchContext& context) {
         return memory::release_list_b(owners.session->race_memory, *owners.session->point_records);
     };
     steps.release_textures = [&owners, release = ops.release_textures]() -> Status {
-        ZELK_TRY(run_op(release));
+        ZELK_TRY(race::run_op(release));
         race::clear_scene_tables(*owners.scene);
         return ok();
     };
@@ -479,13 +477,13 @@ sound::RoadSteps race::road_steps(LaunchContext& context) {
     // The race itself: the launch's race word cleared, then the finish scene of the racer the
     // standings set up (a leader's is the long one).
     steps.race = [&context]() -> Status {
-        const FinishRacer racer = *context.cells->racer.read();
-        return memory::clear_and_finish(context.cells->race_block, &FinishRaceBlock::finish_word, [&] {
-            return run_op(context.ops.finish_run, context, racer.section, racer.car_number, racer.race_number,
+        const race::FinishRacer racer = *context.cells->racer.read();
+        return memory::clear_and_finish(context.cells->race_block, &race::FinishRaceBlock::finish_word, [&] {
+            return race::run_op(context.ops.finish_run, context, racer.section, racer.car_number, racer.race_number,
                           racer.leader);
         });
     };
     return steps;
 }
 
-}  // namespace zelk
+}  // namespace zelk::drive

@@ -71,14 +71,14 @@ bool sky(const Rgb& rgb) {
 // there, the line on row 240, and each view's sky from 60 rows under its top edge, the lower
 // one's under the line. Each view's own middle is drawn.
 struct TwoViews {
-    bool beside;
-    bool bar_over_line;
+    bool beside;         // else one above the other
+    bool bar_over_line;  // views one above the other: the stage bar is drawn across the middle
 };
 ::testing::AssertionResult two_views_lie(const Frame& frame, const TwoViews& views) {
     if (frame.width != 640 || frame.height != 480)
         return ::testing::AssertionFailure() << "a picture of " << frame.width << " x " << frame.height;
-    // A box whose pixels are nearly all (`most`), or nearly none, of a kind; or, for a view's
-    // middle, less than half of them black.
+    // A box whose pixels are nearly all (`most`), or nearly none, of a kind; a view's middle is
+    // drawn when less than half of it is black.
     struct Share {
         Box box;
         bool (*kind)(const Rgb&);

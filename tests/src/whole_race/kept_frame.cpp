@@ -43,6 +43,15 @@ Frame kept_frame_in(const std::filesystem::path& folder, int width, int height) 
     return frame;
 }
 
+Frame frame_of(const ScreenGrab& shot) {
+    Frame frame{{}, static_cast<int>(shot.width), static_cast<int>(shot.height)};
+    frame.bytes.reserve(shot.pixels.size() * 4);
+    for (const std::uint32_t rgb : shot.pixels)
+        for (const int shift : {0, 8, 16, 24})
+            frame.bytes.push_back(shift == 24 ? 0 : static_cast<unsigned char>(rgb >> shift));
+    return frame;
+}
+
 double share_in(const Frame& frame, const Box& box, const std::function<bool(const Rgb&)>& of_kind) {
     int found = 0;
     for (int y = box.y0; y < box.y1; ++y)

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "zelk/test/played_game.hpp"
+
 namespace zelk::test {
 
 inline constexpr int screen_width = 800, screen_height = 600;  // the race's screen mode
@@ -38,6 +40,9 @@ Frame race_frame(const std::optional<std::string>& options, const std::vector<st
 Frame race_frame_with_option(const std::string& line, std::string* game_log = nullptr);
 // The last frame a run kept in the folder, of the screen's size.
 Frame kept_frame_in(const std::filesystem::path& folder, int width = screen_width, int height = screen_height);
+
+// A screenshot the game wrote (or a grab) as a frame of its size, to be read as a kept frame is.
+Frame frame_of(const ScreenGrab& shot);
 
 // A box of the 800 x 600 screen: columns x0 .. x1 - 1 of rows y0 .. y1 - 1.
 struct Box {

@@ -2,32 +2,34 @@
 // player's view is drawn in its own rectangle of the screen, two beside each other, one above two,
 // or two by two, and every view's edge shows where the rectangles meet; one player's view fills
 // the screen. The third and fourth players' map textures are made by the level load, so those
-// races start at all.
+// races start at all. On a 640 x 480 screen, played on a virtual display, the split layout's key
+// moves two players' views from beside each other to one above the other.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "kept_frame.hpp"
 #include "launched_race.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
 namespace {
 
-// The kept frame of a race of `players`, its options gaining `options` and its screen of the
-// size they give.
-Frame frame_of_players(const char* players, const std::string& options = {}, int width = screen_width,
-                       int height = screen_height) {
+// The kept frame of a race of `players`.
+Frame frame_of_players(const char* players) {
     TempDir dir;
     const DemoFolder demo = demo_folder();
     write_folder(dir.path(), demo);
-    std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::app) << options;
     const ProgramRun run = run_program(
         dir.path(), {"--stage", demo.stage_switch, "--car", demo.car_switch, "--players", players, "--then", "quit"},
         launched_run_options(30));
     EXPECT_EQ(run.exit_code, 0) << players << " players: " << run.err << read_text(dir.path() / "zelk.log");
-    return kept_frame_in(dir.path(), width, height);
+    return kept_frame_in(dir.path());
 }
 
 TEST(WholeRaceSplitScreen, EachPlayersViewLiesInItsRectangleOfTheScreen) {
@@ -57,16 +59,97 @@ TEST(WholeRaceSplitScreen, EachPlayersViewLiesInItsRectangleOfTheScreen) {
     }
 }
 
-// The race's screen mode of 640 x 480 in the options (the menus' 800 x 600 beside it): the two
-// players' views are 0..319 and 320..639 wide, the black line where they meet lies on column 320
-// below the stage bar, no line crosses the views, and each view's own middle is drawn.
-TEST(WholeRaceSplitScreen, TwoPlayersOnA640By480ScreenSitBesideEachOther) {
-    const Frame frame =
-        frame_of_players("2", "display.menu_mode = 3282946\ndisplay.race_mode = 3282945\n", 640, 480);
-    EXPECT_GT(share_in(frame, {"the middle column", 320, 40, 321, 480}, black), 0.95);
-    EXPECT_LT(share_in(frame, {"the middle rows", 0, 239, 640, 241}, black), 0.05);
-    for (const Box& middle : {Box{"the first view's middle", 159, 40, 161, 480}, Box{"the second view's middle", 479, 40, 481, 480}})
-        EXPECT_LT(share_in(frame, middle, black), 0.5) << middle.piece;
+// A pixel of the demo stage's sky (its bands of light blue).
+bool sky(const Rgb& rgb) {
+    return rgb[2] > 200 && rgb[2] > rgb[0] + 60;
+}
+
+// Where the two views of a race on a 640 x 480 screen lie. Beside each other (0..319 and 320..639
+// wide): the black line where they meet on column 320 below the stage bar and none across the
+// views, and each view's sky in its upper half, the ground under it. One above the other (0..239
+// and 240..479 high): no line down the middle and, unless the players' stage bar lies over it
+// there, the line on row 240, and each view's sky from 60 rows under its top edge, the lower
+// one's under the line. Each view's own middle is drawn.
+struct TwoViews {
+    bool beside;         // else one above the other
+    bool bar_over_line;  // views one above the other: the stage bar is drawn across the middle
+};
+::testing::AssertionResult two_views_lie(const Frame& frame, const TwoViews& views) {
+    if (frame.width != 640 || frame.height != 480)
+        return ::testing::AssertionFailure() << "a picture of " << frame.width << " x " << frame.height;
+    // A box whose pixels are nearly all (`most`), or nearly none, of a kind; a view's middle is
+    // drawn when less than half of it is black.
+    struct Share {
+        Box box;
+        bool (*kind)(const Rgb&);
+        bool most;
+    };
+    const Box column{"the middle column", 320, 40, 321, 480};
+    std::vector<Share> shares;
+    if (views.beside) {
+        shares = {{column, black, true},
+                  {{"the middle rows", 0, 239, 640, 241}, black, false},
+                  {{"the first view's sky", 0, 100, 320, 200}, sky, true},
+                  {{"the second view's sky", 320, 100, 640, 200}, sky, true},
+                  {{"the views' ground", 0, 360, 640, 480}, sky, false}};
+    } else {
+        shares = {{column, black, false},
+                  {{"the upper view's sky", 0, 60, 640, 100}, sky, true},
+                  {{"the lower view's sky", 0, 300, 640, 340}, sky, true}};
+        if (!views.bar_over_line) shares.push_back({{"the middle row", 0, 240, 640, 241}, black, true});
+    }
+    const Box middles[2][2] = {{{"the first view's middle", 0, 119, 640, 121}, {"the second view's middle", 0, 359, 640, 361}},
+                               {{"the first view's middle", 159, 40, 161, 480}, {"the second view's middle", 479, 40, 481, 480}}};
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    const auto fail = [&](const Share& s, double share) {
+        if (result) result = ::testing::AssertionFailure() << (views.beside ? "beside" : "above") << ":";
+        result << " " << s.box.piece << " is " << share << (s.kind == sky ? " sky;" : " black;");
+    };
+    for (const Share& s : shares) {
+        const double share = share_in(frame, s.box, s.kind);
+        if (s.most ? share <= 0.95 : share >= 0.05) fail(s, share);
+    }
+    for (const Box& middle : middles[views.beside ? 1 : 0]) {
+        const double share = share_in(frame, middle, black);
+        if (share >= 0.5) fail({middle, black, false}, share);
+    }
+    return result;
+}
+
+// The race's screen mode of 640 x 480 in the options (the menus' 800 x 600 beside it), played on
+// a virtual display: the two players' views start beside each other, the split layout's key (F2)
+// puts them one above the other with the stage bar across the middle, and the stage bar's key
+// (F5) takes the bar away from over the line where they meet, as the game's own screenshots
+// (keypad 0) show. Each key once the shot before showed what the key before it did: a hot key
+// acts once a turn, and a second one struck in the same turn would be lost.
+TEST(WholeRaceSplitScreen, TwoPlayersOnA640By480ScreenSitBesideThenAboveByTheLayoutKey) {
+    VirtualDisplay display("1024x768x24");
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir dir;
+    const DemoFolder demo = demo_folder();
+    write_folder(dir.path(), demo);
+    std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::app)
+        << "display.menu_mode = 3282946\ndisplay.race_mode = 3282945\n";
+    PlayedGame game(display, dir.path(),
+                    {"--stage", demo.stage_switch, "--car", demo.car_switch, "--players", "2", "--then", "quit"},
+                    {"ZELK_FRAME_MS=" + std::to_string(race_frame_ms)});
+    // The race loop runs (and its key step takes keys) from its first recorded turn.
+    ASSERT_TRUE(game.wait_for("replay check: recording, clock 1: ")) << game.log();
+    struct Step {
+        const char* key;  // none: the race as it starts
+        TwoViews views;
+    };
+    for (const Step& step : {Step{nullptr, {true, false}}, Step{"F2", {false, true}}, Step{"F5", {false, false}}}) {
+        if (step.key) ASSERT_TRUE(game.key(step.key));
+        // Shots until one shows the views so: the frame a key came before shows it on a later one.
+        std::string why;
+        const std::optional<ScreenGrab> shot = snapshot_until(
+            game, dir.path(), [&](const ScreenGrab& s) { return static_cast<bool>(two_views_lie(frame_of(s), step.views)); },
+            &why);
+        ASSERT_TRUE(shot.has_value()) << why << "\n" << game.log();
+        ASSERT_TRUE(two_views_lie(frame_of(*shot), step.views)) << (step.key ? step.key : "at the start") << ": " << why;
+    }
+    EXPECT_EQ(game.stop(), 0) << game.log();
 }
 
 }  // namespace

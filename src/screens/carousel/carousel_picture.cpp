@@ -68,20 +68,21 @@ Status draw_carousel_picture(PictureDraw& draw) {
 Status place_menu_textures(const scene::CarouselRecord& carousel, const scene::MenuModels& models,
                            scene::TextureSlots& slots) {
     struct SlotPair {
-        std::uint64_t slot;
-        std::int32_t texture;
+        std::uint64_t slot, texture;
     };
     std::array<SlotPair, 8> pairs{};
     std::size_t count = 0;
     for (std::size_t k = 0; k < carousel.items.size(); ++k) {
         const std::int32_t wanted = carousel.items[k];
         if (wanted == -1) continue;
-        pairs[count++] = {static_cast<std::uint64_t>(models.first_slot) + k,
-                          static_cast<std::int32_t>(models.first_texture + static_cast<std::uint32_t>(wanted))};
+        pairs[count++] = {std::uint64_t{models.first_slot} + k,
+                          std::uint64_t{models.first_texture} + static_cast<std::uint32_t>(wanted)};
     }
     for (std::size_t n = 0; n < count; ++n)
         if (pairs[n].slot >= scene::texture_slot_count) return Error::bad_input(std::string(menu_slots_past_table));
-    for (std::size_t n = 0; n < count; ++n) slots.slot_pictures[pairs[n].slot] = pairs[n].texture;
+    for (std::size_t n = 0; n < count; ++n)
+        if (pairs[n].texture >= scene::texture_slot_count) return Error::bad_input(std::string(scene::mud_place_past));
+    for (std::size_t n = 0; n < count; ++n) scene::show_slot_picture(slots, pairs[n].slot, pairs[n].texture);
     return ok();
 }
 

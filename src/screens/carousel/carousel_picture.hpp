@@ -34,8 +34,9 @@ struct PictureDraw {
 // is 512 while it is drawn and 256 after.
 Status draw_carousel_picture(PictureDraw& draw);
 
-// The menu's wanted textures (-1: none) into the slots from the menu's first slot, each texture
-// counted from its first texture number; a slot past 1,023 refuses the whole call first.
+// The menu's wanted textures (-1: none) shown on the card places of the slots from the menu's
+// first slot, each texture the picture of a slot counted from the first texture number; a slot
+// past 1,023 refuses the whole call first, then a texture past the slots.
 Status place_menu_textures(const scene::CarouselRecord& carousel, const scene::MenuModels& models,
                            scene::TextureSlots& slots);
 

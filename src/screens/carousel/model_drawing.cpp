@@ -6,6 +6,7 @@
 #include "drive/race_textures.hpp"
 #include "scene/drawing/described_objects.hpp"
 #include "screens/service_area/scene_quads.hpp"
+#include "zelk/core/scene/point_records.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -14,6 +15,7 @@ constexpr std::uint32_t model_lit_type = 2;  // one pass, the vertices' lit colo
 constexpr std::uint32_t model_plain_class = 0;  // lit by the light table, as the race's placed objects
 constexpr std::uint32_t model_full_light = 255;
 constexpr std::uint32_t model_no_texture = 0xFFFFFFFF;
+constexpr std::uint8_t model_no_fog = 255;
 
 }  // namespace
 
@@ -51,6 +53,11 @@ struct ModelDrawing::Tables {
         w.layer1_present = 0;
         w.tint = scene::white;
         scene::keep_made_vertices_in_clip(d.points, w, d.view);
+        // The menu's models stand in no fog: their faces show their own pictures and colours.
+        for (std::int32_t i = 0; i < w.vertex_count && i < 64; ++i) {
+            const std::uint32_t entry = d.points.u32(scene::cell_at(static_cast<std::uint32_t>(i)));
+            if (entry < scene::entry_count) d.points.set_u8(scene::entry_at(entry) + scene::layout::fog, model_no_fog);
+        }
         return draw_calls::fans::polygon_to_fan({w, settings, d.points, context, report}, *recorder);
     }
 };

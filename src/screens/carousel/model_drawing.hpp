@@ -1,6 +1,6 @@
 // The front end's 3D models drawn into the menu screen: one model of the scene's object tables
 // (as the front end's load left them) under a matrix, through the scene's object drawing, its
-// faces fanned onto the calling thread's draw recorder over the whole 800 x 600 screen (none:
+// faces unfogged and fanned onto the calling thread's draw recorder over the whole 800 x 600 screen (none:
 // the faces are worked out and dropped).
 #pragma once
 

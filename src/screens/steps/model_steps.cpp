@@ -12,12 +12,14 @@
 #include "screens/carousel/model_drawing.hpp"
 #include "scene/textures/video_plates.hpp"
 #include "shell/window/game_clock.hpp"
+#include "zelk/core/scene/menu_view.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::screens {
 namespace {
 
 constexpr std::uint32_t no_model_kind = 0xFFFFFFFF;  // a slot no kind names
+constexpr std::uint32_t live_place_tag = 0;           // the live cells, not a worker's copies
 // The carousel modes that show cars (their pictures loaded for the four cars in view); the shown
 // car's screen loads them in its own mode only.
 constexpr std::uint8_t first_car_mode = 11, last_car_mode = 14, shown_car_mode = 11;
@@ -63,20 +65,31 @@ class MenuModelScene {
         if (menu_textures)
             ZELK_TRY(place_menu_textures(owners_.screens->carousel_store.read()->record, owners_.scene->menu_models, slots));
         // Before the front end's load has placed any texture on the card there is none to load.
-        if (slots.card_place_count == 0) return ok();
-        scene::map_picture_card_places(slots);
-        ZELK_TRY(scene::load_texture(slots, owners_.picture->gfx));
+        if (slots.card_place_count != 0) {
+            scene::map_picture_card_places(slots);
+            ZELK_TRY(scene::load_texture(slots, owners_.picture->gfx));
+        }
+        // The menu's steps draw on the game thread, from the live plain slot (place tag 0).
+        copy_carousel_camera(owners_.scene->menu_models, live_place_tag,
+                             [this](bool) { return scene::view_camera_words(*owners_.plain); });
         return ok();
     }
 
-    // The pictures of the four cars in view around entry `middle` (0 read as the count) into the
-    // front end's car picture slots. A carousel of no cars has none in view.
+    // The pictures of the four cars in view around entry `middle` (0 read as the count) shown on
+    // the card places of the front end's first 32 car picture slots: each takes the slot of its
+    // car's picture. A carousel of no cars has none in view.
     Status load_car_pictures(std::uint32_t middle) {
         const std::uint32_t count = owners_.screens->carousel_store.read()->record.count;
         if (count == 0) return ok();
-        return cars_store::carousel_pictures(owners_, carousel_in_view(count, middle), scene::first_car_picture,
-                                             owners_.scene->texture_slots.slot_pictures,
-                                             scene::first_car_picture_slot);
+        scene::SlotInts shown = scene::no_textures();
+        ZELK_TRY(cars_store::carousel_pictures(owners_, carousel_in_view(count, middle),
+                                               static_cast<std::uint32_t>(scene::first_car_picture_slot), shown,
+                                               scene::first_car_picture_slot));
+        scene::TextureSlots& slots = owners_.scene->texture_slots;
+        for (std::size_t s = scene::first_car_picture_slot; s < scene::first_car_picture_slot + 32; ++s)
+            if (shown[s] >= 0 && shown[s] < static_cast<std::int32_t>(scene::texture_slot_count))
+                scene::show_slot_picture(slots, s, static_cast<std::size_t>(shown[s]));
+        return ok();
     }
 
     Status draw_picture() {

@@ -2,8 +2,10 @@
 // and option screens (opcode 71), the car carousel (opcode 72) and the car the car figures screen
 // shows (opcode 73). Each first gives the kinds their texture slots (and, once the front end's
 // load has placed textures on the card, maps the pictures' card places and loads the changed
-// ones), then draws through the carousel's picture with the menu's view (the menu view's reset
-// leaves it square on at the origin) onto the screen's 3D drawing.
+// ones) and the view record the carousel's camera words (the fixed carousel camera when its
+// switch is on, else the live plain slot's view), then draws through the carousel's picture with
+// the menu's view (the menu view's reset leaves it square on at the origin) onto the screen's 3D
+// drawing.
 #pragma once
 
 #include <array>

@@ -3,7 +3,7 @@
 // holding its models left, in the middle and right, and Right turning the next model into the
 // middle; and the car carousel's step run directly over the demo folder's front-end scene on a
 // screen of SDL's offscreen driver, its frame holding the demo folder's figures car in three
-// places at rest and in a fourth while it turns.
+// places at rest and in a fourth while it turns, the view given the plain slot's camera words.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -28,6 +29,7 @@
 #include "scene/engine_tables_fill.hpp"
 #include "scene/loading/load_scene_objects.hpp"
 #include "screens/steps/model_steps.hpp"
+#include "zelk/core/scene/menu_view.hpp"
 #include "shell/frame/frame_dump.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
@@ -198,9 +200,17 @@ TEST(MenuCarousel, TheCarCarouselsStepDrawsTheCarInThreePlacesAndAFourthWhileTur
         carousel->record.further[scene::carousel_position] = 2;
         carousel->record.further[scene::carousel_motion] = 0;
     }
+    // The menu's view as a screen's opening resets it: square on at the origin.
+    scene::reset_menu_view(*owners.session, *owners.plain);
     // At rest: the car before the current one on the left, the current one nearer in the middle,
     // the next on the right (the spacing over the depth through the menu's lens), none further.
     ASSERT_TRUE(screens::draw_car_carousel_step(owners));
+    // The view record took the live plain slot's camera words: the fourth column of the view's
+    // rotation, square on, is (0, 0, 0, 1); the composed matrix's first three rows end in 0.
+    const std::array<std::uint32_t, 12> camera = owners.scene->menu_models.view.read()->camera;
+    EXPECT_EQ(camera, scene::view_camera_words(*owners.plain));
+    for (const std::size_t row : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(camera[row], 0u) << row;
+    EXPECT_EQ(camera[7], std::bit_cast<std::uint32_t>(1.0f));
     draw_calls::fans::draw_noted_frame();
     const std::size_t middle = frame.lit_rows(400).size();
     ASSERT_GT(middle, 0u) << "no car in the middle";

@@ -7,6 +7,8 @@
 // game's own screenshots.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <string>
 
 #include "played_moves.hpp"
@@ -30,13 +32,26 @@ bool slide_shown(const ScreenGrab& grab) {
     return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
 }
 
-// Half of a 60 x 60 square of the picture's lower right lit: the car figures screen's car.
+// Half of a 60 x 60 square of the picture's lower right lit, each of the car's two paint colours
+// (its pictures' squares, a step or so off through the frame's colours) over a fifth of it: the
+// car figures screen's car, painted with its pictures.
 bool car_drawn(const ScreenGrab& grab) {
     const PictureRect at = picture_of(grab);
-    std::uint32_t lit = 0;
+    const auto near = [](std::uint32_t pixel, const std::array<std::uint8_t, 3>& paint) {
+        for (std::uint32_t c = 0; c < 3; ++c)
+            if (std::abs(static_cast<int>(pixel >> (16 - 8 * c) & 0xFF) - int{paint[c]}) > 3) return false;
+        return true;
+    };
+    const auto& paint = demo_folder().car_paint;
+    std::uint32_t lit = 0, first = 0, second = 0;
     for (std::uint32_t y = at.y0 + 330; y < at.y0 + 390; y += 5)
-        for (std::uint32_t x = at.x0 + 570; x < at.x0 + 630; x += 5) lit += (grab.at(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-    return lit * 2 > 12 * 12;
+        for (std::uint32_t x = at.x0 + 570; x < at.x0 + 630; x += 5) {
+            const std::uint32_t pixel = grab.at(x, y) & 0xFFFFFF;
+            lit += pixel != 0 ? 1 : 0;
+            first += near(pixel, paint[0]) ? 1 : 0;
+            second += near(pixel, paint[1]) ? 1 : 0;
+        }
+    return lit * 2 > 12 * 12 && first * 5 > 12 * 12 && second * 5 > 12 * 12;
 }
 
 // The ten ranked rows of the best times and best scores views of the folder's defaults: from y
@@ -143,8 +158,8 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
         return game.grab_until([&](const ScreenGrab& grab) { return picture_lines_inked(grab, x0, x1, rows); }).present();
     };
     ASSERT_TRUE(page_shown(420, 560, {213})) << game.log();
-    // The car (the folder's figures car, a box painted in the car's colours) turns in the picture's
-    // lower right, over the otherwise dark screen.
+    // The car (the folder's figures car, a box painted with the car's pictures, squares of its two
+    // colours) turns in the picture's lower right, over the otherwise dark screen.
     ASSERT_TRUE(game.grab_until(car_drawn).present()) << game.log();
     ASSERT_TRUE(moved(game, "Down"));
     ASSERT_TRUE(moved(game, "Right"));

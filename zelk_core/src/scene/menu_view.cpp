@@ -34,6 +34,13 @@ x87::Matrix4 view_matrix(race::PlainSlot& slot, ViewMatrix which) {
     return load(words.image, which);
 }
 
+std::array<std::uint32_t, 12> view_camera_words(race::PlainSlot& slot) {
+    auto words = slot.read<PlainCell::MatrixWords>();
+    std::array<std::uint32_t, 12> camera{};
+    for (std::size_t k = 0; k < camera.size(); ++k) camera[k] = words->u32(matrix_at(ViewMatrix::Composed) + 12 + 16 * k);
+    return camera;
+}
+
 void reset_menu_view(Session& session, race::PlainSlot& live) {
     {
         auto view = session::write(session.view_block);

@@ -50,6 +50,13 @@ Status map_kind_slots(TextureSlots& slots) {
     return ok();
 }
 
+void show_slot_picture(TextureSlots& slots, std::size_t slot, std::size_t shown) {
+    const std::int32_t card = slots.card_places[slot];
+    const std::int32_t place = slots.system_places[shown];
+    if (card < 0 || card >= static_cast<std::int32_t>(texture_slot_count) || place == no_texture) return;
+    slots.wanted[static_cast<std::size_t>(card)] = place;
+}
+
 void map_picture_card_places(TextureSlots& slots) {
     slots.picture_card_places.fill(no_texture);
     for (std::size_t c = texture_slot_count; c-- > 0;) {

@@ -1,5 +1,6 @@
 // The caption box under a menu on the recording sink: the caption groups, the refused
-// highlights, the box's pieces for captions of several widths and the caption's place.
+// highlights, the box's pieces for captions of several widths, the caption's place and its
+// pulsing colour.
 #include <gtest/gtest.h>
 
 #include "../menu_items/menu_drawing_rig.hpp"
@@ -23,7 +24,9 @@ struct CaptionRig : test::MenuDrawingRig {
         menus->loop_store.write()->current_value = 3;
     }
     Status draw(std::uint32_t now = 0) {
-        return draw_highlighted_caption(context, *menus, now, gfx::PixelLayout{-1, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}, 1);
+        // The screen's 32-bit layout, each channel a byte where its mask is.
+        constexpr gfx::PixelLayout screen{static_cast<std::int32_t>(0x80000000u), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}};
+        return draw_highlighted_caption(context, *menus, now, screen, 1);
     }
     std::string caption() { return reinterpret_cast<const char*>(menus->text_buffers.caption.read()->data()); }
     std::vector<std::int32_t> piece_xs() {
@@ -88,6 +91,23 @@ TEST(CaptionBox, PiecesByTheCaptionsWidth) {
     ASSERT_FALSE(drawn.ok());
     EXPECT_EQ(drawn.error().text, caption_too_narrow);
     EXPECT_EQ(narrow.piece_xs(), (std::vector<std::int32_t>{358})) << "the left end stays drawn";
+}
+
+// The caption's colour between typefaces 46 (one colour of 47 a channel) and 37 (38) by the time
+// since the highlight last moved: from 37's toward 46's over the first 256 ms, back over the next
+// 256, every 512 ms; the clock's wrap keeps the age.
+TEST(CaptionBox, TheColourPulsesFromTheLastMove) {
+    struct Case {
+        std::uint32_t moved, now, channel;
+    };
+    for (const Case& c : {Case{1000, 1000, 38}, Case{1000, 1128, 42}, Case{1000, 1256, 47}, Case{1000, 1384, 42},
+                          Case{1000, 1512, 38}, Case{1000, 1640, 42}, Case{0xFFFFFF9Cu, 100, 45}}) {
+        CaptionRig rig;
+        rig.menus->champ_store.write()->key_time = c.moved;
+        ASSERT_TRUE(rig.draw(c.now)) << c.now;
+        EXPECT_EQ(rig.store->blended_palette[0] & 0xFFFFFF, c.channel * 0x010101u) << c.moved << " to " << c.now;
+        EXPECT_EQ(rig.sink.texts().back().typeface, test::own_face) << "the caption in the blended colour";
+    }
 }
 
 }  // namespace caption_box_test

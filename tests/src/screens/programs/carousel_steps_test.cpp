@@ -1,7 +1,8 @@
 // The carousel's and titles' steps: the eased turn frame by frame and the turn a move starts, the
 // car caption's refusal, the pictures forgotten, the gearing title, the page and best scores
 // titles, the slide show's title and the "player n" line, the side panel under its clip, the car
-// figures' car, the model steps' refusals and the car pictures they load.
+// figures' car, the model steps' refusals, the car pictures they load and the camera they give
+// the view.
 #include <gtest/gtest.h>
 
 #include "game_data/players_store.hpp"
@@ -268,6 +269,13 @@ TEST(CarouselSteps, TheKindModelsRefusals) {
     };
     (*menus.lists_store.own_places.write())[72] = {8, -70, 300};
     (*menus.lists_store.own_places.write())[0] = {12, -1, -1};
+    // The model steps draw through the menu screen's own place: the view they leave, drawn or
+    // refused, is the view they found.
+    const auto view_words = [&] {
+        const auto words = rig.owners.plain->read<race::PlainCell::MatrixWords>();
+        return std::vector<std::uint8_t>(words->all().begin(), words->all().end());
+    };
+    const std::vector<std::uint8_t> view_before = view_words();
     for (const Case& c : cases) {
         menus.loop_store.write()->current_value = c.highlighted;
         menus.carousel_store.write()->record.entries[c.highlighted & 0xFF] = c.kind;
@@ -280,6 +288,7 @@ TEST(CarouselSteps, TheKindModelsRefusals) {
             ASSERT_FALSE(drawn.ok()) << c.highlighted << " " << c.kind;
             EXPECT_EQ(drawn.error().text, c.refusal);
         }
+        EXPECT_EQ(view_words(), view_before) << c.highlighted << " " << c.kind;
     }
     const scene::CarouselPicture picture = *rig.owners.scene->menu_models.picture.read();
     EXPECT_EQ(picture.scale, 12) << "kind 601's own place";
@@ -317,6 +326,12 @@ void set_car_carousel(Owners& owners, std::uint8_t mode, std::uint32_t index) {
     carousel->record.further = {static_cast<std::int32_t>(index), 0};
 }
 
+// Highlighted item 1 names kind 600, a kind with no own place, for the kind model's step.
+void menus_kind_entry(Owners& owners) {
+    owners.screens->loop_store.write()->current_value = 1;
+    owners.screens->carousel_store.write()->record.entries[1] = 600;
+}
+
 std::array<std::int32_t, 4> picture_slots(Owners& owners) {
     return system::owner::read(owners.screens->events, [](const EventStore& e) { return e.carousel.picture_slots; });
 }
@@ -331,16 +346,22 @@ TEST(CarouselSteps, TheCarsInViewAroundTheIndexWrapAtTheCount) {
 TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten) {
     StepsRig rig;
     Owners& owners = rig.owners;
-    scene::SlotInts& pictures = owners.scene->texture_slots.slot_pictures;
-    const auto slot_picture = [&](std::size_t slot, std::size_t k) {
-        return pictures[scene::first_car_picture_slot + 8 * slot + k];
-    };
+    // The front end's catalogue: the car picture slots from 700, the first 32 on card places 0 to
+    // 31, all 34 cars' held in system places from 200 (car c's picture k in place 200 + 8 c + k).
+    scene::TextureSlots& slots = owners.scene->texture_slots;
+    const scene::TextureSlots kept = slots;
+    for (std::size_t n = 0; n < 32; ++n) slots.card_places[scene::first_car_picture_slot + n] = static_cast<std::int32_t>(n);
+    for (std::size_t n = 0; n < 34 * 8; ++n)
+        slots.system_places[scene::first_car_picture_slot + n] = static_cast<std::int32_t>(200 + n);
+    // What picture slot s's picture k shows on the card.
+    const auto card_picture = [&](std::size_t slot, std::size_t k) { return slots.wanted[8 * slot + k]; };
+    const auto car_picture = [](std::int32_t car, std::int32_t k) { return 200 + 8 * car + k; };
     for (const std::uint8_t mode : {0, 10, 15}) {
         set_car_carousel(owners, mode, 0);
-        pictures.fill(-1);
         ASSERT_TRUE(opcode_steps()[72](owners).ok()) << int{mode};
         EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{-1, -1, -1, -1})) << int{mode};
-        EXPECT_EQ(slot_picture(0, 0), -1) << int{mode};
+        EXPECT_EQ(card_picture(0, 0), 200) << int{mode} << ": the slot's own picture";
+        EXPECT_EQ(card_picture(3, 7), 231) << int{mode};
     }
     for (const std::uint8_t mode : {11, 12, 13, 14}) {
         set_car_carousel(owners, mode, 0);
@@ -349,8 +370,9 @@ TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten
         ASSERT_TRUE(drawn.ok()) << int{mode} << ": " << drawn.error().text;
         // Entries 4, 0, 1 and 2 are cars 14, 10, 11 and 12, each with its eight pictures.
         EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{14, 10, 11, 12})) << int{mode};
-        EXPECT_EQ(slot_picture(0, 0), static_cast<std::int32_t>(scene::first_car_picture + 8 * 14));
-        EXPECT_EQ(slot_picture(3, 7), static_cast<std::int32_t>(scene::first_car_picture + 8 * 12 + 7));
+        EXPECT_EQ(card_picture(0, 0), car_picture(14, 0));
+        EXPECT_EQ(card_picture(1, 3), car_picture(10, 3));
+        EXPECT_EQ(card_picture(3, 7), car_picture(12, 7));
     }
     // One on, car 13 comes into view in the slot car 14 left; forgotten, all four load in order.
     owners.screens->carousel_store.write()->record.further[scene::carousel_position] = 1;
@@ -369,6 +391,7 @@ TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten
     owners.screens->carousel_store.write()->record.kind = 11;
     ASSERT_TRUE(opcode_steps()[73](owners).ok());
     EXPECT_EQ(picture_slots(owners), (std::array<std::int32_t, 4>{13, 14, 10, 11}));
+    EXPECT_EQ(card_picture(1, 0), car_picture(14, 0)) << "the shown car's pictures on the card";
 
     // A list without its cars refuses the step.
     system::owner::write(owners.screens->events, [](EventStore& e) {
@@ -379,6 +402,7 @@ TEST(CarouselSteps, CarPicturesLoadOnlyInTheCarModesAndAllFourAgainOnceForgotten
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "no carousel entries' records");
     owners.screens->carousel_store.write()->record = {};
+    slots = kept;
 }
 
 // Once the front end has placed textures on the card, a model step's set-up maps which card place
@@ -406,6 +430,47 @@ TEST(CarouselSteps, TheModelStepsMapThePicturesCardPlacesAndLoadTheChangedTextur
     ASSERT_TRUE(opcode_steps()[72](owners).ok());
     EXPECT_EQ(slots.uploads, uploads + 1) << "an unchanged card place is not loaded again";
     slots = kept;
+    owners.screens->carousel_store.write()->record = {};
+}
+
+// The three model steps give the view record the carousel's camera words: the live plain slot's
+// (the fourth words of its view matrices' rows, 16 bytes apart from the composed matrix), or,
+// with the fixed-camera switch's bit 0 set, the fixed carousel camera.
+TEST(CarouselSteps, TheModelStepsGiveTheViewTheCarouselsCamera) {
+    StepsRig rig;
+    Owners& owners = rig.owners;
+    std::array<std::uint32_t, 12> live{};
+    {
+        auto words = owners.plain->write<race::PlainCell::MatrixWords>();
+        for (std::size_t k = 0; k < 12; ++k) {
+            live[k] = 0x100 + static_cast<std::uint32_t>(k);
+            words->set_u32(4 * 64 + 12 + 16 * k, live[k]);
+            // The words beside them are not the camera's.
+            words->set_u32(4 * 64 + 8 + 16 * k, 0xBAD);
+        }
+    }
+    scene::MenuModels& models = owners.scene->menu_models;
+    std::array<std::uint32_t, 12> fixed{};
+    for (std::size_t k = 0; k < 12; ++k) fixed[k] = 0x200 + static_cast<std::uint32_t>(k);
+    models.fixed_camera = fixed;
+    set_car_carousel(owners, 0, 0);
+    menus_kind_entry(owners);
+    struct Case {
+        int opcode;
+        std::uint32_t fixed_switch;
+        const std::array<std::uint32_t, 12>& camera;
+    };
+    const Case cases[] = {{72, 0, live}, {72, 2, live}, {72, 1, fixed}, {73, 0, live}, {73, 3, fixed},
+                          {71, 0, live}, {71, 1, fixed}};
+    for (const Case& c : cases) {
+        models.view.write()->camera.fill(0);
+        models.fixed_camera_switch = c.fixed_switch;
+        const Status drawn = opcode_steps()[static_cast<std::size_t>(c.opcode)](owners);
+        ASSERT_TRUE(drawn.ok()) << c.opcode << ": " << drawn.error().text;
+        EXPECT_EQ(models.view.read()->camera, c.camera) << "opcode " << c.opcode << ", switch " << c.fixed_switch;
+    }
+    models.fixed_camera_switch = 0;
+    owners.screens->loop_store.write()->current_value = 0;
     owners.screens->carousel_store.write()->record = {};
 }
 

@@ -238,26 +238,54 @@ TEST(CarouselPicture, TheObjectDrawersRefusalEndsTheDraw) {
     EXPECT_FALSE(rig.models.view.read()->in_use);
 }
 
+// The menus' slots from 600: the first eight on card places 10 to 17, all 26 held in system
+// places 100 to 125.
+std::unique_ptr<scene::TextureSlots> menu_picture_slots() {
+    auto slots = std::make_unique<scene::TextureSlots>();
+    for (std::size_t k = 0; k < 8; ++k) slots->card_places[600 + k] = static_cast<std::int32_t>(10 + k);
+    for (std::size_t j = 0; j < 26; ++j) slots->system_places[600 + j] = static_cast<std::int32_t>(100 + j);
+    return slots;
+}
+
 TEST(CarouselPicture, MenuTextureSlots) {
     scene::CarouselRecord carousel;
     carousel.items.fill(-1);
     scene::MenuModels models;
-    models.first_slot = 1020;
-    models.first_texture = 300;
-    auto slots = std::make_unique<scene::TextureSlots>();
+    EXPECT_EQ(models.first_slot, 600u) << "the menus' picture slots";
+    EXPECT_EQ(models.first_texture, 600u);
+    auto slots = menu_picture_slots();
     ASSERT_TRUE(place_menu_textures(carousel, models, *slots));
-    EXPECT_EQ(slots->slot_pictures, scene::no_textures());
+    EXPECT_EQ(slots->wanted, scene::no_textures()) << "no texture wanted: nothing written";
+
+    // The menu's picture 2 on the first card slot, picture 25 on the sixth.
     carousel.items[0] = 2;
-    carousel.items[5] = 4;
+    carousel.items[5] = 25;
+    ASSERT_TRUE(place_menu_textures(carousel, models, *slots));
+    EXPECT_EQ(slots->wanted[10], 102);
+    EXPECT_EQ(slots->wanted[15], 125);
+    EXPECT_EQ(slots->wanted[11], -1);
+
+    // Slot 1,025 for the sixth: the whole call is refused, also for the pair before it.
+    slots = menu_picture_slots();
+    models.first_slot = 1020;
     const Status past = place_menu_textures(carousel, models, *slots);
     ASSERT_FALSE(past.ok());
     EXPECT_EQ(past.error().text, menu_slots_past_table);
-    EXPECT_EQ(slots->slot_pictures, scene::no_textures()) << "no pair is written";
-    models.first_slot = 10;
+    EXPECT_EQ(slots->wanted, scene::no_textures()) << "no pair is written";
+    models.first_slot = 600;
+    models.first_texture = 1000;
+    const Status texture_past = place_menu_textures(carousel, models, *slots);
+    ASSERT_FALSE(texture_past.ok());
+    EXPECT_EQ(texture_past.error().text, scene::mud_place_past);
+    EXPECT_EQ(slots->wanted, scene::no_textures());
+    // From slot 599: slot 599 is off the card, slot 600 shows slot 628, which holds no picture;
+    // neither changes a card place.
+    models.first_texture = 600;
+    models.first_slot = 599;
+    carousel.items[1] = 28;
     ASSERT_TRUE(place_menu_textures(carousel, models, *slots));
-    EXPECT_EQ(slots->slot_pictures[10], 302);
-    EXPECT_EQ(slots->slot_pictures[15], 304);
-    EXPECT_EQ(slots->slot_pictures[11], -1);
+    EXPECT_EQ(slots->wanted[10], -1);
+    EXPECT_EQ(slots->wanted[14], 125) << "slot 604 on card place 14";
 }
 
 TEST(CarouselPicture, TheCameraComesFromItsSource) {

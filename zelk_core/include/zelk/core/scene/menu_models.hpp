@@ -42,10 +42,13 @@ struct MenuObjectRecord {
 
 inline constexpr std::uint32_t menu_model_drawing = 512, menu_model_drawn = 256;
 
-// The front end's car pictures: eight a car from slot 700, the first 32 (the four cars a carousel
-// shows) on the card; the carousel gives car n's picture k the number 1,000 + 8 n + k.
+// The front end's car pictures: eight a car from slot 700, car n's picture k in slot 700 + 8 n +
+// k; the first 32 slots (the four cars a carousel shows) on the card, each showing the picture of
+// the car in view that the carousel gives it.
 inline constexpr std::size_t first_car_picture_slot = 700;
-inline constexpr std::uint32_t first_car_picture = 1000;
+// The menus' pictures: 26 from slot 600, the first eight on the card, each showing the picture the
+// menu wants there.
+inline constexpr std::uint32_t first_menu_picture_slot = 600;
 
 struct MenuModels {
     std::uint32_t carousel_word = 0;
@@ -56,8 +59,8 @@ struct MenuModels {
     // Bit 0: the carousel is seen from the fixed camera below, not the plain slot's.
     std::uint32_t fixed_camera_switch = 0;
     std::array<std::uint32_t, 12> fixed_camera{};
-    // The menu's first texture slot and first texture number.
-    std::uint32_t first_slot = 0, first_texture = 0;
+    // The menu's first texture slot and first texture number: the menus' picture slots.
+    std::uint32_t first_slot = first_menu_picture_slot, first_texture = first_menu_picture_slot;
 };
 
 }  // namespace zelk::scene

@@ -2,7 +2,9 @@
 // the live plain slot.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "zelk/base/math/matrix.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -14,6 +16,10 @@ namespace zelk::scene {
 // 0, 1 and 2, the translation, then the view's composed, rotation and normal matrices.
 enum class ViewMatrix : std::size_t { AxisX, AxisY, AxisZ, Translation, Composed, Rotation, Normal };
 x87::Matrix4 view_matrix(race::PlainSlot& slot, ViewMatrix which);
+
+// The view's camera words: the fourth word of every row of its composed, rotation and normal
+// matrices, twelve words 16 bytes apart from the composed matrix's first row.
+std::array<std::uint32_t, 12> view_camera_words(race::PlainSlot& slot);
 
 // The view record's angles (words 0..2) and camera place (words 14..16).
 inline constexpr std::size_t view_angles = 0;

@@ -99,6 +99,9 @@ Result<MemoryReport> memory_report(TextureSlots& slots);
 // names too. A card place past 1,023 changes nothing.
 Status map_kind_slots(TextureSlots& slots);
 
+// The card place of slot `slot` wants the system place of slot `shown` (both below 1,024):
+// nothing changes where the one has no card place or the other no system place.
+void show_slot_picture(TextureSlots& slots, std::size_t slot, std::size_t shown);
 // The card place of each picture: the lowest card place whose wanted system place holds it.
 void map_picture_card_places(TextureSlots& slots);
 

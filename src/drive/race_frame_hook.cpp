@@ -14,6 +14,7 @@
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "drive/credits_words.hpp"
+#include "drive/race_net.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -82,7 +83,7 @@ void use_race_frame(RaceHooks& hooks, RaceFrame& frame) {
             words.race_cars = shared::car_count(session);
             words.player_count = shared::player_count(session);
             words.player_cars = {view_car_number(shared::view_car_1(session)), view_car_number(shared::view_car_2(session))};
-            words.game_mode = shared::game_mode(session);
+            words.game_mode = race::frame_draw::views_game_mode(shared::game_mode(session), networked(context.net));
             words.race_record = race::frame_draw::race_record_words(session);
             words.race_time = context.race.race_time;
             words.stage_sounds = context.sound_feed != nullptr ? &context.sound_feed->sounds.stage : nullptr;

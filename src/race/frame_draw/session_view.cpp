@@ -114,6 +114,10 @@ void fill_preferences(const Image<blocks::SceneVars::size>& record, ViewScene& s
 
 }  // namespace
 
+std::uint32_t views_game_mode(std::uint32_t game_mode, bool networked) {
+    return networked && game_mode != 0 && game_mode != 2 ? 0 : game_mode;
+}
+
 RaceRecordWords race_record_words(Session& session) {
     namespace sc = settings_cell;
     const auto settings = owner_shared::settings::read(session);

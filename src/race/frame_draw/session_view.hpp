@@ -88,6 +88,11 @@ struct RaceViewWords {
     float sound_scale = 0;
 };
 
+// The game mode the views draw by. A mode other than 0 and 2 draws the viewed car alone (its
+// headlights, skids and parts too); in a network race every machine's car races on the course,
+// so there such a mode draws as 0 does. Any other race keeps its mode.
+std::uint32_t views_game_mode(std::uint32_t game_mode, bool networked);
+
 // One view of the frame: its slot, recorder, plain-slot copy (whose car cell holds the viewed
 // car's block), place and fog table. A mirror draws with the records of slot view + 2.
 struct SessionView {

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,6 +171,38 @@ bool shows_hud(const ScreenGrab& grab) {
     return true;
 }
 
+// The demo folder's options with its first player watching from in the car (view 0).
+std::string in_car_options() {
+    std::string options = demo_options(false);
+    const std::string chase = "view = 4";
+    options.replace(options.find(chase), chase.size(), "view = 0");
+    return options;
+}
+
+// The pixels of a box that show the demo car's paint (either of its plate's two colours, a step or
+// so off through the frame's colour conversion).
+std::size_t car_paint_in(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+    constexpr int paint_slack = 3;
+    static const auto paints = demo_folder().car_paint;
+    std::size_t painted = 0;
+    for (std::uint32_t y = y0; y < y1 && y < grab.height; ++y)
+        for (std::uint32_t x = x0; x < x1 && x < grab.width; ++x) {
+            const std::uint32_t p = grab.at(x, y);
+            const std::array<int, 3> rgb{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                                         static_cast<int>(p & 0xFF)};
+            painted += std::any_of(paints.begin(), paints.end(), [&](const auto& paint) {
+                for (std::size_t c = 0; c < 3; ++c)
+                    if (std::abs(rgb[c] - int{paint[c]}) > paint_slack) return false;
+                return true;
+            });
+        }
+    return painted;
+}
+
+// Where a car ahead shows on the 800 x 600 screen: the view's band between the time block above
+// and the dial and map below.
+std::size_t paint_ahead(const ScreenGrab& grab) { return car_paint_in(grab, 0, 120, 800, 440); }
+
 // The pixels inked in the chat panel, between the table's band and the rule over the buttons.
 std::size_t chat_ink(const ScreenGrab& grab) {
     std::size_t inked = 0;
@@ -193,6 +227,10 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     ASSERT_TRUE(joiner_display.running()) << joiner_display.why();
     TempDir dir;
     write_folder(dir.path(), demo_folder());
+    // Each player watches from in the car (view 0, which does not draw the own car): any car
+    // paint in a window is the other player's car. (The joiner's first start copies the folder's
+    // var as its own.)
+    std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::trunc) << in_car_options();
     const std::filesystem::path host_log = dir.path() / "var/logfile.txt";
     const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
     const std::filesystem::path host_program_log = dir.path() / "zelk.log";
@@ -302,18 +340,17 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     ASSERT_TRUE(file_gets(joiner_program_log, "replay check: recording, clock 1000", 60s))
         << meeting_text(joiner_program_log);
 
-    // Each watches its own car as its player's options ask (the demo folder's player: the chase
-    // view, the HUD drawn from its display switches), the joiner's car being car 1, not car 0: both
-    // windows show the HUD's panel, over views of two different cars.
-    std::vector<ScreenGrab> racing;
-    for (PlayedGame* copy : {&host, &joiner}) {
-        racing.push_back(copy->grab_until(shows_hud));
-        ASSERT_TRUE(racing.back().present()) << (copy == &host ? "the host" : "the joiner");
-    }
-    EXPECT_GT(pixels_differing(racing[0], racing[1], 200, 120, 600, 440), 400u * 320 / 10);
-    // Keypad 0, held a moment so that race frames see it down, writes screenshots of the race
-    // frame, the HUD's panel over the view. (The lobby's keypad 0 wrote the lobby's screenshot
-    // alone: none of the loading picture at the race's start.)
+    // Each watches from in its car, which it does not draw; the cars stand where they started,
+    // the host's a little ahead of the joiner's and to its left: the joiner sees the host's car
+    // ahead in its view. Keypad 0, held a moment so that race frames see it down, then writes
+    // screenshots of the race frame, the HUD's panel over the view, the host's car in the
+    // joiner's. (The lobby's keypad 0 wrote the lobby's screenshot alone: none of the loading
+    // picture at the race's start.)
+    const ScreenGrab ahead = joiner.grab_until([](const ScreenGrab& g) { return shows_hud(g) && paint_ahead(g) > 1000; });
+    ASSERT_TRUE(ahead.present()) << "no car ahead of the joiner: " << paint_ahead(joiner.grab());
+    const ScreenGrab hosts = host.grab_until(shows_hud);
+    ASSERT_TRUE(hosts.present()) << "the host";
+    EXPECT_GT(pixels_differing(ahead, hosts, 200, 120, 600, 440), 400u * 320 / 10);
     for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}}) {
         const std::filesystem::path shots = folder / "savedata/snapshot";
         const std::vector<std::filesystem::path> before = screenshots_in(shots);
@@ -325,6 +362,7 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
             const ScreenGrab in_race = screenshot_grab(shot);
             if (!in_race.present()) continue;  // still being written
             EXPECT_TRUE(shows_hud(in_race)) << shot;
+            if (copy == &joiner) EXPECT_GT(paint_ahead(in_race), 1000u) << shot;
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "race/frame_draw/session_view.hpp"
 #include "race/frame_draw/view_scene_step.hpp"
 #include "zelk/test/polygon_scene.hpp"
 
@@ -74,6 +75,27 @@ TEST_F(CarWordsTest, TheViewSlotNamesTheViewedCar) {
     ASSERT_TRUE(set_car_drawing_words(input, *slot).ok());
     EXPECT_EQ(word(1), 0x121u);
     EXPECT_EQ(word(2), 0x112u);
+}
+
+// The players' cars of a network race are drawn whatever the game mode: a rally stage's mode 1
+// hides every car but the viewed one in a race of this machine alone, never the other machines'.
+TEST_F(CarWordsTest, InANetworkRaceTheOtherMachinesCarsAreDrawn) {
+    input.player_cars = {0, 0};
+    struct Case {
+        std::uint32_t game_mode;
+        bool networked;
+        std::uint32_t word;
+    };
+    const Case cases[] = {{0, false, 0x121}, {1, false, 0}, {2, false, 0x121}, {3, false, 0}, {4, false, 0},
+                          {0, true, 0x121},  {1, true, 0x121}, {2, true, 0x121}, {3, true, 0x121}, {4, true, 0x121}};
+    for (const Case& c : cases) {
+        input.game_mode = views_game_mode(c.game_mode, c.networked);
+        ASSERT_TRUE(set_car_drawing_words(input, *slot).ok());
+        EXPECT_EQ(word(1), c.word) << "mode " << c.game_mode << (c.networked ? ", networked" : "");
+        EXPECT_EQ(word(2), c.word) << "mode " << c.game_mode << (c.networked ? ", networked" : "");
+    }
+    EXPECT_EQ(views_game_mode(2, true), 2u) << "the arcade's own mode is kept";
+    EXPECT_EQ(views_game_mode(3, false), 3u);
 }
 
 TEST_F(CarWordsTest, RefusalsComeBeforeAnyWordIsWritten) {

@@ -1,6 +1,6 @@
 // A single rally as a player starts it in the demo folder, player 1 first taking a gamepad on his
-// controller page by the pad alone (pad_walk.hpp), which in the race speeds the car up, has its
-// motors set and is unplugged, the race going on from the keys: one player, the car with an automatic
+// controller page by the pad alone (pad_walk.hpp), which in the race turns the car and speeds it
+// up, has its motors set and is unplugged, the race going on from the keys: one player, the car with an automatic
 // gearbox chosen on the car screen, the stage screen (the stage's card and best time shown on
 // both stages) moved on to 1-2, the race loaded on that stage's course (the sprint's) and the
 // accelerate key held from the pad's going to the finish; the stage result, the rally's review and

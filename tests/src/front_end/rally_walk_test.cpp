@@ -202,6 +202,7 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     WALK(walk.wait("menu::replay_viewer: action 12: at 0,"));
     WALK(escape_viewer(walk));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     // Each play of the race's replay or its copies in the slots checked as the recording did.
     const std::string log = run.log();
     const std::vector<std::string> recorded = check_lines(log, "recording");

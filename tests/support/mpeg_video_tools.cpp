@@ -18,7 +18,9 @@ std::optional<std::vector<std::uint8_t>> ffmpeg_mpeg_film(const std::filesystem:
     if (recipe.sound) argv.insert(argv.end(), {"-f", "lavfi", "-i", recipe.sound_source});
     argv.insert(argv.end(), recipe.video.begin(), recipe.video.end());
     if (recipe.sound) argv.insert(argv.end(), {"-c:a", "mp2", "-ac", "2"});
-    argv.insert(argv.end(), {"-f", recipe.format, out.string()});
+    // One encoding thread: with more, the encoder's bytes depend on how many processors the
+    // process may use, and a film cut in half is cut at another place on another machine.
+    argv.insert(argv.end(), {"-threads", "1", "-f", recipe.format, out.string()});
     if (!run_mpeg_tool(argv)) return std::nullopt;
     return read_mpeg_file(out);
 }

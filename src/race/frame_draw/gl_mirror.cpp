@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "race/frame_draw/gpu_mirror.hpp"
 #include "render/draw.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
@@ -32,6 +33,21 @@ std::vector<std::uint32_t> sample_read_back(std::span<const std::uint8_t> frame,
     return scaled;
 }
 
+ScaledFrame wait_for_scaled_frame(const std::function<Result<ScaledFrame>()>& ask) {
+    const auto started = std::chrono::steady_clock::now();
+    Result<ScaledFrame> got = ask();
+    if (got.ok() && !got.value()) return std::nullopt;
+    render::RenderStats& stats = render::render_stats();
+    stats.hardware_waits.fetch_add(1);
+    stats.hardware_wait_micros.fetch_add(static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count()));
+    if (!got.ok()) {
+        logfile::write_program_line(std::string(stretched_frame_lost) + got.error().text);
+        return std::nullopt;
+    }
+    return std::move(got.value());
+}
+
 store::MirrorBackend gl_mirror_backend(GlMirrorLink link, const store::MirrorScreen& screen) {
     store::MirrorBackend backend;
     backend.frame_in_flight = link.frame_in_flight;
@@ -44,21 +60,14 @@ store::MirrorBackend gl_mirror_backend(GlMirrorLink link, const store::MirrorScr
         if (shared->send) (void)shared->send(render::gles::request::Mirror{render::gles::request::Capture{width, height}});
         return true;
     };
-    backend.scaled_frame = [shared, same_size, screen](std::uint32_t width,
-                                                       std::uint32_t height) -> std::optional<std::vector<std::uint32_t>> {
+    backend.scaled_frame = [shared, same_size, screen](std::uint32_t width, std::uint32_t height) -> ScaledFrame {
         if (!same_size || !shared->read_frame) return std::nullopt;
         if (shared->bring_canvas_rows) shared->bring_canvas_rows();
-        const auto started = std::chrono::steady_clock::now();
-        Result<render::ReadBackPixels> reply = shared->read_frame();
-        render::RenderStats& stats = render::render_stats();
-        stats.hardware_waits.fetch_add(1);
-        stats.hardware_wait_micros.fetch_add(static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count()));
-        if (!reply.ok()) {
-            logfile::write_program_line(std::string(stretched_frame_lost) + reply.error().text);
-            return std::nullopt;
-        }
-        return sample_read_back(reply.value(), screen.width, screen.height, width, height);
+        return wait_for_scaled_frame([&]() -> Result<ScaledFrame> {
+            Result<render::ReadBackPixels> reply = shared->read_frame();
+            if (!reply.ok()) return reply.error();
+            return ScaledFrame{sample_read_back(reply.value(), screen.width, screen.height, width, height)};
+        });
     };
     return backend;
 }
@@ -92,10 +101,13 @@ GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const store::MirrorScre
 std::optional<store::MirrorOutcome> copy_view_mirror(gfx::GfxOwner& frame, const MirrorStep& step) {
     if (!step.copy || step.mirror_switch != 1) return std::nullopt;
     store::MirrorBackend backend;
+    const bool in_flight = render::frame_in_flight().load();
     if (render::backend::is_gl())
         backend = gl_mirror_backend(running_gl_link(frame, step.screen), step.screen);
+    else if (render::backend::is_gpu())
+        backend = gpu_mirror_backend(in_flight, {frame.surface.screen_handle, step.screen.width, step.screen.height});
     else
-        backend.frame_in_flight = render::frame_in_flight().load();
+        backend.frame_in_flight = in_flight;
     return store::copy_mirror_picture(frame, step.surface, step.video, step.screen, backend);
 }
 

@@ -19,6 +19,13 @@ namespace zelk::race::frame_draw {
 
 inline constexpr std::string_view stretched_frame_lost = "render: the stretched frame did not come back: ";
 
+// The frame a backend scaled to the mirror's size: none when it has none of the screen's size.
+using ScaledFrame = std::optional<std::vector<std::uint32_t>>;
+// Asks a backend for its scaled frame, counting the wait as one hardware wait with its
+// microseconds (none when the backend had no frame to give); a failure logs
+// stretched_frame_lost + why and gives none.
+ScaledFrame wait_for_scaled_frame(const std::function<Result<ScaledFrame>()>& ask);
+
 // The running OpenGL backend as the mirror copy speaks to it.
 struct GlMirrorLink {
     bool frame_in_flight = false;
@@ -58,8 +65,9 @@ GlMirrorLink running_gl_link(const gfx::GfxOwner& frame, const draw_calls::textu
 namespace zelk::race::frame_draw {
 
 // The mirror copy of a view's frame step: run only when the caller asks for it and the race's
-// mirror switch is 1, over the running backend (the OpenGL link when the OpenGL thread draws,
-// else the software rasteriser, which never holds). None when it did not run.
+// mirror switch is 1, over the running backend (the OpenGL link when the OpenGL thread draws, the
+// GPU's halves when the SDL GPU backend does, else the software rasteriser, which never holds).
+// None when it did not run.
 struct MirrorStep {
     bool copy = false;
     std::uint8_t mirror_switch = 0;

@@ -88,23 +88,12 @@ void bring_back_gpu_frame(gpu::GpuBackend& b, const HandBackScreen& screen) {
         logfile::write_program_line("render: the frame did not come back: " + e.text);
     };
     // The frame is of the targets' size, the size of the last frame the backend drew.
-    const gfx::SharedPixels held = gfx::find_locked_pixels(screen.handle);
-    if (b.width == 0 || !held || bytes_of(*held).size() < std::uint64_t{b.width} * b.height * 4) {
-        failed({ErrorKind::Recoverable, "the screen is smaller than the GPU's frame"});
-        return;
-    }
-    const draw_calls::NotedDrawing rows_only;
-    draw_calls::DrawTarget target;
-    target.width = b.width;
-    target.height = b.height;
-    target.row_pitch = std::uint64_t{b.width} * 4;
-    target.picture = static_cast<std::int32_t>(screen.handle);
-    PreparedGpuFrame prepared = prepare_gpu_frame(b, target, rows_only);
-    if (Status drawn = dev::check(b, prepared.frame); !drawn) return failed(drawn.error());
+    Result<PreparedGpuFrame> prepared = draw_screen_rows(b, screen.handle);
+    if (!prepared) return failed(prepared.error());
     const auto pixels = gpu::read_back(b, b.screen_colour);
     if (!pixels) return failed(pixels.error());
     // The target's texels are the screen's (blue first); the fourth byte is 0 as in any frame brought back.
-    const std::span<std::uint8_t> into = prepared.frame.picture;
+    const std::span<std::uint8_t> into = prepared->frame.picture;
     const std::size_t bytes = std::min(into.size(), pixels->size()) / 4 * 4;
     std::memcpy(into.data(), pixels->data(), bytes);
     for (std::size_t i = 3; i < bytes; i += 4) into[i] = 0;

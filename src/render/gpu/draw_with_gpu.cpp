@@ -1,6 +1,7 @@
 #include "render/gpu/draw_with_gpu.hpp"
 
 #include "fatal/refuse.hpp"
+#include "render/dev/check.hpp"
 #include "render/background/pending_background.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
@@ -75,6 +76,21 @@ PreparedGpuFrame prepare_gpu_frame(gpu::GpuBackend& b, const draw_calls::DrawTar
         if (!held) return std::nullopt;
         return textures::to_rgba(*held, item);
     };
+    return prepared;
+}
+
+Result<PreparedGpuFrame> draw_screen_rows(gpu::GpuBackend& b, std::uint32_t picture) {
+    const gfx::SharedPixels held = gfx::find_locked_pixels(picture);
+    if (b.width == 0 || !held || std::min(held->length, held->memory_length()) < std::uint64_t{b.width} * b.height * 4)
+        return Error{ErrorKind::Recoverable, "the screen is smaller than the GPU's frame"};
+    static const draw_calls::NotedDrawing rows_only;
+    draw_calls::DrawTarget target;
+    target.width = b.width;
+    target.height = b.height;
+    target.row_pitch = std::uint64_t{b.width} * 4;
+    target.picture = static_cast<std::int32_t>(picture);
+    PreparedGpuFrame prepared = prepare_gpu_frame(b, target, rows_only);
+    ZELK_TRY(dev::check(b, prepared.frame));
     return prepared;
 }
 

@@ -21,6 +21,12 @@ struct PreparedGpuFrame {
 PreparedGpuFrame prepare_gpu_frame(gpu::GpuBackend& backend, const draw_calls::DrawTarget& target,
                                    const draw_calls::NotedDrawing& drawing);
 
+// The screen picture's canvas rows written since the last frame, drawn at the targets' size as a
+// frame of their own through the developer checks; "the screen is smaller than the GPU's frame"
+// when no frame was drawn yet or the picture cannot hold one of the targets' size, else the
+// draw's error. The frame holds the picture's pixels.
+Result<PreparedGpuFrame> draw_screen_rows(gpu::GpuBackend& backend, std::uint32_t picture);
+
 // False when the GPU backend does not run on a device (nothing is drawn). A draw that fails is
 // logged as "render: the frame did not finish: {why}".
 bool draw_with_gpu(const draw_calls::DrawTarget& target, const draw_calls::NotedDrawing& drawing);

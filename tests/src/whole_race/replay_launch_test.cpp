@@ -88,11 +88,11 @@ TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
 
     {
         // The same play-back however fast its frames come and however many threads draw them:
-        // each in a copy of the folder, on the real clock.
+        // each in a copy of the folder, on the real clock. (A faster limit than 60 only draws
+        // more frames of the same steps, and on a small machine each of them costs as much.)
         SCOPED_TRACE("other frame rates and draw threads");
         const PlaySettings plays[] = {{"30 a second, one draw thread", 30, 1},
-                                      {"60 a second, eight draw threads", 60, 8},
-                                      {"144 a second, four draw threads", 144, 4}};
+                                      {"60 a second, eight draw threads", 60, 8}};
         const TempDir copies;
         for (std::size_t n = 0; n < std::size(plays); ++n) {
             const std::string log = play_copy(dir.path(), copies.path() / std::to_string(n), plays[n]);

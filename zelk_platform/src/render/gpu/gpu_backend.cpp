@@ -147,6 +147,20 @@ Result<std::unique_ptr<GpuBackend>> start(std::shared_ptr<Device> device) {
     return backend;
 }
 
+void release_mirror(GpuBackend& b) {
+    if (!b.mirror) return;
+    drop(*b.device, b.mirror->target);
+    if (b.mirror->scratch)
+        for (TextureRecord& t : *b.mirror->scratch) drop(*b.device, t);
+    b.mirror.reset();
+}
+
+void release_stretch(GpuBackend& b) {
+    drop(*b.device, b.stretch.target);
+    drop(*b.device, b.stretch.download);
+    b.stretch = {};
+}
+
 void release(GpuBackend& b) {
     if (!b.device) return;
     Device& d = *b.device;
@@ -155,12 +169,8 @@ void release(GpuBackend& b) {
                              &b.check.picture, &b.check.colour, &b.check.depth})
         drop(d, *t);
     for (TextureRecord& t : b.larger.colours) drop(d, t);
-    if (b.mirror) {
-        drop(d, b.mirror->target);
-        if (b.mirror->scratch)
-            for (TextureRecord& t : *b.mirror->scratch) drop(d, t);
-        b.mirror.reset();
-    }
+    release_mirror(b);
+    release_stretch(b);
     for (TransferBufferRecord* t :
          {&b.canvas_upload, &b.background_upload, &b.scene_upload, &b.quads.upload, &b.check.upload})
         drop(d, *t);

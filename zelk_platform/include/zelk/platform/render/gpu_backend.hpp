@@ -74,6 +74,14 @@ struct MirrorRecord {
     std::optional<std::vector<TextureRecord>> scratch;  // levels 1 .. n - 1; none before the mirror pass
 };
 
+// The drawn frame stretched to the mirror's size and the download buffer it is read back through
+// (width x height x 4 bytes); width 0 while none is made.
+struct StretchTarget {
+    TextureRecord target;
+    TransferBufferRecord download;
+    std::uint32_t width = 0, height = 0;
+};
+
 struct QuadLayer {
     bool made = false;
     MadePipeline pipeline;
@@ -131,6 +139,7 @@ struct GpuBackend {
     LargerTargets larger;
     CheckTextures check;
     std::optional<MirrorRecord> mirror;
+    StretchTarget stretch;
     MadePipeline mirror_reduce;  // made on the first mirror with mip levels
     bool kept_present = false;
     std::uint32_t kept_index = 0;
@@ -144,6 +153,10 @@ struct GpuBackend {
 Result<std::unique_ptr<GpuBackend>> start(std::shared_ptr<sdl_gpu::Device> device);
 // Releases every GPU object the backend holds.
 void release(GpuBackend& backend);
+// The mirror's target and its scratch levels released; the backend has no mirror record after.
+void release_mirror(GpuBackend& backend);
+// The stretch target and its download buffer released.
+void release_stretch(GpuBackend& backend);
 
 // The screen targets at the size; nothing when unchanged; on a failure the old ones stay.
 Status make_targets(GpuBackend& backend, std::uint32_t width, std::uint32_t height);

@@ -119,8 +119,13 @@ void replay_check_log(RaceContext& context) {
     for (std::uint32_t c = 0; c < shown; ++c) {
         const ImageCRef<blocks::car_size> block(cars->data() + c * blocks::car_size);
         const auto record = replay_state::car_record(block);
-        line += fmt::format(" car {} {:08x} speed {:08x} gear {};", c, staging_record_hash(record.all()),
-                            block.u32(physics::car::abs_speed), block.i32(car::gear));
+        // The way the car faces on the ground: its forward axis's x and z, as the computer
+        // drivers take them from the orientation.
+        const float facing_x = -block.f32(car::orientation + 8), facing_z = block.f32(car::orientation + 40);
+        line += fmt::format(" car {} {:08x} speed {:08x} gear {} steering {} facing {:08x} {:08x};", c,
+                            staging_record_hash(record.all()), block.u32(physics::car::abs_speed), block.i32(car::gear),
+                            block.i32(car::steering_input), std::bit_cast<std::uint32_t>(facing_x),
+                            std::bit_cast<std::uint32_t>(facing_z));
     }
     program_log::write_line(line);
 }

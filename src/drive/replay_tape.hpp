@@ -28,7 +28,9 @@ Status controls_from_tape(RaceContext& context, std::uint32_t car);
 // While recording or playing, when car 0's step counter is 1 or a multiple of 1,000, one line in
 // zelk.log: "replay check: " the mode, ", clock " the counter and ":", then for each of the first
 // min(cars, 4) cars " car " its number, its FNV-1a hash over its staging record, " speed " and its
-// speed word, " gear " and its gear word, and ";". A recording and its play-back log the same.
+// speed word, " gear " and its gear word, " steering " and its steering input, " facing " and the
+// x and z of the way it faces (its forward axis, as two f32 words), and ";". A recording and its
+// play-back log the same.
 void replay_check_log(RaceContext& context);
 // The 32-bit FNV-1a hash over a staging record's 417 words, each word's bytes lowest first.
 std::uint32_t staging_record_hash(std::span<const std::uint8_t> record);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <vector>
 
@@ -431,10 +432,15 @@ TEST(Tape, APlayBacksCarsTakeTheTapesTheirReplayCarries) {
 }
 
 // The replay check log: at step 1 and each thousandth, each of the first four cars' hash,
-// speed and gear word, in zelk.log.
+// speed, gear and steering words and the way it faces, in zelk.log.
 TEST(Tape, TheReplayCheckLogNamesEachCarAtItsClocks) {
     test::RaceFixture race(5);
     race.set_replay_mode(1);
+    race.set_car_i32(1, car::steering_input, -300);
+    // Car 1 faces along x and half as far along z (its forward axis turned round, as the
+    // orientation keeps it, in its x word).
+    race.set_car_i32(1, car::orientation + 8, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(-1.0f)));
+    race.set_car_i32(1, car::orientation + 40, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(0.5f)));
     test::ProgramLines lines;
     for (const std::int32_t clock : {1, 2, 999, 1000, 2000}) {
         race.set_car_i32(0, car::step_clock, clock);
@@ -448,6 +454,7 @@ TEST(Tape, TheReplayCheckLogNamesEachCarAtItsClocks) {
     EXPECT_TRUE(all[1].starts_with("replay check: recording, clock 1000: car 0 ")) << all[1];
     EXPECT_EQ(std::count(all[0].begin(), all[0].end(), ';'), 4) << "the first four cars";
     EXPECT_NE(all[0].find(" gear "), std::string::npos);
+    EXPECT_NE(all[0].find(" steering -300 facing 3f800000 3f000000; car 2 "), std::string::npos) << "car 1's";
     EXPECT_NE(all[1].find(" car 3 "), std::string::npos);
     EXPECT_EQ(all[1].find(" car 4 "), std::string::npos);
 }

@@ -46,6 +46,7 @@ TEST(NamesWalk, ANamedSetUpIsWrittenAndItsNameIsThereOnTheNextStart) {
     EXPECT_EQ(bytes.substr(0, 4), "CRSU");
     EXPECT_EQ(bytes.substr(16, 4), std::string("Mud\0", 4));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 
     // The next start: Return on the slot empties its name for typing; Return again on the empty
     // name puts back the one the start read, all three characters of it.
@@ -54,6 +55,7 @@ TEST(NamesWalk, ANamedSetUpIsWrittenAndItsNameIsThereOnTheNextStart) {
     WALK(run.walk->wait("shell::text_input: on"));
     WALK(run.walk->press("Return", "menu::name_entry: key 28 taken, 3 characters"));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
 // The section's end shows its winner's finish on course 0: the folder's stage course stands in
@@ -137,6 +139,7 @@ TEST(NamesWalk, AChampionshipSavedAtItsStandingsIsLoadedOnTheNextStart) {
     EXPECT_EQ(bytes.substr(0, 4), "Q7SG");
     EXPECT_EQ(bytes.substr(16, 5), std::string("Snow\0", 5));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 
     // The next start: slot 0 (item 1) of the load page goes on with the saved championship, at its
     // next section's welcome.
@@ -147,6 +150,7 @@ TEST(NamesWalk, AChampionshipSavedAtItsStandingsIsLoadedOnTheNextStart) {
     WALK(run.walk->press("Return", fmt::format("{}: key 28 taken, item 1", load_page)));
     WALK(run.walk->wait("menu::welcome_loop: takes keys"));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
 }  // namespace names_walk_test

@@ -1,15 +1,19 @@
 // A walk's gamepad: SDL's virtual gamepad plugged into the walked game (the pad library preloaded
 // into it), with which player 1 goes from the main menu to his controller page by the D-pad and
-// the south button alone and takes the pad as his controller, and which, in the race that player
-// starts, speeds the car up with its right trigger, feels the road in its rumble motors and is then
+// the south button alone and takes the pad as his controller (the page, opened again, sets it up and
+// the game log lists it), and which, in the race that player starts, turns the car with its left
+// stick, speeds it up with its right trigger, feels the road in its rumble motors and is then
 // unplugged, the race going on from the keyboard.
 #pragma once
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -66,6 +70,13 @@ struct PadWalk {
             if (WalkStep moved = move(walk, pad_button::dpad_down, "Down"); !moved) return moved;
         for (int k = 0; k < rumble_steps; ++k)
             if (WalkStep raised = move(walk, pad_button::dpad_right, "Right"); !raised) return raised;
+        // Opened again with the pad as his controller, the page sets the pad up for him: the game
+        // log lists its settings (controller 0 of the table, its five axes and ten buttons, ...).
+        if (WalkStep back = pad_press(walk, line, pad_button::east, "menu::player_pages::player1_details: takes keys");
+            !back)
+            return back;
+        if (WalkStep page = open(walk, "menu::player_pages::player1_controller"); !page) return page;
+        if (WalkStep listed = game_log_shows(run, "JOY: 0 5 10 axmode= "); !listed) return listed;
         for (std::string_view loop : {std::string_view("menu::player_pages::player1_details"),
                                       std::string_view("menu::player_details_loop"),
                                       std::string_view("menu::options_loop"), main_menu})
@@ -78,24 +89,35 @@ struct PadWalk {
         return {};
     }
 
-    // In a race under way on the pad: from the first check line after the go the right trigger is
-    // held, and by the next line (ten seconds of race on) it has sped the car up; once the game
-    // has set the pad's motors too, the trigger is let go and the pad unplugged, and the game says
-    // it has gone.
+    // In a race under way on the pad: from the race's first check line the left stick is held a
+    // little to the left, and by the next line (ten seconds on, the car creeping on the line) it
+    // has turned the car's steering to the left and the car with it; the stick is then centred and
+    // the right trigger held, and by the line after (ten more seconds) the trigger has sped the car
+    // up, its steering straight again and the car on the heading it had. Once the game has set the
+    // pad's motors too, the trigger is let go and the pad unplugged, and the game says it has gone.
     WalkStep drive_until_felt_then_unplug(MenuWalk& walk, WalkedGame& run) {
         // The motors' settings before the race's own (the controller page may have set some).
         const std::size_t before = line.rumbles().size();
-        if (WalkStep gone = walk.wait("replay check: recording, clock 1000:"); !gone) return gone;
-        if (!line.axis(pad_axis::trigger_right, 32767)) return {"the right trigger was not pulled"};
-        constexpr std::string_view next_check = "replay check: recording, clock 2000:";
-        if (WalkStep on = walk.wait(next_check); !on) return on;
-        const std::string log = run.log();
-        const std::size_t at = log.rfind(next_check);
-        float speed = 0;
-        std::uint32_t bits = 0;
-        if (std::sscanf(log.c_str() + at + next_check.size(), " car 0 %*8x speed %8x", &bits) == 1)
-            std::memcpy(&speed, &bits, sizeof speed);
-        if (!(speed > 5.0f)) return {fmt::format("the right trigger drove the car at {} only", speed)};
+        const CheckedCar start = checked_car(walk, run, "replay check: recording, clock 1:");
+        if (!start.step) return start.step;
+        if (!line.axis(pad_axis::left_x, stick_left)) return {"the left stick was not moved"};
+        const CheckedCar standing = checked_car(walk, run, "replay check: recording, clock 1000:");
+        if (!standing.step) return standing.step;
+        if (!(standing.steering < -steered))
+            return {fmt::format("the stick held left turned the car's steering to {} only", standing.steering)};
+        const double turned = standing.heading - start.heading;
+        if (!(std::abs(turned) > least_turn))
+            return {fmt::format("the stick held left turned the car by {} degrees only", turned)};
+        if (!line.axis(pad_axis::left_x, 0) || !line.axis(pad_axis::trigger_right, 32767))
+            return {"the stick was not centred or the right trigger not pulled"};
+        const CheckedCar driven = checked_car(walk, run, "replay check: recording, clock 2000:");
+        if (!driven.step) return driven.step;
+        if (!(driven.speed > 5.0f)) return {fmt::format("the right trigger drove the car at {} only", driven.speed)};
+        if (driven.steering != 0)
+            return {fmt::format("the centred stick left the car's steering at {}", driven.steering)};
+        if (!(std::abs(driven.heading - standing.heading) < least_turn))
+            return {fmt::format("with the stick centred the car turned from {} to {} degrees", standing.heading,
+                                driven.heading)};
         if (WalkStep felt = rumbled(before); !felt) return felt;
         if (!line.axis(pad_axis::trigger_right, trigger_released) || !line.detach())
             return {"the pad was not unplugged"};
@@ -103,6 +125,32 @@ struct PadWalk {
     }
 
   private:
+    // A quarter of the stick's way to the left (the car creeps on the line, and turned any
+    // further it would leave the sprint's straight before the finish), the steering (of the car's
+    // -256 .. 256) and the turn in degrees that show it.
+    static constexpr int stick_left = -8192, steered = 16;
+    static constexpr double least_turn = 0.1;
+    // Car 0 as a check line of the race shows it: its speed, steering and heading (in degrees,
+    // from the way it faces).
+    struct CheckedCar {
+        WalkStep step;
+        float speed = 0;
+        int steering = 0;
+        double heading = 0;
+    };
+    static CheckedCar checked_car(MenuWalk& walk, WalkedGame& run, std::string_view check) {
+        CheckedCar car{walk.wait(check)};
+        if (!car.step) return car;
+        const std::string log = run.log();
+        const std::size_t at = log.rfind(check);
+        std::uint32_t speed = 0, facing_x = 0, facing_z = 0;
+        if (std::sscanf(log.c_str() + at + check.size(), " car 0 %*8x speed %8x gear %*d steering %d facing %8x %8x;",
+                        &speed, &car.steering, &facing_x, &facing_z) != 4)
+            car.step = {fmt::format("no speed, steering and heading of car 0 on the line \"{}\"", check)};
+        car.speed = std::bit_cast<float>(speed);
+        car.heading = std::atan2(std::bit_cast<float>(facing_z), std::bit_cast<float>(facing_x)) * 180.0 / std::numbers::pi;
+        return car;
+    }
     // The ink across the controller page's first line of values, where the controller's name
     // stands (the table's "(1) " and the pad's name).
     static std::uint32_t name_row(const ScreenGrab& grab) {
@@ -119,6 +167,18 @@ struct PadWalk {
             !opened)
             return opened;
         return walk.wait(fmt::format("{}: takes keys", loop));
+    }
+    // Waits until the game log (var/logfile.txt) holds `text`; gives up after the walk's time for a
+    // race.
+    static WalkStep game_log_shows(WalkedGame& run, std::string_view text) {
+        const std::filesystem::path game_log = run.folder.path() / "var/logfile.txt";
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (file_text(game_log).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > give_up)
+                return {fmt::format("the game log never showed \"{}\"", text)};
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return {};
     }
     // Waits for a report of the pad's motors past the first `before` (the game's own clock: the race's
     // effects run every 40 ms); gives up after the walk's time for a race.

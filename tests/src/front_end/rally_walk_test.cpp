@@ -1,6 +1,6 @@
 // A single rally as a player starts it in the demo folder, player 1 first taking a gamepad on his
-// controller page by the pad alone (pad_walk.hpp), which in the race speeds the car up, has its
-// motors set and is unplugged, the race going on from the keys: one player, the car with an automatic
+// controller page by the pad alone (pad_walk.hpp), which in the race turns the car and speeds it
+// up, has its motors set and is unplugged, the race going on from the keys: one player, the car with an automatic
 // gearbox chosen on the car screen, the stage screen (the stage's card and best time shown on
 // both stages) moved on to 1-2, the race loaded on that stage's course (the sprint's) and the
 // accelerate key held from the pad's going to the finish; the stage result, the rally's review and
@@ -202,6 +202,7 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     WALK(walk.wait("menu::replay_viewer: action 12: at 0,"));
     WALK(escape_viewer(walk));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     // Each play of the race's replay or its copies in the slots checked as the recording did.
     const std::string log = run.log();
     const std::vector<std::string> recorded = check_lines(log, "recording");

@@ -38,8 +38,13 @@
 #include "physics/course/wear.hpp"
 #include "physics/layout.hpp"
 #include "physics/race_fields.hpp"
+#include "effects/particles/car_marks.hpp"
+#include "effects/particles/exhaust.hpp"
 #include "effects/ring_entries.hpp"
 #include "effects/windscreen/shadow_view.hpp"
+#include "hud/frame/frame_owner.hpp"
+#include "race/frame_draw/view_frame_step.hpp"
+#include "scene/view_place.hpp"
 #include "race_run.hpp"
 #include "race/frame_draw/session_view.hpp"
 #include "race/level/course_prefs.hpp"
@@ -1035,11 +1040,74 @@ std::set<std::uint32_t> ring_kinds(marks::ParticleRing& ring) {
 // camera (the demo car's own views lie within a metre of the car, where the wheels' particles
 // are nearer than the sprites' near depth or behind the camera); past the start (9 s in) the car
 // is thrown into a full-throttle turn at full lock, so that it slides on the gravel. Every fourth
-// frame is kept with the kinds its ring held, with the marks or without them.
+// frame is kept with the kinds its ring held, with the marks or without them, and with where the
+// view put the car's exhaust point and its rear wheels' contacts.
+struct ViewedPoints {
+    std::array<double, 2> car{}, exhaust{}, rear_left{}, rear_right{};  // screen x, y
+    double metre = 0;  // a metre's length on the screen at the exhaust point's depth
+};
 struct DrawnRace {
     std::vector<std::vector<std::uint32_t>> frames;
     std::vector<std::set<std::uint32_t>> kinds;
+    std::vector<ViewedPoints> points;
 };
+
+// A world point (65,536 to the metre) through the view matrix the frame was drawn with (the last
+// of the Session's four, the one the effects take: rotation rows 0 to 2, the place row 3) and the
+// view's projection (its slot's projection scale about the view's effects centre): screen x and y
+// and the screen length of a metre at its depth.
+std::array<double, 3> viewed(const x87::Matrix4& view, double scale, const std::array<float, 2>& centre,
+                             const std::array<double, 3>& world) {
+    std::array<double, 3> in_view{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        in_view[c] = view.at(3, static_cast<int>(c));
+        for (std::size_t r = 0; r < 3; ++r) in_view[c] += world[r] * view.at(static_cast<int>(r), static_cast<int>(c));
+    }
+    const double k = scale / in_view[2];
+    return {in_view[0] * k + centre[0], centre[1] - in_view[1] * k, 65536.0 * k};
+}
+
+// Where the frame's view put car 0's exhaust point (the car's model point turned by its matrix, as
+// its smoke leaves it) and the contacts of its rear wheels (the car pass's contacts 2 and 3).
+ViewedPoints viewed_car_points(Session& session, race::FrameOwner& owner, std::uint32_t width, std::uint32_t height) {
+    namespace ms = marks_settings;
+    x87::Matrix4 view;
+    {
+        const auto matrices = session.frame.view_matrices.read();
+        for (std::size_t k = 0; k < 16; ++k) view.m[k] = matrices->f32(3 * race::view_matrices::matrix_size + 4 * k);
+    }
+    const scene::ViewPlace place = scene::place_of(owner.slots[0].plain);
+    race::frame_draw::EffectsCentreInput input;
+    input.screen_width = width;
+    input.screen_height = height;
+    input.width = place.width;
+    input.height = place.height;
+    const std::array<float, 2> centre = race::frame_draw::view_effects_centre(input);
+    const auto record = session.car_records.read();
+    const auto contact = [&](std::size_t wheel) {
+        std::array<double, 3> at{};
+        for (std::size_t c = 0; c < 3; ++c)
+            at[c] = record->f32(ms::car_part(0) + ms::contacts[wheel] + 4 * (ms::contact_word::contact_point + c));
+        const auto p = viewed(view, place.g, centre, at);
+        return std::array<double, 2>{p[0], p[1]};
+    };
+    ViewedPoints points;
+    points.rear_left = contact(2);
+    points.rear_right = contact(3);
+    const auto car = effects::car_matrix(session, record->u32(ms::car_part(0) + ms::matrix_car));
+    if (!car.ok()) return points;
+    const auto model = static_cast<std::size_t>(record->i32(ms::car_part(0) + ms::car_model));
+    const marks::CarPass pass = *session.marks.car_pass.read();
+    const effects::LoweredPoint off =
+        effects::rotate_offset(session.marks.splines.blend.read()->model_points[model], *car, pass.exhaust_scale,
+                               pass.exhaust_lift, session.marks.exhaust.read()->drop);
+    const auto e = viewed(view, place.g, centre, {car->at(3, 0) + off.x, car->at(3, 1) + off.y, car->at(3, 2) + off.z});
+    points.exhaust = {e[0], e[1]};
+    points.metre = e[2];
+    const auto middle = viewed(view, place.g, centre, {car->at(3, 0), car->at(3, 1), car->at(3, 2)});
+    points.car = {middle[0], middle[1]};
+    return points;
+}
 DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
     constexpr std::uint32_t kept_every = 4;
     constexpr std::uint32_t no_gear_choice = 14u << 8;
@@ -1048,6 +1116,8 @@ DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
     settings.screen_height = 240;
     settings.tape.push_back({1000, 0, 0x1FF, no_gear_choice, -0x1FF, 0});
     Owners* raced = nullptr;
+    race::FrameOwner* frame_owner = nullptr;
+    settings.race_made = [&frame_owner](drive::OwnedRace& race) { frame_owner = race.frame.owner.get(); };
     settings.prepare = [&raced, marked](Owners& owners) {
         ready_race(owners);
         raced = &owners;
@@ -1064,6 +1134,7 @@ DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
         if (count++ % kept_every != 0) return;
         seen.frames.emplace_back(pixels.begin(), pixels.end());
         seen.kinds.push_back(ring_kinds(raced->session->marks.ring));
+        seen.points.push_back(viewed_car_points(*raced->session, *frame_owner, settings.screen_width, settings.screen_height));
     };
     const RaceRunResult run = run_race(settings);
     for (const std::string& line : run.log_lines)
@@ -1082,7 +1153,11 @@ std::uint32_t differing_pixels(const std::vector<std::uint32_t>& a, const std::v
 // it differs from the same race's frame drawn without the marks (the race itself is the same, so
 // only the effects can tell the two apart). The grit and dust clouds of the slide show in every
 // such frame; the smoke alone, while the car stands before the start, in some of them (it shows
-// where the trackside camera sees the car's tail).
+// where the trackside camera sees the car's tail). The sprites lie where the frame's own view puts
+// what threw them: the smoke's pixels, in colours of the marks texture that no frame of the race
+// without the marks shows, start within 2 m of the exhaust point's place on the screen and trail
+// away from the car no farther than its quarter second of flight; the grit's, before the dust
+// clouds come, lie within a metre of a rear wheel's contact.
 TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
     const DrawnRace marked = draw_watched_race(race_of(30, 1), true), plain = draw_watched_race(race_of(30, 1), false);
     ASSERT_EQ(marked.frames.size(), plain.frames.size());
@@ -1099,6 +1174,50 @@ TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
         ++throwing_frames;
         EXPECT_GT(differing, 50u) << "frame " << f * 4;
     }
+    std::set<std::uint32_t> unmarked_colours;
+    for (const auto& frame : plain.frames)
+        for (const std::uint32_t p : frame) unmarked_colours.insert(p & 0xFFFFFF);
+    const auto distance = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1]);
+    };
+    std::uint32_t smoke_placed = 0, grit_placed = 0;
+    for (std::size_t f = 0; f < marked.frames.size(); ++f) {
+        const std::set<std::uint32_t>& kinds = marked.kinds[f];
+        const bool smoke_alone = kinds == std::set<std::uint32_t>{13};
+        const bool grit_alone = !kinds.contains(6) && (kinds.contains(16) || kinds.contains(17));
+        if (!smoke_alone && !grit_alone) continue;
+        SCOPED_TRACE(testing::Message() << "frame " << f * 4);
+        const ViewedPoints& at = marked.points[f];
+        ASSERT_GT(at.metre, 0.0) << "the car stands in front of the view";
+        double nearest = 1e9, farthest = 0;
+        std::array<double, 2> sum{};
+        std::size_t sprite_pixels = 0, by_rear_wheels = 0;
+        for (std::size_t i = 0; i < marked.frames[f].size(); ++i) {
+            const std::uint32_t colour = marked.frames[f][i] & 0xFFFFFF;
+            if (marked.frames[f][i] == plain.frames[f][i] || unmarked_colours.contains(colour)) continue;
+            ++sprite_pixels;
+            const std::array<double, 2> p{static_cast<double>(i % 320) + 0.5, static_cast<double>(i / 320) + 0.5};
+            const double from_exhaust = distance(p, at.exhaust) / at.metre;
+            nearest = std::min(nearest, from_exhaust);
+            farthest = std::max(farthest, from_exhaust);
+            sum[0] += p[0];
+            sum[1] += p[1];
+            if (std::min(distance(p, at.rear_left), distance(p, at.rear_right)) < at.metre) ++by_rear_wheels;
+        }
+        if (smoke_alone && sprite_pixels > 0) {
+            ++smoke_placed;
+            EXPECT_LT(nearest, 2.0) << "the smoke starts at the exhaust";
+            EXPECT_LT(farthest, 8.0) << "a quarter second's flight from the exhaust";
+            const std::array<double, 2> middle{sum[0] / sprite_pixels, sum[1] / sprite_pixels};
+            EXPECT_GT(distance(middle, at.car), distance(at.exhaust, at.car)) << "the smoke trails behind the car";
+        }
+        if (grit_alone) {
+            ++grit_placed;
+            EXPECT_GE(by_rear_wheels, 5u) << "grit at the rear wheels";
+        }
+    }
+    EXPECT_GE(smoke_placed, 40u);
+    EXPECT_GE(grit_placed, 2u);
     EXPECT_GE(throwing_frames, 8u) << "the car slid on the gravel";
     EXPECT_GE(smoking_frames, 8u) << "the car stood smoking";
     EXPECT_GT(smoke_shown, 0u) << "the exhaust smoke is drawn";

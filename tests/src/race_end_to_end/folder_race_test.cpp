@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1222,7 +1223,154 @@ TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
     EXPECT_GE(smoking_frames, 8u) << "the car stood smoking";
     EXPECT_GT(smoke_shown, 0u) << "the exhaust smoke is drawn";
 }
+
+// A race frame's noted drawing as the frame dump wrote it: each draw's vertices, its 64 states and
+// its texture's place among the frame's textures (-1 none); a clear has none of them.
+struct DumpedDraw {
+    bool clear = false;
+    std::vector<std::array<std::uint32_t, 8>> vertices;  // x, y, z, rhw, diffuse, specular, u, v
+    std::array<std::uint32_t, 64> states{};
+    std::int32_t texture = -1;
+};
+struct DumpedFrame {
+    std::uint32_t width = 0, height = 0, textures = 0;
+    std::vector<DumpedDraw> draws;
+    bool whole = false;  // the records end where the file ends
+};
+
+// Reads the dump file: "ZELKDUMP", the target, each texture's record with its texels (as many
+// bytes as its extent word), then the draws.
+DumpedFrame read_frame_dump(const std::vector<std::uint8_t>& bytes) {
+    DumpedFrame frame;
+    if (bytes.size() < 8 || std::string(bytes.begin(), bytes.begin() + 8) != "ZELKDUMP") return frame;
+    std::size_t at = 8;
+    const auto u32 = [&] {
+        if (at + 4 > bytes.size()) throw std::out_of_range("the dump ends inside a record");
+        const std::uint32_t v = std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+                                std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
+        at += 4;
+        return v;
+    };
+    frame.width = u32();
+    frame.height = u32();
+    (void)u32();  // bits a pixel
+    frame.textures = u32();
+    for (std::uint32_t t = 0; t < frame.textures; ++t) {
+        for (int k = 0; k < 8; ++k) (void)u32();  // size, pitch, bytes a texel and channel masks
+        at += u32();                             // the texels
+    }
+    const std::uint32_t count = u32();
+    for (std::uint32_t d = 0; d < count; ++d) {
+        DumpedDraw draw;
+        if (u32() == 2) {
+            draw.clear = true;
+            for (int k = 0; k < 4; ++k) (void)u32();
+        } else {
+            draw.vertices.resize(u32());
+            for (auto& vertex : draw.vertices)
+                for (std::uint32_t& word : vertex) word = u32();
+            for (std::uint32_t& state : draw.states) state = u32();
+            draw.texture = static_cast<std::int32_t>(u32());
+        }
+        frame.draws.push_back(std::move(draw));
+    }
+    frame.whole = at == bytes.size();
+    return frame;
+}
+
+// The marks info cell (a square of the demo's 16 x 16 grid over the marks texture) a fan's texture
+// corners lie in.
+std::uint32_t marks_cell_of(const DumpedDraw& draw) {
+    float u = 1, v = 1;
+    for (const auto& vertex : draw.vertices) {
+        u = std::min(u, std::bit_cast<float>(vertex[6]));
+        v = std::min(v, std::bit_cast<float>(vertex[7]));
+    }
+    const auto square = [](float t) { return static_cast<std::uint32_t>(std::floor(t * 16.0f + 1e-3f)); };
+    return square(u) + 16 * square(v);
+}
+
+// With ZELK_DUMP set to 1, the first race frame whose noted drawing holds 1,000 fans is written to
+// zelk_frame_dump.bin: the frames of a race watched from the trackside camera, the stage's sun
+// turned to stand in its view and the lens flare on, reach it once the bursts, their switch set in
+// the marks settings, have filled the air round the camera with sparks. The dump holds the frame's
+// effects as they were drawn, their texture's texels and every draw: the exhaust smoke's sprites
+// from the ring, drawn over the scene with source alpha blending and fog (states 19 = 5, 20 = 6,
+// 21 = 4, 27 = 1, 28 = 1, depth writes off), then the lens flare's 17 quads, one a part, in the
+// marks info's flare cells (64 to 73), added to what lies under them (20 = 2), all on the effects
+// texture; the mark slots' squares and the sparks follow them, added as well.
+TEST_F(FolderRace, TheFrameDumpOfARaceFrameHoldsTheRingsSpritesAndTheFlaresQuads) {
+    zelk::test::in_fresh_program([&] {
+        ::setenv("ZELK_DUMP", "1", 1);  // read once, at the process's first drawing
+        ASSERT_TRUE(logfile::open_program_log((dir.path() / "zelk.log").string()));
+        constexpr std::uint32_t sun_in_the_trackside_view = 122;
+        Owners* raced = nullptr;
+        RaceRunSettings settings = watched_race(raced, 3);
+        settings.screen_width = 320;
+        settings.screen_height = 240;
+        settings.prepare = [&raced](Owners& owners) {
+            ready_race(owners);
+            raced = &owners;
+            race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::lens_flare, 1);
+            session::write(owners.session->scene_vars)->set_u32(race::prefs::sun_turn, sun_in_the_trackside_view);
+        };
+        settings.each_turn = [&raced](std::uint32_t) {
+            if (!raced) return;
+            auto cars = session::car_blocks_mut(*raced->session);
+            physics::CarImage(cars->data()).set_u32(physics::camera_car::camera_view, 7);
+            auto record = raced->session->car_records.write();
+            record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
+            record->set_i32(marks_settings::particles_switch, 1);
+        };
+        run_race(settings);
+        std::ifstream in(dir.path() / "zelk_frame_dump.bin", std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ifstream log_file(*logfile::program_log_path());
+        const std::string log{std::istreambuf_iterator<char>(log_file), std::istreambuf_iterator<char>()};
+        const std::string line = "platform_3d: flush 1 of ";
+        const std::size_t logged = log.find(line);
+        ASSERT_NE(logged, std::string::npos) << log;
+        unsigned fans = 0, textures = 0;
+        std::size_t size = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + logged + line.size(),
+                              "%u fans dumped to zelk_frame_dump.bin (%zu bytes, %u textures): written", &fans, &size,
+                              &textures),
+                  3);
+        EXPECT_GE(fans, 1000u);
+        EXPECT_EQ(size, bytes.size());
+
+        const DumpedFrame frame = read_frame_dump(bytes);
+        ASSERT_TRUE(frame.whole) << "every record read, to the file's end";
+        EXPECT_EQ(frame.width, 320u);
+        EXPECT_EQ(frame.height, 240u);
+        EXPECT_EQ(frame.textures, textures);
+        namespace st = draw_calls::state;
+        const auto blended = [](const DumpedDraw& d, std::uint32_t destination) {
+            return d.states[st::source_blend] == 5 && d.states[st::destination_blend] == destination &&
+                   d.states[st::texture_blend] == 4 && d.states[st::blending] == 1 && d.states[st::fog] == 1 &&
+                   d.states[st::depth_write] == 0;
+        };
+        std::vector<std::size_t> sprites, flare;
+        for (std::size_t k = 0; k < frame.draws.size(); ++k) {
+            const DumpedDraw& d = frame.draws[k];
+            if (d.clear) continue;
+            EXPECT_EQ(d.vertices.size(), 4u) << "draw " << k;
+            if (blended(d, 6)) sprites.push_back(k);
+            const std::uint32_t cell = marks_cell_of(d);
+            if (cell >= 64 && cell <= 73) {
+                flare.push_back(k);
+                EXPECT_TRUE(blended(d, 2)) << "draw " << k;
+            }
+        }
+        ASSERT_FALSE(sprites.empty()) << "the smoke's sprites";
+        ASSERT_EQ(flare.size(), 17u);
+        EXPECT_EQ(flare.back() - flare.front(), 16u) << "the flare's parts one after another";
+        EXPECT_LT(sprites.back(), flare.front()) << "the flare drawn after the ring";
+        for (std::size_t k : flare) EXPECT_EQ(frame.draws[k].texture, frame.draws[sprites.front()].texture) << "the effects texture";
+        std::size_t added_after = 0;
+        for (std::size_t k = flare.back() + 1; k < frame.draws.size(); ++k) added_after += blended(frame.draws[k], 2);
+        EXPECT_GT(added_after, 900u) << "the mark slots' squares and the sparks, added too";
+    });
+}
 }  // namespace
 }  // namespace zelk::test
-
-

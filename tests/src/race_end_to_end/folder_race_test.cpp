@@ -1175,9 +1175,9 @@ TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
         ++throwing_frames;
         EXPECT_GT(differing, 50u) << "frame " << f * 4;
     }
-    std::set<std::uint32_t> unmarked_colours;
+    std::vector<bool> unmarked_colours(1u << 24);  // by red, green and blue
     for (const auto& frame : plain.frames)
-        for (const std::uint32_t p : frame) unmarked_colours.insert(p & 0xFFFFFF);
+        for (const std::uint32_t p : frame) unmarked_colours[p & 0xFFFFFF] = true;
     const auto distance = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
         return std::hypot(a[0] - b[0], a[1] - b[1]);
     };
@@ -1195,7 +1195,7 @@ TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
         std::size_t sprite_pixels = 0, by_rear_wheels = 0;
         for (std::size_t i = 0; i < marked.frames[f].size(); ++i) {
             const std::uint32_t colour = marked.frames[f][i] & 0xFFFFFF;
-            if (marked.frames[f][i] == plain.frames[f][i] || unmarked_colours.contains(colour)) continue;
+            if (marked.frames[f][i] == plain.frames[f][i] || unmarked_colours[colour]) continue;
             ++sprite_pixels;
             const std::array<double, 2> p{static_cast<double>(i % 320) + 0.5, static_cast<double>(i / 320) + 0.5};
             const double from_exhaust = distance(p, at.exhaust) / at.metre;

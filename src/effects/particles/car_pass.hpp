@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "effects/particles/ring_draw.hpp"
 #include "effects/run_shapes.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/matrix.hpp"
@@ -33,8 +34,8 @@ using AngleService =
 // What the pass reads and writes of the view being drawn: its recorder (the shared states and the
 // four-vertex quad block, the recorder's fan buffer), the view matrix (row 3 the camera's place),
 // the course info, the frame word, the plain slot's depth scale (the view's faces take their depth
-// as z over it) and fan vertex count, the angle search
-// and the developer window's timer.
+// as z over it) and fan vertex count, the angle search, the developer window's timer and the
+// effects texture the particle quads' states put in force.
 struct CarPassFrame {
     draw_calls::DrawRecorder& recorder;
     x87::Matrix4 view_matrix{};
@@ -44,6 +45,7 @@ struct CarPassFrame {
     std::uint32_t& fan_vertices;
     AngleService angle;
     ShapeTimer timer;
+    EffectsTexture texture{};
 };
 
 Status cars_particles(Session& session, CarPassFrame& frame);

@@ -159,6 +159,7 @@ Status run_ribbons(Session& session, const RingDraw& draw) {
     marks::MarksBlock& block = session.marks;
     auto* settings = ZELK_TRY(present_settings(block));
     set_sprite_states(draw.recorder);
+    settle_effects_texture(draw.recorder, draw.texture);
     const std::uint32_t colour = settings->read()->u32(ms::car_part(0) + ms::colour) & 0x00FFFFFFu;
     block.frame.write()->marks_colour = colour;
     // While it rains the wheels on surface 1 throw the rated rolling particles from the next frame

@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "draw_calls/fans/polygon_to_fan.hpp"
+#include "draw_calls/states/states.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::effects {
 
 using x87::Value;
+
+void settle_effects_texture(draw_calls::DrawRecorder& recorder, const EffectsTexture& texture) {
+    draw_calls::states::set_texture_if_on(recorder, texture.texture_switch, texture.texture);
+}
 
 Status check_fog_length(const FogLevels& fog) {
     session::borrow_for_reading(fog.borrow);

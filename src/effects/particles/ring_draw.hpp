@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "draw_calls/states/records.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/math/engine_tables.hpp"
@@ -33,6 +34,15 @@ struct FogLevels {
     const std::uint32_t& length;
 };
 
+// The texture every effects pass opens with: while the frame's texture switch is on, the view's
+// effects texture (the ground-mask texture the sprite cells lie on) becomes the recorder's
+// current one, whatever the scene drawn before left in force.
+struct EffectsTexture {
+    std::uint32_t texture_switch = 0;
+    std::int32_t texture = draw_calls::no_texture;
+};
+void settle_effects_texture(draw_calls::DrawRecorder& recorder, const EffectsTexture& texture);
+
 struct RingDraw {
     draw_calls::DrawRecorder& recorder;
     x87::Matrix4 view_matrix{};  // rows 0..2 the rotation, row 3 the place
@@ -41,6 +51,7 @@ struct RingDraw {
     std::uint32_t& fan_vertices;
     engine_tables::Place sines;
     ViewRect rect{};  // the view's rectangle the quads are clipped to
+    EffectsTexture texture{};
 };
 
 // The fog table's length checked (1..4096, else fog_length_past), then (255 - byte k) << 24 with

@@ -48,8 +48,9 @@ void follow_view_motion(marks::MarksBlock& block, const CarPassFrame& frame) {
         for (float& c : view->motion) c = (Value(c) / Value(elapsed)).f32();
 }
 
-void set_quad_states(draw_calls::DrawRecorder& recorder) {
+void set_quad_states(draw_calls::DrawRecorder& recorder, const EffectsTexture& texture) {
     namespace states = draw_calls::states;
+    settle_effects_texture(recorder, texture);
     states::set_depth(recorder, 1);
     states::set_state(recorder, 0, st::depth_write);
     states::set_state(recorder, 4, st::texture_blend);
@@ -81,7 +82,7 @@ void close_car_pass(marks::MarksBlock& block, CarPassFrame& frame) {
     follow_view_motion(block, frame);
     const bool timed = frame.timer.shown && frame.timer.shown();
     const std::int32_t start = timed ? frame.timer.now() : 0;
-    set_quad_states(frame.recorder);
+    set_quad_states(frame.recorder, frame.texture);
     lay_quad_block(frame.recorder, *block.view_close.read());
     frame.fan_vertices = 4;
     {

@@ -37,8 +37,9 @@ Status start_up_frame(Session& session, gfx::GfxOwner& store, scene::TextureSlot
     const std::array<std::uint8_t, 1> fog_levels{};
     const std::uint32_t fog_length = 1;
     CarPassFrame cars{*recorder, identity, session.course.info, 0, view.focal, fan_vertices, angle, view.timer};
+    cars.texture = {view.texture_switch, static_cast<std::int32_t>(view.mask.textures.mask)};
     const RingDraw ring{*recorder, identity, {fog_borrow, fog_levels, fog_length}, view.centre_x, view.centre_y, view.focal,
-                        fan_vertices, engine_tables::Place::live(session.engine_tables), view.rect};
+                        fan_vertices, engine_tables::Place::live(session.engine_tables), view.rect, cars.texture};
     const EffectsPassView last = last_passes_view(ring, view, stage_sounds);
     const ParticlePasses passes{
         [&] { return cars_particles(session, cars); },

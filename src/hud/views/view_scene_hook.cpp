@@ -110,9 +110,14 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
     effects::CarPassFrame frame{recorder, view, session.course.info, owner.frame_word,
                                 place.o, slot.fan_vertices, marks_spline_services().angle,
                                 effects::live_shape_timer()};
-    const effects::RingDraw ring{recorder, view, {slot.fog.borrow, slot.fog.levels, slot.fog.length}, place.centre_x_f, place.centre_y_f, place.g,
+    effects::RingDraw ring{recorder, view, {slot.fog.borrow, slot.fog.levels, slot.fog.length}, place.centre_x_f, place.centre_y_f, place.g,
                                  slot.fan_vertices, engine_tables::Place::live(session.engine_tables), rect};
     effects::EffectsView effects_view{recorder, slot.fan_vertices};
+    if (context.textures.store != nullptr && context.textures.slots != nullptr)
+        effects_view.mask = {context.textures.store, draw_calls::texture_store::marks_textures_of(*context.textures.slots)};
+    // The particle quads and ribbons put the ground-mask texture in force, as the passes after them do.
+    frame.texture = {effects_view.texture_switch, static_cast<std::int32_t>(effects_view.mask.textures.mask)};
+    ring.texture = frame.texture;
     effects_view.rect = rect;
     effects_view.focal = place.g;
     effects_view.centre_x = place.centre_x_f;
@@ -121,8 +126,6 @@ Status run_view_effects(Session& session, FrameContext& context, std::uint32_t n
     effects_view.view_matrix = view;
     effects_view.game_clock = static_cast<std::int32_t>(context.scenes.words->race_time);
     effects_view.timer = effects::live_shape_timer();
-    if (context.textures.store != nullptr && context.textures.slots != nullptr)
-        effects_view.mask = {context.textures.store, draw_calls::texture_store::marks_textures_of(*context.textures.slots)};
     // The bursts' cues go to the race's stage sounds; a frame without them raises them unheard.
     sound::StageSounds unheard;
     sound::StageSounds* stage = context.scenes.words->stage_sounds;

@@ -44,9 +44,10 @@ class CarPassTest : public ::testing::Test {
 
     Status run() {
         effects::CarPassFrame frame{recorder, view, session->course.info, frame_word, 2.0f, fan_vertices,
-                                    race::marks_spline_services().angle, timer};
+                                    race::marks_spline_services().angle, timer, effects_texture};
         return effects::cars_particles(*session, frame);
     }
+    effects::EffectsTexture effects_texture{};  // the frame's texture switch and effects texture
 
     std::int32_t live() { return block().ring.variables.read()->live; }
     std::uint32_t head() { return block().ring.variables.read()->head; }

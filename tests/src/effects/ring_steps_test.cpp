@@ -60,8 +60,9 @@ class RingSteps : public CarPassTest {
     }
     RingDraw draw() {
         return RingDraw{scene.recorder(), view, {fog.borrow, fog.levels, fog.length}, 320.0f, 240.0f, 2.0f, fan_vertices,
-                        engine_tables::Place::live(session->engine_tables)};
+                        engine_tables::Place::live(session->engine_tables), {}, effects_texture};
     }
+    EffectsTexture effects_texture{};  // the frame's texture switch and effects texture
     Status walk() {
         const RingDraw d = draw();
         const marks::FrameState clock = *block().frame.read();
@@ -344,7 +345,11 @@ TEST_F(RingSprites, AtAngleZeroTheCornersAreTheTurnedExtents) {
 }
 
 TEST_F(RingSteps, TheRibbonsPassSetsTheColourWordAndStates) {
+    // The ring's sprites and the ribbons take the effects texture, whatever the scene left in force.
+    drawn().states.texture = 7;
+    effects_texture = {1, 42};
     ASSERT_TRUE(ribbons().ok());
+    EXPECT_EQ(drawn().states.texture, 42);
     EXPECT_EQ(block().frame.read()->marks_colour, 0x112233u);
     EXPECT_EQ(drawn().states.values[draw_calls::state::destination_blend], 2);
     EXPECT_EQ(drawn().states.values[draw_calls::state::texture_blend], 4);

@@ -213,7 +213,15 @@ TEST(TwinHelpers, TheJitterGoesFromTheLastValueToTheFirst) {
 class ViewClosing : public CarPassTest {};
 
 TEST_F(ViewClosing, TheQuadStatesAndBlock) {
+    // The quads take the effects texture, not the one the scene left in force; without the frame's
+    // texture switch that one stays.
+    recorder.states.texture = 7;
+    effects_texture = {0, 42};
     ASSERT_TRUE(run().ok());
+    EXPECT_EQ(recorder.states.texture, 7);
+    effects_texture = {1, 42};
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(recorder.states.texture, 42);
     const auto& values = recorder.states.values;
     namespace st = draw_calls::state;
     EXPECT_EQ(values[st::depth_test], 1);

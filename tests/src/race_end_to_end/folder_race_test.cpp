@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,8 +39,13 @@
 #include "physics/course/wear.hpp"
 #include "physics/layout.hpp"
 #include "physics/race_fields.hpp"
+#include "effects/particles/car_marks.hpp"
+#include "effects/particles/exhaust.hpp"
 #include "effects/ring_entries.hpp"
 #include "effects/windscreen/shadow_view.hpp"
+#include "hud/frame/frame_owner.hpp"
+#include "race/frame_draw/view_frame_step.hpp"
+#include "scene/view_place.hpp"
 #include "race_run.hpp"
 #include "race/frame_draw/session_view.hpp"
 #include "race/level/course_prefs.hpp"
@@ -1035,11 +1041,74 @@ std::set<std::uint32_t> ring_kinds(marks::ParticleRing& ring) {
 // camera (the demo car's own views lie within a metre of the car, where the wheels' particles
 // are nearer than the sprites' near depth or behind the camera); past the start (9 s in) the car
 // is thrown into a full-throttle turn at full lock, so that it slides on the gravel. Every fourth
-// frame is kept with the kinds its ring held, with the marks or without them.
+// frame is kept with the kinds its ring held, with the marks or without them, and with where the
+// view put the car's exhaust point and its rear wheels' contacts.
+struct ViewedPoints {
+    std::array<double, 2> car{}, exhaust{}, rear_left{}, rear_right{};  // screen x, y
+    double metre = 0;  // a metre's length on the screen at the exhaust point's depth
+};
 struct DrawnRace {
     std::vector<std::vector<std::uint32_t>> frames;
     std::vector<std::set<std::uint32_t>> kinds;
+    std::vector<ViewedPoints> points;
 };
+
+// A world point (65,536 to the metre) through the view matrix the frame was drawn with (the last
+// of the Session's four, the one the effects take: rotation rows 0 to 2, the place row 3) and the
+// view's projection (its slot's projection scale about the view's effects centre): screen x and y
+// and the screen length of a metre at its depth.
+std::array<double, 3> viewed(const x87::Matrix4& view, double scale, const std::array<float, 2>& centre,
+                             const std::array<double, 3>& world) {
+    std::array<double, 3> in_view{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        in_view[c] = view.at(3, static_cast<int>(c));
+        for (std::size_t r = 0; r < 3; ++r) in_view[c] += world[r] * view.at(static_cast<int>(r), static_cast<int>(c));
+    }
+    const double k = scale / in_view[2];
+    return {in_view[0] * k + centre[0], centre[1] - in_view[1] * k, 65536.0 * k};
+}
+
+// Where the frame's view put car 0's exhaust point (the car's model point turned by its matrix, as
+// its smoke leaves it) and the contacts of its rear wheels (the car pass's contacts 2 and 3).
+ViewedPoints viewed_car_points(Session& session, race::FrameOwner& owner, std::uint32_t width, std::uint32_t height) {
+    namespace ms = marks_settings;
+    x87::Matrix4 view;
+    {
+        const auto matrices = session.frame.view_matrices.read();
+        for (std::size_t k = 0; k < 16; ++k) view.m[k] = matrices->f32(3 * race::view_matrices::matrix_size + 4 * k);
+    }
+    const scene::ViewPlace place = scene::place_of(owner.slots[0].plain);
+    race::frame_draw::EffectsCentreInput input;
+    input.screen_width = width;
+    input.screen_height = height;
+    input.width = place.width;
+    input.height = place.height;
+    const std::array<float, 2> centre = race::frame_draw::view_effects_centre(input);
+    const auto record = session.car_records.read();
+    const auto contact = [&](std::size_t wheel) {
+        std::array<double, 3> at{};
+        for (std::size_t c = 0; c < 3; ++c)
+            at[c] = record->f32(ms::car_part(0) + ms::contacts[wheel] + 4 * (ms::contact_word::contact_point + c));
+        const auto p = viewed(view, place.g, centre, at);
+        return std::array<double, 2>{p[0], p[1]};
+    };
+    ViewedPoints points;
+    points.rear_left = contact(2);
+    points.rear_right = contact(3);
+    const auto car = effects::car_matrix(session, record->u32(ms::car_part(0) + ms::matrix_car));
+    if (!car.ok()) return points;
+    const auto model = static_cast<std::size_t>(record->i32(ms::car_part(0) + ms::car_model));
+    const marks::CarPass pass = *session.marks.car_pass.read();
+    const effects::LoweredPoint off =
+        effects::rotate_offset(session.marks.splines.blend.read()->model_points[model], *car, pass.exhaust_scale,
+                               pass.exhaust_lift, session.marks.exhaust.read()->drop);
+    const auto e = viewed(view, place.g, centre, {car->at(3, 0) + off.x, car->at(3, 1) + off.y, car->at(3, 2) + off.z});
+    points.exhaust = {e[0], e[1]};
+    points.metre = e[2];
+    const auto middle = viewed(view, place.g, centre, {car->at(3, 0), car->at(3, 1), car->at(3, 2)});
+    points.car = {middle[0], middle[1]};
+    return points;
+}
 DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
     constexpr std::uint32_t kept_every = 4;
     constexpr std::uint32_t no_gear_choice = 14u << 8;
@@ -1048,6 +1117,8 @@ DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
     settings.screen_height = 240;
     settings.tape.push_back({1000, 0, 0x1FF, no_gear_choice, -0x1FF, 0});
     Owners* raced = nullptr;
+    race::FrameOwner* frame_owner = nullptr;
+    settings.race_made = [&frame_owner](drive::OwnedRace& race) { frame_owner = race.frame.owner.get(); };
     settings.prepare = [&raced, marked](Owners& owners) {
         ready_race(owners);
         raced = &owners;
@@ -1064,6 +1135,7 @@ DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
         if (count++ % kept_every != 0) return;
         seen.frames.emplace_back(pixels.begin(), pixels.end());
         seen.kinds.push_back(ring_kinds(raced->session->marks.ring));
+        seen.points.push_back(viewed_car_points(*raced->session, *frame_owner, settings.screen_width, settings.screen_height));
     };
     const RaceRunResult run = run_race(settings);
     for (const std::string& line : run.log_lines)
@@ -1082,7 +1154,11 @@ std::uint32_t differing_pixels(const std::vector<std::uint32_t>& a, const std::v
 // it differs from the same race's frame drawn without the marks (the race itself is the same, so
 // only the effects can tell the two apart). The grit and dust clouds of the slide show in every
 // such frame; the smoke alone, while the car stands before the start, in some of them (it shows
-// where the trackside camera sees the car's tail).
+// where the trackside camera sees the car's tail). The sprites lie where the frame's own view puts
+// what threw them: the smoke's pixels, in colours of the marks texture that no frame of the race
+// without the marks shows, start within 2 m of the exhaust point's place on the screen and trail
+// away from the car no farther than its quarter second of flight; the grit's, before the dust
+// clouds come, lie within a metre of a rear wheel's contact.
 TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
     const DrawnRace marked = draw_watched_race(race_of(30, 1), true), plain = draw_watched_race(race_of(30, 1), false);
     ASSERT_EQ(marked.frames.size(), plain.frames.size());
@@ -1099,11 +1175,202 @@ TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
         ++throwing_frames;
         EXPECT_GT(differing, 50u) << "frame " << f * 4;
     }
+    std::vector<bool> unmarked_colours(1u << 24);  // by red, green and blue
+    for (const auto& frame : plain.frames)
+        for (const std::uint32_t p : frame) unmarked_colours[p & 0xFFFFFF] = true;
+    const auto distance = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1]);
+    };
+    std::uint32_t smoke_placed = 0, grit_placed = 0;
+    for (std::size_t f = 0; f < marked.frames.size(); ++f) {
+        const std::set<std::uint32_t>& kinds = marked.kinds[f];
+        const bool smoke_alone = kinds == std::set<std::uint32_t>{13};
+        const bool grit_alone = !kinds.contains(6) && (kinds.contains(16) || kinds.contains(17));
+        if (!smoke_alone && !grit_alone) continue;
+        SCOPED_TRACE(testing::Message() << "frame " << f * 4);
+        const ViewedPoints& at = marked.points[f];
+        ASSERT_GT(at.metre, 0.0) << "the car stands in front of the view";
+        double nearest = 1e9, farthest = 0;
+        std::array<double, 2> sum{};
+        std::size_t sprite_pixels = 0, by_rear_wheels = 0;
+        for (std::size_t i = 0; i < marked.frames[f].size(); ++i) {
+            const std::uint32_t colour = marked.frames[f][i] & 0xFFFFFF;
+            if (marked.frames[f][i] == plain.frames[f][i] || unmarked_colours[colour]) continue;
+            ++sprite_pixels;
+            const std::array<double, 2> p{static_cast<double>(i % 320) + 0.5, static_cast<double>(i / 320) + 0.5};
+            const double from_exhaust = distance(p, at.exhaust) / at.metre;
+            nearest = std::min(nearest, from_exhaust);
+            farthest = std::max(farthest, from_exhaust);
+            sum[0] += p[0];
+            sum[1] += p[1];
+            if (std::min(distance(p, at.rear_left), distance(p, at.rear_right)) < at.metre) ++by_rear_wheels;
+        }
+        if (smoke_alone && sprite_pixels > 0) {
+            ++smoke_placed;
+            EXPECT_LT(nearest, 2.0) << "the smoke starts at the exhaust";
+            EXPECT_LT(farthest, 8.0) << "a quarter second's flight from the exhaust";
+            const std::array<double, 2> middle{sum[0] / sprite_pixels, sum[1] / sprite_pixels};
+            EXPECT_GT(distance(middle, at.car), distance(at.exhaust, at.car)) << "the smoke trails behind the car";
+        }
+        if (grit_alone) {
+            ++grit_placed;
+            EXPECT_GE(by_rear_wheels, 5u) << "grit at the rear wheels";
+        }
+    }
+    EXPECT_GE(smoke_placed, 40u);
+    EXPECT_GE(grit_placed, 2u);
     EXPECT_GE(throwing_frames, 8u) << "the car slid on the gravel";
     EXPECT_GE(smoking_frames, 8u) << "the car stood smoking";
     EXPECT_GT(smoke_shown, 0u) << "the exhaust smoke is drawn";
 }
+
+// A race frame's noted drawing as the frame dump wrote it: each draw's vertices, its 64 states and
+// its texture's place among the frame's textures (-1 none); a clear has none of them.
+struct DumpedDraw {
+    bool clear = false;
+    std::vector<std::array<std::uint32_t, 8>> vertices;  // x, y, z, rhw, diffuse, specular, u, v
+    std::array<std::uint32_t, 64> states{};
+    std::int32_t texture = -1;
+};
+struct DumpedFrame {
+    std::uint32_t width = 0, height = 0, textures = 0;
+    std::vector<DumpedDraw> draws;
+    bool whole = false;  // the records end where the file ends
+};
+
+// Reads the dump file: "ZELKDUMP", the target, each texture's record with its texels (as many
+// bytes as its extent word), then the draws.
+DumpedFrame read_frame_dump(const std::vector<std::uint8_t>& bytes) {
+    DumpedFrame frame;
+    if (bytes.size() < 8 || std::string(bytes.begin(), bytes.begin() + 8) != "ZELKDUMP") return frame;
+    std::size_t at = 8;
+    const auto u32 = [&] {
+        if (at + 4 > bytes.size()) throw std::out_of_range("the dump ends inside a record");
+        const std::uint32_t v = std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+                                std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
+        at += 4;
+        return v;
+    };
+    frame.width = u32();
+    frame.height = u32();
+    (void)u32();  // bits a pixel
+    frame.textures = u32();
+    for (std::uint32_t t = 0; t < frame.textures; ++t) {
+        for (int k = 0; k < 8; ++k) (void)u32();  // size, pitch, bytes a texel and channel masks
+        at += u32();                             // the texels
+    }
+    const std::uint32_t count = u32();
+    for (std::uint32_t d = 0; d < count; ++d) {
+        DumpedDraw draw;
+        if (u32() == 2) {
+            draw.clear = true;
+            for (int k = 0; k < 4; ++k) (void)u32();
+        } else {
+            draw.vertices.resize(u32());
+            for (auto& vertex : draw.vertices)
+                for (std::uint32_t& word : vertex) word = u32();
+            for (std::uint32_t& state : draw.states) state = u32();
+            draw.texture = static_cast<std::int32_t>(u32());
+        }
+        frame.draws.push_back(std::move(draw));
+    }
+    frame.whole = at == bytes.size();
+    return frame;
+}
+
+// The marks info cell (a square of the demo's 16 x 16 grid over the marks texture) a fan's texture
+// corners lie in.
+std::uint32_t marks_cell_of(const DumpedDraw& draw) {
+    float u = 1, v = 1;
+    for (const auto& vertex : draw.vertices) {
+        u = std::min(u, std::bit_cast<float>(vertex[6]));
+        v = std::min(v, std::bit_cast<float>(vertex[7]));
+    }
+    const auto square = [](float t) { return static_cast<std::uint32_t>(std::floor(t * 16.0f + 1e-3f)); };
+    return square(u) + 16 * square(v);
+}
+
+// With ZELK_DUMP set to 1, the first race frame whose noted drawing holds 1,000 fans is written to
+// zelk_frame_dump.bin: the frames of a race watched from the trackside camera, the stage's sun
+// turned to stand in its view and the lens flare on, reach it once the bursts, their switch set in
+// the marks settings, have filled the air round the camera with sparks. The dump holds the frame's
+// effects as they were drawn, their texture's texels and every draw: the exhaust smoke's sprites
+// from the ring, drawn over the scene with source alpha blending and fog (states 19 = 5, 20 = 6,
+// 21 = 4, 27 = 1, 28 = 1, depth writes off), then the lens flare's 17 quads, one a part, in the
+// marks info's flare cells (64 to 73), added to what lies under them (20 = 2), all on the effects
+// texture; the mark slots' squares and the sparks follow them, added as well.
+TEST_F(FolderRace, TheFrameDumpOfARaceFrameHoldsTheRingsSpritesAndTheFlaresQuads) {
+    zelk::test::in_fresh_program([&] {
+        ::setenv("ZELK_DUMP", "1", 1);  // read once, at the process's first drawing
+        ASSERT_TRUE(logfile::open_program_log((dir.path() / "zelk.log").string()));
+        constexpr std::uint32_t sun_in_the_trackside_view = 122;
+        Owners* raced = nullptr;
+        RaceRunSettings settings = watched_race(raced, 3);
+        settings.screen_width = 320;
+        settings.screen_height = 240;
+        settings.prepare = [&raced](Owners& owners) {
+            ready_race(owners);
+            raced = &owners;
+            race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::lens_flare, 1);
+            session::write(owners.session->scene_vars)->set_u32(race::prefs::sun_turn, sun_in_the_trackside_view);
+        };
+        settings.each_turn = [&raced](std::uint32_t) {
+            if (!raced) return;
+            auto cars = session::car_blocks_mut(*raced->session);
+            physics::CarImage(cars->data()).set_u32(physics::camera_car::camera_view, 7);
+            auto record = raced->session->car_records.write();
+            record->set_u32(marks_settings::car_part(0) + marks_settings::slot_request, 1);
+            record->set_i32(marks_settings::particles_switch, 1);
+        };
+        run_race(settings);
+        std::ifstream in(dir.path() / "zelk_frame_dump.bin", std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ifstream log_file(*logfile::program_log_path());
+        const std::string log{std::istreambuf_iterator<char>(log_file), std::istreambuf_iterator<char>()};
+        const std::string line = "platform_3d: flush 1 of ";
+        const std::size_t logged = log.find(line);
+        ASSERT_NE(logged, std::string::npos) << log;
+        unsigned fans = 0, textures = 0;
+        std::size_t size = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + logged + line.size(),
+                              "%u fans dumped to zelk_frame_dump.bin (%zu bytes, %u textures): written", &fans, &size,
+                              &textures),
+                  3);
+        EXPECT_GE(fans, 1000u);
+        EXPECT_EQ(size, bytes.size());
+
+        const DumpedFrame frame = read_frame_dump(bytes);
+        ASSERT_TRUE(frame.whole) << "every record read, to the file's end";
+        EXPECT_EQ(frame.width, 320u);
+        EXPECT_EQ(frame.height, 240u);
+        EXPECT_EQ(frame.textures, textures);
+        namespace st = draw_calls::state;
+        const auto blended = [](const DumpedDraw& d, std::uint32_t destination) {
+            return d.states[st::source_blend] == 5 && d.states[st::destination_blend] == destination &&
+                   d.states[st::texture_blend] == 4 && d.states[st::blending] == 1 && d.states[st::fog] == 1 &&
+                   d.states[st::depth_write] == 0;
+        };
+        std::vector<std::size_t> sprites, flare;
+        for (std::size_t k = 0; k < frame.draws.size(); ++k) {
+            const DumpedDraw& d = frame.draws[k];
+            if (d.clear) continue;
+            EXPECT_EQ(d.vertices.size(), 4u) << "draw " << k;
+            if (blended(d, 6)) sprites.push_back(k);
+            const std::uint32_t cell = marks_cell_of(d);
+            if (cell >= 64 && cell <= 73) {
+                flare.push_back(k);
+                EXPECT_TRUE(blended(d, 2)) << "draw " << k;
+            }
+        }
+        ASSERT_FALSE(sprites.empty()) << "the smoke's sprites";
+        ASSERT_EQ(flare.size(), 17u);
+        EXPECT_EQ(flare.back() - flare.front(), 16u) << "the flare's parts one after another";
+        EXPECT_LT(sprites.back(), flare.front()) << "the flare drawn after the ring";
+        for (std::size_t k : flare) EXPECT_EQ(frame.draws[k].texture, frame.draws[sprites.front()].texture) << "the effects texture";
+        std::size_t added_after = 0;
+        for (std::size_t k = flare.back() + 1; k < frame.draws.size(); ++k) added_after += blended(frame.draws[k], 2);
+        EXPECT_GT(added_after, 900u) << "the mark slots' squares and the sparks, added too";
+    });
+}
 }  // namespace
 }  // namespace zelk::test
-
-

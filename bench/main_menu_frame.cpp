@@ -2,13 +2,16 @@
 // models) read as the start-up reads it, the screen opened on SDL's offscreen driver with the
 // software renderer at 800 x 600, the main menu's loop run by the screen loop over the program's
 // own services, and its frame (the window's events, the wash, the carousel turning its models,
-// the caption step, the items, the side panel, the frame shown) drawn again and again, reported
-// as `frame_copies`: one frame in copies of the frame's 800 x 600 x 4 bytes.
+// the caption step, which draws its box once the captions' ids are written, the items, the side
+// panel, the frame shown) drawn again and again, reported as `frame_copies`: one frame in copies
+// of the frame's 800 x 600 x 4 bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +32,7 @@
 #include "menu/screen/screen_loop.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "owners/owners.hpp"
+#include "shell/frame/frame_dump.hpp"
 #include "shell/frame/frame_stats.hpp"
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/menu_items/draw_menu_items.hpp"
@@ -57,6 +61,22 @@ test::DemoFolder menu_models_folder() {
                               test::crossed_cards_object(26214, 8000 + static_cast<std::int32_t>(number % 10) * 6000),
                               test::FolderReader::object});
     return demo;
+}
+
+// Whether the screen picture's middle column holds lit pixels: the carousel's current model.
+bool middle_model_shown() {
+    shell::ScreenSlot& slot = shell::screen_slot();
+    PoisonGuard hold(slot.lock);
+    const std::span<const std::uint8_t> bytes = shell::screen_picture_bytes(slot.record);
+    if (slot.record.frame_height == 0 || bytes.empty()) return false;
+    const std::size_t pitch = bytes.size() / slot.record.frame_height;
+    const std::size_t x = static_cast<std::size_t>(slot.record.frame_width) / 2;
+    for (std::uint32_t y = 0; y < slot.record.frame_height; ++y) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, bytes.data() + y * pitch + x * 4, 4);
+        if ((pixel & 0xFFFFFF) != 0) return true;
+    }
+    return false;
 }
 
 // What the start-up reads before the front end, in its order, and the screen it opens.
@@ -127,6 +147,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
         drawing = bench::seconds_since(start);
         if (frames && shell::frame_counters().frames_shown.load() - shown_before != drawn)
             frames = Error::bad_input("a frame drawn but not shown");
+        if (frames && !middle_model_shown()) frames = Error::bad_input("no carousel model in the frame's middle");
         return Error::recoverable(std::string(frames_drawn));
     };
     // A window closed ends the loop as an error, not the process.

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "frame_copies.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
@@ -22,7 +22,7 @@
 namespace zelk::screens {
 namespace {
 
-constexpr std::uint32_t width = 800, height = 600;
+constexpr std::uint32_t width = bench::frame_width, height = bench::frame_height;
 
 struct MenuScreen {
     std::unique_ptr<gfx::GfxOwner> owner = std::make_unique<gfx::GfxOwner>();
@@ -70,16 +70,6 @@ struct MenuScreen {
     }
 };
 
-// One copy of the frame's bytes, the yardstick of the drawing.
-void copy_frame(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::DoNotOptimize(to.data());
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The menu's drawing, and as `frame_copies` what one drawing costs in copies of the frame's bytes.
 void BM_MenuOfTwentyItems(benchmark::State& state) {
     MenuScreen screen;
@@ -93,19 +83,14 @@ void BM_MenuOfTwentyItems(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.draw());
         ++drawn;
     }
-    const double drawing = seconds_since(start) / static_cast<double>(std::max<std::size_t>(drawn, 1));
-    std::vector<std::uint8_t> from(width * height * 4, 1), to(width * height * 4);
-    copy_frame(from, to);  // the target's pages touched before the timing
-    constexpr int copies = 200;
-    const auto copying = std::chrono::steady_clock::now();
-    for (int k = 0; k < copies; ++k) copy_frame(from, to);
-    state.counters["frame_copies"] = drawing / (seconds_since(copying) / copies);
+    const double drawing = bench::seconds_since(start) / static_cast<double>(std::max<std::size_t>(drawn, 1));
+    state.counters["frame_copies"] = drawing / bench::frame_copy_seconds();
 }
 BENCHMARK(BM_MenuOfTwentyItems);
 
 void BM_FrameBytesCopied(benchmark::State& state) {
     std::vector<std::uint8_t> from(width * height * 4, 1), to(width * height * 4);
-    for (auto _ : state) copy_frame(from, to);
+    for (auto _ : state) bench::copy_frame(from, to);
 }
 BENCHMARK(BM_FrameBytesCopied);
 

@@ -43,7 +43,11 @@ ScreenWorld default_screen_world() {
     world.move_along_link = [](LoopContext& context, std::uint16_t, MoveDirection direction) {
         return follow_item_link(context, direction);
     };
-    world.screen_screenshot = menu_screenshot;
+    // Keypad 0 on a menu screen writes a file only while the settings switch screenshots on.
+    world.screen_screenshot = [](Owners& owners) -> Status {
+        if (owners.picture->gfx.screenshot_switch == 0) return ok();
+        return menu_screenshot(owners);
+    };
     world.wash = [](Owners& owners) {
         return render::wash::wash_picture(owners.picture->gfx, owners.system->window_record);
     };

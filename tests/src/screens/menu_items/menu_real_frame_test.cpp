@@ -2,7 +2,7 @@
 // driver, SDL's software renderer), with the program's own frame drawer, item drawing, window pump,
 // keys and screenshot: the frame dumped to zelk_frame.raw holds each item's text at its place in
 // its typeface and the highlighted item in the sink's own typeface, and the screenshot key on
-// the screen writes a file that holds the same pixels.
+// the screen writes a file that holds the same pixels (while the settings switch screenshots on).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -114,6 +114,7 @@ TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
     gfx::GfxOwner& gfx = owners.picture->gfx;
     shell::WindowRecord& window = owners.system->window_record;
     ASSERT_TRUE(test::open_menu_screen(owners));
+    gfx.screenshot_switch = 1;
 
     // The program's own frame, items, wash, lock, keys and screenshot; the rest the harness's.
     const menu::ScreenWorld program = menu::default_screen_world();
@@ -184,6 +185,23 @@ TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
     ASSERT_FALSE(shot.empty()) << "no screenshot was written";
     const std::vector<std::uint8_t> expected = gfx::png_write(frame.width, frame.height, frame.rgb_rows());
     EXPECT_TRUE(shot == std::string(expected.begin(), expected.end()));
+}
+
+// The settings' screenshot switch: off, the key on a menu screen writes no file; on, the next one.
+TEST(MenuRealFrame, TheScreenshotKeyWritesAFileOnlyWhileScreenshotsAreOn) {
+    test::ScopedEnv env("SDL_VIDEODRIVER", "offscreen");
+    env.set("SDL_RENDER_DRIVER", "software");
+    const FrameRun run;
+    test::MenuScreenHarness h;
+    Owners& owners = h.owners;
+    ASSERT_TRUE(test::open_menu_screen(owners));
+    const menu::ScreenWorld program = menu::default_screen_world();
+    owners.picture->gfx.screenshot_switch = 0;
+    ASSERT_TRUE(program.screen_screenshot(owners));
+    EXPECT_FALSE(std::filesystem::exists("savedata/snapshot")) << "a screenshot with screenshots off";
+    owners.picture->gfx.screenshot_switch = 1;
+    ASSERT_TRUE(program.screen_screenshot(owners));
+    EXPECT_TRUE(std::filesystem::exists("savedata/snapshot/001.png"));
 }
 
 }  // namespace

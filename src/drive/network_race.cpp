@@ -112,6 +112,15 @@ void prepare_car_blocks(Session& session) {
     }
 }
 
+// Each slot's gearbox (its second car value: 0 and 2 as they are, any other 1) into its car block.
+void put_slot_gearboxes(Session& session, std::span<const NetRaceSlot> slots) {
+    auto cars = session::car_blocks_mut(session);
+    for (std::size_t n = 0; n < slots.size(); ++n) {
+        const std::uint8_t second = slots[n].second_car;
+        cars->set_u8(net_car_at(n, net_car::second_car), second == 0 || second == 2 ? second : 1);
+    }
+}
+
 void log_net_start(Session& session) {
     logfile::write_line(log_rule, true, 1);
     logfile::write_line("LOADING NETWORK START   ", true, 1);
@@ -231,16 +240,17 @@ Status set_up_race(race::LaunchContext& context) {
     prepare_car_blocks(session);
     ZELK_TRY(race::set_up_arcade_cars(session));
     ZELK_TRY(race::check_chosen_cars(session, {own, 0, 0, store.race_networked.load() != 0}));
+    put_slot_gearboxes(session, slots);
     {
         auto cars = session::car_blocks_mut(session);
-        for (std::size_t n = 0; n < blocks::car_count; ++n) {
-            const std::uint8_t second = slots[n].second_car;
-            cars->set_u8(net_car_at(n, net_car::second_car), second == 0 || second == 2 ? second : 1);
-            cars->set_u32(net_car_at(n, net_car::driver), slots[n].driver);
-        }
+        for (std::size_t n = 0; n < blocks::car_count; ++n) cars->set_u32(net_car_at(n, net_car::driver), slots[n].driver);
     }
     log_net_start(session);
     ZELK_TRY(race::init_everything(context));
+    // The race start's car set-up gives every car a default gearbox and the first two the race
+    // settings' players' (this machine's player's choice, whatever its slot); each car drives with
+    // the gearbox its own player chose in the lobby.
+    put_slot_gearboxes(session, slots);
     log_start_places(session);
     logfile::write_line("LOADING NETWORK COMPLETE", true, 1);
     logfile::write_line(log_rule, true, 1);

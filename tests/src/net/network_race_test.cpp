@@ -14,6 +14,7 @@
 #include "net/race_flags.hpp"
 #include "net/store.hpp"
 #include "zelk/test/program_lines.hpp"
+#include "race/set_up/game_mode.hpp"
 #include "zelk/core/race/race_tables.hpp"
 
 namespace zelk::net {
@@ -145,6 +146,22 @@ TEST_F(NetworkRace, SixPlayersAndTheHostsComputerCarsFillTheEightSlots) {
     EXPECT_NE(log.find(start), std::string::npos) << log;
     const std::string_view end = "LOADING NETWORK COMPLETE\r\n------------------------\r\n";
     EXPECT_TRUE(log.ends_with(end)) << log;
+}
+
+// The race start's game-mode set-up gives the cars default gearboxes and the first two the race
+// settings' local players'; each car still drives with the gearbox its player chose in the lobby.
+TEST_F(NetworkRace, EveryCarKeepsTheGearboxItsPlayerChoseThroughTheRaceStart) {
+    const PlayerRecord records[] = {seat(0x12, 10, 2, 1), seat(0x02, 11, 2, 2), seat(0x02, 12, 0, 3), seat(0x02, 13, 7, 4)};
+    seat_players(records, 1);
+    owners->session->race.settings.write()->set_u32(rs::game_mode, 0);
+    context.ops.init_game_mode = [this] {
+        return race::init_game_mode(*owners->session, network_race_session(store()));
+    };
+    const Status set_up = set_up_race(context);
+    ASSERT_TRUE(set_up.ok()) << set_up.error().text;
+    const std::uint8_t gearboxes[] = {2, 2, 0, 1};
+    auto blocks = session::car_blocks_mut(*owners->session);
+    for (std::size_t n = 0; n < std::size(gearboxes); ++n) EXPECT_EQ(blocks->u8(car_word(n, 3392)), gearboxes[n]) << n;
 }
 
 // The host's stage byte is taken only when this machine has its course.

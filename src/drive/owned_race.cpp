@@ -13,6 +13,7 @@
 #include "drive/owned_tyre_change.hpp"
 #include "drive/share_marks_cars.hpp"
 #include "drive/shown_cars.hpp"
+#include "drive/screen_hooks.hpp"
 #include "drive/window_hooks.hpp"
 #include "game_data/cheats_store.hpp"
 #include "strings/split_name.hpp"
@@ -151,6 +152,7 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     if (owners.network && networked(*owners.network)) owned->race.viewed_car = local_player(*owners.network);
     take_display_options(*owned, owners);
     use_window(owned->hooks, owners::loop_handles(owners), std::move(leave_on_close));
+    use_screen(owned->hooks, owners::loop_handles(owners));
     owned->frame.owner = race::new_frame_owner(&owners.scene->recorders);
     owned->frame.pool = race::draw_pool();
     // The views draw the course once a level load has left one.

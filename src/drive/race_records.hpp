@@ -207,13 +207,10 @@ struct RaceContext;
 
 // The hooks into the subsystems the race calls. They are callbacks, not stand-ins: the race runs
 // on its context, which holds no owners, so what reaches the owners is handed in by the race's
-// maker: `owned_race` fills them with the owners' own steps (the window, the frame, the sounds,
-// the input, the texts, the tyre change, the question's pad and hints), and tests script them.
-// Every hook has a default that does the least the race needs (see default_hooks).
-// STAND-IN: a race of the owners still runs four defaults, the steps they stand for not being
-// joined to the race's frame yet: `lock_screen` (the frame's 2D texts and pictures over the
-// screen's own lock), `draw_text` (the frame-rate text), `draw_scaled_text` (the cars' and the
-// race's notices, through the scaled text drawer) and `plate_canvas` (the quit question's plate).
+// maker: `owned_race` fills them with the owners' own steps (the window, the screen's 2D, the
+// frame, the sounds, the input, the texts, the tyre change, the question's pad and hints), and
+// tests script them. Every hook has a default that does the least the race needs (see
+// default_hooks).
 struct RaceHooks {
     // The turn's key step: by default `gfx::take_screenshot` over the context's loop handles (the
     // key tables, the race freeze pair and a screenshot while keypad 0 is held); an error ends

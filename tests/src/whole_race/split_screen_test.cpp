@@ -3,7 +3,8 @@
 // or two by two, and every view's edge shows where the rectangles meet; one player's view fills
 // the screen. The third and fourth players' map textures are made by the level load, so those
 // races start at all. On a 640 x 480 screen, played on a virtual display, the split layout's key
-// moves two players' views from beside each other to one above the other.
+// moves two players' views from beside each other to one above the other, and the frame rate
+// asked for in the settings is shown over the race.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/text_stamp.hpp"
 
 namespace zelk::test {
 namespace {
@@ -116,12 +118,37 @@ struct TwoViews {
     return result;
 }
 
+// The frame rate's "fps: " at (400, 4) of the race's screen, as the stamp of its typeface inks it:
+// every pixel the stamp inks differs from the backdrop (the pixel two left of it), every other
+// pixel of its box and of the rows above and below it is the backdrop's (its number follows it).
+::testing::AssertionResult rate_shown(const ScreenGrab& shot, const TextStamp& fps) {
+    const std::int32_t x0 = 400 + fps.left, y0 = 4 + fps.top;
+    const auto w = static_cast<std::int32_t>(fps.width), h = static_cast<std::int32_t>(fps.height);
+    if (x0 < 2 || y0 < 1 || x0 + w > static_cast<std::int32_t>(shot.width) ||
+        y0 + h + 1 > static_cast<std::int32_t>(shot.height))
+        return ::testing::AssertionFailure() << "a picture of " << shot.width << " x " << shot.height;
+    const auto pixel = [&](std::int32_t x, std::int32_t y) {
+        return shot.at(static_cast<std::uint32_t>(x0 + x), static_cast<std::uint32_t>(y0 + y));
+    };
+    const std::uint32_t backdrop = pixel(-2, 0);
+    std::size_t wrong = 0;
+    for (std::int32_t y = -1; y <= h; ++y)
+        for (std::int32_t x = -2; x < w; ++x) {
+            const bool inside = y >= 0 && y < h && x >= 0;
+            const bool inked = inside && fps.inked(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+            wrong += (pixel(x, y) != backdrop) != inked ? 1 : 0;
+        }
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no frame rate: " << wrong << " pixels unlike its stamp";
+}
+
 // The race's screen mode of 640 x 480 in the options (the menus' 800 x 600 beside it), played on
 // a virtual display: the two players' views start beside each other, the split layout's key (F2)
 // puts them one above the other with the stage bar across the middle, and the stage bar's key
 // (F5) takes the bar away from over the line where they meet, as the game's own screenshots
 // (keypad 0) show. Each key once the shot before showed what the key before it did: a hot key
-// acts once a turn, and a second one struck in the same turn would be lost.
+// acts once a turn, and a second one struck in the same turn would be lost. The settings ask for
+// the frame rate, which the race draws over its frame once it has measured one.
 TEST(WholeRaceSplitScreen, TwoPlayersOnA640By480ScreenSitBesideThenAboveByTheLayoutKey) {
     VirtualDisplay display("1024x768x24");
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
@@ -130,6 +157,11 @@ TEST(WholeRaceSplitScreen, TwoPlayersOnA640By480ScreenSitBesideThenAboveByTheLay
     write_folder(dir.path(), demo);
     std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::app)
         << "display.menu_mode = 3282946\ndisplay.race_mode = 3282945\n";
+    // The frame rate shown over the race: "fps: " and its number at (400, 4) in the race's typeface.
+    std::ofstream(dir.path() / "var/tov.cfg", std::ios::binary | std::ios::app) << "framecounter 1\r\n";
+    std::string stamp_why;
+    const std::optional<TextStamp> fps = stamp_text("fps: ", 41, &stamp_why);
+    ASSERT_TRUE(fps.has_value()) << stamp_why;
     PlayedGame game(display, dir.path(),
                     {"--stage", demo.stage_switch, "--car", demo.car_switch, "--players", "2", "--then", "quit"},
                     {"ZELK_FRAME_MS=" + std::to_string(race_frame_ms)});
@@ -149,6 +181,10 @@ TEST(WholeRaceSplitScreen, TwoPlayersOnA640By480ScreenSitBesideThenAboveByTheLay
         ASSERT_TRUE(shot.has_value()) << why << "\n" << game.log();
         ASSERT_TRUE(two_views_lie(frame_of(*shot), step.views)) << (step.key ? step.key : "at the start") << ": " << why;
     }
+    const std::optional<ScreenGrab> rate =
+        snapshot_until(game, dir.path(), [&](const ScreenGrab& s) { return static_cast<bool>(rate_shown(s, *fps)); });
+    ASSERT_TRUE(rate.has_value()) << game.log();
+    EXPECT_TRUE(rate_shown(*rate, *fps));
     EXPECT_EQ(game.stop(), 0) << game.log();
 }
 

@@ -169,8 +169,9 @@ struct RaceWords {
         std::uint32_t random = 0;
     } replay_cameras;
     // STAND-IN for the physics record's steering scale (ste j, byte 2196) and keyboard rate factor
-    // (ste k, byte 2200): nothing in the game sets those words, which start at 0 and would take
-    // the analog steering away, so the race steers by these, at 1.0.
+    // (ste k, byte 2200), handling values 7 and 8, which the car's grades step sets from its
+    // steering sensitivity: steering by them changes how the demo car answers its keys and pad,
+    // and the scripted drives of the folder races are laid for these two at 1.0.
     float steering_scale = 1.0f;
     float keyboard_rate_factor = 1.0f;
     // The tyre-change game: its record, the best time and holder, the last result and the first

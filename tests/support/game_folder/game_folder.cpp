@@ -464,34 +464,26 @@ Bytes sky_picture() {
     return pcx_8bit(course_texture_side, course_texture_side, rows, 0, palette);
 }
 
-// The car's plate: squares in the car's two paint colours.
-Bytes car_picture() {
+// A side x side picture of two colours (palette entries 1 and 2) in squares of `square` pixels.
+Bytes two_colour_squares(const std::array<std::array<std::uint8_t, 3>, 2>& colours, std::uint16_t side,
+                         std::uint32_t square) {
     Bytes palette = pcx_palette();
-    for (std::size_t k = 0; k < car_paint.size(); ++k)
-        std::copy(car_paint[k].begin(), car_paint[k].end(), palette.begin() + 3 * static_cast<std::ptrdiff_t>(k + 1));
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        std::copy(colours[k].begin(), colours[k].end(), palette.begin() + 3 * static_cast<std::ptrdiff_t>(k + 1));
     std::vector<Bytes> rows;
-    for (std::uint32_t y = 0; y < car_plate_side; ++y) {
-        Bytes row(car_plate_side);
-        for (std::uint32_t x = 0; x < car_plate_side; ++x) row[x] = static_cast<std::uint8_t>(1 + ((x / car_paint_square + y / car_paint_square) & 1));
+    for (std::uint32_t y = 0; y < side; ++y) {
+        Bytes row(side);
+        for (std::uint32_t x = 0; x < side; ++x) row[x] = static_cast<std::uint8_t>(1 + ((x / square + y / square) & 1));
         rows.push_back(std::move(row));
     }
-    return pcx_8bit(car_plate_side, car_plate_side, rows, 0, palette);
+    return pcx_8bit(side, side, rows, 0, palette);
 }
 
+// The car's plate: squares in the car's two paint colours.
+Bytes car_picture() { return two_colour_squares(car_paint, car_plate_side, car_paint_square); }
+
 // The shine texture: the two shine colours in quarters, each colour in two opposite ones.
-Bytes shine_picture() {
-    Bytes palette = pcx_palette();
-    for (std::size_t k = 0; k < shine_colours.size(); ++k)
-        std::copy(shine_colours[k].begin(), shine_colours[k].end(), palette.begin() + 3 * static_cast<std::ptrdiff_t>(k + 1));
-    constexpr std::uint32_t half = course_texture_side / 2;
-    std::vector<Bytes> rows;
-    for (std::uint32_t y = 0; y < course_texture_side; ++y) {
-        Bytes row(course_texture_side);
-        for (std::uint32_t x = 0; x < course_texture_side; ++x) row[x] = static_cast<std::uint8_t>(1 + ((x / half + y / half) & 1));
-        rows.push_back(std::move(row));
-    }
-    return pcx_8bit(course_texture_side, course_texture_side, rows, 0, palette);
-}
+Bytes shine_picture() { return two_colour_squares(shine_colours, course_texture_side, course_texture_side / 2); }
 
 // A size x size texture of two colours in squares of `square` texels, told apart by its number.
 Bytes texture(std::uint32_t number, std::uint16_t size = 64, std::uint32_t square = 8) {

@@ -105,11 +105,20 @@ struct FrameRun {
     FrameRun& operator=(const FrameRun&) = delete;
 };
 
-TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
-    test::ScopedEnv env("SDL_VIDEODRIVER", "offscreen");
-    env.set("SDL_RENDER_DRIVER", "software");
+// The menu screen's owners on SDL's offscreen driver with the software renderer, in a frame run
+// of its own (the drivers chosen before anything opens).
+struct OffscreenMenu {
+    struct SoftwareOffscreen {
+        test::ScopedEnv env{"SDL_VIDEODRIVER", "offscreen"};
+        SoftwareOffscreen() { env.set("SDL_RENDER_DRIVER", "software"); }
+    } video;
     const FrameRun run;
     test::MenuScreenHarness h;
+};
+
+TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
+    OffscreenMenu menu;
+    test::MenuScreenHarness& h = menu.h;
     Owners& owners = h.owners;
     gfx::GfxOwner& gfx = owners.picture->gfx;
     shell::WindowRecord& window = owners.system->window_record;
@@ -189,11 +198,8 @@ TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
 
 // The settings' screenshot switch: off, the key on a menu screen writes no file; on, the next one.
 TEST(MenuRealFrame, TheScreenshotKeyWritesAFileOnlyWhileScreenshotsAreOn) {
-    test::ScopedEnv env("SDL_VIDEODRIVER", "offscreen");
-    env.set("SDL_RENDER_DRIVER", "software");
-    const FrameRun run;
-    test::MenuScreenHarness h;
-    Owners& owners = h.owners;
+    OffscreenMenu menu;
+    Owners& owners = menu.h.owners;
     ASSERT_TRUE(test::open_menu_screen(owners));
     const menu::ScreenWorld program = menu::default_screen_world();
     owners.picture->gfx.screenshot_switch = 0;

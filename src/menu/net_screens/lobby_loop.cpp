@@ -371,6 +371,7 @@ struct LobbyRun {
         if (abandoned || result.stopped) return Way::Leave;
         net::store::set_replay_available(store(), calls.replay_available && calls.replay_available() ? 1 : 0);
         ZELK_TRY(net::post_result(store(), result.stage_time));
+        log_net_line(fmt::format("this machine's race time posted: {} hundredths of a second", result.stage_time));
         return Way::Lobby;
     }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game_copies.hpp"
+#include "hud/views/mirror.hpp"
 #include "played_lobby.hpp"
 #include "zelk/core/gfx/png.hpp"
 #include "zelk/test/game_folder.hpp"
@@ -46,6 +47,14 @@ std::string start_places(const std::string& log) {
     if (at == std::string::npos) return {};
     const std::size_t from = at + head.size();
     return log.substr(from, log.find('\n', from) - from);
+}
+
+// The race time a copy's lobby posted, in hundredths of a second, as its zelk.log names it (-1
+// when it names none).
+int posted_time(const std::string& log) {
+    const std::string head = "net: this machine's race time posted: ";
+    const std::size_t at = log.find(head);
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + head.size());
 }
 
 // Car n's place "x,z" in such a list (empty when it names none).
@@ -112,6 +121,20 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> table_row_bands(const Scree
 }
 std::size_t table_rows(const ScreenGrab& grab) { return shows_lobby(grab) ? table_row_bands(grab).size() : 0; }
 
+// Whether every row of a lobby's table shows a result: the row's last result and the sum of its
+// results (the columns from x 466 and from x 631) alike, as they are before the first race (both
+// 0) and after it (both its time). While a player races, its row's last result shows its share of
+// the stage or the no-result text. (The demo font inks every digit alike, so which time a column
+// shows cannot be told on the screen.)
+bool rows_show_a_result(const ScreenGrab& grab) {
+    constexpr std::uint32_t last_result_x = 466, result_sum_x = 631, time_width = 150;
+    if (table_rows(grab) == 0) return false;
+    for (std::uint32_t y = 132; y < 326; ++y)
+        for (std::uint32_t x = 0; x < time_width; ++x)
+            if (grab.at(last_result_x + x, y) != grab.at(result_sum_x + x, y)) return false;
+    return true;
+}
+
 // A screenshot the game wrote (an 8-bit RGB picture) as a grab; none when it does not decode.
 ScreenGrab screenshot_grab(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -171,12 +194,37 @@ bool shows_hud(const ScreenGrab& grab) {
     return true;
 }
 
-// The demo folder's options with its first player watching from in the car (view 0).
+// The demo folder's options with its first player watching from in the car (view 0), the rear
+// mirror shown.
 std::string in_car_options() {
     std::string options = demo_options(false);
     const std::string chase = "view = 4";
-    options.replace(options.find(chase), chase.size(), "view = 0");
+    options.replace(options.find(chase), chase.size(), "view = 0, rear_mirror = 1");
     return options;
+}
+
+// The rear mirror of a single view on the 800 x 600 screen: the first player's place with the
+// stage bar shown (the folder's driver info switch, on, shows it), in the HUD's whole box (the
+// folder narrows it to no aspect).
+race::MirrorRect mirror_box() {
+    const auto rect = race::mirror_place(race::mirror_place_index(0, 0, true), 0, 800, 600, 0);
+    return rect.ok() ? *rect : race::MirrorRect{};
+}
+
+// Whether a race frame shows the rear mirror in its box: the mirror's black backdrop over most of
+// the box (little of the course lies behind the start line: its road shows in a corner, if at
+// all), and the sky of the view on every side just outside it.
+bool shows_mirror(const ScreenGrab& grab) {
+    const race::MirrorRect box = mirror_box();
+    const std::uint32_t x1 = box.x + box.width, y1 = box.y + box.height;
+    if (box.width == 0 || box.x == 0 || box.y == 0 || grab.width <= x1 || grab.height <= y1) return false;
+    std::size_t black = 0;
+    for (std::uint32_t y = box.y; y < y1; ++y)
+        for (std::uint32_t x = box.x; x < x1; ++x) black += grab.at(x, y) == 0;
+    std::size_t black_outside = 0;
+    for (std::uint32_t x = box.x; x < x1; ++x) black_outside += (grab.at(x, box.y - 1) == 0) + (grab.at(x, y1) == 0);
+    for (std::uint32_t y = box.y; y < y1; ++y) black_outside += (grab.at(box.x - 1, y) == 0) + (grab.at(x1, y) == 0);
+    return black * 2 > std::size_t{box.width} * box.height && black_outside == 0;
 }
 
 // The pixels of a box that show the demo car's paint (either of its plate's two colours, a step or
@@ -287,8 +335,10 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         EXPECT_EQ(third.stop(), 0);
         EXPECT_EQ(third.log().find("fatal::report"), std::string::npos) << third.log();
     }
-    for (PlayedGame* copy : {&host, &joiner})
-        EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present());
+    for (PlayedGame* copy : {&host, &joiner}) {
+        const ScreenGrab two = copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; });
+        EXPECT_TRUE(two.present());
+    }
 
     // The joiner writes a line in the chat (the chat button is lit) and sends it with Return: the
     // host's chat panel shows it, and the joiner's once the host has passed it back.
@@ -362,18 +412,25 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
             const ScreenGrab in_race = screenshot_grab(shot);
             if (!in_race.present()) continue;  // still being written
             EXPECT_TRUE(shows_hud(in_race)) << shot;
+            EXPECT_TRUE(shows_mirror(in_race)) << shot;
             if (copy == &joiner) EXPECT_GT(paint_ahead(in_race), 1000u) << shot;
         }
     }
 
-    // Each leaves its race and is back in the lobby.
+    // Each leaves its race and is back in the lobby: the joiner's table shows the host still
+    // racing (its row without a result) until the host is back too.
     ASSERT_TRUE(leave_race(joiner, joiner_log)) << meeting_text(joiner_program_log);
+    EXPECT_TRUE(joiner.grab_until([](const ScreenGrab& g) { return table_rows(g) == 2 && !rows_show_a_result(g); }).present());
     ASSERT_TRUE(leave_race(host, host_log)) << meeting_text(host_program_log);
     EXPECT_TRUE(file_gets(host_program_log, "net: new players let in again", 60s)) << meeting_text(host_program_log);
     // The host lets new players in again only once no player is racing: the joiner's record says
-    // it is back with its time posted. (The demo font inks every digit alike, so the times in the
-    // table cannot be told apart on the screen.)
-    for (PlayedGame* copy : {&host, &joiner}) ASSERT_TRUE(lobby_frames_run(*copy));
+    // it is back with its time posted. Each table shows both players' results.
+    for (PlayedGame* copy : {&host, &joiner}) {
+        ASSERT_TRUE(lobby_frames_run(*copy));
+        EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2 && rows_show_a_result(g); }).present());
+    }
+    for (const std::filesystem::path& log : {host_program_log, joiner_program_log})
+        EXPECT_GT(posted_time(meeting_text(log)), 0) << meeting_text(log);
     // Escape leaves each lobby in order, and the run ends.
     for (auto [copy, log] : {std::pair{&joiner, joiner_program_log}, std::pair{&host, host_program_log}}) {
         ASSERT_TRUE(copy->key("Escape"));
@@ -387,10 +444,15 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         EXPECT_EQ(text.find("menu::launch refused"), std::string::npos) << text;
         EXPECT_EQ(text.find("the window was closed during the race"), std::string::npos) << text;
     }
+    // The race messages' lines ("send p", "rcvd fm plyr" and the like) are the drive step's, which
+    // runs in the race loop alone: the loop turns the game log off while it runs, so neither game
+    // log holds one (the messages show as the other car in the views instead).
     for (const std::filesystem::path& log : {host_log, joiner_log}) {
         const std::string text = meeting_text(log);
         for (const char* line : {"NET: Stopping link", "NET: Destroy dplay"})
             EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        for (const char* line : {"send j ", "send p ", "send x ", "rcvd fm plyr"})
+            EXPECT_EQ(text.find(line), std::string::npos) << line << text;
     }
 }
 

@@ -49,6 +49,7 @@
 #include "race_run.hpp"
 #include "race/frame_draw/session_view.hpp"
 #include "race/level/course_prefs.hpp"
+#include "race/set_up/race_words.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
@@ -984,6 +985,12 @@ TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
     }
 }
 
+// The widest steering request a tape holds (511: it keeps ten bits) turns the demo car to full
+// lock only at the highest steering sensitivity (set-up 256, a request and a quarter).
+void steer_keenly(Owners& owners) {
+    session::car_blocks_mut(*owners.session)->set_i32(race::car_field::strength, 256);
+}
+
 // On the demo road's loose ground the driven car's wheels throw grit (ring kinds 16 and 17) and
 // dust clouds (kind 6) into the particle ring, frame after frame of the race, and the ring steps
 // draw them on.
@@ -998,6 +1005,7 @@ TEST_F(FolderRace, OnTheDemoRoadsGravelTheWheelsThrowGritAndDustClouds) {
     bool aged_grit = false;  // a grit sprite the ring steps moved on
     settings.prepare = [&](Owners& owners) {
         ready_race(owners);
+        steer_keenly(owners);
         raced = &owners;
     };
     settings.each_turn = [&](std::uint32_t) {
@@ -1121,6 +1129,7 @@ DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
     settings.race_made = [&frame_owner](drive::OwnedRace& race) { frame_owner = race.frame.owner.get(); };
     settings.prepare = [&raced, marked](Owners& owners) {
         ready_race(owners);
+        steer_keenly(owners);
         raced = &owners;
         if (!marked) owners.session->marks.handover.write()->handed = 0;
     };

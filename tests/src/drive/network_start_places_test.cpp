@@ -3,14 +3,18 @@
 // machine), puts every car on a place of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "demo_race.hpp"
-#include "net/store.hpp"
+#include "drive/car_fields.hpp"
+#include "drive/drive_step.hpp"
 #include "drive/owned_launch.hpp"
+#include "drive/owned_race.hpp"
+#include "net/store.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive::test_race {
@@ -122,6 +126,56 @@ TEST_F(NetworkStartPlaces, TheSettlingRoundsLeaveEveryCarLookingAlongTheCourseWh
             for (std::uint32_t other = n + 1; other < count; ++other)
                 EXPECT_GT(apart(settled[n].place, settled[other].place), car_width) << "cars " << n << " and " << other;
         }
+    }
+}
+
+// Car 0 driven by nobody from the race's first step on, stepped by the drive step: held by the
+// handbrake until its clock's step 800, then rolling free in neutral. The demo road is flat, and
+// the car sits nose up on its springs (the downforce presses its rear): it must stand where it
+// stood all the same, before the handbrake lets go and long after.
+struct StoodStill {
+    double most_speed = 0;  // metres a second over the ground, from step 300 on
+    double most_moved = 0;  // metres from where it stood at step 300
+    double moved_held = 0;  // the same while the handbrake holds it (to step 800)
+    double pitch = 0;       // the forward axis's rise at the end
+};
+
+StoodStill stand_unattended(Owners& owners, std::uint32_t steps) {
+    auto owned = drive::owned_race(owners, [] {}, true);
+    StoodStill stood;
+    Place settled;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        const Status stepped = drive::replay_check(owned->context);
+        EXPECT_TRUE(stepped.ok()) << step << ": " << stepped.error().text;
+        if (!stepped.ok()) break;
+        const auto cars = race::blocks_store::car_blocks_ref(*owners.session);
+        const Place place{cars->i32(place_x), cars->i32(place_z)};
+        if (step < 300) continue;
+        if (step == 300) settled = place;
+        const double speed = std::hypot(cars->f32(drive::car::velocity), cars->f32(drive::car::velocity + 8));
+        stood.most_speed = std::max(stood.most_speed, speed);
+        stood.most_moved = std::max(stood.most_moved, apart(place, settled) / metre);
+        if (step < 800) stood.moved_held = stood.most_moved;
+        stood.pitch = cars->f32(drive::car::orientation + 36);
+    }
+    return stood;
+}
+
+TEST_F(NetworkStartPlaces, ACarNobodyDrivesStandsStillAtItsStartBeforeAndAfterTheHandbrakeLetsGo) {
+    constexpr std::uint32_t steps = 3000;
+    for (const bool networked : {false, true}) {
+        SCOPED_TRACE(networked ? "at car 0's place of a network race" : "at the place of a race of this machine");
+        if (networked) {
+            // Car 0 placed as a network race places it (the grid), then stepped alone.
+            start_cars(2, mode_single, true);
+            owners.network->race_networked.store(0);
+            session().race.view.write()->set_u32(vc::car_count, 1);
+        }
+        const StoodStill stood = stand_unattended(owners, steps);
+        EXPECT_GT(stood.pitch, 0.001) << "the car sits nose up on its springs";
+        EXPECT_LT(stood.moved_held, 0.001) << "the handbrake holds it";
+        EXPECT_LT(stood.most_speed, 0.002);
+        EXPECT_LT(stood.most_moved, 0.005);
     }
 }
 

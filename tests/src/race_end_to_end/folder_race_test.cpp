@@ -1025,7 +1025,10 @@ TEST_F(FolderRace, OnTheDemoRoadsGravelTheWheelsThrowGritAndDustClouds) {
         for (std::uint32_t kind : kinds) ++turns_with[kind];
     };
     run_race(settings);
-    for (std::uint32_t kind : {16u, 17u, 6u}) EXPECT_GT(turns_with[kind], 30) << "kind " << kind;
+    // The sideways bursts (kind 17) fly while the car slides across the ground as the turn
+    // begins, before it settles into its circle.
+    for (std::uint32_t kind : {16u, 6u}) EXPECT_GT(turns_with[kind], 30) << "kind " << kind;
+    EXPECT_GT(turns_with[17], 20) << "kind 17";
     EXPECT_EQ(turns_with.count(1), 0u) << "no rolling dust off surface 1";
     EXPECT_TRUE(aged_grit);
 }

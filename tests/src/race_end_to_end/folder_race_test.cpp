@@ -483,8 +483,8 @@ TEST_F(FolderRace, TheCarIsLitByTheRoadWatchedFromTheTracksideAndWornByTheGround
 
 // A solid object beside the road at the second split, its box reaching over the road: the car
 // driving past touches it, and the touch takes its material's contact class (5, a solid object
-// with a shape), until its hits have worn it down. Of a material without a class the car touches
-// nothing as it passes. No game data gives the car's footprint in the physics record, so the race
+// with a shape); its hits at speed wear the car's parts, each in its own step, and the car goes
+// on without breaking down. Of a material without a class the car touches nothing as it passes. No game data gives the car's footprint in the physics record, so the race
 // is given the demo car's: 2 m ahead and behind, 1 m to either side.
 TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
     const RoadsideObject object = demo_roadside_object();
@@ -505,13 +505,16 @@ TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
         };
         std::uint32_t touches = 0;
         std::set<std::uint32_t> classes;
+        float hardest = 0.0f, electrics = 0.0f;
         bool came_by = false;
         settings.each_turn = [&](std::uint32_t) {
             const auto car = race::blocks_store::car_blocks_ref(*raced->session);
             const double x = car->i32(drive::car::position) / 65536.0, z = car->i32(drive::car::position + 8) / 65536.0;
             if (x < -50.0 && std::fabs(z) < 10.0) came_by = true;
+            electrics = car->f32(physics::gauge::at(physics::gauge::elect));
             if (car->u8(physics::car::hit_this_step) == 0) return;
             ++touches;
+            hardest = std::max(hardest, car->f32(physics::car::strongest_impulse));
             classes.insert(raced->session->crash_record.read()->u32(sections::crash_record::face_class));
         };
         const RaceRunResult run = run_race(settings);
@@ -522,7 +525,12 @@ TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
         }
         EXPECT_GT(touches, 0u);
         EXPECT_EQ(classes, std::set<std::uint32_t>{material_class});
-        EXPECT_TRUE(run.end_broken_down) << "held at the object, the car is worn by its hits until it breaks down";
+        // A hit's impulse is the car's speed: past 8 m/s (an amount impulse^2 / 45 / 70 of 0.02)
+        // it reaches the parts, the electrics among them (15 times the amount).
+        EXPECT_GT(hardest, 8.0f);
+        EXPECT_GT(electrics, 1.0f);
+        EXPECT_LT(electrics, 50.0f);
+        EXPECT_FALSE(run.end_broken_down) << "a hit wears the car in its own step, not in every step after";
     }
 }
 

@@ -63,7 +63,9 @@ inline constexpr std::size_t last_step_clock = 3152;
 inline constexpr std::size_t placed_frames = 3308;
 inline constexpr std::size_t position_step = 3328;  // 3 i32
 inline constexpr std::size_t position_steps_left = 3340;
-inline constexpr std::size_t dnt_words = 3344;  // 4 i32
+// A network race's controls record of the car (accelerate, keys, steering, brake; the J message's
+// four words): this machine's car writes it, every other car drives by what the messages left.
+inline constexpr std::size_t network_controls = 3344;
 inline constexpr std::size_t lights_on = 3367;
 inline constexpr std::size_t handbrake_cut = 3382;
 inline constexpr std::size_t view_lock = 3386;  // while set the view key does nothing

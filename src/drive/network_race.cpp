@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "drive/car_fields.hpp"
 #include "drive/race_records.hpp"
 #include "logfile/game_log.hpp"
 #include "net/lobby/players_found.hpp"
@@ -51,6 +52,7 @@ inline constexpr std::size_t word_5c8 = 0x5C8;
 inline constexpr std::size_t driver = 0x80C;
 inline constexpr std::size_t second_car = 3392;  // byte
 }  // namespace net_car
+static_assert(drive::car::network_controls + 16 <= blocks::car_size);
 static_assert(net_car::second_car < blocks::car_size);
 
 constexpr std::string_view log_rule = "------------------------";
@@ -109,6 +111,8 @@ void prepare_car_blocks(Session& session) {
             if (at != net_car::kept_word) cars->set_u32(net_car_at(n, at), 0);
         for (std::size_t k = 0; k < 8; ++k) cars->set_u32(net_car_at(n, net_car::positions + 4 * k), 0);
         cars->set_i32(net_car_at(n, net_car::word_20c), -1);
+        // No car drives by the controls an earlier race's messages left: each machine's fill them.
+        for (std::size_t k = 0; k < 4; ++k) cars->set_u32(net_car_at(n, drive::car::network_controls + 4 * k), 0);
     }
 }
 

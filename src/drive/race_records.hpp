@@ -168,12 +168,6 @@ struct RaceWords {
         std::uint32_t further_offset = 0;
         std::uint32_t random = 0;
     } replay_cameras;
-    // STAND-IN for the physics record's steering scale (ste j, byte 2196) and keyboard rate factor
-    // (ste k, byte 2200), handling values 7 and 8, which the car's grades step sets from its
-    // steering sensitivity: steering by them changes how the demo car answers its keys and pad,
-    // and the scripted drives of the folder races are laid for these two at 1.0.
-    float steering_scale = 1.0f;
-    float keyboard_rate_factor = 1.0f;
     // The tyre-change game: its record, the best time and holder, the last result and the first
     // player's name record. No game data gives the factors A, B, C, D and U: with these a change
     // costs from 1 to 8 seconds.

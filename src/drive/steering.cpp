@@ -6,9 +6,11 @@
 #include "drive/car_fields.hpp"
 #include "drive/race_net.hpp"
 #include "physics/car_lighting.hpp"
+#include "physics/handling.hpp"
 #include "physics/sound_feed.hpp"
 #include "physics/step.hpp"
 #include "zelk/base/math/value.hpp"
+#include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
@@ -82,18 +84,25 @@ std::int32_t key_steer(std::int32_t value, std::int32_t request, std::int32_t ra
 
 void steer_from_keys(RaceContext& context) {
     const std::int32_t request = context.input.controls[controls::steering];
+    // The car's steering sensitivity, as the last grades step placed it in the physics record.
+    float scale = 0.0f, rate_factor = 0.0f;
+    {
+        const auto record = session::physics_record_ref(context.session);
+        scale = record->f32(physics::steering_scale);
+        rate_factor = record->f32(physics::keyboard_rate_factor);
+    }
     auto car = context.session.current_car.write();
     const bool computer = car->u8(car::driver_kind) == 2;
     const bool keyboard = (car->u32(car::input_keys) & car::keyboard_steering_bit) != 0;
     if (request != 0 && (computer || !keyboard)) {
         car->set_i32(car::steering_a, 0);
         const auto shifted = static_cast<std::int32_t>(static_cast<std::uint32_t>(request) << 21);
-        std::int32_t value = round_i32(x87::Value(shifted) * x87::Value(context.race.steering_scale));
+        std::int32_t value = round_i32(x87::Value(shifted) * x87::Value(scale));
         value = std::clamp(value, -full_lock, full_lock);
         car->set_i32(car::steering_b, value);
         car->set_i32(car::steering_a, value);
     } else {
-        const std::int32_t rate = keyboard_rate(context.race.keyboard_rate_factor);
+        const std::int32_t rate = keyboard_rate(rate_factor);
         car->set_i32(car::steering_b, key_steer(car->i32(car::steering_b), request, rate));
         car->set_i32(car::steering_a, key_steer(car->i32(car::steering_a), request, rate));
     }

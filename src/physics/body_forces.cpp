@@ -50,7 +50,7 @@ void set_wheel_weights(CarWork& work, float load_factor) {
     }
 }
 
-void downforce(CarWork& work) {
+void downforce(CarWork& work, const Vec3& ground) {
     // Byte 3371 is the rear wheels' free flag by the wheel code that writes it; the downforce
     // has always read this byte, and so it stays.
     if ((work.car.u8(car::rear_wheels_free) & 1) != 0) return;
@@ -59,7 +59,7 @@ void downforce(CarWork& work) {
     float size = ((v * v * downforce_gain + rec.f32(record::downforce_base)) * rec.f32(record::gravity)).f32();
     rec.set_f32(record::downforce_size, size);
     std::size_t at = record::body(record::downforce_record);
-    rec.set_f32(at + record::force_y, -size);
+    for (std::size_t k = 0; k < 3; ++k) rec.set_f32(at + record::force_x + 4 * k, (-(Value(size) * ground[k])).f32());
     rec.set_f32(at + record::point_z, -1.0f);
 }
 
@@ -74,7 +74,8 @@ void air_drag(CarWork& work, float divisor, float factor) {
     }
 }
 
-void wheel_springs(CarWork& work, ImageCRef<sections::probe_record::size> probes, float height_reference) {
+void wheel_springs(CarWork& work, ImageCRef<sections::probe_record::size> probes, float height_reference,
+                   const WheelNormals& ground) {
     auto& c = work.car;
     auto& rec = work.record;
     float unit = work.constant(constants::one);
@@ -105,7 +106,8 @@ void wheel_springs(CarWork& work, ImageCRef<sections::probe_record::size> probes
     for (std::size_t i = 0; i < 4; ++i) {
         float x = c.f32(car::wheel_x + 4 * i), y = c.f32(car::wheel_y + 4 * i), z = c.f32(car::wheel_z + 4 * i);
         std::size_t spring = record::body(record::spring_first + i);
-        rec.set_f32(spring + record::force_y, force[i]);
+        for (std::size_t k = 0; k < 3; ++k)
+            rec.set_f32(spring + record::force_x + 4 * k, (Value(force[i]) * ground[i][k]).f32());
         rec.set_f32(spring + record::point_x, x);
         rec.set_f32(spring + record::point_y, y);
         rec.set_f32(spring + record::point_z, z);

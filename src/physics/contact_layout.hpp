@@ -35,17 +35,19 @@ inline constexpr std::size_t camera_extra = 1500;     // the camera's switch sha
 inline constexpr std::size_t view_kind = camera_car::camera_view;
 inline constexpr std::size_t body_angles = 1832;       // 3 i32: heading, pitch, roll (car1card on)
 static_assert(body_angles + 12 == turn_matrix);
-// The contact fields sit where no other car field lies: the contact point and the crash place in
-// the words between the probe words and word 3148, the strongest impulse in a word of the
-// free stretch after the input words (the pace-note signs and the car events own 3228..3303).
-inline constexpr std::size_t contact_point = 3124;     // 3 f32
+// The contact point and the strongest impulse are the step's impact, its direction and its
+// size: cleared when the car's step starts, raised by the step's contacts, read by the wear and
+// the hit octants of the same step. A contact wears the car in the step it happens, not in every
+// step after. The crash place sits where no other car field lies, in the words between the probe
+// words and word 3148.
+inline constexpr std::size_t contact_point = impact;           // 3 f32
+inline constexpr std::size_t strongest_impulse = impact + 12;  // f32
 inline constexpr std::size_t crash_place = 3136;       // 3 i32: x, ground height, z
-static_assert(contact_point == probe_words + 64 * 4 && crash_place + 12 == running_source);
-inline constexpr std::size_t strongest_impulse = 1000;  // f32
+static_assert(crash_place + 12 == running_source);
 // The hit timer, set to 50 by an edge, wall or face contact; the car-state sharing marks the
 // car's draw item crashed while it runs and counts it down once a frame. It and the crash's
-// after-crash value take two more words of the same free stretch, past the reset's words
-// (nothing else names a car byte in 1016..1207).
+// after-crash value take two words of the free stretch after the input words, past the reset's
+// words (nothing else names a car byte in 1016..1207).
 inline constexpr std::size_t hit_timer = 1016;          // i32
 inline constexpr std::size_t after_crash = 1020;        // f32: the crash record's, kept by the crash step
 inline constexpr std::size_t touched = hit_this_step;  // byte

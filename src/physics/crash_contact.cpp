@@ -8,6 +8,7 @@
 #include "physics/car_vectors.hpp"
 #include "physics/contact_force.hpp"
 #include "physics/contact_layout.hpp"
+#include "physics/ground_normals.hpp"
 #include "physics/ground_probes.hpp"
 #include "physics/sound_feed.hpp"
 #include "zelk/base/math/value.hpp"
@@ -60,13 +61,7 @@ Status crash_contact(sections::CrashRecord& crash, const sections::ProbeRecord& 
     if (point >= pr::points) return Error::bad_input("a body point past 0x3F (the tables' room)");
     const std::uint32_t face = car.u32(car::kept_probe_faces + 4 * point);
     const std::uint32_t half = probes.u8(pr::second_half + point) != 0 ? 1 : 0;
-    Vec3 normal{};
-    const std::uint32_t words[3] = {6, 12, 14};
-    for (std::size_t k = 0; k < 3; ++k) {
-        auto word = course::face_word_at(faces, face, 4 * (words[k] + half));
-        if (!word) return Error::bad_input(std::string(course::outside));
-        normal[k] = std::bit_cast<float>(*word);
-    }
+    const Vec3 normal = ZELK_TRY(face_half_normal(faces, face, half));
     store3(crash, cr::normal, normal);
     store3(crash, cr::velocity, load3(car, car::velocity));
     store3(crash, cr::spin, load3(car, car::spin));

@@ -13,6 +13,10 @@ namespace zelk::physics {
 
 inline constexpr std::size_t handling_values = 2168;  // nine f32 in the physics record
 inline constexpr std::size_t handling_count = 9;
+// The two the drive's steering reads (Steering j and Steering k): the analog steering's scale and
+// the factor of the keyboard steering's rate, both from the car's steering sensitivity.
+inline constexpr std::size_t steering_scale = handling_values + 4 * 7;
+inline constexpr std::size_t keyboard_rate_factor = handling_values + 4 * 8;
 
 struct HandlingEntry {
     std::size_t index;  // 0..8

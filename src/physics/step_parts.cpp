@@ -55,8 +55,10 @@ Status weights_part(StepContext& c) {
 }
 
 Status downforce_part(StepContext& c) {
-    return with_work(c, [](CarWork& w) {
-        downforce(w);
+    auto probes = c.session.probe_record.read();
+    return with_work(c, [&](CarWork& w) -> Status {
+        const WheelNormals ground = ZELK_TRY(wheel_ground_normals(c.session.course.faces, w.car, *probes));
+        downforce(w, mean_ground_normal(ground));
         return ok();
     });
 }
@@ -87,8 +89,10 @@ Status air_drag_part(StepContext& c) {
 Status wheel_springs_part(StepContext& c) {
     float height = session::read(c.session.car_blocks)->f32(height_reference_at);
     auto probes = c.session.probe_record.read();
-    return with_work(c, [&](CarWork& w) {
-        wheel_springs(w, ImageCRef<sections::probe_record::size>(*probes), height);
+    return with_work(c, [&](CarWork& w) -> Status {
+        const ImageCRef<sections::probe_record::size> probed(*probes);
+        const WheelNormals ground = ZELK_TRY(wheel_ground_normals(c.session.course.faces, w.car, probed));
+        wheel_springs(w, probed, height, ground);
         return ok();
     });
 }

@@ -5,6 +5,7 @@
 
 #include "records/stage_list.hpp"
 #include "screens/best_times/record_holders.hpp"
+#include "screens/best_times/row_drawing.hpp"
 #include "screens/stages/section_heading.hpp"
 #include "screens/stages/stage_line.hpp"
 #include "screens/stages/stage_reads.hpp"

@@ -1,16 +1,26 @@
 // The start places of a network race's cars on the demo stage: the launch's own start of each
 // car, as the race start-up runs it after the network set-up (which leaves one player at this
-// machine), puts every car on a place of its own.
+// machine), puts every car on a place of its own; a car nobody drives stands still there; a hard
+// hit wears a car once, and two cars touching gently wear neither.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "demo_race.hpp"
-#include "net/store.hpp"
+#include "drive/car_fields.hpp"
+#include "drive/drive_step.hpp"
 #include "drive/owned_launch.hpp"
+#include "drive/owned_race.hpp"
+#include "net/store.hpp"
+#include "physics/contact_layout.hpp"
+#include "physics/course/wear.hpp"
+#include "physics/race_fields.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive::test_race {
@@ -123,6 +133,156 @@ TEST_F(NetworkStartPlaces, TheSettlingRoundsLeaveEveryCarLookingAlongTheCourseWh
                 EXPECT_GT(apart(settled[n].place, settled[other].place), car_width) << "cars " << n << " and " << other;
         }
     }
+}
+
+// Car 0 driven by nobody from the race's first step on, stepped by the drive step: held by the
+// handbrake until its clock's step 800, then rolling free in neutral. The demo road is flat, and
+// the car sits nose up on its springs (the downforce presses its rear): it must stand where it
+// stood all the same, before the handbrake lets go and long after.
+struct StoodStill {
+    double most_speed = 0;  // metres a second over the ground, from step 300 on
+    double most_moved = 0;  // metres from where it stood at step 300
+    double moved_held = 0;  // the same while the handbrake holds it (to step 800)
+    double pitch = 0;       // the forward axis's rise at the end
+};
+
+StoodStill stand_unattended(Owners& owners, std::uint32_t steps) {
+    auto owned = drive::owned_race(owners, [] {}, true);
+    StoodStill stood;
+    Place settled;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        const Status stepped = drive::replay_check(owned->context);
+        EXPECT_TRUE(stepped.ok()) << step << ": " << stepped.error().text;
+        if (!stepped.ok()) break;
+        const auto cars = race::blocks_store::car_blocks_ref(*owners.session);
+        const Place place{cars->i32(place_x), cars->i32(place_z)};
+        if (step < 300) continue;
+        if (step == 300) settled = place;
+        const double speed = std::hypot(cars->f32(drive::car::velocity), cars->f32(drive::car::velocity + 8));
+        stood.most_speed = std::max(stood.most_speed, speed);
+        stood.most_moved = std::max(stood.most_moved, apart(place, settled) / metre);
+        if (step < 800) stood.moved_held = stood.most_moved;
+        stood.pitch = cars->f32(drive::car::orientation + 36);
+    }
+    return stood;
+}
+
+TEST_F(NetworkStartPlaces, ACarNobodyDrivesStandsStillAtItsStartBeforeAndAfterTheHandbrakeLetsGo) {
+    constexpr std::uint32_t steps = 3000;
+    for (const bool networked : {false, true}) {
+        SCOPED_TRACE(networked ? "at car 0's place of a network race" : "at the place of a race of this machine");
+        if (networked) {
+            // Car 0 placed as a network race places it (the grid), then stepped alone.
+            start_cars(2, mode_single, true);
+            owners.network->race_networked.store(0);
+            session().race.view.write()->set_u32(vc::car_count, 1);
+        }
+        const StoodStill stood = stand_unattended(owners, steps);
+        EXPECT_GT(stood.pitch, 0.001) << "the car sits nose up on its springs";
+        EXPECT_LT(stood.moved_held, 0.001) << "the handbrake holds it";
+        EXPECT_LT(stood.most_speed, 0.002);
+        EXPECT_LT(stood.most_moved, 0.005);
+    }
+}
+
+// The gauges a collision wears in the parts: engine, clutch, differential, gearbox, electrics
+// (the five that break a car down at 100), and the bodywork.
+constexpr std::array<std::size_t, 6> hit_gauges{physics::gauge::engine, physics::gauge::clutch, physics::gauge::diff,
+                                                physics::gauge::gearbox, physics::gauge::elect, physics::gauge::bdywrk};
+constexpr std::array<const char*, 6> hit_gauge_names{"engine", "clutch", "differential", "gearbox", "electrics", "bodywork"};
+using HitGauges = std::array<float, hit_gauges.size()>;
+
+// A hard hit on the road's edge wears the car's parts in the steps of the hit; put back where it
+// started, it then stands beside the other car, which rolls into it gently: neither car's gauges
+// move beyond the general wear, and neither breaks down.
+TEST_F(NetworkStartPlaces, AHardHitWearsTheCarOnceAndTwoCarsTouchingGentlyKeepTheirGauges) {
+    namespace car = physics::car;
+    constexpr std::size_t block = blocks::car_size;
+    // The folder readies car 0 alone: car 1 starts as its copy.
+    {
+        auto cars = session::car_blocks_mut(session());
+        for (std::size_t at = 0; at + 4 <= block; at += 4) cars->set_u32(block + at, cars->u32(at));
+    }
+    race::blocks_store::borrow_blocks_store_mut(session())->set_u32(
+        race::blocks_store::word_at(race::blocks_store::car_places_word + 1), race::blocks_store::car_handle(1));
+    start_cars(2, mode_single, true);
+    const race::LaunchOps ops = drive::launch_ops(owners);
+    const auto rounds = [&](int count, const std::function<void()>& after = {}) {
+        for (int round = 0; round < count; ++round) {
+            const Status stepped = ops.settling_round();
+            ASSERT_TRUE(stepped.ok()) << round << ": " << stepped.error().text;
+            if (after) after();
+        }
+    };
+    rounds(static_cast<int>(race::settling_rounds));
+    const auto gauges = [&](std::size_t n) {
+        auto cars = session::car_blocks_mut(session());
+        HitGauges g{};
+        for (std::size_t k = 0; k < hit_gauges.size(); ++k) g[k] = cars->f32(n * block + physics::gauge::at(hit_gauges[k]));
+        return g;
+    };
+    const auto broken_down = [&](std::size_t n) {
+        return session::car_blocks_mut(session())->u8(n * block + car::broken_down) != 0;
+    };
+    // Where car 0 stands, and the way across the pair from car 1 to car 0 (a unit in the plan).
+    std::array<std::uint8_t, 16 * 4 + 12> standing{};
+    double across[2] = {0, 0};
+    {
+        auto cars = session::car_blocks_mut(session());
+        for (std::size_t k = 0; k < standing.size(); ++k) standing[k] = cars->u8(car::orientation + k);
+        const double dx = cars->i32(car::position) - cars->i32(block + car::position);
+        const double dz = cars->i32(car::position + 8) - cars->i32(block + car::position + 8);
+        const double length = std::hypot(dx, dz);
+        across[0] = dx / length, across[1] = dz / length;
+    }
+    const HitGauges fresh = gauges(0);
+
+    // Car 0 slides away from car 1 at 30 m/s into the road's edge.
+    {
+        auto cars = session::car_blocks_mut(session());
+        cars->set_f32(car::velocity, static_cast<float>(30 * across[0]));
+        cars->set_f32(car::velocity + 8, static_cast<float>(30 * across[1]));
+    }
+    float hardest = 0;
+    rounds(40, [&] { hardest = std::max(hardest, session::car_blocks_mut(session())->f32(car::strongest_impulse)); });
+    const HitGauges hit = gauges(0);
+    // collamt = impulse^2 / 45 / 70 of at least 0.02 reaches the parts: an impulse of 8 or more.
+    EXPECT_GT(hardest, 8.0f);
+    for (std::size_t k = 0; k < hit.size(); ++k) EXPECT_GT(hit[k], fresh[k] + 1.0f) << hit_gauge_names[k];
+    EXPECT_FALSE(broken_down(0));
+
+    // Car 0 back where it stood, at rest; car 1 beside it, their boxes (1.8 across) overlapping
+    // by 5 cm and closing at 0.3 m/s.
+    {
+        auto cars = session::car_blocks_mut(session());
+        for (std::size_t k = 0; k < standing.size(); ++k) cars->set_u8(car::orientation + k, standing[k]);
+        for (std::size_t k = 0; k < 12; k += 4) {
+            for (const std::size_t at : {car::velocity, car::heading_velocity, car::spin}) {
+                cars->set_f32(at + k, 0.0f);
+                cars->set_f32(block + at + k, 0.0f);
+            }
+        }
+        for (std::size_t k = 0; k < standing.size(); ++k) cars->set_u8(block + car::orientation + k, standing[k]);
+        for (const std::size_t axis : {std::size_t{0}, std::size_t{1}}) {
+            const std::size_t at = car::position + 8 * axis;
+            cars->set_i32(block + at, cars->i32(at) - static_cast<std::int32_t>(1.75 * metre * across[axis]));
+            cars->set_f32(block + car::velocity + 8 * axis, static_cast<float>(0.3 * across[axis]));
+        }
+    }
+    bool touched = false;
+    rounds(300, [&] {
+        auto cars = session::car_blocks_mut(session());
+        touched = touched || cars->u8(car::touched) != 0 || cars->u8(block + car::touched) != 0;
+    });
+    EXPECT_TRUE(touched);
+    // 300 steps of general wear: a few hundredths at most.
+    const HitGauges after = gauges(0), other = gauges(1);
+    for (std::size_t k = 0; k < hit.size(); ++k) {
+        EXPECT_NEAR(after[k], hit[k], 0.05f) << "car 0 " << hit_gauge_names[k];
+        EXPECT_LT(other[k], fresh[k] + 0.05f) << "car 1 " << hit_gauge_names[k];
+    }
+    EXPECT_FALSE(broken_down(0));
+    EXPECT_FALSE(broken_down(1));
 }
 
 TEST_F(NetworkStartPlaces, OnePlayersRaceOffTheNetworkKeepsItsCarsInLine) {

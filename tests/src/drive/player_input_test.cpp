@@ -1,6 +1,7 @@
 // The race's input from the input store: a player's car takes its player's state words, a car no
-// player drives takes none, this machine's car behind the quit question of a network race takes
-// the fixed words, and a current car past the eight is refused.
+// player drives takes none; in a network race this machine's car takes its player's (behind the
+// quit question the fixed words) and every other car the words its messages left; a current car
+// past the eight is refused.
 #include "drive/player_input.hpp"
 
 #include <gtest/gtest.h>
@@ -42,14 +43,28 @@ TEST(PlayerInput, EachPlayersCarTakesItsPlayersStateWords) {
     EXPECT_EQ(rig.read(2), (std::array<std::int32_t, 4>{0, 0, 0, 0})) << "the computer's car";
 }
 
-TEST(PlayerInput, ANetworkRaceDrivesThisMachinesCarByItsFirstPlayer) {
+// This machine's car takes its first player's words and leaves them in its block's controls
+// words, which its messages carry; another machine's car drives by the words that machine's
+// messages left in its block (an automatic box in it then takes its gears as its player's does).
+TEST(PlayerInput, ANetworkRaceDrivesThisMachinesCarByItsFirstPlayerAndTheOthersByTheirMessages) {
     PlayerInputRig rig;
     rig.race.net.race_networked = 1;
     net::store::set_own_slot(rig.race.net, 2);
+    const auto controls = [&](std::uint32_t car) {
+        std::array<std::int32_t, 4> words{};
+        for (std::size_t k = 0; k < words.size(); ++k) words[k] = rig.race.car_i32(car, car::network_controls + 4 * k);
+        return words;
+    };
+    const std::array<std::int32_t, 4> sent{192, 0x4E00, 64, 0};
+    for (std::size_t k = 0; k < sent.size(); ++k) rig.race.set_car_i32(0, car::network_controls + 4 * k, sent[k]);
     EXPECT_EQ(rig.read(2), (std::array<std::int32_t, 4>{256, 0x4E01, -200, 0}));
-    EXPECT_EQ(rig.read(0), (std::array<std::int32_t, 4>{0, 0, 0, 0})) << "another machine's car";
+    EXPECT_EQ(controls(2), (std::array<std::int32_t, 4>{256, 0x4E01, -200, 0})) << "what this machine's messages carry";
+    EXPECT_EQ(rig.read(0), sent) << "another machine's car";
+    EXPECT_EQ(controls(0), sent);
     steps_while_waiting() = true;
     EXPECT_EQ(rig.read(2), (std::array<std::int32_t, 4>{0, 4, 0, 256})) << "behind the quit question";
+    EXPECT_EQ(controls(2), (std::array<std::int32_t, 4>{0, 4, 0, 256}));
+    EXPECT_EQ(rig.read(0), sent) << "another machine's car behind the quit question";
     steps_while_waiting() = false;
 }
 

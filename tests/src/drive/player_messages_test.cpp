@@ -162,11 +162,11 @@ TEST(PlayerMessages, ShortAndUnknownMessagesAndTheOwnCar) {
     ASSERT_TRUE(drive::replay_check(race.context).ok());
     EXPECT_EQ(lines.lines(),
               std::vector<std::string>{"net: a message of player 2 cannot be used and is dropped: a received message"});
-    EXPECT_EQ(race.car_i32(0, car::dnt_words), 0);
+    EXPECT_EQ(race.car_i32(0, car::network_controls), 0);
 
     race.receive(1, "JGSM", {1, 2, 3, 4});
     ASSERT_TRUE(drive::replay_check(race.context).ok());
-    EXPECT_EQ(race.car_i32(1, car::dnt_words + 12), 4);
+    EXPECT_EQ(race.car_i32(1, car::network_controls + 12), 4);
 
     // An X message's byte field is applied as 1 for any word but 0.
     std::vector<std::uint32_t> x_words(9, 0);

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "drive/steering.hpp"
+#include "physics/grades.hpp"
 #include "physics/layout.hpp"
 #include "physics/race_fields.hpp"
 #include "physics/sound_feed.hpp"
+#include "physics/step.hpp"
+#include "race/set_up/race_words.hpp"
 #include "race_fixture.hpp"
 #include "zelk/test/car_figures.hpp"
 
@@ -41,6 +44,17 @@ TEST(Pedals, HandbrakeCutDropsLightPulls) {
     }
 }
 
+// The current car's steering sensitivity set-up word (0..256), turned into the physics record's
+// steering values by the car grades step, as every car step does.
+void grade_steering(test::RaceFixture& race, std::int32_t sensitivity) {
+    race.session().current_car.write()->set_i32(race::car_field::strength, sensitivity);
+    auto state = race.session().car_state.write();
+    const Status graded = physics::borrow_work(race.session(), {}, [&](physics::CarWork& work) {
+        return physics::reset_car_grades(work, ImageRef<sections::car_state::size>(*state));
+    });
+    ASSERT_TRUE(graded.ok()) << graded.error().text;
+}
+
 TEST(KeyboardSteering, ReachesFullLockAndComesBackWithoutCrossing) {
     const std::int32_t rate = drive::keyboard_rate(3.0f);  // 0x1E00000
     ASSERT_EQ(rate, 0x1E00000);
@@ -60,22 +74,31 @@ TEST(KeyboardSteering, ReachesFullLockAndComesBackWithoutCrossing) {
     EXPECT_EQ(drive::key_steer(-full_lock + 1, -1, rate), -full_lock);
 }
 
-TEST(Steering, AnalogRequestsScaleAndClamp) {
+// The analog request is scaled by the car's steering sensitivity: from a quarter at set-up 0 to
+// one and a quarter at 256 (192 steers one for one), then clamped to full lock.
+TEST(Steering, AnalogRequestsScaleByTheSteeringSensitivityAndClamp) {
     struct Case {
+        std::int32_t sensitivity;
         std::int32_t request;
         std::uint8_t driver;
         std::uint32_t keys;
         std::int32_t expected;
     };
     const Case cases[] = {
-        {256, 1, 0, full_lock},
-        {300, 1, 0, full_lock},
-        {-512, 1, 0, -full_lock},
-        {64, 1, 0, 64 << 21},
-        {64, 2, car::keyboard_steering_bit, 64 << 21},  // a computer driver steers analog all the same
+        {192, 256, 1, 0, full_lock},
+        {192, 300, 1, 0, full_lock},
+        {192, -512, 1, 0, -full_lock},
+        {192, 64, 1, 0, 64 << 21},
+        {192, 64, 2, car::keyboard_steering_bit, 64 << 21},  // a computer driver steers analog all the same
+        {0, 64, 1, 0, 16 << 21},
+        {0, -512, 1, 0, -128 << 21},  // a quarter of the widest request is half lock
+        {128, 64, 1, 0, 48 << 21},
+        {256, 64, 1, 0, 80 << 21},
+        {256, 210, 1, 0, full_lock},
     };
     for (const auto& c : cases) {
         test::RaceFixture race;
+        grade_steering(race, c.sensitivity);
         {
             auto record = race.session().current_car.write();
             record->set_u8(car::driver_kind, c.driver);
@@ -84,9 +107,28 @@ TEST(Steering, AnalogRequestsScaleAndClamp) {
         race.input.controls[drive::controls::steering] = c.request;
         drive::steer_from_keys(race.context);
         auto record = race.session().current_car.read();
-        EXPECT_EQ(record->i32(car::steering_a), c.expected) << c.request;
-        EXPECT_EQ(record->i32(car::steering_b), c.expected) << c.request;
-        EXPECT_EQ(record->i32(car::steering_trim), c.expected) << c.request;
+        EXPECT_EQ(record->i32(car::steering_a), c.expected) << c.sensitivity << " " << c.request;
+        EXPECT_EQ(record->i32(car::steering_b), c.expected) << c.sensitivity << " " << c.request;
+        EXPECT_EQ(record->i32(car::steering_trim), c.expected) << c.sensitivity << " " << c.request;
+    }
+}
+
+// A keyboard car's steering moves by the keyboard rate, 0xA00000 times its factor: a half at
+// set-up 0, one at 128 and one and a half at 256; let go, it comes back by twice the rate.
+TEST(Steering, KeyboardSteeringMovesByTheSensitivitysRate) {
+    for (const auto [sensitivity, rate] : {std::pair{0, 0x500000}, {128, 0xA00000}, {256, 0xF00000}}) {
+        test::RaceFixture race;
+        grade_steering(race, sensitivity);
+        race.session().current_car.write()->set_u32(car::input_keys, car::keyboard_steering_bit);
+        const auto steer = [&](std::int32_t request) {
+            race.input.controls[drive::controls::steering] = request;
+            drive::steer_from_keys(race.context);
+            return race.session().current_car.read()->i32(car::steering_a);
+        };
+        EXPECT_EQ(steer(1), rate) << sensitivity;
+        EXPECT_EQ(steer(1), 2 * rate) << sensitivity;
+        EXPECT_EQ(steer(-1), rate) << sensitivity;
+        EXPECT_EQ(steer(0), 0) << sensitivity;
     }
 }
 

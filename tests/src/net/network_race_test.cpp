@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "../race_launch/launch_fixture.hpp"
+#include "drive/car_fields.hpp"
 #include "drive/race_records.hpp"
 #include "net/race_flags.hpp"
 #include "net/store.hpp"
@@ -127,6 +128,8 @@ TEST_F(NetworkRace, SixPlayersAndTheHostsComputerCarsFillTheEightSlots) {
             EXPECT_EQ(blocks->u32(car_word(n, at)), at == 0x244 ? 0xA5A5A5A5u : 0u) << at;
         for (std::size_t at = 0x50; at <= 0x6C; at += 4) EXPECT_EQ(blocks->u32(car_word(n, at)), 0u);
         EXPECT_EQ(blocks->i32(car_word(n, 0x20C)), -1);
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(blocks->u32(car_word(n, drive::car::network_controls + 4 * k)), 0u) << "no earlier race's controls";
     }
     EXPECT_EQ(set_up_notes(lines), (std::vector<std::string>{"net: player 6's driver number 200 does not exist: set to 6"}));
     // Once the race is loaded, where each of the eight cars starts and looks (their blocks' marks here).

@@ -58,10 +58,10 @@ TEST_F(BodyForcesTest, WeightTurnsWithTheCar) {
 TEST_F(BodyForcesTest, Downforce) {
     work([](CarWork& w) {
         w.record.set_f32(record::downforce_base, 0.1f);
-        downforce(w);  // at rest: k * g
+        downforce(w, car_up);  // at rest: k * g
         EXPECT_EQ(w.record.f32(record::downforce_size), static_cast<float>(double{0.1f} * double{9.8f}));
         w.car.set_f32(car::forward_speed, 10.0f);
-        downforce(w);
+        downforce(w, car_up);
         float size = static_cast<float>((100.0 * double{0.0001f} + double{0.1f}) * double{9.8f});
         EXPECT_EQ(w.record.f32(record::downforce_size), size);
         EXPECT_EQ(w.record.f32(record::body(record::downforce_record) + record::force_y), -size);
@@ -69,8 +69,23 @@ TEST_F(BodyForcesTest, Downforce) {
         // With the wheels free the downforce is skipped and its size kept.
         w.car.set_u8(car::rear_wheels_free, 1);
         w.car.set_f32(car::forward_speed, 50.0f);
-        downforce(w);
+        downforce(w, car_up);
         EXPECT_EQ(w.record.f32(record::downforce_size), size);
+    });
+}
+
+// A car sitting nose up on its springs over flat ground: the ground's normal leans back in the
+// car's frame, and the downforce presses along it, so it has no part along the ground.
+TEST_F(BodyForcesTest, DownforcePressesAlongTheGroundsNormal) {
+    const Vec3 ground{0.0f, 0.8f, 0.6f};
+    work([&](CarWork& w) {
+        w.record.set_f32(record::downforce_base, 0.5f);
+        downforce(w, ground);
+        const float size = w.record.f32(record::downforce_size);
+        const std::size_t at = record::body(record::downforce_record);
+        EXPECT_EQ(w.record.f32(at + record::force_x), -0.0f);
+        EXPECT_EQ(w.record.f32(at + record::force_y), static_cast<float>(-(double{size} * double{0.8f})));
+        EXPECT_EQ(w.record.f32(at + record::force_z), static_cast<float>(-(double{size} * double{0.6f})));
     });
 }
 
@@ -111,13 +126,13 @@ class SpringsTest : public BodyForcesTest {
             }
         });
     }
-    void springs(std::array<std::int32_t, 4> depths) {
+    void springs(std::array<std::int32_t, 4> depths, const WheelNormals& ground = {car_up, car_up, car_up, car_up}) {
         {
             auto probes = session().probe_record.write();
             for (std::size_t i = 0; i < 4; ++i) probes->set_i32(pr::depth + 4 * i, depths[i]);
         }
         auto probes = session().probe_record.read();
-        work([&](CarWork& w) { wheel_springs(w, ImageCRef<pr::size>(*probes), 1.0f); });
+        work([&](CarWork& w) { wheel_springs(w, ImageCRef<pr::size>(*probes), 1.0f, ground); });
     }
 };
 
@@ -152,6 +167,24 @@ TEST_F(SpringsTest, SqueezeForceAndDamping) {
         float spring = static_cast<float>(-(2.0 * c * -2.0));
         float damping = static_cast<float>(static_cast<float>((double{c} - 1.0) * 3.0) * 0.5);
         EXPECT_EQ(w.record.f32(record::body(8) + record::force_y), static_cast<float>(double{spring} + damping));
+    });
+}
+
+// Each wheel's spring pushes along the ground's normal under that wheel: a wheel on ground that
+// leans in the car's frame is pushed back along the lean, and the push keeps its size.
+TEST_F(SpringsTest, EachSpringPushesAlongTheGroundUnderItsWheel) {
+    const WheelNormals ground{Vec3{0.0f, 1.0f, 0.0f}, Vec3{0.6f, 0.8f, 0.0f}, Vec3{0.0f, 0.8f, -0.6f}, car_up};
+    springs({-3277, -3277, -3277, -3277}, ground);
+    work([&](CarWork& w) {
+        const float squeeze = w.car.f32(car::squeeze);
+        const float force = static_cast<float>(double{static_cast<float>(-(2.0 * squeeze * -2.0))} + squeeze * 3.0);
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            for (std::size_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(w.record.f32(record::body(6 + i) + record::force_x + 4 * k),
+                          static_cast<float>(double{force} * double{ground[i][k]}));
+            }
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 // The physics' own contact fields of the car block must not share a byte with any field that
 // another part of the game reads or writes in the same block: a contact that writes its point
-// over the pace-note sign count ends the race.
+// over the pace-note sign count ends the race. The contact point and the strongest impulse are
+// the step's impact, which the step clears when it starts.
 #include "physics/contact_layout.hpp"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,8 @@ constexpr bool apart(const Field& a, const Field& b) { return a.at + a.size <= b
 namespace car = physics::car;
 
 constexpr std::array physics_fields{
-    Field{"contact_point", car::contact_point, 12},
+    Field{"impact: contact_point and strongest_impulse", car::impact, 16},
     Field{"crash_place", car::crash_place, 12},
-    Field{"strongest_impulse", car::strongest_impulse, 4},
     Field{"restart_words", car::restart_words, 12},
     Field{"hit_timer", car::hit_timer, 4},
     Field{"after_crash", car::after_crash, 4},
@@ -36,7 +36,6 @@ constexpr std::array named_fields{
     Field{"rev cut, release countdown", 392, 8},
     Field{"snapshot words 400..407", 400, 8},
     Field{"yaw spin .. handbrake term", 408, 32},
-    Field{"impact", 444, 16},
     Field{"damage and wear", 528, 200},
     Field{"damage message levels", 728, 140},
     Field{"grades, steering pull, gear bits", 868, 28},

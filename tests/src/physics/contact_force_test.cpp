@@ -114,7 +114,7 @@ TEST_F(ContactForceTest, ReadoutsInUnitsOfGravity) {
         w.record.set_f32(record::finished_factor, 1.0f);
         w.car.set_u8(car::rear_wheels_free, 1);  // no downforce
         set_wheel_weights(w, 1.0f);
-        downforce(w);
+        downforce(w, car_up);
     });
     Image<fr::size> readouts;
     readouts.set_f32(fr::side_grip_used, 0.098f);

@@ -1,11 +1,15 @@
-// The car physics step: its sub-steps in order, its own refusals, the contact passes, the stall
-// rule and the step's reproducibility.
+// The car physics step: its sub-steps in order, its own refusals, the contact passes, the impact
+// a contact leaves for its step alone, the stall rule and the step's reproducibility.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "physics/contact_layout.hpp"
+#include "physics/course/wear.hpp"
+#include "physics/race_fields.hpp"
 #include "physics/step.hpp"
 #include "physics_fixture.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
@@ -20,6 +24,7 @@ struct PartCalls {
     int restore_motion = 0;
     bool set_contact_flag = false;
     bool hit = false;
+    float impulse = 0.0f;  // the strongest impulse a contact of the step leaves, 0: no contact
 };
 thread_local PartCalls calls;
 
@@ -46,6 +51,18 @@ Status hitting_wear(StepContext& c) {
     if (!calls.hit) return ok();
     return with_work(c, [](CarWork& w) {
         w.car.set_u8(car::hit_this_step, 1);
+        return ok();
+    });
+}
+
+// A contact as the face contact makes one: the car-frame point of the hit ahead and to the left,
+// the impulse the car's speed.
+Status impulse_contact(StepContext& c) {
+    if (calls.impulse == 0.0f) return ok();
+    return with_work(c, [](CarWork& w) {
+        w.car.set_f32(car::contact_point, -0.5f);
+        w.car.set_f32(car::contact_point + 8, 1.5f);
+        if (w.car.f32(car::strongest_impulse) < calls.impulse) w.car.set_f32(car::strongest_impulse, calls.impulse);
         return ok();
     });
 }
@@ -199,6 +216,41 @@ TEST_F(StepTest, StallOnImpact) {
             EXPECT_EQ(w.car.u8(car::gear_changed), hit ? 1 : 0) << hit;
         });
     }
+}
+
+// A contact's impulse is the step's impact: the wear of its own step takes it, and the next step
+// starts without it. A hard hit (20 m/s: `collamt` 400 / 45 / 70, past the parts' floor) wears
+// the parts once; the steps after it add only the general wear, so the car does not break down
+// standing still after it.
+TEST_F(StepTest, AContactWearsTheCarInItsOwnStepAlone) {
+    parts_.face_contact = impulse_contact;
+    parts_.wear_step = default_parts().wear_step;
+    const std::array<std::size_t, 5> parts{gauge::engine, gauge::clutch, gauge::diff, gauge::elect, gauge::bdywrk};
+    const std::array<const char*, 5> names{"engine", "clutch", "differential", "electrics", "bodywork"};
+    const auto gauges = [&] {
+        return work([&](CarWork& w) {
+            std::array<float, 5> g{};
+            for (std::size_t k = 0; k < parts.size(); ++k) g[k] = w.car.f32(gauge::at(parts[k]));
+            return g;
+        });
+    };
+    calls.impulse = 20.0f;
+    ASSERT_TRUE(step().ok());
+    const std::array<float, 5> hit = gauges();
+    const float collamt = 20.0f * 20.0f / 45.0f / 70.0f;
+    // Each part's rate times the amount (the engine's for a front corner), over its general wear.
+    const std::array<float, 5> rates{30, 15, 10, 15, 8};
+    for (std::size_t k = 0; k < parts.size(); ++k) EXPECT_NEAR(hit[k], rates[k] * collamt, 0.01f) << names[k];
+
+    calls.impulse = 0.0f;
+    for (int k = 0; k < 300; ++k) ASSERT_TRUE(step().ok()) << k;
+    work([](CarWork& w) {
+        EXPECT_EQ(w.car.f32(car::strongest_impulse), 0.0f);
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(w.car.f32(car::contact_point + 4 * k), 0.0f) << k;
+        EXPECT_EQ(w.car.u8(car::broken_down), 0);
+    });
+    const std::array<float, 5> after = gauges();
+    for (std::size_t k = 0; k < parts.size(); ++k) EXPECT_NEAR(after[k], hit[k], 0.05f) << names[k];
 }
 
 TEST_F(StepTest, EngineSpeedStaysWithinIdleAndHighest) {

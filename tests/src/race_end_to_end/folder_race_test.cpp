@@ -49,6 +49,7 @@
 #include "race_run.hpp"
 #include "race/frame_draw/session_view.hpp"
 #include "race/level/course_prefs.hpp"
+#include "race/set_up/race_words.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
@@ -482,8 +483,8 @@ TEST_F(FolderRace, TheCarIsLitByTheRoadWatchedFromTheTracksideAndWornByTheGround
 
 // A solid object beside the road at the second split, its box reaching over the road: the car
 // driving past touches it, and the touch takes its material's contact class (5, a solid object
-// with a shape), until its hits have worn it down. Of a material without a class the car touches
-// nothing as it passes. No game data gives the car's footprint in the physics record, so the race
+// with a shape); its hits at speed wear the car's parts, each in its own step, and the car goes
+// on without breaking down. Of a material without a class the car touches nothing as it passes. No game data gives the car's footprint in the physics record, so the race
 // is given the demo car's: 2 m ahead and behind, 1 m to either side.
 TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
     const RoadsideObject object = demo_roadside_object();
@@ -504,13 +505,16 @@ TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
         };
         std::uint32_t touches = 0;
         std::set<std::uint32_t> classes;
+        float hardest = 0.0f, electrics = 0.0f;
         bool came_by = false;
         settings.each_turn = [&](std::uint32_t) {
             const auto car = race::blocks_store::car_blocks_ref(*raced->session);
             const double x = car->i32(drive::car::position) / 65536.0, z = car->i32(drive::car::position + 8) / 65536.0;
             if (x < -50.0 && std::fabs(z) < 10.0) came_by = true;
+            electrics = car->f32(physics::gauge::at(physics::gauge::elect));
             if (car->u8(physics::car::hit_this_step) == 0) return;
             ++touches;
+            hardest = std::max(hardest, car->f32(physics::car::strongest_impulse));
             classes.insert(raced->session->crash_record.read()->u32(sections::crash_record::face_class));
         };
         const RaceRunResult run = run_race(settings);
@@ -521,7 +525,12 @@ TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
         }
         EXPECT_GT(touches, 0u);
         EXPECT_EQ(classes, std::set<std::uint32_t>{material_class});
-        EXPECT_TRUE(run.end_broken_down) << "held at the object, the car is worn by its hits until it breaks down";
+        // A hit's impulse is the car's speed: past 8 m/s (an amount impulse^2 / 45 / 70 of 0.02)
+        // it reaches the parts, the electrics among them (15 times the amount).
+        EXPECT_GT(hardest, 8.0f);
+        EXPECT_GT(electrics, 1.0f);
+        EXPECT_LT(electrics, 50.0f);
+        EXPECT_FALSE(run.end_broken_down) << "a hit wears the car in its own step, not in every step after";
     }
 }
 
@@ -984,6 +993,12 @@ TEST_F(FolderRace, EveryDrawnFrameThrowsTheCarsExhaustSmoke) {
     }
 }
 
+// The widest steering request a tape holds (511: it keeps ten bits) turns the demo car to full
+// lock only at the highest steering sensitivity (set-up 256, a request and a quarter).
+void steer_keenly(Owners& owners) {
+    session::car_blocks_mut(*owners.session)->set_i32(race::car_field::strength, 256);
+}
+
 // On the demo road's loose ground the driven car's wheels throw grit (ring kinds 16 and 17) and
 // dust clouds (kind 6) into the particle ring, frame after frame of the race, and the ring steps
 // draw them on.
@@ -998,6 +1013,7 @@ TEST_F(FolderRace, OnTheDemoRoadsGravelTheWheelsThrowGritAndDustClouds) {
     bool aged_grit = false;  // a grit sprite the ring steps moved on
     settings.prepare = [&](Owners& owners) {
         ready_race(owners);
+        steer_keenly(owners);
         raced = &owners;
     };
     settings.each_turn = [&](std::uint32_t) {
@@ -1017,7 +1033,10 @@ TEST_F(FolderRace, OnTheDemoRoadsGravelTheWheelsThrowGritAndDustClouds) {
         for (std::uint32_t kind : kinds) ++turns_with[kind];
     };
     run_race(settings);
-    for (std::uint32_t kind : {16u, 17u, 6u}) EXPECT_GT(turns_with[kind], 30) << "kind " << kind;
+    // The sideways bursts (kind 17) fly while the car slides across the ground as the turn
+    // begins, before it settles into its circle.
+    for (std::uint32_t kind : {16u, 6u}) EXPECT_GT(turns_with[kind], 30) << "kind " << kind;
+    EXPECT_GT(turns_with[17], 20) << "kind 17";
     EXPECT_EQ(turns_with.count(1), 0u) << "no rolling dust off surface 1";
     EXPECT_TRUE(aged_grit);
 }
@@ -1121,6 +1140,7 @@ DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
     settings.race_made = [&frame_owner](drive::OwnedRace& race) { frame_owner = race.frame.owner.get(); };
     settings.prepare = [&raced, marked](Owners& owners) {
         ready_race(owners);
+        steer_keenly(owners);
         raced = &owners;
         if (!marked) owners.session->marks.handover.write()->handed = 0;
     };

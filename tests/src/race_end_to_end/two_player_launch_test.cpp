@@ -59,19 +59,7 @@ class TwoPlayerLaunch : public InDemoFolder {
         state->set_u32(fe::stage_number, 1);
     }
 
-    // The launch operations over the owners. No window and no audio thread here: the screen
-    // modes and the sound's steps, which wait for the audio thread, do nothing; every step of the
-    // race itself is the program's own.
-    race::LaunchOps quiet_launch_ops() {
-        race::LaunchOps ops = drive::launch_ops(owners);
-        for (race::Op* op : {&ops.stop_tune, &ops.stop_music, &ops.set_race_screen_mode, &ops.open_race_screen_mode,
-                             &ops.set_menu_screen_mode, &ops.menu_screen_mode_without_race,
-                             &ops.set_up_race_sound_objects, &ops.set_up_race_sounds, &ops.clear_race_sound_objects,
-                             &ops.apply_settings, &ops.take_key, &ops.play_tune_3, &ops.start_sounds, &ops.stop_sounds})
-            *op = {};
-        ops.start_music = {};
-        return ops;
-    }
+    race::LaunchOps quiet_launch_ops() { return test::quiet_launch_ops(owners); }
 
     // The race runs its first turn and frame, then finds the window closed and ends.
     void end_after_first_frame(race::LaunchOps& ops, std::function<void()> after = {}) {

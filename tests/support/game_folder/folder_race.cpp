@@ -8,6 +8,7 @@
 #include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "drive/car_fields.hpp"
+#include "drive/owned_launch.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_words.hpp"
@@ -118,6 +119,17 @@ Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFold
     ZELK_TRY(named("car 0 started", race::car_starts::start_car(start, {})));
     ZELK_TRY(named("the current car block", race::current_car_block(session)));
     return ok();
+}
+
+race::LaunchOps quiet_launch_ops(Owners& owners) {
+    race::LaunchOps ops = drive::launch_ops(owners);
+    for (race::Op* op : {&ops.stop_tune, &ops.stop_music, &ops.set_race_screen_mode, &ops.open_race_screen_mode,
+                         &ops.set_menu_screen_mode, &ops.menu_screen_mode_without_race, &ops.set_up_race_sound_objects,
+                         &ops.set_up_race_sounds, &ops.clear_race_sound_objects, &ops.apply_settings, &ops.take_key,
+                         &ops.play_tune_3, &ops.start_sounds, &ops.stop_sounds})
+        *op = {};
+    ops.start_music = {};
+    return ops;
 }
 
 void tidy_folder_race(Owners& owners) {

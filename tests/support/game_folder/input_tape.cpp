@@ -45,7 +45,9 @@ InputTape scripted_tape(std::uint32_t players) {
     // keys, not a direct choice of neutral.
     constexpr std::uint32_t no_gear_choice = 14u << 8;
     constexpr std::uint32_t gear_up = 0x1;
-    constexpr std::int32_t full = 0x1FF, light = 30, round_the_loop = -13;
+    // The demo car's steering sensitivity is its set-up's 0, which scales a steering request by a
+    // quarter: the loop's -52 turns its wheels by 13/256 of full lock.
+    constexpr std::int32_t full = 0x1FF, light = 30, round_the_loop = -52;
     InputTape tape;
     for (std::uint32_t car = 0; car < players; ++car) {
         tape.push_back({0, car, full, no_gear_choice, 0, 0});

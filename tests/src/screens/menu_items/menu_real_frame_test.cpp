@@ -34,6 +34,7 @@
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/test/drawing_sink.hpp"
+#include "zelk/test/fresh_program.hpp"
 #include "zelk/test/lexicon_room.hpp"
 #include "zelk/test/open_menu_screen.hpp"
 #include "zelk/test/menu_screen.hpp"
@@ -116,7 +117,10 @@ struct OffscreenMenu {
     test::MenuScreenHarness h;
 };
 
-TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
+// The screen these tests open stays the process's (the game opens one for its run and keeps it),
+// and its unfocused window would make SDL drop the virtual pads' events of the tests after them:
+// each runs in a fresh program of its own.
+void dumped_frame_and_screenshot() {
     OffscreenMenu menu;
     test::MenuScreenHarness& h = menu.h;
     Owners& owners = h.owners;
@@ -196,8 +200,12 @@ TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
     EXPECT_TRUE(shot == std::string(expected.begin(), expected.end()));
 }
 
+TEST(MenuRealFrame, TheDumpedFrameAndTheScreenshotHoldTheItemsTexts) {
+    test::in_fresh_program(dumped_frame_and_screenshot);
+}
+
 // The settings' screenshot switch: off, the key on a menu screen writes no file; on, the next one.
-TEST(MenuRealFrame, TheScreenshotKeyWritesAFileOnlyWhileScreenshotsAreOn) {
+void screenshot_key_by_the_switch() {
     OffscreenMenu menu;
     Owners& owners = menu.h.owners;
     ASSERT_TRUE(test::open_menu_screen(owners));
@@ -208,6 +216,10 @@ TEST(MenuRealFrame, TheScreenshotKeyWritesAFileOnlyWhileScreenshotsAreOn) {
     owners.picture->gfx.screenshot_switch = 1;
     ASSERT_TRUE(program.screen_screenshot(owners));
     EXPECT_TRUE(std::filesystem::exists("savedata/snapshot/001.png"));
+}
+
+TEST(MenuRealFrame, TheScreenshotKeyWritesAFileOnlyWhileScreenshotsAreOn) {
+    test::in_fresh_program(screenshot_key_by_the_switch);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "owners/owners.hpp"
 #include "zelk/platform/pool/locked_pixels.hpp"
+#include "race/launch/launch_steps.hpp"
 #include "race/level/owned_level_load.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/test/game_folder.hpp"
@@ -32,6 +33,11 @@ Status ready_folder_screen(Owners& owners);
 // folder's stage loaded into `level` (the race keeps its level records: `level` outlives the
 // race) and car 0 started on it. The first failing step's error, its step named.
 Status ready_folder_race(Owners& owners, race::OwnedLevel& level, const DemoFolder& demo);
+
+// The launch operations over the owners with no window and no audio thread: the screen modes and
+// the sound's steps, which wait for the audio thread, do nothing; every step of the race itself
+// is the program's own.
+race::LaunchOps quiet_launch_ops(Owners& owners);
 
 // A width x height 32-bit screen picture, every pixel 0, as the software renderer's target and
 // the window's screen: the race's frames are rasterised onto it when the noted drawing is drawn.

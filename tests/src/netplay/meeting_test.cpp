@@ -211,20 +211,21 @@ race::MirrorRect mirror_box() {
     return rect.ok() ? *rect : race::MirrorRect{};
 }
 
-// Whether a race frame shows the rear mirror in its box: the mirror's black backdrop over most of
-// the box (little of the course lies behind the start line: its road shows in a corner, if at
-// all), and the sky of the view on every side just outside it.
+// Whether a race frame shows the rear mirror in its box: the mirror's black backdrop over a fifth
+// or more of the box (the mirror draws no sky: above the road behind, and wherever no course lies
+// behind the start line, the backdrop shows), and the sky of the view on every side around it.
 bool shows_mirror(const ScreenGrab& grab) {
     const race::MirrorRect box = mirror_box();
     const std::uint32_t x1 = box.x + box.width, y1 = box.y + box.height;
-    if (box.width == 0 || box.x == 0 || box.y == 0 || grab.width <= x1 || grab.height <= y1) return false;
+    if (box.width == 0 || box.x < 2 || box.y < 2 || grab.width <= x1 + 1 || grab.height <= y1 + 1) return false;
     std::size_t black = 0;
     for (std::uint32_t y = box.y; y < y1; ++y)
         for (std::uint32_t x = box.x; x < x1; ++x) black += grab.at(x, y) == 0;
+    // (A pixel off the box's edges, which the mirror's picture may reach at its corners.)
     std::size_t black_outside = 0;
-    for (std::uint32_t x = box.x; x < x1; ++x) black_outside += (grab.at(x, box.y - 1) == 0) + (grab.at(x, y1) == 0);
-    for (std::uint32_t y = box.y; y < y1; ++y) black_outside += (grab.at(box.x - 1, y) == 0) + (grab.at(x1, y) == 0);
-    return black * 2 > std::size_t{box.width} * box.height && black_outside == 0;
+    for (std::uint32_t x = box.x; x < x1; ++x) black_outside += (grab.at(x, box.y - 2) == 0) + (grab.at(x, y1 + 1) == 0);
+    for (std::uint32_t y = box.y; y < y1; ++y) black_outside += (grab.at(box.x - 2, y) == 0) + (grab.at(x1 + 1, y) == 0);
+    return black * 5 > std::size_t{box.width} * box.height && black_outside == 0;
 }
 
 // The pixels of a box that show the demo car's paint (either of its plate's two colours, a step or
@@ -393,28 +394,53 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     // Each watches from in its car, which it does not draw; the cars stand where they started,
     // the host's a little ahead of the joiner's and to its left: the joiner sees the host's car
     // ahead in its view. Keypad 0, held a moment so that race frames see it down, then writes
-    // screenshots of the race frame, the HUD's panel over the view, the host's car in the
-    // joiner's. (The lobby's keypad 0 wrote the lobby's screenshot alone: none of the loading
-    // picture at the race's start.)
+    // screenshots of the race frame, the HUD's panel over the view and the rear mirror in its
+    // box, the host's car in the joiner's view. (The lobby's keypad 0 wrote the lobby's screenshot
+    // alone: none of the loading picture at the race's start.)
     const ScreenGrab ahead = joiner.grab_until([](const ScreenGrab& g) { return shows_hud(g) && paint_ahead(g) > 1000; });
     ASSERT_TRUE(ahead.present()) << "no car ahead of the joiner: " << paint_ahead(joiner.grab());
     const ScreenGrab hosts = host.grab_until(shows_hud);
     ASSERT_TRUE(hosts.present()) << "the host";
     EXPECT_GT(pixels_differing(ahead, hosts, 200, 120, 600, 440), 400u * 320 / 10);
-    for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}}) {
+    const auto screenshot = [](PlayedGame& copy, const std::filesystem::path& folder) {
         const std::filesystem::path shots = folder / "savedata/snapshot";
         const std::vector<std::filesystem::path> before = screenshots_in(shots);
         EXPECT_EQ(before.size(), 1u) << folder;
-        ASSERT_TRUE(copy->xdotool({"keydown", "KP_Insert", "sleep", "0.3", "keyup", "KP_Insert"}));
-        ASSERT_TRUE(new_screenshot(shots, before)) << folder;
+        std::vector<ScreenGrab> taken;
+        if (!copy.xdotool({"keydown", "KP_Insert", "sleep", "0.3", "keyup", "KP_Insert"}) || !new_screenshot(shots, before))
+            return taken;
         for (const std::filesystem::path& shot : screenshots_in(shots)) {
             if (std::find(before.begin(), before.end(), shot) != before.end()) continue;
-            const ScreenGrab in_race = screenshot_grab(shot);
+            ScreenGrab in_race = screenshot_grab(shot);
             if (!in_race.present()) continue;  // still being written
             EXPECT_TRUE(shows_hud(in_race)) << shot;
             EXPECT_TRUE(shows_mirror(in_race)) << shot;
-            if (copy == &joiner) EXPECT_GT(paint_ahead(in_race), 1000u) << shot;
+            taken.push_back(std::move(in_race));
         }
+        return taken;
+    };
+    {
+        const std::vector<ScreenGrab> shots = screenshot(joiner, dir.path() / "instances/2");
+        ASSERT_FALSE(shots.empty());
+        for (const ScreenGrab& shot : shots) EXPECT_GT(paint_ahead(shot), 1000u);
+    }
+    // The joiner's car stands too near behind the host's for its rear mirror, which looks back
+    // over it. The host drives off (the accelerate key held, the first gear taken with the gear
+    // up key: the folder's player drives with the manual box) and brakes once the joiner's car
+    // shows in its mirror; its screenshot shows it there.
+    {
+        const race::MirrorRect box = mirror_box();
+        const auto paint_behind = [box](const ScreenGrab& g) {
+            return car_paint_in(g, box.x, box.y, box.x + box.width, box.y + box.height);
+        };
+        ASSERT_TRUE(host.xdotool({"keydown", "Up", "keydown", "Right", "sleep", "0.3", "keyup", "Right"}));
+        const ScreenGrab behind = host.grab_until([&](const ScreenGrab& g) { return paint_behind(g) > 200; });
+        ASSERT_TRUE(host.xdotool({"keyup", "Up", "keydown", "Down"}));
+        ASSERT_TRUE(behind.present()) << "no car in the host's rear mirror: " << paint_behind(host.grab());
+        const std::vector<ScreenGrab> shots = screenshot(host, dir.path());
+        ASSERT_TRUE(host.xdotool({"keyup", "Down"}));
+        ASSERT_FALSE(shots.empty());
+        for (const ScreenGrab& shot : shots) EXPECT_GT(paint_behind(shot), 200u);
     }
 
     // Each leaves its race and is back in the lobby: the joiner's table shows the host still

@@ -7,7 +7,6 @@
 // pipelines drawn most are fixed when the shader is compiled.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -79,8 +78,20 @@ ZELK_INLINE I pick(I mask, I yes, I no) {
 }
 ZELK_INLINE bool none(F mask) { return _mm_movemask_ps(mask) == 0; }
 
-// step x j + start: a quantity at the pixels j from the span's first.
-ZELK_INLINE F along(F j, float step, float start) { return add(mul(all(step), j), all(start)); }
+// A quantity interpolated along the span: its start and its step in every lane.
+struct Along {
+    F start, step;
+    Along() = default;
+    Along(float from, float by) : start(all(from)), step(all(by)) {}
+};
+// step x j + start: the quantity at the pixels j from the span's first.
+ZELK_INLINE F along(F j, const Along& q) { return add(mul(q.step, j), q.start); }
+
+// The pixels passing in a lane mask.
+ZELK_INLINE unsigned count(F mask) {
+    static constexpr std::uint8_t counts[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return counts[_mm_movemask_ps(mask)];
+}
 
 // The lanes where `value` passes a compare code against `stored`: 1 never, 2 less, 3 equal,
 // 4 less or equal, 5 greater, 6 not equal, 7 greater or equal, any other always. NaN fails all
@@ -123,6 +134,23 @@ ZELK_INLINE I weight(F fraction) {
     return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(mul(fraction, all(256.0f)), _mm_setzero_ps()), all(256.0f)));
 }
 
+// The floor of each lane for addressing by a mask below 2^15: where the value is inside the
+// integers' range as floors() gives it; outside, an integer that agrees with floors()' one, and its
+// successor with floors()' successor, in every bit below bit 15 (NaN gives INT_MIN for 0, whose
+// low bits and whose successor's are the same). `inside` marks the lanes inside the range, the
+// only lanes whose bilinear weight is not 0.
+struct MaskedFloor {
+    I integer;
+    F whole, inside;
+};
+ZELK_INLINE MaskedFloor masked_floor(F value) {
+    const F inside = _mm_and_ps(_mm_cmpgt_ps(value, all(-2147483648.0f)), _mm_cmplt_ps(value, all(2147483647.0f)));
+    I i = _mm_cvttps_epi32(value);
+    i = _mm_add_epi32(i, ints(_mm_and_ps(_mm_cmplt_ps(value, _mm_cvtepi32_ps(i)), inside)));
+    i = _mm_xor_si128(i, ints(_mm_cmpge_ps(value, all(2147483647.0f))));  // INT_MIN to INT_MAX above the range
+    return {i, _mm_cvtepi32_ps(i), inside};
+}
+
 ZELK_INLINE I four(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
     const I ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
     const I cd = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_cvtsi32_si128(static_cast<int>(d)));
@@ -148,10 +176,66 @@ ZELK_INLINE I bilinear(I t00, I t10, I t01, I t11, I fx, I fy) {
     return _mm_or_si128(mix_pairs(top_even, bottom_even, wy, ry), _mm_slli_epi32(mix_pairs(top_odd, bottom_odd, wy, ry), 8));
 }
 
+// The texel at each lane's byte offset into the texture.
+ZELK_INLINE I words_at(const std::uint8_t* bytes, I offsets) {
+    alignas(16) std::array<std::int32_t, 4> at{};
+    _mm_store_si128(reinterpret_cast<I*>(at.data()), offsets);
+    const auto word = [bytes](std::int32_t o) {
+        std::uint32_t w = 0;
+        std::memcpy(&w, bytes + o, 4);
+        return w;
+    };
+    return four(word(at[0]), word(at[1]), word(at[2]), word(at[3]));
+}
+
 // The four pixels' texels at texel places (u, v): the places' columns and rows are found in the
-// lanes, then each pixel's texels are read on their own.
-template <Addressing A, bool Linear>
+// lanes, then each pixel's texels are read on their own. `Direct`: the texture is read directly,
+// in the standard masks, wrapped by mask, and every byte offset of a row and column inside it is
+// below 2^30 (at most 32767 columns, rows and bytes a row), so the offsets are found in the lanes.
+template <Addressing A, bool Linear, bool Direct>
 ZELK_INLINE I sample(const TexelFetch& f, F u, F v) {
+    if constexpr (Direct) {
+        static_assert(Linear && A == Addressing::Mask);
+        const F us = sub(u, all(0.5f)), vs = sub(v, all(0.5f));
+        const MaskedFloor c = masked_floor(us), r = masked_floor(vs);
+        const I one = all(1), column_mask = all(static_cast<std::int32_t>(f.column_mask));
+        const I row_mask = all(static_cast<std::int32_t>(f.row_mask));
+        const I pitch = all(static_cast<std::int32_t>(f.row_pitch));
+        const I left = _mm_and_si128(c.integer, column_mask);
+        // Rows and the pitch lie in the low 16 bits of their lanes: madd gives their products.
+        const I top = _mm_madd_epi16(_mm_and_si128(r.integer, row_mask), pitch);
+        const I bottom = _mm_madd_epi16(_mm_and_si128(_mm_add_epi32(r.integer, one), row_mask), pitch);
+        const std::uint8_t* bytes = f.source->bytes;
+        const I fill = all(static_cast<std::int32_t>(f.alpha_fill));
+        const I fx = _mm_and_si128(weight(sub(us, c.whole)), ints(c.inside));
+        const I fy = _mm_and_si128(weight(sub(vs, r.whole)), ints(r.inside));
+        if (none(floats(_mm_cmpeq_epi32(left, column_mask)))) {
+            // No pixel's right column wraps to column 0: each row's two texels are one 8-byte read.
+            const I left_bytes = _mm_slli_epi32(left, 2);
+            const I top_pairs = _mm_add_epi32(top, left_bytes), bottom_pairs = _mm_add_epi32(bottom, left_bytes);
+            const auto pairs = [bytes](I offsets, I& lefts, I& rights) {
+                const std::uint64_t low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsets));
+                const std::uint64_t high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
+                const auto pair = [bytes](std::uint64_t at) {
+                    return _mm_loadl_epi64(reinterpret_cast<const I*>(bytes + (at & 0xFFFFFFFFu)));
+                };
+                const F first = floats(_mm_unpacklo_epi64(pair(low), pair(low >> 32)));
+                const F second = floats(_mm_unpacklo_epi64(pair(high), pair(high >> 32)));
+                lefts = ints(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+                rights = ints(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+            };
+            I t00, t10, t01, t11;
+            pairs(top_pairs, t00, t10);
+            pairs(bottom_pairs, t01, t11);
+            return bilinear(_mm_or_si128(t00, fill), _mm_or_si128(t10, fill), _mm_or_si128(t01, fill),
+                            _mm_or_si128(t11, fill), fx, fy);
+        }
+        const I right = _mm_and_si128(_mm_add_epi32(c.integer, one), column_mask);
+        const auto corner = [&](I row, I column) {
+            return _mm_or_si128(words_at(bytes, _mm_add_epi32(row, _mm_slli_epi32(column, 2))), fill);
+        };
+        return bilinear(corner(top, left), corner(top, right), corner(bottom, left), corner(bottom, right), fx, fy);
+    }
     alignas(16) std::array<std::int32_t, 4> columns{}, rows{};
     const auto texel = [&f](std::int64_t c, std::int64_t r) {
         return texel_word(f, address<A>(c, f.width, f.column_mask), address<A>(r, f.height, f.row_mask));
@@ -242,6 +326,7 @@ struct FixedCodes {
     std::int16_t depth_test = any, depth_compare = any, depth_write = any;
     std::int16_t alpha_test = any, alpha_compare = any, fog = any;
     std::int16_t texture_blend = any, source_blend = any, destination_blend = any;
+    bool direct_texels = false;  // the texels are read as sample<..., Direct> reads them
 };
 
 template <std::int16_t Fixed>
@@ -251,23 +336,23 @@ ZELK_INLINE std::uint8_t code_of(std::uint8_t key_code) {
 }
 
 constexpr bool fits(std::int16_t fixed, std::uint8_t code) { return fixed == any || fixed == code; }
-constexpr bool fits(const FixedCodes& f, const draw_calls::PipelineKey& k) {
-    return fits(f.depth_test, k.depth_test) && fits(f.depth_compare, k.depth_compare) &&
+constexpr bool fits(const FixedCodes& f, const draw_calls::PipelineKey& k, bool direct_texels) {
+    return (direct_texels || !f.direct_texels) && fits(f.depth_test, k.depth_test) && fits(f.depth_compare, k.depth_compare) &&
            fits(f.depth_write, k.depth_write) && fits(f.alpha_test, k.alpha_test) &&
            fits(f.alpha_compare, k.alpha_compare) && fits(f.fog, k.fog) && fits(f.texture_blend, k.texture_blend) &&
            fits(f.source_blend, k.source_blend) && fits(f.destination_blend, k.destination_blend);
 }
 
 // The pipelines a race draws most, all bilinear, wrapped by mask and blended: the alpha-blended,
-// modulated, fogged and alpha-tested texture, depth tested always or less-or-equal and written,
-// or neither tested nor written nor fogged.
+// modulated, fogged and alpha-tested texture, depth tested always or less-or-equal (written or
+// not), or neither tested nor written nor fogged.
 constexpr FixedCodes drawn_most[] = {
-    {.depth_test = 1, .depth_compare = 8, .depth_write = 1, .alpha_test = 1, .alpha_compare = 5, .fog = 1,
-     .texture_blend = 4, .source_blend = 5, .destination_blend = 6},
-    {.depth_test = 1, .depth_compare = 4, .depth_write = 1, .alpha_test = 1, .alpha_compare = 5, .fog = 1,
-     .texture_blend = 4, .source_blend = 5, .destination_blend = 6},
+    {.depth_test = 1, .depth_compare = 8, .alpha_test = 1, .alpha_compare = 5, .fog = 1, .texture_blend = 4,
+     .source_blend = 5, .destination_blend = 6, .direct_texels = true},
+    {.depth_test = 1, .depth_compare = 4, .alpha_test = 1, .alpha_compare = 5, .fog = 1, .texture_blend = 4,
+     .source_blend = 5, .destination_blend = 6, .direct_texels = true},
     {.depth_test = 0, .depth_write = 0, .alpha_test = 1, .alpha_compare = 5, .fog = 0, .texture_blend = 4,
-     .source_blend = 5, .destination_blend = 6},
+     .source_blend = 5, .destination_blend = 6, .direct_texels = true},
 };
 
 template <Texturing T, Addressing A, bool Blending, FixedCodes Fixed>
@@ -287,16 +372,23 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
     const bool texel_alpha = s.source.masks[3] != 0;
     const F width = all(static_cast<float>(s.source.width)), height = all(static_cast<float>(s.source.height));
     const F alpha_reference = all(s.alpha_reference);
+    const Along z_along(row.z, row.z_step), rhw_along(row.rhw, row.rhw_step), fog_along(row.fog, row.fog_step);
+    const Along u_rhw_along(row.u_rhw, row.u_rhw_step), v_rhw_along(row.v_rhw, row.v_rhw_step);
+    const Along u_along(row.u, row.u_step), v_along(row.v, row.v_step);
+    std::array<Along, 4> diffuse_along;
+    for (unsigned k = 0; k < 4; ++k) diffuse_along[k] = Along(row.diffuse[k], row.diffuse_step[k]);
+    Rgb fog_colour;
+    for (unsigned k = 0; k < 3; ++k) fog_colour[k] = all(s.fog_colour[k]);
 
     // The lanes' pixel numbers are exact as floats: a span is far narrower than 2^31 pixels.
-    const std::uint64_t count = last - first + 1;
-    if (count > (std::uint64_t{1} << 30)) panic("rasteriser: a span wider than any frame");
+    const std::uint64_t pixels = last - first + 1;
+    if (pixels > (std::uint64_t{1} << 30)) panic("rasteriser: a span wider than any frame");
     std::uint32_t* const colours = colour_row + first;
     float* const depths = depth_row + first;
     std::uint64_t written = 0;
-    for (std::uint64_t at = 0; at < count; at += 4) {
+    for (std::uint64_t at = 0; at < pixels; at += 4) {
         // The span's last pixels go through a copy, so that nothing past the span is read or written.
-        const std::uint64_t n = std::min<std::uint64_t>(count - at, 4);
+        const std::uint64_t n = std::min<std::uint64_t>(pixels - at, 4);
         alignas(16) std::array<std::uint32_t, 4> tail_colours{};
         alignas(16) std::array<float, 4> tail_depths{};
         std::uint32_t* colour_at = colours + at;
@@ -310,7 +402,7 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
         const I lane = _mm_setr_epi32(0, 1, 2, 3);
         F pass = floats(_mm_cmpgt_epi32(all(static_cast<std::int32_t>(n)), lane));
         const F j = _mm_cvtepi32_ps(_mm_add_epi32(all(static_cast<std::int32_t>(at)), lane));
-        const F z = along(j, row.z_step, row.z);
+        const F z = along(j, z_along);
         const F stored_depth = _mm_loadu_ps(depth_at);
         if (depth_test) {
             pass = _mm_and_ps(pass, passes(depth_compare, z, stored_depth));
@@ -319,19 +411,19 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
 
         Colour diffuse{};
 #pragma GCC unroll 4
-        for (unsigned k = 0; k < 4; ++k) diffuse[k] = along(j, row.diffuse_step[k], row.diffuse[k]);
+        for (unsigned k = 0; k < 4; ++k) diffuse[k] = along(j, diffuse_along[k]);
         Colour colour = diffuse;
         if constexpr (T != Texturing::None) {
-            const F rhw = along(j, row.rhw_step, row.rhw);
+            const F rhw = along(j, rhw_along);
             const F inverse = _mm_div_ps(all(1.0f), rhw);
-            F u = mul(along(j, row.u_rhw_step, row.u_rhw), inverse);
-            F v = mul(along(j, row.v_rhw_step, row.v_rhw), inverse);
+            F u = mul(along(j, u_rhw_along), inverse);
+            F v = mul(along(j, v_rhw_along), inverse);
             const F affine = _mm_cmpeq_ps(rhw, _mm_setzero_ps());
             if (!none(affine)) {
-                u = pick(affine, along(j, row.u_step, row.u), u);
-                v = pick(affine, along(j, row.v_step, row.v), v);
+                u = pick(affine, along(j, u_along), u);
+                v = pick(affine, along(j, v_along), v);
             }
-            const I texel = sample<A, T == Texturing::Linear>(fetch, mul(width, u), mul(height, v));
+            const I texel = sample<A, T == Texturing::Linear, Fixed.direct_texels>(fetch, mul(width, u), mul(height, v));
             Colour t{};
 #pragma GCC unroll 4
             for (unsigned k = 0; k < 4; ++k) t[k] = channel(texel, k);
@@ -351,10 +443,10 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
             if (none(pass)) continue;
         }
         if (fog) {
-            const F f = clamp_unit(along(j, row.fog_step, row.fog));
+            const F f = clamp_unit(along(j, fog_along));
             const F rest = sub(all(1.0f), f);
 #pragma GCC unroll 4
-            for (unsigned k = 0; k < 3; ++k) colour[k] = add(mul(colour[k], f), mul(rest, all(s.fog_colour[k])));
+            for (unsigned k = 0; k < 3; ++k) colour[k] = add(mul(colour[k], f), mul(rest, fog_colour[k]));
         }
         const I stored_colour = _mm_loadu_si128(reinterpret_cast<const I*>(colour_at));
         if constexpr (Blending) {
@@ -370,7 +462,7 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
                                    _mm_slli_epi32(output_bytes(colour[2]), 16));
         _mm_storeu_si128(reinterpret_cast<I*>(colour_at), pick(ints(pass), out, stored_colour));
         if (depth_write) _mm_storeu_ps(depth_at, pick(pass, z, stored_depth));
-        written += static_cast<unsigned>(std::popcount(static_cast<unsigned>(_mm_movemask_ps(pass))));
+        written += count(pass);
         if (n < 4) {
             std::memcpy(colours + at, tail_colours.data(), n * 4);
             std::memcpy(depths + at, tail_depths.data(), n * 4);
@@ -402,18 +494,22 @@ SpanShader shader_by_texturing(Texturing t, Addressing a) {
 
 // The shader of the first pipeline drawn most that the key fits, if any.
 template <std::size_t... I>
-SpanShader shader_drawn_most(const draw_calls::PipelineKey& key, std::index_sequence<I...>) {
+SpanShader shader_drawn_most(const draw_calls::PipelineKey& key, bool direct_texels, std::index_sequence<I...>) {
     SpanShader out = nullptr;
-    ((out = out == nullptr && fits(drawn_most[I], key)
+    ((out = out == nullptr && fits(drawn_most[I], key, direct_texels)
                 ? &shade_span<Texturing::Linear, Addressing::Mask, true, drawn_most[I]>
                 : out),
      ...);
     return out;
 }
 
-SpanShader span_shader(const draw_calls::PipelineKey& key, Texturing texturing, Addressing addressing) {
+SpanShader span_shader(const draw_calls::PipelineKey& key, const TexelFetch& fetch, Texturing texturing,
+                       Addressing addressing) {
     if (texturing == Texturing::Linear && addressing == Addressing::Mask && key.blending) {
-        if (const SpanShader fixed = shader_drawn_most(key, std::make_index_sequence<std::size(drawn_most)>{}))
+        const bool direct_texels = fetch.direct && fetch.standard && fetch.width <= 32767 && fetch.height <= 32767 &&
+                                   fetch.row_pitch <= 32767;
+        if (const SpanShader fixed =
+                shader_drawn_most(key, direct_texels, std::make_index_sequence<std::size(drawn_most)>{}))
             return fixed;
     }
     return key.blending ? shader_by_texturing<true>(texturing, addressing)
@@ -452,7 +548,7 @@ std::uint64_t fill_tile_spans(const TriangleSetup& s, std::uint64_t y, std::uint
         addressing = s.clamp ? Addressing::Clamp : s.wrap_by_mask ? Addressing::Mask : Addressing::Repeat;
         texturing = s.key.linear_filter ? Texturing::Linear : Texturing::Nearest;
     }
-    const SpanShader shade = span_shader(s.key, texturing, addressing);
+    const SpanShader shade = span_shader(s.key, fetch, texturing, addressing);
     return shade(s, fetch, band.colour + colour_row, band.depth + depth_row, first, last, row);
 }
 

@@ -188,54 +188,64 @@ ZELK_INLINE I words_at(const std::uint8_t* bytes, I offsets) {
     return four(word(at[0]), word(at[1]), word(at[2]), word(at[3]));
 }
 
-// The four pixels' texels at texel places (u, v): the places' columns and rows are found in the
-// lanes, then each pixel's texels are read on their own. `Direct`: the texture is read directly,
-// in the standard masks, wrapped by mask, and every byte offset of a row and column inside it is
-// below 2^30 (at most 32767 columns, rows and bytes a row), so the offsets are found in the lanes.
-template <Addressing A, bool Linear, bool Direct>
-ZELK_INLINE I sample(const TexelFetch& f, F u, F v) {
-    if constexpr (Direct) {
-        static_assert(Linear && A == Addressing::Mask);
-        const F us = sub(u, all(0.5f)), vs = sub(v, all(0.5f));
-        const MaskedFloor c = masked_floor(us), r = masked_floor(vs);
-        const I one = all(1), column_mask = all(static_cast<std::int32_t>(f.column_mask));
-        const I row_mask = all(static_cast<std::int32_t>(f.row_mask));
-        const I pitch = all(static_cast<std::int32_t>(f.row_pitch));
-        const I left = _mm_and_si128(c.integer, column_mask);
-        // Rows and the pitch lie in the low 16 bits of their lanes: madd gives their products.
-        const I top = _mm_madd_epi16(_mm_and_si128(r.integer, row_mask), pitch);
-        const I bottom = _mm_madd_epi16(_mm_and_si128(_mm_add_epi32(r.integer, one), row_mask), pitch);
-        const std::uint8_t* bytes = f.source->bytes;
-        const I fill = all(static_cast<std::int32_t>(f.alpha_fill));
-        const I fx = _mm_and_si128(weight(sub(us, c.whole)), ints(c.inside));
-        const I fy = _mm_and_si128(weight(sub(vs, r.whole)), ints(r.inside));
-        if (none(floats(_mm_cmpeq_epi32(left, column_mask)))) {
-            // No pixel's right column wraps to column 0: each row's two texels are one 8-byte read.
-            const I left_bytes = _mm_slli_epi32(left, 2);
-            const I top_pairs = _mm_add_epi32(top, left_bytes), bottom_pairs = _mm_add_epi32(bottom, left_bytes);
-            const auto pairs = [bytes](I offsets, I& lefts, I& rights) {
-                const std::uint64_t low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsets));
-                const std::uint64_t high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
-                const auto pair = [bytes](std::uint64_t at) {
-                    return _mm_loadl_epi64(reinterpret_cast<const I*>(bytes + (at & 0xFFFFFFFFu)));
-                };
-                const F first = floats(_mm_unpacklo_epi64(pair(low), pair(low >> 32)));
-                const F second = floats(_mm_unpacklo_epi64(pair(high), pair(high >> 32)));
-                lefts = ints(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
-                rights = ints(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+// What the bilinear reads of a texture read directly need, in every lane: the texture is in the
+// standard masks, wrapped by mask, and every byte offset of a row and column inside it is below
+// 2^30 (at most 32767 columns, rows and bytes a row), so the offsets are found in the lanes. Taken
+// once a span, out of reach of the span's writes.
+struct DirectTexels {
+    const std::uint8_t* bytes = nullptr;
+    I column_mask, row_mask, pitch, fill;
+    DirectTexels() = default;
+    explicit DirectTexels(const TexelFetch& f)
+        : bytes(f.source->bytes), column_mask(all(static_cast<std::int32_t>(f.column_mask))),
+          row_mask(all(static_cast<std::int32_t>(f.row_mask))), pitch(all(static_cast<std::int32_t>(f.row_pitch))),
+          fill(all(static_cast<std::int32_t>(f.alpha_fill))) {}
+};
+
+// The four pixels' bilinear texels at texel places (u, v) of a texture read directly.
+ZELK_INLINE I sample_direct(const DirectTexels& d, F u, F v) {
+    const F us = sub(u, all(0.5f)), vs = sub(v, all(0.5f));
+    const MaskedFloor c = masked_floor(us), r = masked_floor(vs);
+    const I one = all(1);
+    const I left = _mm_and_si128(c.integer, d.column_mask);
+    // Rows and the pitch lie in the low 16 bits of their lanes: madd gives their products.
+    const I top = _mm_madd_epi16(_mm_and_si128(r.integer, d.row_mask), d.pitch);
+    const I bottom = _mm_madd_epi16(_mm_and_si128(_mm_add_epi32(r.integer, one), d.row_mask), d.pitch);
+    const std::uint8_t* bytes = d.bytes;
+    const I fx = _mm_and_si128(weight(sub(us, c.whole)), ints(c.inside));
+    const I fy = _mm_and_si128(weight(sub(vs, r.whole)), ints(r.inside));
+    if (none(floats(_mm_cmpeq_epi32(left, d.column_mask)))) {
+        // No pixel's right column wraps to column 0: each row's two texels are one 8-byte read.
+        const I left_bytes = _mm_slli_epi32(left, 2);
+        const I top_pairs = _mm_add_epi32(top, left_bytes), bottom_pairs = _mm_add_epi32(bottom, left_bytes);
+        const auto pairs = [bytes](I offsets, I& lefts, I& rights) {
+            const std::uint64_t low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsets));
+            const std::uint64_t high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
+            const auto pair = [bytes](std::uint64_t at) {
+                return _mm_loadl_epi64(reinterpret_cast<const I*>(bytes + (at & 0xFFFFFFFFu)));
             };
-            I t00, t10, t01, t11;
-            pairs(top_pairs, t00, t10);
-            pairs(bottom_pairs, t01, t11);
-            return bilinear(_mm_or_si128(t00, fill), _mm_or_si128(t10, fill), _mm_or_si128(t01, fill),
-                            _mm_or_si128(t11, fill), fx, fy);
-        }
-        const I right = _mm_and_si128(_mm_add_epi32(c.integer, one), column_mask);
-        const auto corner = [&](I row, I column) {
-            return _mm_or_si128(words_at(bytes, _mm_add_epi32(row, _mm_slli_epi32(column, 2))), fill);
+            const F first = floats(_mm_unpacklo_epi64(pair(low), pair(low >> 32)));
+            const F second = floats(_mm_unpacklo_epi64(pair(high), pair(high >> 32)));
+            lefts = ints(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+            rights = ints(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
         };
-        return bilinear(corner(top, left), corner(top, right), corner(bottom, left), corner(bottom, right), fx, fy);
+        I t00, t10, t01, t11;
+        pairs(top_pairs, t00, t10);
+        pairs(bottom_pairs, t01, t11);
+        return bilinear(_mm_or_si128(t00, d.fill), _mm_or_si128(t10, d.fill), _mm_or_si128(t01, d.fill),
+                        _mm_or_si128(t11, d.fill), fx, fy);
     }
+    const I right = _mm_and_si128(_mm_add_epi32(c.integer, one), d.column_mask);
+    const auto corner = [&](I row, I column) {
+        return _mm_or_si128(words_at(bytes, _mm_add_epi32(row, _mm_slli_epi32(column, 2))), d.fill);
+    };
+    return bilinear(corner(top, left), corner(top, right), corner(bottom, left), corner(bottom, right), fx, fy);
+}
+
+// The four pixels' texels at texel places (u, v): the places' columns and rows are found in the
+// lanes, then each pixel's texels are read on their own.
+template <Addressing A, bool Linear>
+ZELK_INLINE I sample(const TexelFetch& f, F u, F v) {
     alignas(16) std::array<std::int32_t, 4> columns{}, rows{};
     const auto texel = [&f](std::int64_t c, std::int64_t r) {
         return texel_word(f, address<A>(c, f.width, f.column_mask), address<A>(r, f.height, f.row_mask));
@@ -326,7 +336,7 @@ struct FixedCodes {
     std::int16_t depth_test = any, depth_compare = any, depth_write = any;
     std::int16_t alpha_test = any, alpha_compare = any, fog = any;
     std::int16_t texture_blend = any, source_blend = any, destination_blend = any;
-    bool direct_texels = false;  // the texels are read as sample<..., Direct> reads them
+    bool direct_texels = false;  // the texels are read as sample_direct reads them
 };
 
 template <std::int16_t Fixed>
@@ -379,6 +389,8 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
     for (unsigned k = 0; k < 4; ++k) diffuse_along[k] = Along(row.diffuse[k], row.diffuse_step[k]);
     Rgb fog_colour;
     for (unsigned k = 0; k < 3; ++k) fog_colour[k] = all(s.fog_colour[k]);
+    DirectTexels direct;
+    if constexpr (Fixed.direct_texels) direct = DirectTexels(fetch);
 
     // The lanes' pixel numbers are exact as floats: a span is far narrower than 2^31 pixels.
     const std::uint64_t pixels = last - first + 1;
@@ -386,11 +398,11 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
     std::uint32_t* const colours = colour_row + first;
     float* const depths = depth_row + first;
     std::uint64_t written = 0;
+    // The span's last pixels go through a copy, so that nothing past the span is read or written.
+    alignas(16) std::array<std::uint32_t, 4> tail_colours{};
+    alignas(16) std::array<float, 4> tail_depths{};
     for (std::uint64_t at = 0; at < pixels; at += 4) {
-        // The span's last pixels go through a copy, so that nothing past the span is read or written.
         const std::uint64_t n = std::min<std::uint64_t>(pixels - at, 4);
-        alignas(16) std::array<std::uint32_t, 4> tail_colours{};
-        alignas(16) std::array<float, 4> tail_depths{};
         std::uint32_t* colour_at = colours + at;
         float* depth_at = depths + at;
         if (n < 4) {
@@ -423,7 +435,9 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
                 u = pick(affine, along(j, u_along), u);
                 v = pick(affine, along(j, v_along), v);
             }
-            const I texel = sample<A, T == Texturing::Linear, Fixed.direct_texels>(fetch, mul(width, u), mul(height, v));
+            I texel;
+            if constexpr (Fixed.direct_texels) texel = sample_direct(direct, mul(width, u), mul(height, v));
+            else texel = sample<A, T == Texturing::Linear>(fetch, mul(width, u), mul(height, v));
             Colour t{};
 #pragma GCC unroll 4
             for (unsigned k = 0; k < 4; ++k) t[k] = channel(texel, k);

@@ -129,7 +129,8 @@ ZELK_INLINE Floors floors(F value) {
     return {pick(ints(inside), i, saturated), pick(inside, _mm_cvtepi32_ps(i), value)};
 }
 
-// A bilinear weight out of 256: the fraction x 256 truncated to 0..256, NaN giving 0.
+// A bilinear weight out of 256: the fraction x 256 truncated to 0..256, NaN giving 0 (maxps gives
+// its second operand, 0, where the product is NaN).
 ZELK_INLINE I weight(F fraction) {
     return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(mul(fraction, all(256.0f)), _mm_setzero_ps()), all(256.0f)));
 }

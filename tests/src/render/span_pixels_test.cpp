@@ -9,7 +9,7 @@
 // depth shows here.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>

@@ -520,12 +520,19 @@ SpanShader shader_drawn_most(const draw_calls::PipelineKey& key, bool direct_tex
 
 SpanShader span_shader(const draw_calls::PipelineKey& key, const TexelFetch& fetch, Texturing texturing,
                        Addressing addressing) {
-    if (texturing == Texturing::Linear && addressing == Addressing::Mask && key.blending) {
+    if (texturing == Texturing::Linear && addressing == Addressing::Mask) {
         const bool direct_texels = fetch.direct && fetch.standard && fetch.width <= 32767 && fetch.height <= 32767 &&
                                    fetch.row_pitch <= 32767;
-        if (const SpanShader fixed =
-                shader_drawn_most(key, direct_texels, std::make_index_sequence<std::size(drawn_most)>{}))
-            return fixed;
+        if (key.blending) {
+            if (const SpanShader fixed =
+                    shader_drawn_most(key, direct_texels, std::make_index_sequence<std::size(drawn_most)>{}))
+                return fixed;
+        }
+        // Any other key's bilinear reads of a texture read directly.
+        constexpr FixedCodes direct_only{.direct_texels = true};
+        if (direct_texels)
+            return key.blending ? &shade_span<Texturing::Linear, Addressing::Mask, true, direct_only>
+                                : &shade_span<Texturing::Linear, Addressing::Mask, false, direct_only>;
     }
     return key.blending ? shader_by_texturing<true>(texturing, addressing)
                         : shader_by_texturing<false>(texturing, addressing);

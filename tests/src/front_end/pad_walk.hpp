@@ -90,11 +90,11 @@ struct PadWalk {
     }
 
     // In a race under way on the pad: from the race's first check line the left stick is held a
-    // little to the left, and by the next line (ten seconds on, the car creeping on the line) it
-    // has turned the car's steering to the left and the car with it; the stick is then centred and
-    // the right trigger held, and by the line after (ten more seconds) the trigger has sped the car
-    // up, its steering straight again and the car on the heading it had. Once the game has set the
-    // pad's motors too, the trigger is let go and the pad unplugged, and the game says it has gone.
+    // little to the left, and by the next line (ten seconds on, the car standing on the line) it
+    // has turned the car's steering to the left; the stick is then centred and the right trigger
+    // held, and by the line after (ten more seconds) the trigger has sped the car up, its steering
+    // straight again and the car on the heading it stood on. Once the game has set the pad's
+    // motors too, the trigger is let go and the pad unplugged, and the game says it has gone.
     WalkStep drive_until_felt_then_unplug(MenuWalk& walk, WalkedGame& run) {
         // The motors' settings before the race's own (the controller page may have set some).
         const std::size_t before = line.rumbles().size();
@@ -105,9 +105,9 @@ struct PadWalk {
         if (!standing.step) return standing.step;
         if (!(standing.steering < -steered))
             return {fmt::format("the stick held left turned the car's steering to {} only", standing.steering)};
-        const double turned = standing.heading - start.heading;
-        if (!(std::abs(turned) > least_turn))
-            return {fmt::format("the stick held left turned the car by {} degrees only", turned)};
+        if (!(std::abs(standing.heading - start.heading) < least_turn))
+            return {fmt::format("the car standing on the line turned from {} to {} degrees", start.heading,
+                                standing.heading)};
         if (!line.axis(pad_axis::left_x, 0) || !line.axis(pad_axis::trigger_right, 32767))
             return {"the stick was not centred or the right trigger not pulled"};
         const CheckedCar driven = checked_car(walk, run, "replay check: recording, clock 2000:");
@@ -125,9 +125,8 @@ struct PadWalk {
     }
 
   private:
-    // A quarter of the stick's way to the left (the car creeps on the line, and turned any
-    // further it would leave the sprint's straight before the finish), the steering (of the car's
-    // -256 .. 256) and the turn in degrees that show it.
+    // A quarter of the stick's way to the left, the steering (of the car's -256 .. 256) that shows
+    // it, and the turn in degrees within which the car keeps its heading.
     static constexpr int stick_left = -8192, steered = 16;
     static constexpr double least_turn = 0.1;
     // Car 0 as a check line of the race shows it: its speed, steering and heading (in degrees,

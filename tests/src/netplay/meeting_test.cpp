@@ -248,9 +248,13 @@ std::size_t car_paint_in(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t
     return painted;
 }
 
-// Where a car ahead shows on the 800 x 600 screen: the view's band between the time block above
-// and the dial and map below.
-std::size_t paint_ahead(const ScreenGrab& grab) { return car_paint_in(grab, 0, 120, 800, 440); }
+// Where a car ahead shows on the 800 x 600 screen: the view between the stage bar above and the
+// dial and map below, but for the rear mirror's box (a car near ahead may stand as high as the
+// time block, as the car's pitch on its springs turns the view).
+std::size_t paint_ahead(const ScreenGrab& grab) {
+    const race::MirrorRect box = mirror_box();
+    return car_paint_in(grab, 0, 32, 800, 440) - car_paint_in(grab, box.x, box.y, box.x + box.width, box.y + box.height);
+}
 
 // The pixels inked in the chat panel, between the table's band and the rule over the buttons.
 std::size_t chat_ink(const ScreenGrab& grab) {
@@ -392,16 +396,11 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         << meeting_text(joiner_program_log);
 
     // Each watches from in its car, which it does not draw; the cars stand where they started,
-    // the host's a little ahead of the joiner's and to its left: the joiner sees the host's car
-    // ahead in its view. Keypad 0, held a moment so that race frames see it down, then writes
-    // screenshots of the race frame, the HUD's panel over the view and the rear mirror in its
-    // box, the host's car in the joiner's view. (The lobby's keypad 0 wrote the lobby's screenshot
-    // alone: none of the loading picture at the race's start.)
-    const ScreenGrab ahead = joiner.grab_until([](const ScreenGrab& g) { return shows_hud(g) && paint_ahead(g) > 1000; });
-    ASSERT_TRUE(ahead.present()) << "no car ahead of the joiner: " << paint_ahead(joiner.grab());
+    // side by side. Keypad 0, held a moment so that race frames see it down, writes screenshots of
+    // the race frame: the HUD's panel over the view and the rear mirror in its box. (The lobby's
+    // keypad 0 wrote the lobby's screenshot alone: none of the loading picture at the race's start.)
     const ScreenGrab hosts = host.grab_until(shows_hud);
     ASSERT_TRUE(hosts.present()) << "the host";
-    EXPECT_GT(pixels_differing(ahead, hosts, 200, 120, 600, 440), 400u * 320 / 10);
     const auto screenshot = [](PlayedGame& copy, const std::filesystem::path& folder) {
         const std::filesystem::path shots = folder / "savedata/snapshot";
         const std::vector<std::filesystem::path> before = screenshots_in(shots);
@@ -419,15 +418,9 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         }
         return taken;
     };
-    {
-        const std::vector<ScreenGrab> shots = screenshot(joiner, dir.path() / "instances/2");
-        ASSERT_FALSE(shots.empty());
-        for (const ScreenGrab& shot : shots) EXPECT_GT(paint_ahead(shot), 1000u);
-    }
-    // The joiner's car stands too near behind the host's for its rear mirror, which looks back
-    // over it. The host drives off (the accelerate key held, the first gear taken with the gear
-    // up key: the folder's player drives with the manual box) and brakes once the joiner's car
-    // shows in its mirror; its screenshot shows it there.
+    // The host drives off (the accelerate key held, the first gear taken with the gear up key:
+    // the folder's player drives with the manual box) and brakes once the joiner's car shows in
+    // its rear mirror; its screenshot shows it there.
     {
         const race::MirrorRect box = mirror_box();
         const auto paint_behind = [box](const ScreenGrab& g) {
@@ -438,10 +431,24 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         ASSERT_TRUE(host.xdotool({"keyup", "Up", "keydown", "Down"}));
         ASSERT_TRUE(behind.present()) << "no car in the host's rear mirror: " << paint_behind(host.grab());
         const std::vector<ScreenGrab> shots = screenshot(host, dir.path());
-        ASSERT_TRUE(host.xdotool({"keyup", "Down"}));
         ASSERT_FALSE(shots.empty());
         for (const ScreenGrab& shot : shots) EXPECT_GT(paint_behind(shot), 200u);
     }
+    // The host's car now stands ahead of the joiner's, its brake held, and the joiner sees it in
+    // its view, and so does the joiner's screenshot. (The joiner's copy of the host's car follows
+    // the host's messages a little behind, so it may still be moving off while keypad 0 is held:
+    // the first of its screenshots shows it nearest.)
+    const ScreenGrab ahead = joiner.grab_until([](const ScreenGrab& g) { return shows_hud(g) && paint_ahead(g) > 1000; });
+    ASSERT_TRUE(ahead.present()) << "no car ahead of the joiner: " << paint_ahead(joiner.grab());
+    EXPECT_GT(pixels_differing(ahead, hosts, 200, 120, 600, 440), 400u * 320 / 10);
+    {
+        const std::vector<ScreenGrab> shots = screenshot(joiner, dir.path() / "instances/2");
+        ASSERT_FALSE(shots.empty());
+        std::vector<std::size_t> painted;
+        for (const ScreenGrab& shot : shots) painted.push_back(paint_ahead(shot));
+        EXPECT_GT(*std::max_element(painted.begin(), painted.end()), 1000u) << ::testing::PrintToString(painted);
+    }
+    ASSERT_TRUE(host.xdotool({"keyup", "Down"}));
 
     // Each leaves its race and is back in the lobby: the joiner's table shows the host still
     // racing (its row without a result) until the host is back too.

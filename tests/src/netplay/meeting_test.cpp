@@ -248,13 +248,16 @@ std::size_t car_paint_in(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t
     return painted;
 }
 
+// A car behind as the rear mirror shows it: the car paint in the mirror's box.
+std::size_t paint_behind(const ScreenGrab& grab) {
+    const race::MirrorRect box = mirror_box();
+    return car_paint_in(grab, box.x, box.y, box.x + box.width, box.y + box.height);
+}
+
 // Where a car ahead shows on the 800 x 600 screen: the view between the stage bar above and the
 // dial and map below, but for the rear mirror's box (a car near ahead may stand as high as the
 // time block, as the car's pitch on its springs turns the view).
-std::size_t paint_ahead(const ScreenGrab& grab) {
-    const race::MirrorRect box = mirror_box();
-    return car_paint_in(grab, 0, 32, 800, 440) - car_paint_in(grab, box.x, box.y, box.x + box.width, box.y + box.height);
-}
+std::size_t paint_ahead(const ScreenGrab& grab) { return car_paint_in(grab, 0, 32, 800, 440) - paint_behind(grab); }
 
 // The pixels inked in the chat panel, between the table's band and the rule over the buttons.
 std::size_t chat_ink(const ScreenGrab& grab) {
@@ -422,10 +425,6 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     // the folder's player drives with the manual box) and brakes once the joiner's car shows in
     // its rear mirror; its screenshot shows it there.
     {
-        const race::MirrorRect box = mirror_box();
-        const auto paint_behind = [box](const ScreenGrab& g) {
-            return car_paint_in(g, box.x, box.y, box.x + box.width, box.y + box.height);
-        };
         ASSERT_TRUE(host.xdotool({"keydown", "Up", "keydown", "Right", "sleep", "0.3", "keyup", "Right"}));
         const ScreenGrab behind = host.grab_until([&](const ScreenGrab& g) { return paint_behind(g) > 200; });
         ASSERT_TRUE(host.xdotool({"keyup", "Up", "keydown", "Down"}));

@@ -227,6 +227,7 @@ Status set_up_race(race::LaunchContext& context) {
     if (host_stage) {
         const std::uint32_t stage = ZELK_TRY(checked_stage(session, context.owners.scene.get(), *host_stage));
         session.race.settings.write()->set_u32(rs::track, stage);
+        program_log::write_line(fmt::format("net: the race is run on the host's course {}", stage));
     }
     const race::SetupRecord setup = *session.race.setup.read();
     const std::vector<std::uint32_t> list = ZELK_TRY(race::similar_cars(session, host_car.value_or(0)));

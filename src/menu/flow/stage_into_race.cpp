@@ -48,12 +48,17 @@ Result<StageCourse> put_stage_into_race(Owners& owners, const StageSpot& spot) {
     return found;
 }
 
-Status stage_choice_into_race(FlowContext& flow) {
-    const EventStore events = system::owner::read(flow.menus.events, [](const EventStore& e) { return e; });
+Result<StageCourse> event_choice_into_race(Owners& owners, MenuOwner& menus, std::string_view who) {
+    const EventStore events = system::owner::read(menus.events, [](const EventStore& e) { return e; });
     const StageSpot spot{events.stage_group, events.stage, events.entry};
-    const StageCourse found = ZELK_TRY(put_stage_into_race(flow.owners, spot));
-    logfile::write_program_line(fmt::format("menu::flow: the stage chosen: set {}, rally {}, stage {}: course {}",
-                                            spot.set, spot.rally, spot.stage, found.course));
+    const StageCourse found = ZELK_TRY(put_stage_into_race(owners, spot));
+    logfile::write_program_line(fmt::format("{}: the stage chosen: set {}, rally {}, stage {}: course {}", who, spot.set,
+                                            spot.rally, spot.stage, found.course));
+    return found;
+}
+
+Status stage_choice_into_race(FlowContext& flow) {
+    const StageCourse found = ZELK_TRY(event_choice_into_race(flow.owners, flow.menus, "menu::flow"));
     flow.current_record = found.record;
     return ok();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "menu/flow/flow_context.hpp"
 #include "records/stages_store.hpp"
@@ -30,6 +31,10 @@ Result<StageCourse> stage_course(Owners& owners, const StageSpot& spot);
 
 // The stage's course looked up, then the race state's stage fields written (only when all pass).
 Result<StageCourse> put_stage_into_race(Owners& owners, const StageSpot& spot);
+
+// The event store's choice into the race, logged by the name of the step that took it
+// (`who`: "menu::flow" and the like); the course found.
+Result<StageCourse> event_choice_into_race(Owners& owners, MenuOwner& menus, std::string_view who);
 
 // The event store's choice into the race; the flow's current record becomes its record.
 Status stage_choice_into_race(FlowContext& flow);

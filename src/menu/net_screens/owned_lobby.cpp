@@ -6,6 +6,7 @@
 
 #include "menu/actions/nested_loop.hpp"
 #include "menu/flow/run_step.hpp"
+#include "menu/flow/stage_into_race.hpp"
 #include "menu/loops/loop_context.hpp"
 #include "menu/loops/loop_table.hpp"
 #include "menu/net_screens/owned_port.hpp"
@@ -124,7 +125,13 @@ Result<bool> run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entr
         owners.screens->draw_work_store.write()->escape_flag = 0;
         if (loop == in_game_options_loop) ZELK_TRY(run_nested_loop(menu_context, loop));
         else (void)ZELK_TRY(run_loop(loop, menu_context));
-        return owners.screens->draw_work_store.read()->escape_flag == 1;
+        const bool escaped = owners.screens->draw_work_store.read()->escape_flag == 1;
+        // The stage screen steps the event store's choice; taken, it becomes the race's stage,
+        // as the event flow takes it after the same screen, so the course the lobby then reads
+        // from the race settings is the chosen stage's.
+        if (loop == course_choice_loop && !escaped)
+            (void)ZELK_TRY(flow::event_choice_into_race(owners, *owners.screens, "menu::net_screens"));
+        return escaped;
     };
     calls.blank_option_items = [&owners]() -> Status {
         // The in-game options' four player pages: the lobby's players have no pages of their own there.

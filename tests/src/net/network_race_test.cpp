@@ -42,12 +42,14 @@ PlayerRecord seat(std::uint8_t flags, std::uint8_t car, std::uint8_t second, std
 }
 
 constexpr std::string_view start_places_head = "net: the cars' start places:";
+constexpr std::string_view race_course_head = "net: the race is run on the host's course ";
 
-// The set-up's program lines but its line of the cars' start places.
+// The set-up's program lines but those every set-up writes: the race's course and the cars'
+// start places.
 std::vector<std::string> set_up_notes(const test::ProgramLines& lines) {
     std::vector<std::string> notes;
     for (const std::string& line : lines.lines())
-        if (!line.starts_with(start_places_head)) notes.push_back(line);
+        if (!line.starts_with(start_places_head) && !line.starts_with(race_course_head)) notes.push_back(line);
     return notes;
 }
 
@@ -192,6 +194,9 @@ TEST_F(NetworkRace, AStageWithoutACourseBecomesTheFirstCourse) {
         ASSERT_TRUE(set_up_race(context).ok());
         EXPECT_EQ(owners->session->race.settings.read()->u32(rs::track), c.track) << int(c.stage_byte);
         EXPECT_EQ(set_up_notes(fresh), c.lines) << int(c.stage_byte);
+        const std::vector<std::string> written = fresh.lines();
+        EXPECT_NE(std::find(written.begin(), written.end(), fmt::format("{}{}", race_course_head, c.track)), written.end())
+            << int(c.stage_byte);
     }
 }
 

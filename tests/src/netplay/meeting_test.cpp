@@ -57,6 +57,9 @@ int posted_time(const std::string& log) {
     return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + head.size());
 }
 
+// The line of a copy's zelk.log that names the course its network race loads: the sprint's.
+constexpr std::string_view sprint_loaded = "net: the race is run on the host's course 22";
+
 // Car n's place "x,z" in such a list (empty when it names none).
 std::string start_place_of(const std::string& places, int car) {
     const std::string head = " car " + std::to_string(car) + " at ";
@@ -267,10 +270,10 @@ std::size_t chat_ink(const ScreenGrab& grab) {
     return inked;
 }
 
-// Two copies on virtual displays of their own, keys typed into their windows: both get ready in
-// the lobby, the host's agreement starts the race, each loads the demo stage for two cars, races,
-// leaves its race through the quit question and is back in the lobby with its time posted;
-// Escape then leaves each lobby in order.
+// Two copies on virtual displays of their own, keys typed into their windows: the host chooses
+// the sprint as the lobby's course, both get ready, the host's agreement starts the race, each
+// loads the sprint for two cars, drives to its finish and is back in the lobby with its time
+// posted; Escape then leaves each lobby in order.
 TEST(Netplay, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     ZELK_RUN_IN_NET_NAMESPACE("InNamespace.TwoReadyCopiesRaceTogetherAndComeBackToTheLobby");
 }
@@ -360,9 +363,21 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return shows_lobby(g) && chat_ink(g) > 0; }).present())
             << chat_ink(copy->grab()) << meeting_text(log);
 
-    // From the chat button three to the right is the ready button (the joiner's lower row has
-    // no course button; a fourth step stays there). The lobby keeps the last key pressed between
-    // two of its frames, so the keys go at a typist's pace.
+    // The host chooses the course: one to the right of the chat button is the course button,
+    // whose stage screen is moved on to the sprint (stage 1-2: its third row, the stage number)
+    // and taken with Return. The host's record carries its course to the joiner's table and race.
+    {
+        MenuWalk walk(host);
+        ASSERT_TRUE(host.xdotool({"key", "--clearmodifiers", "--delay", "250", "Right", "Return"}));
+        WALK(walk.wait("menu::select_stage_loop: takes keys"));
+        for (const char* key : {"Down", "Down", "Right"}) WALK(walk.move(key));
+        WALK(walk.press("Return", "menu::net_screens: the stage chosen: set 0, rally 0, stage 2: course 22"));
+        ASSERT_TRUE(lobby_frames_run(host));
+    }
+
+    // From the course button two to the right is the ready button, from the joiner's chat button
+    // three (its lower row has no course button); a further step stays there. The lobby keeps the
+    // last key pressed between two of its frames, so the keys go at a typist's pace.
     for (PlayedGame* copy : {&joiner, &host})
         ASSERT_TRUE(copy->xdotool({"key", "--clearmodifiers", "--delay", "250", "Right", "Right", "Right", "Return"}));
     ASSERT_TRUE(file_gets(host_log, "NET: Lets rally")) << meeting_text(host_log);
@@ -378,11 +393,13 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         EXPECT_NE(hosted.find("[localnpn] 0"), std::string::npos) << hosted;
         EXPECT_NE(joined.find("[localnpn] 1"), std::string::npos) << joined;
     }
-    // The host's record carries the course of the stage its lobby took (the folder's stage 1-1:
-    // the command line's lobby had no front end to choose one), which both race as it is.
+    // The command line's lobby took the folder's first stage (1-1, the loop's course 21) until
+    // the host chose the sprint; both race the sprint's course.
     EXPECT_NE(meeting_text(host_program_log).find("menu::launch: the lobby's stage: set 0, rally 0, stage 1: course 21"),
               std::string::npos)
         << meeting_text(host_program_log);
+    for (const std::filesystem::path& log : {host_program_log, joiner_program_log})
+        EXPECT_NE(meeting_text(log).find(sprint_loaded), std::string::npos) << meeting_text(log);
     for (const std::filesystem::path& log : {host_program_log, joiner_program_log})
         EXPECT_EQ(meeting_text(log).find("has no course"), std::string::npos) << meeting_text(log);
     // Each machine puts the two cars on places of their own, and both put them alike.
@@ -449,11 +466,12 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     }
     ASSERT_TRUE(host.xdotool({"keyup", "Down"}));
 
-    // Each leaves its race and is back in the lobby: the joiner's table shows the host still
-    // racing (its row without a result) until the host is back too.
-    ASSERT_TRUE(leave_race(joiner, joiner_log)) << meeting_text(joiner_program_log);
-    EXPECT_TRUE(joiner.grab_until([](const ScreenGrab& g) { return table_rows(g) == 2 && !rows_show_a_result(g); }).present());
-    ASSERT_TRUE(leave_race(host, host_log)) << meeting_text(host_program_log);
+    // Each drives its car to the finish and is back in the lobby, the host first while the
+    // joiner's car stands behind: the host's table shows the joiner still racing (its row
+    // without a result) until the joiner is back too.
+    ASSERT_TRUE(drive_to_the_finish(host, host_log)) << meeting_text(host_program_log);
+    EXPECT_TRUE(host.grab_until([](const ScreenGrab& g) { return table_rows(g) == 2 && !rows_show_a_result(g); }).present());
+    ASSERT_TRUE(drive_to_the_finish(joiner, joiner_log)) << meeting_text(joiner_program_log);
     EXPECT_TRUE(file_gets(host_program_log, "net: new players let in again", 60s)) << meeting_text(host_program_log);
     // The host lets new players in again only once no player is racing: the joiner's record says
     // it is back with its time posted. Each table shows both players' results.
@@ -461,8 +479,11 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         ASSERT_TRUE(lobby_frames_run(*copy));
         EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2 && rows_show_a_result(g); }).present());
     }
-    for (const std::filesystem::path& log : {host_program_log, joiner_program_log})
-        EXPECT_GT(posted_time(meeting_text(log)), 0) << meeting_text(log);
+    // Each posted its stage time: the joiner's car set off only once the host was back, so its
+    // time is the longer.
+    const int host_time = posted_time(meeting_text(host_program_log));
+    EXPECT_GT(host_time, 0) << meeting_text(host_program_log);
+    EXPECT_GT(posted_time(meeting_text(joiner_program_log)), host_time) << meeting_text(joiner_program_log);
     // Escape leaves each lobby in order, and the run ends.
     for (auto [copy, log] : {std::pair{&joiner, joiner_program_log}, std::pair{&host, host_program_log}}) {
         ASSERT_TRUE(copy->key("Escape"));

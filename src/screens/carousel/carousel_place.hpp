@@ -47,9 +47,11 @@ std::uint32_t model_slot_of(const scene::ObjectTables::SlotWords& kinds, std::ui
 
 Status place_carousel_car(CarouselScene& scene, std::uint32_t entry, std::int32_t side);
 // Clears the scene's carousel word and draws the shown cars; a carousel of one car stands at the
-// given side, one of none draws nothing.
+// given side, one of none draws nothing. The picture record is left where the last car drawn stands
+// once the carousel is at rest (a turn under way ended), whatever point of the turn the frame is at.
 Status draw_carousel(CarouselScene& scene, std::int32_t side);
-// The carousel's entry `shown` turning where the picture record last placed a car.
+// The carousel's entry `shown` turning where the picture record last placed a car: after a carousel
+// frame, where that carousel's right-hand car stands at rest.
 Status draw_shown_car(CarouselScene& scene, std::uint32_t shown);
 
 }  // namespace zelk::screens

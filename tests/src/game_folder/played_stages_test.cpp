@@ -32,9 +32,11 @@ bool slide_shown(const ScreenGrab& grab) {
     return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
 }
 
-// Half of a 60 x 60 square of the picture's lower right lit, each of the car's two paint colours
-// (its pictures' squares, a step or so off through the frame's colours) over a fifth of it: the
-// car figures screen's car, painted with its pictures.
+// Half of a 60 x 60 square of the picture's lower right (x 512 to 572, y 330 to 390) lit, each of
+// the car's two paint colours (its pictures' squares, a step or so off through the frame's colours)
+// over a fifth of it: the car figures screen's car, painted with its pictures, standing where the
+// main menu's right-hand model stands once its carousel is at rest, however far the carousel had
+// turned when the main menu was left.
 bool car_drawn(const ScreenGrab& grab) {
     const PictureRect at = picture_of(grab);
     const auto near = [](std::uint32_t pixel, const std::array<std::uint8_t, 3>& paint) {
@@ -45,7 +47,7 @@ bool car_drawn(const ScreenGrab& grab) {
     const auto& paint = demo_folder().car_paint;
     std::uint32_t lit = 0, first = 0, second = 0;
     for (std::uint32_t y = at.y0 + 330; y < at.y0 + 390; y += 5)
-        for (std::uint32_t x = at.x0 + 570; x < at.x0 + 630; x += 5) {
+        for (std::uint32_t x = at.x0 + 512; x < at.x0 + 572; x += 5) {
             const std::uint32_t pixel = grab.at(x, y) & 0xFFFFFF;
             lit += pixel != 0 ? 1 : 0;
             first += near(pixel, paint[0]) ? 1 : 0;

@@ -1,12 +1,16 @@
 // The carousel's placement of its cars and the picture that draws each: the entries and sides
-// shown, where each car stands, the kinds' own places and their refusals, the turn and tilt
-// matrices against the rounding helpers, the scale, the menu's texture slots and the draw mode.
+// shown, where each car stands, where a car drawn alone after a turn stands, the kinds' own places
+// and their refusals, the turn and tilt matrices against the rounding helpers, the scale, the
+// menu's texture slots and the draw mode.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "screens/carousel/carousel_picture.hpp"
 #include "screens/carousel/carousel_place.hpp"
+#include "screens/steps/carousel_steps.hpp"
+#include "menu_state/carousel_turn.hpp"
 #include "zelk/base/math/matrix.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/test/scene_tables.hpp"
@@ -142,6 +146,53 @@ TEST(CarouselPlacement, TheShownCarTurnsWhereTheLastCarStood) {
     EXPECT_EQ(rig.drawn[0].picture.depth, 2000);
     EXPECT_EQ(rig.drawn[0].picture.model_slot, 10u);
     EXPECT_EQ(rig.drawn[0].last_kind, 402);
+}
+
+// A turn started by Right or Left and eased on by frames `frame_ms` apart, a carousel frame drawn
+// after each; the screen is left after the last frame, at whatever point of the turn that is, and
+// the next screen draws its car alone. The car stands where the carousel's right-hand car stands
+// once the turn is over: the same place on a machine that draws fast or slow.
+TEST(CarouselPlacement, TheCarDrawnAloneAfterATurnStandsAtItsRestPlaceHoweverFastTheFramesCame) {
+    struct Case {
+        const char* what;
+        bool forward;
+        std::vector<std::uint32_t> frame_ms;
+        std::uint32_t right_at_rest;  // the entry on the right once the turn is over
+    };
+    const Case cases[] = {
+        {"Right, left after one fast frame", true, {16}, 4},
+        {"Right, left after three fast frames", true, {16, 16, 16}, 4},
+        {"Right, left after one slow frame", true, {100}, 4},
+        {"Right, slow frames past its end", true, {100, 100, 100, 100, 100, 100}, 4},
+        {"Right, a slow frame among fast ones", true, {16, 100, 16}, 4},
+        {"Right, left before a frame stepped it", true, {}, 4},
+        {"Left, left after one fast frame", false, {16}, 2},
+        {"Left, left after one slow frame", false, {100}, 2},
+        {"Left, slow frames past its end", false, {100, 100, 100, 100, 100, 100}, 2},
+    };
+    for (const Case& c : cases) {
+        CarouselRig rig;
+        {
+            auto places = rig.own_places.write();
+            for (std::uint32_t n = 0; n < 5; ++n) {
+                rig.carousel.write()->record.entries[n] = 610 + n;
+                (*places)[610 + n - 601] = {16, -100 * static_cast<std::int32_t>(n + 1), 0};
+            }
+        }
+        rig.set(5, 2, 0);
+        menu::start_carousel_turn(*rig.carousel.write(), c.forward);
+        std::uint32_t now = 0;
+        ASSERT_TRUE(draw_carousel(rig.scene, 0)) << c.what;
+        for (const std::uint32_t ms : c.frame_ms) {
+            step_carousel(*rig.carousel.write(), now += ms);
+            ASSERT_TRUE(draw_carousel(rig.scene, 0)) << c.what;
+        }
+        ASSERT_TRUE(draw_shown_car(rig.scene, 0)) << c.what;
+        const scene::CarouselPicture alone = rig.drawn.back().picture;
+        EXPECT_EQ(alone.x, 999) << c.what << ": the spacing, less one of the fraction's rounding";
+        EXPECT_EQ(alone.height, -100 * static_cast<std::int32_t>(c.right_at_rest + 1)) << c.what;
+        EXPECT_EQ(alone.depth, 2000) << c.what;
+    }
 }
 
 // The picture's matrices worked the long way with the rounding helpers.

@@ -27,6 +27,7 @@
 #include "net/store.hpp"
 #include "net/text_edit.hpp"
 #include "zelk/core/strings/names.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu::net_screens {
 namespace {
@@ -35,6 +36,8 @@ enum class Way : std::uint8_t { Lobby, Leave };
 
 using dp_session_description = net::dp_session::SessionDesc;
 constexpr std::uint32_t takes_no_players = 0x01, session_closed_flag = 0x20;
+// The lobby's name in the program log's lines of the keys it takes, as a menu screen logs its own.
+constexpr std::string_view lobby_loop_name = "menu::net_screens::lobby_loop";
 
 struct LobbyRun {
     NetScreen& screen;
@@ -179,6 +182,7 @@ struct LobbyRun {
         store().players_changed.store(1);
         ++store().sync_token;
         store().became_host.store(own_flags(store()) & net::player_flags::hosts);
+        logfile::write_program_line(fmt::format("{}: takes keys", lobby_loop_name));
         return ok();
     }
 
@@ -268,6 +272,9 @@ struct LobbyRun {
             const std::uint8_t key = port().take_key();
             if (key == 0) port().sleep_ms(idle_sleep_ms);
             const bool chatting = store().text_edit_b.read()->active != 0;
+            if (key != 0)
+                logfile::write_program_line(fmt::format("{}: key {} taken, {} {}", lobby_loop_name, key,
+                                                        chatting ? "chat entry" : "button", screen.list.read()->highlighted));
             if (ZELK_TRY(chatting ? chat_step(key) : button_step(key)) == Way::Leave) return Way::Leave;
             ZELK_TRY(start_step());
             if (store().start_flag.load() != 0) return Way::Lobby;

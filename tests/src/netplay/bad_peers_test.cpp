@@ -13,6 +13,7 @@
 #include <bit>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -246,37 +247,50 @@ TEST(InNamespace, PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn) {
     EXPECT_EQ(again->code, 0u);
 
     // A machine racing the host sends a position no car could hold: the host does not apply it,
-    // says so, and races on.
+    // says so, and races on, and so does a real joiner that joined after everything above.
+    const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
+    const std::filesystem::path joiner_program_log = dir.path() / "zelk-2.log";
+    VirtualDisplay joiner_display("800x600x24");
+    ASSERT_TRUE(joiner_display.running()) << joiner_display.why();
+    std::optional<PlayedGame> joiner;
     {
         RacingPeer racer;
         ASSERT_TRUE(racer.join());
-        ASSERT_TRUE(lobby_frames_run(host));
-        // From the chat button three to the right is the ready button, at a typist's pace.
-        ASSERT_TRUE(host.xdotool({"key", "--clearmodifiers", "--delay", "250", "Right", "Right", "Right", "Return"}));
+        joiner.emplace(joiner_display, dir.path(),
+                       std::vector<std::string>{"--instance", "2", "--join", "127.0.0.1:" + std::to_string(port),
+                                                "--name", "Bob", "--then", "quit"});
+        ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log) << joiner->log();
+        // Every lobby's table shows the three players before anyone gets ready.
+        for (PlayedGame* copy : {&host, &*joiner})
+            EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 3; }).present());
+        // From the chat button three to the right is the ready button (a step past it stays there:
+        // the joiner's row has no course button), each key once the one before was taken; the host
+        // gets ready last.
+        for (PlayedGame* copy : {&*joiner, &host})
+            ASSERT_TRUE(copy->wait_for(lobby_takes_keys) && lobby_keys(*copy, {"Right", "Right", "Right", "Return"}));
         ASSERT_TRUE(file_gets(host_log, "NET: Lets rally")) << meeting_text(host_log);
-        ASSERT_TRUE(file_gets(host_program_log, "replay check: recording, clock 1000", 60s)) << meeting_text(host_program_log);
+        for (const std::filesystem::path& log : {host_program_log, joiner_program_log})
+            ASSERT_TRUE(file_gets(log, "replay check: recording, clock 1000", 60s)) << meeting_text(log);
         std::vector<std::uint32_t> words(net::message_fields(net::message_kind_p).size(), 0);
         for (std::size_t axis = 0; axis < 3; ++axis) words[axis] = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN());
         racer.send_race_message(net::TaggedPlayerMessage{net::message_kind_p, words, {}});
         EXPECT_TRUE(file_gets(host_program_log, "net: player 1's message has values no car could hold: not applied"))
             << meeting_text(host_program_log);
-        EXPECT_TRUE(file_gets(host_program_log, "replay check: recording, clock 2000", 60s)) << meeting_text(host_program_log);
+        for (const std::filesystem::path& log : {host_program_log, joiner_program_log})
+            EXPECT_TRUE(file_gets(log, "replay check: recording, clock 2000", 60s)) << meeting_text(log);
+        ASSERT_TRUE(leave_race(*joiner, joiner_log)) << meeting_text(joiner_program_log);
         ASSERT_TRUE(leave_race(host, host_log)) << meeting_text(host_program_log);
     }
     EXPECT_TRUE(file_gets(host_program_log, "net: new players let in again", 60s)) << meeting_text(host_program_log);
 
-    // A real joiner still joins, and both leave cleanly.
-    const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
-    GameCopy joiner(dir.path(), {"--instance", "2", "--join", "127.0.0.1:" + std::to_string(port), "--name", "Bob",
-                                 "--then", "quit"});
-    ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
-    EXPECT_EQ(joiner.close(), 0);
-    ASSERT_TRUE(lobby_frames_run(host));
-    ASSERT_TRUE(host.key("Escape"));
-    EXPECT_TRUE(file_gets(host_program_log, "menu::launch: the lobby is left; leaving (--then quit)", 60s))
-        << meeting_text(host_program_log);
+    // Both leave their lobbies cleanly, the joiner first.
+    for (auto [copy, log] : {std::pair{&*joiner, joiner_program_log}, std::pair{&host, host_program_log}}) {
+        ASSERT_TRUE(copy->wait_for(lobby_takes_keys, 2) && lobby_keys(*copy, {"Escape"}));
+        EXPECT_TRUE(file_gets(log, "menu::launch: the lobby is left; leaving (--then quit)", 60s)) << meeting_text(log);
+    }
+    EXPECT_EQ(joiner->stop(), 0);
     EXPECT_EQ(host.stop(), 0);
-    for (const std::filesystem::path log : {host_program_log, dir.path() / "zelk-2.log"})
+    for (const std::filesystem::path log : {host_program_log, joiner_program_log})
         EXPECT_EQ(meeting_text(log).find("fatal::report"), std::string::npos) << meeting_text(log);
 }
 

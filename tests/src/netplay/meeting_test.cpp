@@ -107,23 +107,6 @@ TEST(InNamespace, TwoCopiesFindEachOtherAndMeetInTheLobby) {
               std::string::npos);
 }
 
-// The rows of a lobby's player table: the bands of ink in the names' column over the table's band
-// (its colour taken where nothing is drawn on it).
-std::vector<std::pair<std::uint32_t, std::uint32_t>> table_row_bands(const ScreenGrab& grab) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> bands;
-    const std::uint32_t band = grab.at(400, 300);
-    bool inked_above = false;
-    for (std::uint32_t y = 132; y < 326; ++y) {
-        bool inked = false;
-        for (std::uint32_t x = 60; x < 290 && !inked; ++x) inked = grab.at(x, y) != band;
-        if (inked && !inked_above) bands.emplace_back(y, y + 1);
-        if (inked) bands.back().second = y + 1;
-        inked_above = inked;
-    }
-    return bands;
-}
-std::size_t table_rows(const ScreenGrab& grab) { return shows_lobby(grab) ? table_row_bands(grab).size() : 0; }
-
 // Whether every row of a lobby's table shows a result: the row's last result and the sum of its
 // results (the columns from x 466 and from x 631) alike, as they are before the first race (both
 // 0) and after it (both its time). While a player races, its row's last result shows its share of
@@ -298,8 +281,8 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     ASSERT_TRUE(file_gets(host_log, "NET: Host complete")) << meeting_text(host_log);
     PlayedGame joiner(joiner_display, dir.path(),
                       {"--instance", "2", "--join", "127.0.0.1:47624", "--name", "Bob", "--then", "quit"});
-    ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log);
-    ASSERT_TRUE(lobby_frames_run(joiner));
+    ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log) << joiner.log();
+    for (PlayedGame* copy : {&host, &joiner}) ASSERT_TRUE(copy->wait_for(lobby_takes_keys));
     // Each table shows both players, on the screen and in the screenshot of keypad 0.
     for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}}) {
         EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present());
@@ -340,8 +323,7 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         EXPECT_NE(third.log().find("net: TCP/IP connection, host \"\", port 47624"), std::string::npos) << third.log();
         for (PlayedGame* copy : {&host, &joiner, &third})
             EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 3; }).present());
-        ASSERT_TRUE(lobby_frames_run(third));
-        ASSERT_TRUE(third.key("Escape"));
+        ASSERT_TRUE(third.wait_for(lobby_takes_keys) && lobby_keys(third, {"Escape"}));
         WALK(walk.wait("menu::network_rally_loop: takes keys"));
         EXPECT_EQ(third.stop(), 0);
         EXPECT_EQ(third.log().find("fatal::report"), std::string::npos) << third.log();
@@ -354,11 +336,7 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     // The joiner writes a line in the chat (the chat button is lit) and sends it with Return: the
     // host's chat panel shows it, and the joiner's once the host has passed it back.
     EXPECT_EQ(chat_ink(host.grab()), 0u);
-    // The lobby keeps the last key pressed between two of its frames, so the keys go at a
-    // typist's pace: the Return that starts the entry must not share a frame with a letter.
-    // (xdotool's type takes every word after it as text, so the last Return is a call of its own.)
-    ASSERT_TRUE(joiner.xdotool({"key", "--clearmodifiers", "Return", "sleep", "0.5", "type", "--delay", "250", "hello"}));
-    ASSERT_TRUE(joiner.xdotool({"sleep", "0.5", "key", "--clearmodifiers", "Return"}));
+    ASSERT_TRUE(lobby_keys(joiner, {"Return", "h", "e", "l", "l", "o", "Return"}));
     for (auto [copy, log] : {std::pair{&host, host_program_log}, std::pair{&joiner, joiner_program_log}})
         EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return shows_lobby(g) && chat_ink(g) > 0; }).present())
             << chat_ink(copy->grab()) << meeting_text(log);
@@ -367,19 +345,16 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     // whose stage screen is moved on to the sprint (stage 1-2: its third row, the stage number)
     // and taken with Return. The host's record carries its course to the joiner's table and race.
     {
+        ASSERT_TRUE(lobby_keys(host, {"Right", "Return"}));
         MenuWalk walk(host);
-        ASSERT_TRUE(host.xdotool({"key", "--clearmodifiers", "--delay", "250", "Right", "Return"}));
         WALK(walk.wait("menu::select_stage_loop: takes keys"));
         for (const char* key : {"Down", "Down", "Right"}) WALK(walk.move(key));
         WALK(walk.press("Return", "menu::net_screens: the stage chosen: set 0, rally 0, stage 2: course 22"));
-        ASSERT_TRUE(lobby_frames_run(host));
     }
 
     // From the course button two to the right is the ready button, from the joiner's chat button
-    // three (its lower row has no course button); a further step stays there. The lobby keeps the
-    // last key pressed between two of its frames, so the keys go at a typist's pace.
-    for (PlayedGame* copy : {&joiner, &host})
-        ASSERT_TRUE(copy->xdotool({"key", "--clearmodifiers", "--delay", "250", "Right", "Right", "Right", "Return"}));
+    // three (its lower row has no course button); a further step stays there.
+    for (PlayedGame* copy : {&joiner, &host}) ASSERT_TRUE(lobby_keys(*copy, {"Right", "Right", "Right", "Return"}));
     ASSERT_TRUE(file_gets(host_log, "NET: Lets rally")) << meeting_text(host_log);
     for (const std::filesystem::path& log : {host_log, joiner_log})
         ASSERT_TRUE(file_gets(log, "CALLING DOPLAYGAME - START", 60s)) << meeting_text(log);
@@ -439,12 +414,14 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         return taken;
     };
     // The host drives off (the accelerate key held, the first gear taken with the gear up key:
-    // the folder's player drives with the manual box) and brakes once the joiner's car shows in
-    // its rear mirror; its screenshot shows it there.
+    // the folder's player drives with the manual box) for a car's length or so, then brakes and
+    // stands ahead of the joiner's car, which shows in its rear mirror; its screenshot shows it
+    // there. (The keys are held for their times by one call, so how far the car goes does not
+    // hang on how fast the test sees the screen.)
     {
-        ASSERT_TRUE(host.xdotool({"keydown", "Up", "keydown", "Right", "sleep", "0.3", "keyup", "Right"}));
+        ASSERT_TRUE(host.xdotool({"keydown", "Up", "keydown", "Right", "sleep", "0.3", "keyup", "Right", "sleep",
+                                  "1.2", "keyup", "Up", "keydown", "Down"}));
         const ScreenGrab behind = host.grab_until([&](const ScreenGrab& g) { return paint_behind(g) > 200; });
-        ASSERT_TRUE(host.xdotool({"keyup", "Up", "keydown", "Down"}));
         ASSERT_TRUE(behind.present()) << "no car in the host's rear mirror: " << paint_behind(host.grab());
         const std::vector<ScreenGrab> shots = screenshot(host, dir.path());
         ASSERT_FALSE(shots.empty());
@@ -486,7 +463,7 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     EXPECT_GT(posted_time(meeting_text(joiner_program_log)), host_time) << meeting_text(joiner_program_log);
     // Escape leaves each lobby in order, and the run ends.
     for (auto [copy, log] : {std::pair{&joiner, joiner_program_log}, std::pair{&host, host_program_log}}) {
-        ASSERT_TRUE(copy->key("Escape"));
+        ASSERT_TRUE(copy->wait_for(lobby_takes_keys, 2) && lobby_keys(*copy, {"Escape"}));
         EXPECT_TRUE(file_gets(log, "menu::launch: the lobby is left; leaving (--then quit)", 60s)) << meeting_text(log);
     }
     EXPECT_EQ(joiner.stop(), 0);

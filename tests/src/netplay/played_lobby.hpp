@@ -1,13 +1,19 @@
-// What the tests of copies played on virtual displays share: the lobby's backdrop told on a
-// grab, the wait until a lobby takes keys, and a race left through the quit question or driven
-// to its finish.
+// What the tests of copies played on virtual displays share: the lobby's backdrop and the rows
+// of its table told on a grab, the wait until a lobby takes keys and keys typed into it, and a
+// race left through the quit question or driven to its finish.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game_copies.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/played_game.hpp"
 
 namespace zelk::test {
@@ -20,6 +26,23 @@ inline bool shows_lobby(const ScreenGrab& grab) {
     return grab.present() && grab.width == 800 && grab.at(400, 50) == lobby_backdrop && grab.at(400, 200) == 0x28D714;
 }
 
+// The rows of a lobby's player table: the bands of ink in the names' column over the table's band
+// (its colour taken where nothing is drawn on it).
+inline std::vector<std::pair<std::uint32_t, std::uint32_t>> table_row_bands(const ScreenGrab& grab) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> bands;
+    const std::uint32_t band = grab.at(400, 300);
+    bool inked_above = false;
+    for (std::uint32_t y = 132; y < 326; ++y) {
+        bool inked = false;
+        for (std::uint32_t x = 60; x < 290 && !inked; ++x) inked = grab.at(x, y) != band;
+        if (inked && !inked_above) bands.emplace_back(y, y + 1);
+        if (inked) bands.back().second = y + 1;
+        inked_above = inked;
+    }
+    return bands;
+}
+inline std::size_t table_rows(const ScreenGrab& grab) { return shows_lobby(grab) ? table_row_bands(grab).size() : 0; }
+
 // Waits until a copy's lobby takes keys: its first frames after the opening pause (keys pressed
 // in the pause count for nothing) change its lower screen twice, the frame drawn over the
 // backdrop, then the highlighted button's blink.
@@ -28,6 +51,21 @@ inline bool lobby_frames_run(PlayedGame& copy) {
     if (!backdrop.present()) return false;
     const ScreenGrab framed = copy.grab_changed_from(backdrop, 0, 480, 800, 600);
     return framed.present() && copy.grab_changed_from(framed, 0, 480, 800, 600).present();
+}
+
+// The lobby's line for the start of a cycle's frames, after its opening pause.
+constexpr std::string_view lobby_takes_keys = "menu::net_screens::lobby_loop: takes keys";
+
+// Types keys into a copy's lobby one at a time, each once the lobby has taken the one before (it
+// keeps only the last key pressed between two of its frames); false when one is not taken within
+// the wait's bound.
+inline bool lobby_keys(PlayedGame& copy, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        const std::string taken = "menu::net_screens::lobby_loop: key " + std::to_string(game_key_code(key)) + " taken";
+        const std::size_t before = count_of(copy.log(), taken);
+        if (!copy.key(key) || !copy.wait_for(taken, before + 1)) return false;
+    }
+    return true;
 }
 
 // Leaves the race of a copy through the quit question: Escape opens it (held a moment, so that a

@@ -16,7 +16,10 @@ namespace zelk::test {
 
 // Xvfb picks the free display number itself (-displayfd), taking it under its own lock, and
 // writes it once it takes connections: two tests starting displays together, or another
-// program's display appearing beside it, never share one.
+// program's display appearing beside it, never share one. Its keyboard does not repeat (-r): a
+// key typed as a press and a release would otherwise come as two presses or more whenever the
+// release reached the server past the repeat delay (a loaded machine slowing xdotool or Xvfb),
+// and a key held down stays one press, as its state, until it is let go.
 VirtualDisplay::VirtualDisplay(const std::string& screen) {
     int ready[2] = {-1, -1};
     if (::pipe(ready) != 0) {
@@ -24,7 +27,8 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
         return;
     }
     std::string fd = std::to_string(ready[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd,    "-screen",  "0",
+                                     screen, "-nolisten",  "tcp", "-noreset", "-r"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -11,19 +11,32 @@
 namespace zelk::gfx {
 namespace {
 
+// The two control keys and the two shift keys each read as either.
+void join_sides(input::KeyTables::Table& table) {
+    const std::uint8_t control = table[key_left_control] | table[key_right_control];
+    const std::uint8_t shift = table[key_left_shift] | table[key_right_shift];
+    table[key_left_control] = table[key_right_control] = control;
+    table[key_left_shift] = table[key_right_shift] = shift;
+}
+
+// The keys that went down since the last turn, taken (none without taps).
+input::KeyTables::Table taken_taps(RawKeys* taps) {
+    input::KeyTables::Table tapped{};
+    if (taps == nullptr) return tapped;
+    for (std::size_t k = 0; k < input::key_count; ++k) tapped[k] = (*taps)[k].exchange(0);
+    join_sides(tapped);
+    return tapped;
+}
+
 // The merged state of this turn: the raw table with the keys tapped since the last turn, the two
 // control keys and the two shift keys each reading as either, and the extra buttons from their
 // word.
-input::KeyTables::Table merged_state(const RawKeys& raw, RawKeys* taps, std::uint32_t extra_buttons) {
+input::KeyTables::Table merged_state(const RawKeys& raw, const input::KeyTables::Table& tapped,
+                                     std::uint32_t extra_buttons) {
     input::KeyTables::Table state{};
-    for (std::size_t k = 0; k < input::key_count; ++k) {
-        state[k] = raw[k].load(std::memory_order_relaxed);
-        if (taps != nullptr) state[k] |= (*taps)[k].exchange(0);
-    }
-    const std::uint8_t control = state[key_left_control] | state[key_right_control];
-    const std::uint8_t shift = state[key_left_shift] | state[key_right_shift];
-    state[key_left_control] = state[key_right_control] = control;
-    state[key_left_shift] = state[key_right_shift] = shift;
+    for (std::size_t k = 0; k < input::key_count; ++k)
+        state[k] = static_cast<std::uint8_t>(raw[k].load(std::memory_order_relaxed) | tapped[k]);
+    join_sides(state);
     state[key_extra_1] = static_cast<std::uint8_t>(extra_buttons & 1);
     state[key_extra_2] = static_cast<std::uint8_t>((extra_buttons >> 1) & 1);
     return state;
@@ -57,9 +70,12 @@ std::atomic<std::uint8_t>& race_frozen() {
 
 void update_key_tables(RawKeys& raw, input::KeyTables& tables, RawKeys* taps) {
     tables.pressed.fill(0);
-    const input::KeyTables::Table state = merged_state(raw, taps, tables.extra_buttons);
+    const input::KeyTables::Table tapped = taken_taps(taps);
+    const input::KeyTables::Table state = merged_state(raw, tapped, tables.extra_buttons);
+    // A key is pressed when it went down since the last turn: up then and down now, or tapped in
+    // between, though it was down at the last turn too (let go and pressed again inside one frame).
     for (std::size_t k = 0; k < input::key_count; ++k) {
-        tables.pressed[k] = static_cast<std::uint8_t>(state[k] & ~tables.previous[k] & 1);
+        tables.pressed[k] = static_cast<std::uint8_t>(((state[k] & ~tables.previous[k]) | tapped[k]) & 1);
     }
     for (std::size_t k = 1; k < input::key_count; ++k) {
         if (state[k] == 0) {

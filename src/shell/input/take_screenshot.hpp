@@ -34,7 +34,8 @@ std::atomic<std::uint8_t>& race_frozen();
 // One turn of the key tables (steps 1 to 6 of the keyboard step): the merge, the pressed and
 // repeat tables, and Ctrl hiding F11 and F12 from the game while it toggles the freeze on F12.
 using RawKeys = std::array<std::atomic<std::uint8_t>, 256>;
-// `taps` (the keys that went down since the last turn, taken and cleared) read as down this turn.
+// `taps` (the keys that went down since the last turn, taken and cleared) read as down and pressed
+// this turn.
 void update_key_tables(RawKeys& raw, input::KeyTables& tables, RawKeys* taps = nullptr);
 
 // The whole step once a turn: the input store's key tables (none without a store), the

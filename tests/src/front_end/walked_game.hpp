@@ -20,6 +20,7 @@
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
+#include "zelk/test/menu_ways.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_checks.hpp"
 #include "zelk/test/screen_snapshot.hpp"
@@ -74,21 +75,13 @@ struct WalkedGame {
     // From the main menu to the time trial's service area, as a player goes there: one player, the
     // car and the first stage as they come.
     WalkStep to_service_area() {
-        if (WalkStep rally = walk->open("menu::start_rally_loop"); !rally) return rally;
-        // The time trial is the page's fifth item.
-        for (int k = 0; k < 4; ++k)
-            if (WalkStep right = walk->move("Right"); !right) return right;
+        if (WalkStep time_trial = time_trial_from_main_menu(*walk); !time_trial) return time_trial;
         return on_to_service_area();
     }
     // From the start-rally page's time trial item to its service area.
     WalkStep on_to_service_area() {
-        if (WalkStep players = walk->open("menu::time_trial_select_players_loop"); !players) return players;
-        if (WalkStep car = walk->press("Return", "menu::select_car_loop: takes keys"); !car) return car;
-        if (WalkStep stage = walk->press("Return", "menu::time_trial_select_stage_loop: takes keys"); !stage) return stage;
-        const std::string_view first_stage = "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21";
-        if (WalkStep chosen = walk->press("Return", first_stage); !chosen) return chosen;
-        if (WalkStep at = walk->wait("menu::standings_steps::service_round: player 1 to the service area"); !at) return at;
-        return walk->wait("menu::service_area::service_area_loop: takes keys");
+        if (WalkStep stage = stage_choice_from_time_trial(*walk); !stage) return stage;
+        return service_area_from_stage_choice(*walk);
     }
     // From a championship's welcome screen through its rally's stages and its next stage's screens
     // to the stage's race, whose quit question (Escape) answered "y" (the demo language's yes,

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <array>
@@ -36,6 +35,7 @@
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/test/scoped_env.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/open_menu_screen.hpp"
 #include "zelk/test/played_game.hpp"
@@ -125,23 +125,16 @@ TEST(MenuCarousel, RightTurnsTheNextModelIntoTheMiddle) {
     TempDir folder;
     write_folder(folder.path(), carousel_folder());
     PlayedGame game(display, folder.path(), {});
-    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
-    // At rest, entry 0 (615) in the middle; then 617, 2 x 6,000 units taller, turned in.
+    MenuWalk walk(game);
+    WALK(walk.wait("menu::main_menu_loop: takes keys"));
+    // At rest, entry 0 (615) in the middle; then 617, 2 x 6,000 units taller, turned in once the
+    // menu took Right.
     const ScreenGrab first = game.grab_until([](const ScreenGrab& g) { return middle_height(g) > 0; });
     ASSERT_TRUE(first.present()) << game.log();
     const std::size_t before = middle_height(first);
-    // The turning models change every frame, so a Right the opening menu did not take shows only
-    // as the middle model staying as tall: typed again then (a second turn brings a taller one).
-    bool turned = false;
-    for (int attempt = 0; attempt < 5 && !turned; ++attempt) {
-        ASSERT_TRUE(game.key("Right"));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        const ScreenGrab shown = game.grab_until([&](const ScreenGrab& g) {
-            return middle_height(g) > before + 20 || std::chrono::steady_clock::now() > until;
-        });
-        turned = shown.present() && middle_height(shown) > before + 20;
-    }
-    EXPECT_TRUE(turned) << "the middle model stayed " << before << " rows tall\n" << game.log();
+    WALK(walk.move("Right"));
+    const ScreenGrab turned = game.grab_until([&](const ScreenGrab& g) { return middle_height(g) > before + 20; });
+    EXPECT_TRUE(turned.present()) << "the middle model stayed " << before << " rows tall\n" << game.log();
 }
 
 // The car carousel drawn by its step on a screen the window system opened, in the demo folder as

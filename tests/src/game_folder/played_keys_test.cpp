@@ -13,6 +13,7 @@
 
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -64,12 +65,13 @@ TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
     write_folder(folder.path(), demo_folder());
     {
         PlayedGame game(display, folder.path(), {});
-        ASSERT_TRUE(at_options(game));
-        ASSERT_TRUE(opened(game, "player_details_loop"));
-        ASSERT_TRUE(opened(game, "player_pages::player1_details"));
+        MenuWalk walk(game);
+        WALK(at_options(walk));
+        WALK(walk.open("menu::player_details_loop"));
+        WALK(walk.open("menu::player_pages::player1_details"));
         // Item 10 (the controller item 9 passed over): the visual preferences.
-        for (int k = 0; k < 8; ++k) ASSERT_TRUE(moved(game, "Down"));
-        ASSERT_TRUE(opened(game, "visual_preferences_loop"));
+        for (int k = 0; k < 8; ++k) WALK(walk.move("Down"));
+        WALK(walk.open("menu::visual_preferences_loop"));
         const ScreenGrab preferences = game.grab_until(preference_column_shown);
         ASSERT_TRUE(preferences.present()) << game.log();
         // The eight texts of the run from 1387 are as long as one another, the last row's of the
@@ -78,18 +80,15 @@ TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
             EXPECT_EQ(ink_width(preferences, 440, 800, 200 + 29 * row, any_ink, 20),
                       ink_width(preferences, 440, 800, 200, any_ink, 20)) << row;
         EXPECT_LT(ink_width(preferences, 440, 800, 432, any_ink, 20), ink_width(preferences, 440, 800, 200, any_ink, 20));
-        ASSERT_TRUE(moved(game, "Escape"));
-        ASSERT_TRUE(game.wait_for("menu::player_pages::player1_details: takes keys", 2)) << game.log();
+        WALK(walk.back("menu::player_pages::player1_details"));
         // Back on item 10; Up passes item 9 over again to the redefine-keys item.
-        ASSERT_TRUE(moved(game, "Up"));
-        ASSERT_TRUE(opened(game, "player_pages::redefine_keys_player1"));
-        ASSERT_TRUE(moved(game, "Down"));
-        // The first key's row waits for a key; a grab after Return has it taken before X comes.
-        ASSERT_TRUE(game.key("Return"));
-        ASSERT_TRUE(game.grab_until([](const ScreenGrab&) { return true; }).present());
-        ASSERT_TRUE(game.key("x"));
-        ASSERT_TRUE(game.wait_for("screens::capture_key: key 45 at place 0")) << game.log();
-        ASSERT_TRUE(moved(game, "Down"));
+        WALK(walk.move("Up"));
+        WALK(walk.open("menu::player_pages::redefine_keys_player1"));
+        WALK(walk.move("Down"));
+        // The first key's row waits for a key once the page took Return: X then is the new key.
+        WALK(walk.move("Return"));
+        WALK(walk.press("x", "screens::capture_key: key 45 at place 0"));
+        WALK(walk.move("Down"));
         const ScreenGrab after = settled_row(game);
         ASSERT_TRUE(after.present()) << game.log();
         const Band row = first_key_row(after);

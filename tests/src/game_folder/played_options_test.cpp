@@ -10,7 +10,6 @@
 // on the game's own screenshots (keypad 0) as on the screen.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -41,9 +40,12 @@ std::uint32_t demo_text_width(std::string_view text) {
     return 4 * static_cast<std::uint32_t>(text.size()) - 1;
 }
 
-// Return on the page switch, then a grab that shows the other page's column.
-::testing::AssertionResult turned(PlayedGame& game, std::uint32_t y0, std::uint32_t y1, bool inked) {
-    if (!game.key("Return")) return ::testing::AssertionFailure() << "Return not typed";
+// Return on the page switch of screen `loop`, which takes keys again on the other page, then a
+// grab that shows the other page's column.
+::testing::AssertionResult turned(MenuWalk& walk, PlayedGame& game, std::string_view loop, std::uint32_t y0,
+                                  std::uint32_t y1, bool inked) {
+    if (WalkStep turn = walk.press("Return", std::string(loop) + ": takes keys"); !turn)
+        return ::testing::AssertionFailure() << turn.why;
     const ScreenGrab shown = game.grab_until([&](const ScreenGrab& g) { return column_inked(g, y0, y1) == inked; });
     if (!shown.present()) return ::testing::AssertionFailure() << "the page did not turn\n" << game.log();
     return ::testing::AssertionSuccess();
@@ -82,17 +84,18 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     TempDir folder;
     write_folder(folder.path(), demo_folder());
     PlayedGame game(display, folder.path(), {});
-    ASSERT_TRUE(at_options(game));
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(opened(game, "audio_setup_loop"));
+    MenuWalk walk(game);
+    WALK(at_options(walk));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::audio_setup_loop"));
     ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 0); }).present()) << game.log();
     EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return sliders_shown(g, 0); }));
     // The page opens on the first volume, whose slider Right moves; Up passes the back item to
     // the advanced audio item, and each move draws the page again.
-    ASSERT_TRUE(moved(game, "Right"));
+    WALK(walk.move("Right"));
     ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 1); }).present()) << game.log();
-    for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
-    ASSERT_TRUE(opened(game, "advanced_audio_loop"));
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Up"));
+    WALK(walk.open("menu::advanced_audio_loop"));
     // The quality, the two mode words and the sound in background, at x 465 from y 267, 27 apart.
     const std::vector<std::uint32_t> mode_lines{267, 294, 321, 348};
     const auto modes_shown = [&](const ScreenGrab& g) {
@@ -100,31 +103,32 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     };
     ASSERT_TRUE(game.grab_until(modes_shown).present()) << game.log();
     EXPECT_TRUE(shot_shows(game, folder.path(), modes_shown));
-    for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Escape"));
+    WALK(walk.back("menu::audio_setup_loop"));
+    WALK(walk.back("menu::options_loop"));
 
     // The options menu again, on the audio item; the visual item is the next.
-    ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(opened(game, "visual_options_loop"));
+    WALK(walk.move("Down"));
+    WALK(walk.open("menu::visual_options_loop"));
     // The first page's column ends with the window mode on line 382; the second's with sharp
     // scaling on line 301. Up twice reaches the page switch (item 19).
     ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return column_inked(g, 375, 400); }).present()) << game.log();
     EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return column_inked(g, 375, 400); }));
-    for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
-    ASSERT_TRUE(turned(game, 330, 400, false));
-    ASSERT_TRUE(turned(game, 375, 400, true));
-    ASSERT_TRUE(moved(game, "Escape"));
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Up"));
+    ASSERT_TRUE(turned(walk, game, "menu::visual_options_loop", 330, 400, false));
+    ASSERT_TRUE(turned(walk, game, "menu::visual_options_loop", 375, 400, true));
+    WALK(walk.back("menu::options_loop"));
 
     // The options menu again, on the visual item; the advanced item is two below it. Its first
     // page's six values end on line 325, the second's seven on 352; Up twice reaches its page
     // switch (item 15).
-    for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(opened(game, "advanced_loop"));
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::advanced_loop"));
     ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return column_inked(g, 185, 210); }).present()) << game.log();
     EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return column_inked(g, 185, 210); }));
-    for (int k = 0; k < 2; ++k) ASSERT_TRUE(moved(game, "Up"));
-    ASSERT_TRUE(turned(game, 345, 370, true));
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Up"));
+    ASSERT_TRUE(turned(walk, game, "menu::advanced_loop", 345, 370, true));
     EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return column_inked(g, 345, 370); }));
-    ASSERT_TRUE(turned(game, 345, 370, false));
+    ASSERT_TRUE(turned(walk, game, "menu::advanced_loop", 345, 370, false));
     // The renderer's value (the first page's second row, y 217). With no GPU the software
     // rasteriser draws and the GPU order applied reads the software name with the no-GPU text;
     // OpenGL chosen with Right (item 3: Down from the page switch passes the apply item and the
@@ -134,23 +138,18 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
             .present();
     };
     EXPECT_TRUE(renderer_row_is("Software (No GPU was found: the software renderer draws)")) << game.log();
-    for (int k = 0; k < 4; ++k) ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(moved(game, "Right"));
+    for (int k = 0; k < 4; ++k) WALK(walk.move("Down"));
+    WALK(walk.move("Right"));
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();
     // Applied (the apply item, three up), OpenGL takes over the running game: the page it draws
     // (its texts palette glyphs that the backend draws as quads) shows the labels on the rows the
     // software renderer drew them on, and the renderer's row names OpenGL.
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Up"));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Up"));
     const ScreenGrab software = game.grab_until([](const ScreenGrab&) { return true; });
     ASSERT_TRUE(software.present()) << game.log();
     const std::set<std::uint32_t> label_rows = inked_rows(software, 0, 440);
     ASSERT_FALSE(label_rows.empty());
-    bool swapped = false;
-    for (int attempt = 0; attempt < 4 && !swapped; ++attempt) {
-        ASSERT_TRUE(game.key("Return"));
-        swapped = game.wait_for_within("render: the OpenGL backend (3.3 core)", 1, std::chrono::seconds(8));
-    }
-    ASSERT_TRUE(swapped) << game.log();
+    WALK(walk.press("Return", "render: the OpenGL backend (3.3 core)"));
     EXPECT_TRUE(game.grab_until([&](const ScreenGrab& g) { return inked_rows(g, 0, 440) == label_rows; }).present())
         << "the labels are not drawn under OpenGL\n" << game.log();
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();

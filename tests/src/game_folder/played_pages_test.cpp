@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 #include "played_moves.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -42,16 +42,13 @@ TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCu
     write_demo_with_saves(folder.path());
 
     PlayedGame game(display, folder.path(), {});
-    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
-    const ScreenGrab main_menu = game.grab_until([](const ScreenGrab& grab) { return inked_rows(grab, 0, 800).size() > 0; });
-    ASSERT_TRUE(main_menu.present()) << game.log();
-    ASSERT_TRUE(game.key("Right"));
-    const PictureRect at = picture_of(main_menu);
-    ASSERT_TRUE(game.grab_changed_from(main_menu, at.x0, at.y0, at.x1, at.y1, 0).present()) << game.log();
-    ASSERT_TRUE(game.key("Return"));
-    ASSERT_TRUE(game.wait_for("menu::load_championship_loop: runs")) << game.log();
+    MenuWalk walk(game);
+    WALK(at_main_menu(walk));
+    WALK(walk.move("Right"));
+    WALK(walk.open("menu::load_championship_loop"));
     const ScreenGrab page = game.grab_until([](const ScreenGrab& grab) { return run_starts(inked_rows(grab, 207, 500)).size() >= 5; });
     ASSERT_TRUE(page.present()) << game.log();
+    const PictureRect at = picture_of(page);
     const std::vector<std::uint32_t> name_rows{181, 210, 239, 268, 297};
     const std::vector<std::uint32_t> left = run_starts(inked_rows(page, 207, 500));
     // The right column's names; the details panel of the highlighted slot begins at line 353.
@@ -77,9 +74,9 @@ TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCu
     // The page opens on its page switch (item 11), past the slots; Down goes on to item 12 and
     // then down the slots' first column.
     const ScreenGrab no_slot = details_of();
-    for (int k = 0; k < 5; ++k) ASSERT_TRUE(moved(game, "Down"));
+    for (int k = 0; k < 5; ++k) WALK(walk.move("Down"));
     const ScreenGrab saved_game = details_of();  // item 4: slot 3
-    ASSERT_TRUE(moved(game, "Down"));
+    WALK(walk.move("Down"));
     const ScreenGrab empty_slot = details_of();  // item 5: slot 4
     EXPECT_GT(details_differing(no_slot, saved_game), 200u) << "the saved game's heading and cars";
     EXPECT_LT(details_differing(no_slot, empty_slot), 20u) << "an empty slot shows the empty details";
@@ -96,24 +93,18 @@ TEST(PlayedPages, SaveSetUpShowsTheNamedSetUpsName) {
     write_demo_with_saves(folder.path());
 
     PlayedGame game(display, folder.path(), {});
-    ASSERT_TRUE(at_service_area(game));
+    MenuWalk walk(game);
+    WALK(at_service_area(walk, game));
 
     // The highlight's yellow frame, blinking, lies on the right column's last row (item 1) and
-    // moves to the row above (item 21); Up is typed again only while the frame has not moved.
+    // moves to the row above (item 21) with Up.
     constexpr std::uint32_t yellow = 0xFFFF00, frame_x = 735, item_1_y = 534, item_21_y = 506;
     ASSERT_TRUE(game.grab_until([&](const ScreenGrab& g) { return g.at(frame_x, item_1_y) == yellow; }).present())
         << game.log();
-    bool on_item_21 = false;
-    for (int attempt = 0; attempt < 5 && !on_item_21; ++attempt) {
-        ASSERT_TRUE(game.key("Up"));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        const ScreenGrab shown = game.grab_until([&](const ScreenGrab& g) {
-            return g.at(frame_x, item_21_y) == yellow || std::chrono::steady_clock::now() > until;
-        });
-        on_item_21 = shown.present() && shown.at(frame_x, item_21_y) == yellow;
-    }
-    ASSERT_TRUE(on_item_21) << game.log();
-    ASSERT_TRUE(opened(game, "save_setup_loop"));
+    WALK(walk.move("Up"));
+    const auto on_item_21 = [&](const ScreenGrab& g) { return g.at(frame_x, item_21_y) == yellow; };
+    ASSERT_TRUE(game.grab_until(on_item_21).present()) << game.log();
+    WALK(walk.open("menu::save_setup_loop"));
 
     // The page's two columns of fifteen names over the page switch (a mark of slot 2's name
     // reaches below its row), green over the page's panels.

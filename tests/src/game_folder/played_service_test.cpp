@@ -3,12 +3,11 @@
 // at once, and the screen of its repairs grabbed: the boxes' colours at their places.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <string>
 
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -31,13 +30,11 @@ TEST(PlayedService, ATimeTrialsServiceRoundShowsTheServiceAreaBoxes) {
     TempDir dir;
     write_folder(dir.path(), demo_folder());
     PlayedGame game(display, dir.path(), {});
-    ASSERT_TRUE(at_service_area(game));
+    MenuWalk walk(game);
+    WALK(at_service_area(walk, game));
     // The service area's own screen is left with its current item (continue); the repairs
     // follow on the service screen's frames.
-    const std::string repairs = "menu::standings_steps::service_round: the repairs of player 1";
-    for (int n = 0; n < 8 && !game.wait_for_within(repairs, 1, std::chrono::milliseconds(1500)); ++n)
-        ASSERT_TRUE(game.key("Return"));
-    ASSERT_TRUE(game.wait_for(repairs)) << game.log();
+    WALK(walk.press("Return", "menu::standings_steps::service_round: the repairs of player 1"));
     const ScreenGrab shown = game.grab_until([](const ScreenGrab& g) {
         return g.width >= 800 && g.height >= 600 && blended(g.at(400, 30), 0x11166A, 238);
     });

@@ -116,11 +116,12 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     TempDir folder;
     write_folder(folder.path(), demo_folder());
     PlayedGame game(display, folder.path(), {});
-    ASSERT_TRUE(at_options(game));
-    ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(opened(game, "information_loop"));
-    ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(opened(game, "view_courses_loop"));
+    MenuWalk walk(game);
+    WALK(at_options(walk));
+    WALK(walk.move("Down"));
+    WALK(walk.open("menu::information_loop"));
+    WALK(walk.move("Down"));
+    WALK(walk.open("menu::view_courses_loop"));
     const ScreenGrab courses = game.grab_until(stage_choice_shown);
     ASSERT_TRUE(courses.present()) << game.log();
     // The game's own screenshot of the viewer shows the card's texts where the screen puts them.
@@ -132,10 +133,9 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     };
     EXPECT_TRUE(shot_shows(stage_card_texts_shown));
 
-    ASSERT_TRUE(game.key("Escape"));
-    ASSERT_TRUE(game.wait_for("menu::view_courses_loop: has left the screen")) << game.log();
-    ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(opened(game, "view_best_times_loop"));
+    WALK(walk.back("menu::information_loop"));
+    WALK(walk.move("Down"));
+    WALK(walk.open("menu::view_best_times_loop"));
     // The stage's rows from y 240, 25 apart, and the holder's line at y 497.
     const ScreenGrab times = game.grab_until([](const ScreenGrab& grab) {
         return picture_lines_inked(grab, 150, 260, {240, 265}) && picture_lines_inked(grab, 250, 400, {497});
@@ -144,18 +144,16 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     EXPECT_TRUE(shot_shows(best_times_shown));
 
     // The best scores view, the next item: the default scores' rows.
-    ASSERT_TRUE(game.key("Escape"));
-    ASSERT_TRUE(game.wait_for("menu::view_best_times_loop: has left the screen")) << game.log();
-    ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(opened(game, "view_best_scores_loop"));
+    WALK(walk.back("menu::information_loop"));
+    WALK(walk.move("Down"));
+    WALK(walk.open("menu::view_best_scores_loop"));
     EXPECT_TRUE(shot_shows(best_scores_shown));
-    ASSERT_TRUE(game.key("Escape"));
-    ASSERT_TRUE(game.wait_for("menu::view_best_scores_loop: has left the screen")) << game.log();
+    WALK(walk.back("menu::information_loop"));
     // The car figures screen (the information screen's first item) opens on its car's first page
     // (the description's line at y 213), draws its car, and its second item turns the pages: the
     // second page's seven rows from y 266, then the third page's first and last rows.
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(moved(game, "Up"));
-    ASSERT_TRUE(opened(game, "car_specification_loop"));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Up"));
+    WALK(walk.open("menu::car_specification_loop"));
     const auto page_shown = [&](std::uint32_t x0, std::uint32_t x1, std::initializer_list<std::uint32_t> rows) {
         return game.grab_until([&](const ScreenGrab& grab) { return picture_lines_inked(grab, x0, x1, rows); }).present();
     };
@@ -163,15 +161,15 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     // The car (the folder's figures car, a box painted with the car's pictures, squares of its two
     // colours) turns in the picture's lower right, over the otherwise dark screen.
     ASSERT_TRUE(game.grab_until(car_drawn).present()) << game.log();
-    ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(moved(game, "Right"));
+    WALK(walk.move("Down"));
+    WALK(walk.move("Right"));
     ASSERT_TRUE(page_shown(540, 640, {266, 289, 335, 358, 381, 404, 427})) << game.log();
     EXPECT_TRUE(shot_shows(figure_labels_shown));
-    ASSERT_TRUE(moved(game, "Right"));
+    WALK(walk.move("Right"));
     ASSERT_TRUE(page_shown(540, 640, {243, 396})) << game.log();
     // Down past the passed-over item to the car's slideshow.
-    ASSERT_TRUE(moved(game, "Down"));
-    ASSERT_TRUE(opened(game, "slideshow_loop"));
+    WALK(walk.move("Down"));
+    WALK(walk.open("menu::slideshow_loop"));
     const ScreenGrab slide = game.grab_until(slide_shown);
     ASSERT_TRUE(slide.present()) << game.log();
     EXPECT_EQ(game.stop(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "gfx/screen/screen.hpp"
 #include "input/store.hpp"
@@ -66,21 +67,52 @@ TEST_F(KeyStepTest, ControlAndShiftReadAlikeAndTheExtraButtonsFollowTheirWord) {
     }
 }
 
-// A key that went down and up again between two turns (a quick tap, the window's events of one
-// frame) is pressed on the next turn, once; a key still held is pressed once, as without the tap.
-TEST_F(KeyStepTest, AKeyTappedBetweenTwoTurnsIsPressedOnTheNextOnce) {
-    input.key_taps[1].store(1);  // Escape, let go before the turn
-    input.key_taps[30].store(1);
-    hold(30);
-    turn();
-    EXPECT_EQ(tables.pressed[1] & 1, 1);
-    EXPECT_EQ(tables.pressed[30] & 1, 1);
-    EXPECT_EQ(input.key_taps[1].load(), 0) << "the turn takes the taps";
-    turn();
-    EXPECT_EQ(tables.pressed[1] & 1, 0);
-    EXPECT_EQ(tables.down[1], 0);
-    EXPECT_EQ(tables.pressed[30] & 1, 0);
-    EXPECT_NE(tables.down[30], 0);
+// A key that went down between two turns is pressed on the next turn, once, whatever else it did
+// in between and however it stood at the turn before: a quick tap (down and up in one frame's
+// events), or a key held at that turn let go and pressed again (a slow frame taking a second press
+// of it); a key only held or only let go is not pressed. Either control key reads as both. The
+// window's events are applied as its pump applies them: a key going down sets its state and its
+// tap, going up clears its state.
+TEST_F(KeyStepTest, AKeyThatWentDownBetweenTwoTurnsIsPressedOnTheNextOnce) {
+    struct Case {
+        const char* name;
+        std::uint8_t key, read;  // the key typed, the key read in the tables
+        bool held_before;
+        std::vector<bool> events;  // true: down, false: up
+        bool pressed, down;
+    };
+    const std::vector<Case> cases = {
+        {"tapped from up", 30, 30, false, {true, false}, true, true},
+        {"pressed from up and held", 30, 30, false, {true}, true, true},
+        {"held, let go and pressed again", 30, 30, true, {false, true}, true, true},
+        {"held, let go, pressed and let go again", 30, 30, true, {false, true, false}, true, true},
+        {"held all along", 30, 30, true, {}, false, true},
+        {"held and let go", 30, 30, true, {false}, false, false},
+        {"up all along", 30, 30, false, {}, false, false},
+        {"the right control pressed again, read as the left", key_right_control, key_left_control, true,
+         {false, true, false}, true, true},
+    };
+    for (const Case& c : cases) {
+        input::InputStore fresh;
+        input::KeyTables t;
+        const auto apply = [&](bool down) {
+            fresh.key_state[c.key].store(down ? 0xFF : 0);
+            if (down) fresh.key_taps[c.key].store(1);
+        };
+        if (c.held_before) {
+            apply(true);
+            update_key_tables(fresh.key_state, t, &fresh.key_taps);
+            update_key_tables(fresh.key_state, t, &fresh.key_taps);
+            ASSERT_EQ(t.pressed[c.read] & 1, 0) << c.name << ": a held key is pressed on its first turn only";
+        }
+        for (const bool down : c.events) apply(down);
+        update_key_tables(fresh.key_state, t, &fresh.key_taps);
+        EXPECT_EQ(t.pressed[c.read] & 1, c.pressed ? 1 : 0) << c.name;
+        EXPECT_EQ(t.down[c.read] != 0, c.down) << c.name;
+        EXPECT_EQ(fresh.key_taps[c.key].load(), 0) << c.name << ": the turn takes the taps";
+        update_key_tables(fresh.key_state, t, &fresh.key_taps);
+        EXPECT_EQ(t.pressed[c.read] & 1, 0) << c.name << ": pressed once";
+    }
 }
 
 TEST_F(KeyStepTest, AHeldKeyIsPressedOnItsFirstTurnAndEveryTurnFromTheSixtyFifth) {

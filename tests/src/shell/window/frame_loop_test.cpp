@@ -248,11 +248,15 @@ TEST_F(FrameLoop, KeysSetTheirStateAndTheLastKey) {
     EXPECT_EQ(key_state(0x1C), 0xFF);
     EXPECT_EQ(key_state(0x1E), 0xFF);
     EXPECT_EQ(take_last_key(), 0x1E);
+    EXPECT_EQ(store_->key_taps[0x1C].load(), 1);
+    EXPECT_EQ(store_->key_taps[0x1E].load(), 1);
     pump({key(40, false), key(70, true)});  // Print Screen has no code
     EXPECT_EQ(key_state(0x1C), 0);
     EXPECT_EQ(take_last_key(), 0);
-    pump({key(4, true, 0, true)});  // repeats store the last key again
+    input::forget_key_taps(*store_);
+    pump({key(4, true, 0, true)});  // repeats store the last key again, but tap no new press
     EXPECT_EQ(take_last_key(), 0x1E);
+    EXPECT_EQ(store_->key_taps[0x1E].load(), 0);
     pump({key(282, true)});  // the Back key is Escape
     EXPECT_EQ(take_last_key(), 0x01);
 }

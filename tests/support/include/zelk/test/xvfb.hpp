@@ -11,8 +11,8 @@ namespace zelk::test {
 
 class VirtualDisplay {
   public:
-    // Starts Xvfb on a free display number of its choosing, its screen `screen` ("WxHxD");
-    // why() tells what went wrong.
+    // Starts Xvfb on a free display number of its choosing, its screen `screen` ("WxHxD"), its
+    // keyboard without auto-repeat; why() tells what went wrong.
     explicit VirtualDisplay(const std::string& screen = "640x480x24");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;

@@ -1,0 +1,20 @@
+// The ways through the menus that several walks take, each a run of a MenuWalk's steps from the
+// screen it starts on (taking keys) to the one it ends on (taking keys), so that no key of the way
+// is typed before the screen it is meant for takes keys, and none is typed twice.
+#pragma once
+
+#include "zelk/test/menu_walk.hpp"
+
+namespace zelk::test {
+
+// From the main menu to its options item (three to the right), opened.
+WalkStep options_from_main_menu(MenuWalk& walk);
+// From the main menu to the start-rally page's time trial item (its fifth).
+WalkStep time_trial_from_main_menu(MenuWalk& walk);
+// From the start-rally page's time trial item to its stage choice: one player and the car as they
+// come.
+WalkStep stage_choice_from_time_trial(MenuWalk& walk);
+// From the time trial's stage choice, its first stage taken, to the service area.
+WalkStep service_area_from_stage_choice(MenuWalk& walk);
+
+}  // namespace zelk::test

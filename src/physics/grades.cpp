@@ -51,6 +51,8 @@ static_assert(wear_first + 4 * (wear_count - 1) == 724);
 
 constexpr std::size_t part_count = 7;
 constexpr std::uint32_t all_wheel_bits = 0xFFFFFFFFu;
+// The set-up's height of the centre of gravity, in metres, at the middle steering grade.
+constexpr float centre_height = 1.0f;
 
 float clamped_grade(float g) {
     if (!(g >= 0.0f)) return 0.0f;
@@ -170,10 +172,11 @@ void handling(CarWork& w) {
     set_handling(scale, w.record, {7, steering, 1.25f, 0.25f});
     set_handling(scale, w.record, {1, balance, 0.9f, 0.1f});
     set_handling(scale, w.record, {2, ride, 0.2f, 0.1f});
-    // Handling value 4 is value 8 times the car's distance to its nearest checkpoint (record 2224),
-    // as the set-up has always made it.
+    // Handling value 4 is the centre of gravity's height over the wheels' forces, the height the
+    // drive wheels' side and lengthways forces act below the car by: value 8 times the set-up's
+    // height, a figure of the car's that stays the same wherever the car is on the course.
     float eight = w.record.f32(handling_values + 32);
-    w.record.set_f32(handling_values + 16, (Value(eight) * w.record.f32(2224)).f32());
+    w.record.set_f32(handling_values + 16, (Value(eight) * centre_height).f32());
     set_handling(scale, w.record, {0, stiffness, 0.3f, 0.45f});
     set_handling(scale, w.record, {3, stiffness, 0.1f, 0.15f});
     set_handling(scale, w.record, {5, stiffness, 200.0f, 100.0f});

@@ -11,28 +11,19 @@
 #include <cstdint>
 #include <string>
 
-#include "../game_folder/demo_folder.hpp"
-#include "draw_calls/handles/platform_handles.hpp"
+#include "network_race_fixture.hpp"
 #include "drive/car_fields.hpp"
-#include "drive/network_race.hpp"
 #include "input/read_device.hpp"
 #include "input/store.hpp"
 #include "net/store.hpp"
 #include "physics/layout.hpp"
-#include "scene/engine_tables_fill.hpp"
-#include "shell/window/game_clock.hpp"
 #include "zelk/core/race/owners.hpp"
-#include "zelk/test/folder_race.hpp"
 
 namespace zelk::test {
 namespace {
 
-namespace rs = race::settings_cell;
 namespace pc = physics::car;
 
-constexpr std::uint8_t manual = 0, automatic = 2;
-// The key words' bit 0: the gear-up key held.
-constexpr std::uint32_t gear_up_key = 1;
 constexpr std::int32_t go_step = 800;  // the start lets the cars go
 
 struct Motion {
@@ -40,46 +31,16 @@ struct Motion {
     float speed = 0;  // forward, metres a second
 };
 
-class NetworkRaceGearbox : public InDemoFolder {
+class NetworkRaceGearbox : public InNetworkDemoRace {
   protected:
-    void SetUp() override {
-        InDemoFolder::SetUp();
-        zero_texture_infos(dir.path(), demo());
-        draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
-        ASSERT_TRUE(ready_folder_screen(owners).ok());
-        // The front end's start-up fills the engine tables before any lobby.
-        scene::build_engine_tables(*owners.session);
-    }
-    void TearDown() override {
-        tidy_folder_race(owners);
-        InDemoFolder::TearDown();
-    }
-    // Slot 0 hosts; both race the demo car on the demo stage with the gearboxes given.
-    void seat_players(std::uint32_t own, std::array<std::uint8_t, 2> gearboxes) {
-        net::NetStore& store = *owners.network;
-        for (std::uint32_t i = 0; i < 2; ++i) {
-            net::PlayerRecord record{};
-            record[0] = static_cast<std::uint8_t>(net::player_flags::racing | (i == 0 ? net::player_flags::hosts : 0));
-            record[1] = static_cast<std::uint8_t>(demo().car_model);
-            record[2] = gearboxes[i];
-            record[4] = static_cast<std::uint8_t>(demo().track);
-            record[6] = static_cast<std::uint8_t>(i + 1);
-            store.players[i].record.write(record);
-            store.players[i].id = 0x100001 + i;
-        }
-        net::store::set_human_players(store, 2);
-        net::store::set_own_slot(store, own);
-        store.race_networked.store(1);
-        race::owner_shared::settings::write(*owners.session)->set_i32(rs::game_mode, 0);
-    }
     // Both players' controls this step: the accelerator held, the gear-up key as asked.
     void hold_accelerator(std::uint32_t own, std::array<bool, 2> gear_up) {
         const std::uint32_t keys = input::cleared_word | input::state_bit::keyed_accelerate;
         const std::uint32_t other = 1 - own;
-        input::set_state_words(owners.input->players[0], {0, 0, 256, keys | (gear_up[own] ? gear_up_key : 0)});
+        input::set_state_words(owners.input->players[0], {0, 0, 256, keys | (gear_up[own] ? gear_up_key_bit : 0)});
         auto cars = session::car_blocks_mut(*owners.session);
         const std::size_t at = other * blocks::car_size + drive::car::network_controls;
-        const std::array<std::uint32_t, 4> sent{256, keys | (gear_up[other] ? gear_up_key : 0), 0, 0};
+        const std::array<std::uint32_t, 4> sent{256, keys | (gear_up[other] ? gear_up_key_bit : 0), 0, 0};
         for (std::size_t k = 0; k < sent.size(); ++k) cars->set_u32(at + 4 * k, sent[k]);
     }
     Motion motion(std::uint32_t car) {
@@ -88,37 +49,21 @@ class NetworkRaceGearbox : public InDemoFolder {
         return {cars->i32(at + pc::gear), cars->f32(at + pc::forward_speed)};
     }
 
-    // The race set up and run for `own` as this machine's slot, each step with the accelerators
-    // held and `step` looking at it (the gear-up keys it asks for held in the next).
+    // The race run for `own` as this machine's slot, each step with the accelerators held and
+    // `step` looking at it (the gear-up keys it asks for held in the next).
     void race(std::uint32_t own, std::int32_t steps, const std::function<std::array<bool, 2>(std::int32_t)>& step) {
-        race::LaunchContext context{owners, quiet_launch_ops(owners)};
-        context.ops.race_loop = [&]() -> Status {
-            std::uint32_t now = 100000;
-            system::freeze_clock(owners.system->clock, now);
-            ZELK_TRY(context.ops.start_race_frames());
-            std::array<bool, 2> gear_up{};
-            for (std::int32_t n = 1; n <= steps; ++n) {
-                hold_accelerator(own, gear_up);
-                system::freeze_clock(owners.system->clock, now += 10);
-                ZELK_TRY(context.ops.due_steps());
-                gear_up = step(n);
-            }
-            return context.ops.end_race_frames();
-        };
-        const Status set_up = net::set_up_race(context);
-        ASSERT_TRUE(set_up.ok()) << set_up.error().text;
-        const auto raced = net::run_network_race(context);
+        std::array<bool, 2> gear_up{};
+        const Status raced = run_demo_network_race(
+            owners, steps, [&](std::int32_t) { hold_accelerator(own, gear_up); }, [&](std::int32_t n) { gear_up = step(n); });
         ASSERT_TRUE(raced.ok()) << raced.error().text;
     }
-
-    Owners owners = owners::construct_owners();
 };
 
 TEST_F(NetworkRaceGearbox, EachCarDrivesOffWithTheGearboxItsPlayerChoseOnEitherMachine) {
     // Car 0 (the host's player) has the manual box, car 1 the automatic; this machine is either.
     for (const std::uint32_t own : {0u, 1u}) {
         SCOPED_TRACE(own == 0 ? "this machine hosts" : "this machine joined");
-        seat_players(own, {manual, automatic});
+        seat_demo_players(owners, demo(), demo().track, own, {manual_gearbox, automatic_gearbox}, 0);
         std::array<Motion, 2> held{}, at_go{}, gone{}, shifted{};
         race(own, 1100, [&](std::int32_t n) {
             if (n == go_step - 1) held = {motion(0), motion(1)};

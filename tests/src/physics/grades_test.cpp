@@ -150,11 +150,30 @@ TEST_F(GradesTest, SetUpWordsPlaceTheHandlingValues) {
         EXPECT_EQ(value(8), 1.0f);
         EXPECT_EQ(value(7), 0.75f);
         EXPECT_FLOAT_EQ(value(1), 0.5f);
-        EXPECT_EQ(value(4), 3.0f);  // value 8 times the distance word
+        EXPECT_EQ(value(4), 1.0f);  // value 8 times a metre, whatever the checkpoint distance word says
         EXPECT_FLOAT_EQ(value(0), 0.375f);
         EXPECT_EQ(value(5), 150.0f);
         EXPECT_EQ(value(6), 1.5f);
     });
+}
+
+// The centre of gravity's height (handling value 4) is the car's: the steering grade's value 8 in
+// metres, however far the car stands from its nearest checkpoint (the record's word 2224, which
+// the checkpoint searches write), so that a braking car is never stood on its nose between
+// checkpoints.
+TEST_F(GradesTest, TheCentreOfGravitysHeightIsTheCarsWhereverItStands) {
+    struct Case {
+        std::int32_t steering;
+        float distance, height;
+    };
+    const Case cases[] = {{128, 0.0f, 1.0f}, {128, 1.25f, 1.0f}, {128, 12.0f, 1.0f}, {0, 12.0f, 0.5f}, {256, 3.0f, 1.5f}};
+    for (const Case& c : cases) {
+        car([&](CarImage image) { image.set_i32(64, c.steering); });
+        work([&](CarWork& w) { w.record.set_f32(2224, c.distance); });
+        grades_ok();
+        const float height = work([](CarWork& w) { return w.record.f32(handling_values + 16); });
+        EXPECT_EQ(height, c.height) << "steering " << c.steering << ", " << c.distance << " m from the checkpoint";
+    }
 }
 
 TEST_F(GradesTest, DriveKindAboveOneIsRefused) {

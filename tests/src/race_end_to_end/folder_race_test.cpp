@@ -525,9 +525,9 @@ TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
         }
         EXPECT_GT(touches, 0u);
         EXPECT_EQ(classes, std::set<std::uint32_t>{material_class});
-        // A hit's impulse is the car's speed: past 8 m/s (an amount impulse^2 / 45 / 70 of 0.02)
-        // it reaches the parts, the electrics among them (15 times the amount).
-        EXPECT_GT(hardest, 8.0f);
+        // A hit's impulse is the car's speed: the tape takes the car round the loop at 6 m/s. The
+        // hits wear the parts, the electrics among them.
+        EXPECT_GT(hardest, 6.0f);
         EXPECT_GT(electrics, 1.0f);
         EXPECT_LT(electrics, 50.0f);
         EXPECT_FALSE(run.end_broken_down) << "a hit wears the car in its own step, not in every step after";

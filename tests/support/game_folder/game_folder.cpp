@@ -33,8 +33,7 @@ namespace zelk::test {
 namespace {
 
 constexpr std::uint32_t track = 21;
-// Stage 1-2 of the built-in tables: the sprint's course.
-constexpr std::uint32_t sprint_track = 22;
+constexpr std::uint32_t sprint_track = demo_sprint_track;
 constexpr std::int32_t car_model = 0;
 constexpr std::size_t loop_points = 16;
 constexpr std::int32_t metre = 0x10000;

@@ -93,6 +93,8 @@ std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
 // The sprint of stage 1-2: the loop's marks on a straight road 375 m long along x, its finish 200 m
 // past the start line.
 std::vector<std::uint8_t> sprint_course();
+// The sprint's course number: stage 1-2's in the built-in tables.
+inline constexpr std::uint32_t demo_sprint_track = 22;
 
 // The stage's one trackside camera, of the first camera set: its mark's tag and its place, beside
 // the road outside the start line.

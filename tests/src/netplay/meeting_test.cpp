@@ -453,7 +453,7 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     // The host lets new players in again only once no player is racing: the joiner's record says
     // it is back with its time posted. Each table shows both players' results.
     for (PlayedGame* copy : {&host, &joiner}) {
-        ASSERT_TRUE(lobby_frames_run(*copy));
+        ASSERT_TRUE(copy->wait_for(lobby_takes_keys, 2));
         EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2 && rows_show_a_result(g); }).present());
     }
     // Each posted its stage time: the joiner's car set off only once the host was back, so its

@@ -1,6 +1,6 @@
 // What the tests of copies played on virtual displays share: the lobby's backdrop and the rows
-// of its table told on a grab, the wait until a lobby takes keys and keys typed into it, and a
-// race left through the quit question or driven to its finish.
+// of its table told on a grab, keys typed into a lobby that takes them, and a race left through
+// the quit question or driven to its finish.
 #pragma once
 
 #include <chrono>
@@ -42,16 +42,6 @@ inline std::vector<std::pair<std::uint32_t, std::uint32_t>> table_row_bands(cons
     return bands;
 }
 inline std::size_t table_rows(const ScreenGrab& grab) { return shows_lobby(grab) ? table_row_bands(grab).size() : 0; }
-
-// Waits until a copy's lobby takes keys: its first frames after the opening pause (keys pressed
-// in the pause count for nothing) change its lower screen twice, the frame drawn over the
-// backdrop, then the highlighted button's blink.
-inline bool lobby_frames_run(PlayedGame& copy) {
-    const ScreenGrab backdrop = copy.grab_until(shows_lobby);
-    if (!backdrop.present()) return false;
-    const ScreenGrab framed = copy.grab_changed_from(backdrop, 0, 480, 800, 600);
-    return framed.present() && copy.grab_changed_from(framed, 0, 480, 800, 600).present();
-}
 
 // The lobby's line for the start of a cycle's frames, after its opening pause.
 constexpr std::string_view lobby_takes_keys = "menu::net_screens::lobby_loop: takes keys";

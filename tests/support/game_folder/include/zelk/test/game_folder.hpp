@@ -40,6 +40,7 @@ enum class FolderReader : std::uint8_t {
     menu_picture,  // a picture the menus' texts name (8-bit PCX)
     front_end_object,  // an object file (.ro3) the front end's scene load reads and no stage load
     saves,         // a player's saves (demo_saves.hpp): saved games, set-ups, the best times file
+    installer,     // the installer's pages (installer_files.hpp): its bar glyphs, palette and backdrop
 };
 
 struct FolderFile {

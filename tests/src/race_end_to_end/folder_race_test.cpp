@@ -184,14 +184,16 @@ std::array<std::size_t, 2> pixels_near(std::span<const std::uint32_t> pixels,
 // With ZELK_FAN_HASH set, every drawn race frame logs the fan hash of its scene, once. With the
 // car-shadow setting on, each view lays the car's shadow on the course under it: its fans join
 // the scene, and with the course's shadow alpha set the frames only darken where they fall. With
-// the shine switch on in both races, the car's shiny body shows its sphere map: across the view
-// its faces take both colours of the shine texture, which no other picture of the stage holds.
+// the options' reflections switch on in both races, the car's shiny body shows its sphere map:
+// across the view its faces take both colours of the shine texture, which no other picture of
+// the stage holds.
 TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
     // The switch is read once, at the process's first drawing, and the fan hash lines count on
     // across the process: the races run in a fresh program of their own.
     zelk::test::in_fresh_program([&] {
         ::setenv("ZELK_FAN_HASH", "1", 1);  // read once, at the process's first drawing
         constexpr std::uint32_t no_gear_choice = 14u << 8, camera_key = 0x20;
+        constexpr std::size_t reflections_option = 7;  // the options store's word of the switch
         RaceRunSettings settings = race_of(30, 1);
         settings.seconds = 3;
         settings.screen_width = 320;
@@ -225,12 +227,11 @@ TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
                 shaded_frames += darker;
             };
             s.prepare = [on](Owners& owners) {
+                // The options' reflections switch on, as the graphics page leaves it.
+                (*owners.screens->options_store.write())[reflections_option] = 1;
+                take_front_end_settings(owners);
                 ready_race(owners);
-                {
-                    auto race_settings = race::owner_shared::settings::write(*owners.session);
-                    race_settings->set_u32(race::settings_cell::car_shadow, on);
-                    race_settings->set_u32(race::settings_cell::shine_switch, 1);
-                }
+                race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::car_shadow, on);
                 // The demo course's prefs leave the shadow's alpha at 0, which lays its fans unseen.
                 session::write(owners.session->scene_vars)->set_u32(race::prefs::shadow_alpha, 200);
             };

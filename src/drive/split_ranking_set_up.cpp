@@ -18,18 +18,20 @@ constexpr std::int32_t rank_none = 0, rank_field = 1, rank_mode2 = 2, rank_leagu
 constexpr std::uint32_t arcade_game_mode = 2;
 
 // Each split's distance along the best line from the line's start, up to the finish (split
-// count − 1); none without a best line in order or a split.
+// count − 1); none without a split. Without a best line in order, or with a split past its
+// positions, every split lies at no distance (and so takes the whole time).
 std::vector<std::int64_t> split_distances(Session& session) {
     namespace sr = sections::split_record;
     const sections::SplitRecord record = *session.split_record.read();
     const std::int32_t count = std::min<std::int32_t>(record.i32(sr::split_count), 64);
-    if (count <= 0 || race::owner_shared::numsorted(session) < 2) return {};
+    if (count <= 0) return {};
+    std::vector<std::int64_t> distances(static_cast<std::size_t>(count), 0);
+    if (race::owner_shared::numsorted(session) < 2) return distances;
     const race::LineTables line = race::read_line_tables(session);
-    std::vector<std::int64_t> distances;
-    for (std::int32_t s = 0; s < count; ++s) {
-        const std::uint32_t at = record.u32(sr::split_list + 4 * static_cast<std::size_t>(s));
-        if (at > race::line_faces::last_entry) return {};
-        distances.push_back(std::max(race::wrapping_difference(line.distance(at), line.distance(0)), 0));
+    for (std::size_t s = 0; s < distances.size(); ++s) {
+        const std::uint32_t at = record.u32(sr::split_list + 4 * s);
+        if (at > race::line_faces::last_entry) return std::vector<std::int64_t>(distances.size(), 0);
+        distances[s] = std::max(race::wrapping_difference(line.distance(at), line.distance(0)), 0);
     }
     return distances;
 }

@@ -89,6 +89,10 @@ TEST_F(OwnedRaceTest, EachRaceHasItsOwnSplitRankingAndAFreshRaceCamera) {
     ASSERT_EQ(owned->context.split_ranking, &owned->split_ranking);
     EXPECT_EQ(owned->split_ranking.split_count, 5u);
     EXPECT_EQ(owned->split_ranking.ranking_mode, 1) << "a single rally ranks against the field";
+    // Without a best line, or a best time in the start entries, every split takes the whole of
+    // the field leader's time.
+    for (std::size_t s = 0; s < 5; ++s) EXPECT_EQ(owned->split_ranking.reference_split_times[s], 12000u) << s;
+    EXPECT_EQ(owned->split_ranking.reference_split_times[5], 0u);
     const auto camera = session().race.race_camera.read();
     EXPECT_EQ(camera->work.zoom_word, 0);
     EXPECT_EQ(camera->words.seed, 0u);

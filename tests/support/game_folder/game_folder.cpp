@@ -513,14 +513,6 @@ Bytes sound(std::size_t place) {
     return wav_file(pcm16(samples));
 }
 
-// The alpha sheet of a glyph_row_sheet: each glyph's one pixel fully drawn, the rest clear.
-Bytes glyph_alpha_sheet(std::uint16_t count) {
-    const std::uint16_t width = static_cast<std::uint16_t>(4 * count + 2);
-    std::vector<Bytes> rows(5, Bytes(width, 0));
-    for (std::uint16_t g = 0; g < count; ++g) rows[2][2 + 4 * static_cast<std::size_t>(g)] = 0x0F;
-    return pcx_8bit(width, 5, rows);
-}
-
 Bytes stage_map() {
     PackedMapBuilder map;
     // A ring of tiles around the grid's middle, where the loop lies.
@@ -602,12 +594,11 @@ void add_start_files(std::vector<FolderFile>& files) {
     // flare is off, as it costs the software renderer's race frames a good part of their time: the
     // folder made for a player (tools/make-demo-folder.sh) and the tests of the flare turn it on.
     add(files, "var/zelk.toml", text_bytes(demo_options(false)), FolderReader::options);
-    // The fonts' sheets, each with the 96 glyphs of the codes 32 to 127 inked with the font's size,
-    // and the race's font picture sheet.
+    // The front end's fonts and the race's font picture (read in pairs: a sheet of each glyph's
+    // alpha, then its colours), drawn from a real typeface.
     for (SheetFile& sheet : front_end_font_files()) add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_sheet);
-    // The race's font picture is read in pairs: a sheet of each glyph's alpha, then the framed glyphs.
-    add(files, "files/d/fnt/fnt22_00.pcx", glyph_alpha_sheet(96), FolderReader::font_picture);
-    add(files, "files/d/fnt/fnt22_01.pcx", glyph_row_sheet(22, 96), FolderReader::font_picture);
+    for (SheetFile& sheet : demo::font_picture_files())
+        add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_picture);
     // The menus' sprites, up to the backdrop's sprite 160.
     add(files, "files/g/graphics/sprites/mbuts00.pcx", colour_glyph_row_sheet(menu_sprite_count), FolderReader::menu_sprites);
 }

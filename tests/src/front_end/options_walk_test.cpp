@@ -24,10 +24,13 @@ constexpr std::int64_t quiet_volume = 40;
 // The game's key code of X, typed for the first key.
 constexpr std::int64_t code_of_x = 0x2D;
 
-// The first player's keys after X is typed for the first: the keys a fresh player has (Z, X, the
-// arrows, Space and the letter row), X's old place taking the first key's old Z; the rows show
-// places 1 to 7 and 9 to 11.
-constexpr std::uint32_t keys_after_x[] = {0x2C, 0x66, 0x6B, 0x39, 0x69, 0x68, 0x26, 0x2E, 0x19, 0x28};
+// The first player's keys after X is typed for the first: the demo player's others, as the
+// rows show places 1 to 7 and 9 to 11.
+constexpr std::array<std::uint32_t, 10> keys_after_x = [] {
+    std::array<std::uint32_t, 10> codes{};
+    for (std::size_t row = 1; row < 11; ++row) codes[row - 1] = demo_player_keys[row < 8 ? row : row + 1];
+    return codes;
+}();
 
 // The redefine-keys page's key names (typeface 41) in their column at x 460, eleven rows from y
 // 175, 29 apart: each a key's name from the folder's keyboard file (text 1700 + the key's code),

@@ -131,10 +131,10 @@ struct WalkedGame {
         if (WalkStep main = walk->back(main_menu); !main) return main;
         return quit();
     }
-    // On the car screen, the automatic box (its second item, the gearing: Left turns it from manual
-    // back to automatic), then on to the stage screen `stage_loop`.
+    // On the car screen, the automatic box (its second item, the gearing: the demo player's stored
+    // choice, passed over and kept), then on to the stage screen `stage_loop`.
     WalkStep automatic_box_to(std::string_view stage_loop) {
-        for (const char* key : {"Down", "Left", "Up"})
+        for (const char* key : {"Down", "Up"})
             if (WalkStep moved = walk->move(key); !moved) return moved;
         return walk->press("Return", fmt::format("{}: takes keys", stage_loop));
     }

@@ -1,8 +1,9 @@
 // The menus' look, the project's own data: where every item of the 99 menus stands on the
 // 800 x 600 menu picture, its text, look, typefaces and decoration, and each menu's title label.
-// The table is menu_looks.cpp: one row a menu or menus that look alike (the flow, the place and the items' text keys), the
-// titles one key a menu. The texts themselves are added texts (zelk_core's english.cpp, tables
-// "menu_items" and "menu_titles"), so that they read the same in every game folder.
+// The table is menu_looks.cpp: a row for each menu with a list of its own (or menus that look
+// alike) with its flow, its place and its items' text keys, and a title key for every menu. The
+// texts are added texts (zelk_core's english.cpp, mostly its table "menus"), so that the menus
+// read the same in every game folder: a word is changed there, a place in the row.
 #pragma once
 
 #include <cstdint>

@@ -109,6 +109,19 @@ struct WalkedGame {
             return left;
         return walk->wait("menu::class_stage_results_loop: takes keys");
     }
+    // From the main menu into a single rally's first stage, one player with the car as it comes,
+    // raced for ten seconds and left through the race's quit question ("y") for the rally's review.
+    WalkStep single_rally_raced_to_its_review() {
+        if (WalkStep rally = walk->open("menu::start_rally_loop"); !rally) return rally;
+        if (WalkStep players = walk->open("menu::simple_select_players_loop"); !players) return players;
+        if (WalkStep car = walk->press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+        if (WalkStep stage = walk->press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
+        if (WalkStep chosen = walk->press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21");
+            !chosen)
+            return chosen;
+        if (WalkStep raced = walk->wait("replay check: recording, clock 1000:"); !raced) return raced;
+        return walk->ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys");
+    }
     // From a race under way to the start-rally page: once the race records, its quit question
     // (Escape) answered "y" goes on to the event's review, and the review's leave question
     // answered "yes" (Left, Return) ends the event.

@@ -40,10 +40,14 @@ std::vector<std::uint8_t> menus_with_lists() {
 
 // The graphics page (two sets of items) and the advanced page (two pages of rows, three items
 // never shown) put the items they show on lines that others of their items stand on.
-bool shows_sets(std::uint8_t menu) { return menu == 90 || menu == 98; }
+bool shows_sets(std::uint8_t menu) {
+    return menu == 90 || menu == 98;
+}
 
 constexpr auto item_side = [](LinkSide side) { return static_cast<std::size_t>(side); };
-bool goes_to_item(const ItemLink& link) { return link.kind == static_cast<std::uint32_t>(LinkKind::Item); }
+bool goes_to_item(const ItemLink& link) {
+    return link.kind == static_cast<std::uint32_t>(LinkKind::Item);
+}
 
 TEST(MenuLooks, EveryItemAndEveryMenusTitleHasAText) {
     const auto owner = build_menu_owner();
@@ -51,14 +55,16 @@ TEST(MenuLooks, EveryItemAndEveryMenusTitleHasAText) {
         const auto items = menus_store::menu_items(owner->menus_store, m);
         for (std::size_t k = 0; k < items.size(); ++k) {
             const MenuItem item = *items[k].read();
-            EXPECT_NE(english_text(item.text), "") << "menu " << m << " item " << k + 1 << ": text " << item.text;
+            EXPECT_NE(english_text(item.text), "")
+                << "menu " << m << " item " << k + 1 << ": text " << item.text;
         }
         const Result<std::vector<screens::MenuLabel>> labels =
             screens::read_label_list(owner->menus_store, static_menu(m).first_label);
         ASSERT_TRUE(labels) << "menu " << m << ": " << labels.error().text;
         ASSERT_EQ(labels->size(), 1u) << "menu " << m;
         const screens::MenuLabel& title = labels->front();
-        EXPECT_NE(english_text(title.text), "") << "menu " << m << "'s title label " << int{static_menu(m).first_label};
+        EXPECT_NE(english_text(title.text), "")
+            << "menu " << m << "'s title label " << int{static_menu(m).first_label};
         EXPECT_LE(title.typeface, 62u) << "menu " << m;
         EXPECT_EQ(std::pair(title.x, title.y), std::pair(title_x, title_y)) << "menu " << m;
     }
@@ -67,7 +73,8 @@ TEST(MenuLooks, EveryItemAndEveryMenusTitleHasAText) {
 TEST(MenuLooks, MenusSharingATitleLabelShareTheirTitle) {
     std::map<std::uint8_t, std::pair<std::uint16_t, std::uint32_t>> first_of_label;
     for (std::uint16_t m = 0; m < menu_count; ++m) {
-        const auto [at, fresh] = first_of_label.try_emplace(static_menu(m).first_label, m, menu_title_text(static_cast<std::uint8_t>(m)));
+        const auto [at, fresh] = first_of_label.try_emplace(static_menu(m).first_label, m,
+                                                            menu_title_text(static_cast<std::uint8_t>(m)));
         if (!fresh)
             EXPECT_EQ(menu_title_text(static_cast<std::uint8_t>(m)), at->second.second)
                 << "menus " << at->second.first << " and " << m << " start at label " << int{at->first};
@@ -86,7 +93,8 @@ TEST(MenuLooks, TheLabelWordsTheStageChoicesWriteEndNoMenusTitle) {
         EXPECT_FALSE(titles.contains(written)) << "field " << field << " writes into label " << written;
         ASSERT_TRUE(menus_store::write_label_word(owner->menus_store, written * label_size + 16, 705).ok());
         for (std::uint16_t m = 0; m < menu_count; ++m)
-            EXPECT_TRUE(screens::read_label_list(owner->menus_store, static_menu(m).first_label)) << "menu " << m;
+            EXPECT_TRUE(screens::read_label_list(owner->menus_store, static_menu(m).first_label))
+                << "menu " << m;
     }
 }
 
@@ -106,11 +114,14 @@ TEST(MenuLooks, ItemsStandTheWayTheMovesGo) {
                 if (!goes_to_item(link) || link.target == item.value || link.target > items.size()) continue;
                 ++linked;
                 const ItemDef& to = items[link.target - 1];
-                const bool on = side == LinkSide::Down ? to.text_y > item.text_y
-                                                       : to.text_y > item.text_y || (to.text_y == item.text_y && to.text_x > item.text_x);
+                const bool on =
+                    side == LinkSide::Down
+                        ? to.text_y > item.text_y
+                        : to.text_y > item.text_y || (to.text_y == item.text_y && to.text_x > item.text_x);
                 if (!on) ++round;
             }
-            if (linked > 1) EXPECT_LE(round, 1u) << "menu " << int{m} << (side == LinkSide::Down ? " down" : " across");
+            if (linked > 1)
+                EXPECT_LE(round, 1u) << "menu " << int{m} << (side == LinkSide::Down ? " down" : " across");
         }
     }
 }
@@ -125,13 +136,19 @@ TEST(MenuLooks, ItemsStandApartOnThePictureInTheirTypefaces) {
             EXPECT_LE(item.text_x, 780) << where;
             EXPECT_GE(item.text_y, 60) << where;
             EXPECT_LE(item.text_y + 27, 600) << where;
-            if (!shows_sets(m)) EXPECT_TRUE(places.emplace(item.text_x, item.text_y).second) << where << " stands on another";
-            EXPECT_EQ(typeface_slot(item.typeface_choice), item.passed_over ? 51 : item.look == 4 ? 40 : 42) << where;
-            if (item.look == 4) EXPECT_EQ(item.decoration.kind, 1u) << where << ": a button needs its sprite list";
+            if (!shows_sets(m))
+                EXPECT_TRUE(places.emplace(item.text_x, item.text_y).second) << where << " stands on another";
+            EXPECT_EQ(typeface_slot(item.typeface_choice), item.passed_over ? 51
+                                                           : item.look == 4 ? 40
+                                                                            : 42)
+                << where;
+            if (item.look == 4)
+                EXPECT_EQ(item.decoration.kind, 1u) << where << ": a button needs its sprite list";
             if (item.look == 1) EXPECT_EQ(item.decoration.kind, 0u) << where << ": a lit item's marker";
         }
     }
-    EXPECT_EQ(typeface_slot(static_menu(6).items[1].typeface_choice), 51) << "the arcade's first level starts passed over";
+    EXPECT_EQ(typeface_slot(static_menu(6).items[1].typeface_choice), 51)
+        << "the arcade's first level starts passed over";
 }
 
 }  // namespace

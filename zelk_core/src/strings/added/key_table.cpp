@@ -304,7 +304,7 @@ const std::array<AddedTextKey, added_text_key_count> added_text_keys = {{
     {"menus.back", 0x200A},
     {"menus.continue", 0x200B},
     {"menus.leave", 0x200C},
-    {"menus.leave_question", 0x200D},
+    {"menus.ok", 0x200D},
     {"menus.one_player", 0x200E},
     {"menus.two_split", 0x200F},
     {"menus.two_players", 0x2016},

@@ -90,6 +90,8 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     EXPECT_NE(file_text(run.folder.path() / "var/logfile.txt").find("[morvatracknum] 22"), std::string::npos);
 }
 
+constexpr std::string_view review = "menu::single_rally_review_loop";
+
 // The replay check lines of one mode ("recording" or "playing"), each from its clock on, in the
 // order the log holds them.
 std::vector<std::string> check_lines(const std::string& log, std::string_view mode) {
@@ -131,8 +133,10 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     std::ofstream(run.folder.path() / "var/tov.cfg", std::ios::app) << "replaykeys 1\r\n";
     WALK(run.start());
     MenuWalk& walk = *run.walk;
+    WALK(run.into_a_single_rally());
     // Ten seconds raced: a replay of whole seconds to view.
-    WALK(run.single_rally_raced_to_its_review());
+    WALK(walk.wait("replay check: recording, clock 1000:"));
+    WALK(walk.ask_and_answer("Escape", "y", std::string(review) + ": takes keys"));
     // The review's second item views the race's replay, its third saves it.
     WALK(walk.move("Down"));
     WALK(walk.press("Return", "menu::replay_viewer: opens slot 222"));

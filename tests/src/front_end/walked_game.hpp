@@ -118,6 +118,13 @@ struct WalkedGame {
             return left;
         return walk->wait("menu::class_stage_results_loop: takes keys");
     }
+    // From the main menu into a single rally's first stage, one player with the car as it comes,
+    // raced for ten seconds and left through the race's quit question ("y") for the rally's review.
+    WalkStep single_rally_raced_to_its_review() {
+        if (WalkStep rally = into_a_single_rally(); !rally) return rally;
+        if (WalkStep raced = walk->wait("replay check: recording, clock 1000:"); !raced) return raced;
+        return walk->ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys");
+    }
     // From a race under way to the start-rally page: once the race records, its quit question
     // (Escape) answered "y" goes on to the event's review, and the review's leave question
     // answered "yes" (Left, Return) ends the event.

@@ -122,10 +122,15 @@ TEST(StartUp, TheFramesAskedForAreShownThenTheLastIsDumpedAndTheGameCloses) {
         log, {"system::main_loop: runs\n", dumped, "system::main_loop: leaving (the game was closed)\n",
               "standalone: ending: the game was closed\n"}));
     EXPECT_EQ(log.find("frames shown", log.find(dumped) + dumped.size()), std::string::npos) << log;
-    // The older dump is replaced by the screen's pixels, which nothing drew on: all black.
+    // The older dump is replaced by the screen's pixels: the menu over its black backdrop, drawn
+    // from its title band (y 40 to 90) down.
     const std::string frame = read_text(game.path() / "zelk_frame.raw");
     EXPECT_EQ(frame.size(), std::size_t{width} * height * (bits / 8));
-    EXPECT_EQ(frame.find_first_not_of('\0'), std::string::npos);
+    const std::size_t row_bytes = std::size_t{width} * (bits / 8);
+    const std::size_t first_drawn = frame.find_first_not_of('\0');
+    ASSERT_NE(first_drawn, std::string::npos) << "nothing drawn";
+    EXPECT_GE(first_drawn / row_bytes, 40u);
+    EXPECT_LT(first_drawn / row_bytes, 90u);
     EXPECT_TRUE(in_order(game.game_log(), {"Entering main loop...\r\n"}));
 }
 

@@ -131,18 +131,27 @@ Status play_frame_range(LaunchContext& context, std::uint32_t first_frame, bool 
     return play_run(context, request, overlay);
 }
 
-Status reset_after_edit(LaunchContext& context) {
-    replay_v2::ReplayCell& cell = play_cell(context);
+Status reset_after_edit(replay_v2::ReplayCell& cell, const std::function<Status(std::uint32_t block)>& seek) {
     const std::uint32_t blocks = cell.tail_head[2];
     cell.current_block = std::min(cell.current_block, blocks);
+    cell.frame_in_block = 0;
     cell.viewer.mark_in = 0;
     cell.viewer.mark_out = blocks;
-    ZELK_TRY(replay::goto_replay_frame(cell, cell.current_block, 0));
-    return ok();
+    const bool nothing_read = ZELK_TRY(replay::goto_replay_frame(cell, cell.current_block, 0));
+    if (nothing_read || !seek) return ok();
+    return seek(cell.current_block);
 }
 
-void end_picture_capture(LaunchContext& context) {
-    viewer_screen_store::screen_record(play_cell(context)).set_u32(viewer_screen_store::capture_flag, 0);
+Status reset_after_edit(LaunchContext& context) {
+    const auto seek = [&context](std::uint32_t block) -> Status {
+        if (!context.ops.seek_in_block) return ok();
+        return context.ops.seek_in_block(block, 0);
+    };
+    return reset_after_edit(play_cell(context), seek);
+}
+
+void end_picture_capture(viewer_screen_store::ScreenRecord& record) {
+    record.set_u32(viewer_screen_store::capture_flag, 0);
 }
 
 Status step_replay_frame(LaunchContext& context) { return run_op(context.ops.replay_frame_step); }

@@ -12,9 +12,9 @@ constexpr std::array<float, setup_cell::factor_count> time_factors{
     1.12f, 1.15f, 1.01f, 1.1f,  1.1f,  1.09f, 1.13f, 1.14f, 1.1f,  1.15f, 1.03f};
 
 // The computer cars of each arcade rally (levels 1 to 6): these counts are this project's own, as
-// nothing else gives them. The field counts the player's own place too, so three is the least with
-// which a level can be won from the back (the start grid keeps two cars beside the player and moves
-// them on as it passes), and the later levels grow by one car each; a short stage starts them all.
+// nothing else gives them. The player starts at the back, at place N, with two cars of the field
+// placed ahead, and the grid brings no more up once N - 3 cars are behind, so three is the least
+// field in which passing both gives place 1; each later level has one car more.
 constexpr std::array<std::uint32_t, setup_cell::rally_count> arcade_car_counts{3, 4, 5, 6, 7, 8};
 
 }  // namespace

@@ -118,8 +118,10 @@ Status run_front_end(Owners& owners) {
     // them in, and nothing to draw them on.
     const bool screen = screen_is_open();
     if (screen) ZELK_TRY(front_end_services().build_fonts(owners));
-    error_dialog::show_queued_notices();
+    // The start-up's notices (a damaged save, the settings reset) come after the intro films: shown
+    // before them, the key a player presses to skip a film answered the notice instead.
     if (std::holds_alternative<std::monostate>(launch::launch_request())) ZELK_TRY(play_films(owners, 0));
+    error_dialog::show_queued_notices();
     logfile::write_line("BEV: Starting GB_Front", true, 1);
     ZELK_TRY(run_main_menu(owners));
     logfile::write_line("BEV: Finished GB_Front", true, 1);

@@ -92,26 +92,6 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     EXPECT_NE(file_text(run.folder.path() / "var/logfile.txt").find("[morvatracknum] 22"), std::string::npos);
 }
 
-// Car 0's speed (its check line's word, a float's bits) and gear on the check line of a clock.
-struct CheckedCar {
-    float speed = 0;
-    int gear = 0;
-    bool read = false;
-};
-CheckedCar car_at(const std::string& log, std::uint32_t clock) {
-    CheckedCar car;
-    const std::string head = fmt::format("replay check: recording, clock {}:", clock);
-    const std::size_t at = log.find(head);
-    if (at == std::string::npos) return car;
-    const std::size_t from = log.find(" car 0 ", at);
-    if (from == std::string::npos) return car;
-    const std::string rest = log.substr(from, log.find('\n', from) - from);
-    std::uint32_t bits = 0;
-    car.read = std::sscanf(rest.c_str(), " car 0 %*8x speed %8x gear %d;", &bits, &car.gear) == 2;
-    std::memcpy(&car.speed, &bits, sizeof car.speed);
-    return car;
-}
-
 // A single rally on the sprint started from the menus with the automatic box, the accelerator
 // held from the count-down's first check line on: the car goes at the go (the grid holds it until
 // step 800, the check line at 1000 finds it moving in a gear) and on to the finish. (It once stood
@@ -130,7 +110,7 @@ TEST(RallyWalk, TheAcceleratorHeldThroughTheCountDownTakesTheCarOffAtTheGoAndToT
     WALK(walk.wait("replay check: recording, clock 1:"));
     WALK(walk.hold(accelerate));
     WALK(walk.wait("replay check: recording, clock 1000:"));
-    const CheckedCar gone = car_at(run.log(), 1000);
+    const CheckedCar gone = checked_car(run.log(), 1000, 0);
     ASSERT_TRUE(gone.read) << run.log();
     EXPECT_GE(gone.gear, 1) << run.log();
     EXPECT_GT(gone.speed, 3.0f) << run.log();

@@ -9,7 +9,9 @@
 #include <toml.hpp>
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <string_view>
 
@@ -68,6 +70,26 @@ inline std::array<std::string, 12> player_keys(const std::filesystem::path& fold
     return names;
 }
 inline constexpr std::size_t accelerate_key = 2;
+
+// A car's speed (its check line's word, a float's bits) and gear on the recording's check line of
+// a clock; not read when the log holds no such line or car.
+struct CheckedCar {
+    float speed = 0;
+    int gear = 0;
+    bool read = false;
+};
+inline CheckedCar checked_car(const std::string& log, std::uint32_t clock, std::uint32_t car) {
+    CheckedCar checked;
+    const std::size_t at = log.find(fmt::format("replay check: recording, clock {}:", clock));
+    if (at == std::string::npos) return checked;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    const std::size_t from = line.find(fmt::format(" car {} ", car));
+    if (from == std::string::npos) return checked;
+    std::uint32_t bits = 0;
+    checked.read = std::sscanf(line.c_str() + from, " car %*u %*8x speed %8x gear %d;", &bits, &checked.gear) == 2;
+    checked.speed = std::bit_cast<float>(bits);
+    return checked;
+}
 
 inline constexpr std::string_view main_menu = "menu::main_menu_loop";
 inline constexpr std::string_view sprint_chosen = "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22";

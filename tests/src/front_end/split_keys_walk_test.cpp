@@ -8,7 +8,10 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <exception>
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "walked_game.hpp"
@@ -50,6 +53,17 @@ void each_car_on_its_own_keys(WalkedGame& run) {
     }
 }
 
+// Player n's gearing as the folder's options store it (0, the manual box, where they give none).
+constexpr std::int64_t automatic_gearing = 2;
+std::int64_t stored_gearing(const std::filesystem::path& folder, std::uint32_t n) {
+    try {
+        const toml::value options = toml::parse(folder / "var/zelk.toml");
+        return toml::find(options, "players", fmt::format("player_{}", n + 1), "gearing").as_integer();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 // The players page's second choice (two players), each player's car as it comes with the
 // automatic box (the accelerator alone drives it off), then the stage screen `stage_loop`.
 WalkStep two_players_and_their_cars(WalkedGame& run, std::string_view players_loop, std::string_view stage_loop) {
@@ -57,8 +71,16 @@ WalkStep two_players_and_their_cars(WalkedGame& run, std::string_view players_lo
     if (WalkStep players = walk.open(players_loop); !players) return players;
     if (WalkStep two = walk.move("Right"); !two) return two;
     if (WalkStep first = walk.press("Return", "menu::select_car_loop: takes keys"); !first) return first;
-    if (WalkStep second = run.automatic_box_to("menu::select_car_loop"); !second) return second;
-    return run.automatic_box_to(stage_loop);
+    for (std::uint32_t player = 0; player < 2; ++player) {
+        // The gearing item (the second) is left as the folder stores it when it is the automatic
+        // box, else turned back to it from the manual box with Left.
+        const bool automatic = stored_gearing(run.folder.path(), player) == automatic_gearing;
+        for (const char* key : automatic ? std::vector<const char*>{"Down", "Up"} : std::vector<const char*>{"Down", "Left", "Up"})
+            if (WalkStep moved = walk.move(key); !moved) return moved;
+        const std::string next = player == 0 ? std::string("menu::select_car_loop: takes keys") : fmt::format("{}: takes keys", stage_loop);
+        if (WalkStep on = walk.press("Return", next); !on) return on;
+    }
+    return {};
 }
 
 TEST(SplitKeysWalk, InATwoPlayerTimeTrialEachCarMovesOnItsOwnPlayersKeys) {

@@ -83,9 +83,12 @@ constexpr std::size_t channels_word = 12, dolby_word = 13;
 
 namespace {
 
-// Where each volume is kept: the sound settings, where the options file reads and writes them.
+// Where each volume is kept: the general volume in the audio owner, the others in the sound
+// settings, where the options file reads and writes them.
 sc::Descriptor volume_home(Owners& owners, VolumeKind kind) {
-    return sound_word(owners, player_settings::volume_setting(static_cast<player_settings::VolumeKind>(kind)));
+    const auto which = static_cast<player_settings::VolumeKind>(kind);
+    return accessor_field([&owners, which] { return player_settings::held_volume(owners, which); },
+                          [&owners, which](std::uint32_t v) { player_settings::hold_volume(owners, which, v); });
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "scene/drawing/clip.hpp"
-#include "scene/drawing/colours.hpp"
+#include "physics/colours.hpp"
 #include "scene/drawing/vertex_light.hpp"
 #include "scene/polygon_points.hpp"
 #include "scene/project_point.hpp"

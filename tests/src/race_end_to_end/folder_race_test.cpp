@@ -48,7 +48,7 @@
 #include "scene/view_place.hpp"
 #include "race_run.hpp"
 #include "race/frame_draw/session_view.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "race/set_up/race_words.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"

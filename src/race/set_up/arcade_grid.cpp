@@ -26,10 +26,6 @@ constexpr std::uint32_t none = 0xFFFFFFFFu;
 // The start speed of a car placed after the first two (Session byte 3968, 20.0).
 constexpr std::size_t placing_speed = 3968;
 
-std::uint32_t setup_word(Session& session, std::size_t at) {
-    return session.race.setup.read()->u32(at);
-}
-
 std::int32_t player_i32(Session& session, std::size_t at) {
     return blocks_store::car_blocks_ref(session)->i32(at);
 }

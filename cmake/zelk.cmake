@@ -59,8 +59,11 @@ function(zelk_tests name)
     # libraries' tests) states SDL's one definition itself, or the compiler would not use it.
     target_compile_definitions(${name} PRIVATE _REENTRANT)
   endif()
+  # The inner halves of the namespace tests run only inside their outer case's namespaces: they
+  # are left out of the list, and their outer cases run them.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER -InNamespace.*
     PROPERTIES LABELS ${ARG_LABEL}
                TIMEOUT 300)
 endfunction()

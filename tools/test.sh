@@ -31,6 +31,17 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELK_NO_ERROR_DIALOG=1
 times > "$kept_times"; test_start=$SECONDS; test_cpu=$(cpu_seconds); status=0
 ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
 times > "$kept_times"; tests_line=$(report tests "$test_start" "$test_cpu" "$(cpu_seconds)")
+# Every case that skipped, with its reason, from the run's log: a skip is seen in the CI log.
+skipped=$(awk '
+  /^\[ RUN      \] / { test = $4; reason = ""; taking = 0; next }
+  / Skipped$/ { taking = 1; next }
+  /^\[  SKIPPED \] / { if (test != "" && $4 == test) print "  " test ": " (reason == "" ? "(no reason given)" : reason); test = ""; taking = 0; next }
+  taking && NF { reason = reason == "" ? $0 : reason " " $0 }
+' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u)
+if [ -n "$skipped" ]; then
+  echo "zelk: skipped cases and why:"
+  echo "$skipped"
+fi
 echo "$build_line"
 echo "$tests_line"
 exit "$status"

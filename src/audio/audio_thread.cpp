@@ -30,8 +30,9 @@ void game_line(std::string_view text, bool end_line = true) {
 }
 
 void set_priority(bool time_critical) {
+    // A user the system grants no raised priority gets a note, not a refusal: the sound goes on.
     if (auto refused = platform_sound::set_thread_priority(time_critical); refused && time_critical) {
-        logfile::write_program_line(fmt::format("audio: the time-critical priority was refused: {}", *refused));
+        logfile::write_program_line(fmt::format("audio: runs at its usual priority, the system not granting the time-critical one ({})", *refused));
     }
 }
 

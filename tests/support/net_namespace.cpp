@@ -25,6 +25,27 @@ namespace {
 constexpr const char* inner_marker = "ZELK_TEST_NET_NAMESPACE";
 constexpr int cannot_unshare = 97;
 
+// Writes the whole text to a file of /proc; false when it could not. Safe after a fork.
+bool write_proc_file(const char* path, const char* text) {
+    const int file = ::open(path, O_WRONLY);
+    if (file < 0) return false;
+    const auto length = static_cast<ssize_t>(std::strlen(text));
+    const bool whole = ::write(file, text, static_cast<std::size_t>(length)) == length;
+    ::close(file);
+    return whole;
+}
+
+// Records why the namespaces could not be made, for the outer case's skip or failure.
+void write_why(const char* path, const char* what) {
+    const int why = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (why < 0) return;
+    const char* text = ::strerror(errno);
+    (void)!::write(why, what, std::strlen(what));
+    (void)!::write(why, ": ", 2);
+    (void)!::write(why, text, std::strlen(text));
+    ::close(why);
+}
+
 }  // namespace
 
 int shell(const std::string& command) {
@@ -47,6 +68,11 @@ NamespaceProcess::NamespaceProcess(std::string_view inner_test, const std::vecto
     std::string filter_text = "--gtest_filter=" + std::string(inner_test);
     char program[] = "/proc/self/exe";
     char* arguments[] = {program, filter_text.data(), nullptr};
+    // Without the rights for network and mount namespaces (an unprivileged user), the child
+    // makes a user namespace first, in which this user is root: the maps are written before the
+    // fork so that the child only writes them.
+    const std::string uid_map = "0 " + std::to_string(::geteuid()) + " 1\n";
+    const std::string gid_map = "0 " + std::to_string(::getegid()) + " 1\n";
 
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -55,13 +81,20 @@ NamespaceProcess::NamespaceProcess(std::string_view inner_test, const std::vecto
             ::dup2(output, 1);
             ::dup2(output, 2);
         }
-        if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0 ||
-            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            const int why = ::open(why_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (why >= 0) {
-                const char* text = ::strerror(errno);
-                (void)!::write(why, text, std::strlen(text));
+        if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0) {
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS) != 0) {
+                write_why(why_path.c_str(), "unshare -n and unshare -rn were both refused");
+                ::_exit(cannot_unshare);
             }
+            if (!write_proc_file("/proc/self/uid_map", uid_map.c_str()) ||
+                !write_proc_file("/proc/self/setgroups", "deny") ||
+                !write_proc_file("/proc/self/gid_map", gid_map.c_str())) {
+                write_why(why_path.c_str(), "the user namespace's maps could not be written");
+                ::_exit(cannot_unshare);
+            }
+        }
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            write_why(why_path.c_str(), "the mount namespace could not be made private");
             ::_exit(cannot_unshare);
         }
         ::execve(program, arguments, environment_pointers.data());
@@ -100,8 +133,8 @@ NamespaceRun NamespaceProcess::wait() {
     NamespaceRun run;
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (run.exit_code == cannot_unshare) {
-        run.why = "unshare -n is not permitted here (" + read_all(folder_.path() / "why") +
-                  "): the test needs a network namespace";
+        run.why = "no network namespace could be made here (" + read_all(folder_.path() / "why") +
+                  "): the test needs one";
     } else {
         run.available = true;
         run.output = read_all(folder_.path() / "output");
@@ -111,6 +144,11 @@ NamespaceRun NamespaceProcess::wait() {
 }
 
 NamespaceRun run_in_net_namespace(std::string_view inner_test) { return NamespaceProcess(inner_test).wait(); }
+
+bool net_namespace_required() {
+    const char* wanted = std::getenv("ZELK_REQUIRE_NET_NAMESPACE");
+    return wanted && std::string_view(wanted) == "1";
+}
 
 bool inside_net_namespace() {
     static const bool inside = [] {

@@ -83,7 +83,19 @@ class OwnAvahi {
                       "[publish]\npublish-hinfo=no\npublish-workstation=no\n");
         ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + bus).c_str(), 1);
         // The daemon's pid file goes to a folder of this mount namespace alone.
-        EXPECT_EQ(test::shell("mkdir -p /run/avahi-daemon && mount -t tmpfs none /run/avahi-daemon"), 0);
+        if (test::shell("mkdir -p /run/avahi-daemon 2>/dev/null") != 0) {
+            // Inside a user namespace of its own, where the system's /run cannot be written and
+            // the daemon's user is not mapped: this namespace gets a /run of its own, and its
+            // user list names the daemon's user as the one user there is, so the daemon finds
+            // its folder owned as it expects.
+            folder_.write("passwd", "root:x:0:0::/root:/bin/sh\navahi:x:0:0::/run/avahi-daemon:/bin/false\n");
+            folder_.write("group", "root:x:0:\navahi:x:0:\n");
+            EXPECT_EQ(test::shell("mount -t tmpfs none /run && mkdir /run/avahi-daemon && mount --bind " +
+                                  (folder_.path() / "passwd").string() + " /etc/passwd && mount --bind " +
+                                  (folder_.path() / "group").string() + " /etc/group"),
+                      0);
+        }
+        EXPECT_EQ(test::shell("mount -t tmpfs none /run/avahi-daemon"), 0);
         bus_daemon_.emplace(std::vector<std::string>{"dbus-daemon", "--config-file=" + (folder_.path() / "bus.conf").string(),
                                                      "--nofork", "--nopidfile"},
                             folder_.path() / "dbus.log");

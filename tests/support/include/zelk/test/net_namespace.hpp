@@ -1,5 +1,6 @@
 // Network tests that send beyond a single loopback socket run inside network and mount
-// namespaces of their own: the outer test runs one test of the same program again in a new
+// namespaces of their own (inside a user namespace too, where this user may not make them
+// otherwise): the outer test runs one test of the same program again in a new
 // process inside them (loopback up, no way out), and that inner test checks where it runs.
 #pragma once
 
@@ -44,6 +45,10 @@ class NamespaceProcess {
 // Runs the test in such a process and waits for it.
 NamespaceRun run_in_net_namespace(std::string_view inner_test);
 
+// Whether a run that cannot make the namespaces fails rather than skips
+// (ZELK_REQUIRE_NET_NAMESPACE=1, as CI sets it).
+bool net_namespace_required();
+
 // Whether this process is such an inner run; its first call brings loopback up and points the
 // system bus at nothing, so no announcement leaves it unless the test starts its own daemons.
 bool inside_net_namespace();
@@ -53,11 +58,15 @@ int shell(const std::string& command);
 
 }  // namespace zelk::test
 
-// The outer test: runs the inner one, skips where namespaces cannot be made.
+// The outer test: runs the inner one, skips where namespaces cannot be made (or fails, when
+// they are required).
 #define ZELK_RUN_IN_NET_NAMESPACE(inner)                                              \
     do {                                                                              \
         const auto zelk_run = ::zelk::test::run_in_net_namespace(inner);              \
-        if (!zelk_run.available) GTEST_SKIP() << zelk_run.why;                        \
+        if (!zelk_run.available) {                                                    \
+            if (::zelk::test::net_namespace_required()) FAIL() << zelk_run.why;       \
+            GTEST_SKIP() << zelk_run.why;                                             \
+        }                                                                             \
         EXPECT_EQ(zelk_run.exit_code, 0) << zelk_run.output;                          \
         EXPECT_NE(zelk_run.output.find("[  PASSED  ] 1 test"), std::string::npos)      \
             << "the inner test did not run: " << zelk_run.output;                     \

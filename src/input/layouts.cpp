@@ -110,16 +110,27 @@ KeyboardLayout layout_from_image(const language::KeyboardImage& image,
     return layout;
 }
 
+std::optional<std::array<TablePlace, 5>> table_places(const language::KeyboardImage& image, std::size_t group) {
+    if (language::keyboard_groups_at + 20 * (group + 1) > image.size()) return std::nullopt;
+    std::array<TablePlace, 5> places{};
+    for (std::size_t t = 0; t < places.size(); ++t) {
+        const std::int64_t offset = language::keyboard_table_offset(image, group, t);
+        if (offset == 0) continue;
+        const std::int64_t start = std::int64_t{language::keyboard_groups_at} + offset;
+        if (start < 0 || start >= static_cast<std::int64_t>(image.size())) places[t] = {TablePlace::Outside, 0};
+        else places[t] = {TablePlace::At, static_cast<std::uint32_t>(start)};
+    }
+    return places;
+}
+
 void take_keyboard(KeyboardRecord& keyboard, const language::KeyboardLayout& layout) {
     keyboard.kind = static_cast<std::uint8_t>(std::min<std::uint32_t>(layout.state, 3));
     keyboard.layouts[0] = layout.defaults;
     if (layout.state >= 2) {
-        for (std::size_t t = 0; t < 5; ++t) {
-            keyboard.layouts[0][t] = layout.tables[t];
-            keyboard.layouts[1][t] = layout.tables[5 + t];
-        }
+        for (std::size_t group = 0; group < 2; ++group)
+            keyboard.layouts[group] = layout_from_image(layout.image, table_places(layout.image, group));
     }
-    if (layout.state == 3) keyboard.layouts[2] = layout.extra;
+    if (layout.state == 3) keyboard.layouts[2] = layout_from_image(layout.image, table_places(layout.image, layout.extra_number));
     keyboard.index = 0;
     keyboard.switching = layout.flag ? 1 : 0;
     keyboard.pending_dead_key = 0;

@@ -25,9 +25,15 @@ struct TablePlace {
 KeyboardLayout layout_from_image(const language::KeyboardImage& image,
                                  const std::optional<std::array<TablePlace, 5>>& places);
 
-// The keyboard record from the language's keyboard layout: its defaults as the single layout, the
-// file's two groups as the two layouts, its extra group as the third; the switching flag. The
-// pending dead key is forgotten.
+// The places of a keyboard file's table group `group`, counted from byte 48: an offset of 0 is
+// absent, one that puts the table before the image or at byte 1,024 or later is outside. None for
+// a group whose place record lies past the image (above 47).
+std::optional<std::array<TablePlace, 5>> table_places(const language::KeyboardImage& image, std::size_t group);
+
+// The keyboard record from the language's keyboard layout: its defaults as the single layout; with
+// a keyboard file, each of its groups 0 and 1 (the two layouts) and its extra group (the third)
+// made from the file's image by `layout_from_image`; the switching flag. The pending dead key is
+// forgotten.
 void take_keyboard(KeyboardRecord& keyboard, const language::KeyboardLayout& layout);
 
 // The answer texts of the language: text ids 195 yes, 196 no, 197 the third answer.

@@ -11,6 +11,7 @@
 #include "save_code/apply_code.hpp"
 #include "save_code/page_text.hpp"
 #include "save_code/qr_draw.hpp"
+#include "shell/input/menu_keys.hpp"
 #include "zelk/core/gfx/wrap_text.hpp"
 #include "zelk/core/saves/code/qr.hpp"
 #include "zelk/platform/ffi/sdl_clipboard.hpp"
@@ -282,6 +283,9 @@ int StickRepeat::step(std::int32_t stick, std::chrono::steady_clock::time_point 
 Status run_save_code_page(PageContext& context) {
     SaveCodeQr qr = ZELK_TRY(build_code_qr(*context.owners));
     context.ports.clear_keys();
+    // Whatever screen opened the page, a pad's buttons are its keys from the first frame: the
+    // on-screen keyboard a text field left may still be shown for a moment.
+    shell::pads_to_menu_keys();
     return run_code_page_loop(context, std::move(qr));
 }
 

@@ -41,6 +41,10 @@ bool quitting(Owners& owners) {
     return owners.system->window.quit.load() != 0;
 }
 
+// The screens run on this thread so far: a pick's action that ran one of its own is seen by the
+// count having moved.
+thread_local std::uint64_t screens_run = 0;
+
 // One run of a screen: the state machine and its counters.
 class Screen {
   public:
@@ -53,6 +57,7 @@ class Screen {
           menu_(state.context.menu), world_(screen_world()), name_(loop_trace_name(state.descriptor)) {}
 
     Result<ScreenEnd> run() {
+        ++screens_run;
         ZELK_TRY(steps(StepSelector::OnOpen));
         State at = State::SetUp;
         for (;;) {
@@ -140,7 +145,7 @@ class Screen {
         ZELK_TRY(world_.draw_screen_frame(state_, true));
         if (options_.restore_choice_late) restore_choice(descriptor_, context_);
         // From here on a key typed is the screen's (the opening's steps may forget one before).
-        logfile::write_program_line(fmt::format("{}: takes keys", name_));
+        write_takes_keys();
         return State::FrameBegin;
     }
 
@@ -209,11 +214,14 @@ class Screen {
         struct After {
             std::uint8_t ask_leave, event_over, leave_screen, event_left, keep_screen;
         } after{};
+        came_back_ = false;
         if (invitation.tag != no_invitation) {
             logfile::write_program_line(invitation_followed);
             ZELK_TRY(world_.lobby_loop(context_, 2, invitation));
         } else {
+            const std::uint64_t before = screens_run;
             ZELK_TRY(run_picked_action());
+            came_back_ = screens_run != before;
             const LoopStore loop = *menu_.loop_store.read();
             after = {loop.ask_leave, check_menu_flag(MenuFlag::EventOver, menu_), loop.leave_screen, loop.event_left,
                      menu_.draw_work_store.read()->keep_screen};
@@ -278,7 +286,12 @@ class Screen {
                 return leave_after_pick(3, 1);
             }
             clear_pick();
-            if (keep_screen) return after_input();
+            if (keep_screen) {
+                // Back from a screen of the action's own (its last pick may have left
+                // keep_screen set): the keys are this screen's again, as after a set-up.
+                if (came_back_) write_takes_keys();
+                return after_input();
+            }
             if (event_left) {
                 clear_leave_screen();
                 return leave_after_pick(4, 0);
@@ -286,6 +299,8 @@ class Screen {
             return State::SetUp;
         }
     }
+
+    void write_takes_keys() const { logfile::write_program_line(fmt::format("{}: takes keys", name_)); }
 
     void set_key_time() { menu_.champ_store.write()->key_time = owners_.system->screen_clock.frame_clock; }
 
@@ -306,28 +321,41 @@ class Screen {
         const std::uint8_t pressed = world_.take_last_key(owners_);
         if (pressed == 0) return after_input();
         const std::uint32_t character = world_.take_text_char(owners_);
-        if (question_keys) ZELK_TRY(answer_question(pressed, character));
-        const Next next = take_key(pressed);
+        bool answered = false;
+        if (question_keys) answered = ZELK_TRY(answer_question(pressed, character));
+        Next next = take_key(pressed);
+        // A typed answer is taken as Return on the lit item is, in this step: the pick's ending
+        // reads the answer's leave_screen before the next input step would clear it, and the pick
+        // clears ask_before_leaving, which the question's settling would read as backing out.
+        if (answered && next && *next == after_input()) next = pick_lit_item();
         // Every key the screen takes is in the program log with the item highlighted after it.
         logfile::write_program_line(
             fmt::format("{}: key {} taken, item {}", name_, pressed, menu_.loop_store.read()->current_value));
         return next;
     }
 
-    Status answer_question(std::uint8_t pressed, std::uint32_t character) {
+    // True when the key answered the question (yes or no).
+    Result<bool> answer_question(std::uint8_t pressed, std::uint32_t character) {
         std::uint8_t r = 0;
         if (character != 0xFFFFFFFFu) {
             const std::int32_t n = ZELK_TRY(world_.question_answer(owners_, pressed));
             r = n == 1 ? 1 : n == -1 ? 0 : 2;
         }
-        if (r > 1) return ok();
+        if (r > 1) return false;
         menu_.captions_store.write()->ask_before_leaving = 1;
         menu_.draw_work_store.write()->screen_result = 0;
         menu_.pages_store.write()->answer = r;
         auto loop = menu_.loop_store.write();
         loop->event_left = 0;
         loop->leave_screen = 1;
-        return ok();
+        return true;
+    }
+
+    Next pick_lit_item() {
+        menu_.entry_store.write()->pick = 1;
+        set_key_time();
+        world_.play_menu_sound(owners_, enter_sound);
+        return State::Pick;
     }
 
     Next move(MoveDirection direction) {
@@ -343,11 +371,7 @@ class Screen {
             menu_.draw_work_store.write()->escape_flag = 1;
             menu_.captions_store.write()->ask_before_leaving = 1;
             return leave_with(0);
-        case key::enter:
-            menu_.entry_store.write()->pick = 1;
-            set_key_time();
-            world_.play_menu_sound(owners_, enter_sound);
-            return State::Pick;
+        case key::enter: return pick_lit_item();
         case key::up: return move(MoveDirection::Up);
         case key::down: return move(MoveDirection::Down);
         case key::right: return move(MoveDirection::Right);
@@ -441,6 +465,7 @@ class Screen {
     LeaveReason end_{};
     std::uint32_t frames_ = 0, actions_ = 0;
     std::uint32_t picked_ = 0;
+    bool came_back_ = false;  // the last pick's action ran a screen
 };
 
 // The 34 settings pages: leaving one saves the settings.

@@ -157,4 +157,12 @@ void send_menu_key(input::InputStore& input, MenuKey key) {
     to_menus(input, entry, key);
 }
 
+void pads_to_menu_keys() {
+    TextEntry& entry = text_entry();
+    std::lock_guard hold(entry.lock);
+    entry.keyboard_shift.reset();
+    clear_keyboard_keys(entry);
+    entry.pad_typing = false;
+}
+
 }  // namespace zelk::shell

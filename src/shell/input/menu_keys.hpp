@@ -34,4 +34,9 @@ void clear_keyboard_keys(TextEntry& entry);
 // Delivers a menu key; takes the text-entry mutex.
 void send_menu_key(input::InputStore& input, MenuKey key);
 
+// The pads' menu-key mode, under the text-entry mutex: the on-screen keyboard hidden and its keys
+// cleared, pad typing off, so that a pad's buttons arrive as the menus' key codes (a page of its
+// own opens in it, whatever text field was left before).
+void pads_to_menu_keys();
+
 }  // namespace zelk::shell

@@ -1,7 +1,7 @@
 // The options as a player walks them in the demo folder: the general volume stepped up on the
 // audio set-up page, the visual page's mipmapping and lens flare switched on, player 1's name
 // typed (and a second entry rubbed out and left with Escape), a key redefined (its name shown in
-// the page's column on the game's own screenshot); what each changed
+// the page's column on the game's own screenshot) and the details page gone back to; what each changed
 // is in var/zelk.toml once the game has ended, and the key and the switches are still set on the
 // next start. The advanced page's second page: auto-saving progress asks nothing, deleting all
 // saved data traces the question it cannot show and deletes nothing.
@@ -85,6 +85,8 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     WALK(walk.move("Return"));
     WALK(walk.press("x", "screens::capture_key: key 45 at place 0"));
     SHOT_SHOWS(keys, [](const ScreenGrab& g) { return key_names_shown(g, code_of_x); });
+    // Back on the details page, which takes keys again after the capture.
+    WALK(walk.back(details));
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 

@@ -133,11 +133,7 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     std::ofstream(run.folder.path() / "var/tov.cfg", std::ios::app) << "replaykeys 1\r\n";
     WALK(run.start());
     MenuWalk& walk = *run.walk;
-    WALK(walk.open("menu::start_rally_loop"));
-    WALK(walk.open("menu::simple_select_players_loop"));
-    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
-    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21"));
+    WALK(run.into_a_single_rally());
     // Ten seconds raced: a replay of whole seconds to view.
     WALK(walk.wait("replay check: recording, clock 1000:"));
     WALK(walk.ask_and_answer("Escape", "y", std::string(review) + ": takes keys"));

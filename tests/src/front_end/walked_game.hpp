@@ -83,6 +83,15 @@ struct WalkedGame {
         if (WalkStep stage = stage_choice_from_time_trial(*walk); !stage) return stage;
         return service_area_from_stage_choice(*walk);
     }
+    // From the main menu into a single rally's race, everything as it comes: one player, the car
+    // and the rally's first stage.
+    WalkStep into_a_single_rally() {
+        if (WalkStep rally = walk->open("menu::start_rally_loop"); !rally) return rally;
+        if (WalkStep players = walk->open("menu::simple_select_players_loop"); !players) return players;
+        if (WalkStep car = walk->press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+        if (WalkStep stage = walk->press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
+        return walk->press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21");
+    }
     // From a championship's welcome screen through its rally's stages and its next stage's screens
     // to the stage's race, whose quit question (Escape) answered "y" (the demo language's yes,
     // through the folder's keyboard layout) gives the stage's class and overall results.

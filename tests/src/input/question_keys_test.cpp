@@ -2,6 +2,7 @@
 // the dead key's life, the answer letters' fall-backs and the switch between two layouts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -141,6 +142,59 @@ TEST(QuestionKeys, TablesOutsideTheFileOrCutShortAreRefused) {
     refused = input::layouts::question_answer(rig.answers(), rig.store, key_y);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "a keyboard table past its end");
+}
+
+// A keyboard file's image as the language step keeps it: the record's layouts are made from it
+// by their places, group 0 and 1 the two layouts and the extra group the third. An offset of 0 is
+// absent, one reaching byte 1,024 outside; an extra group past the place records is all outside.
+TEST(QuestionKeys, AKeyboardFilesLayoutsAreMadeFromItsImageByTheirPlaces) {
+    language::KeyboardImage file{};
+    std::memcpy(file.data(), "KEYB", 4);
+    const auto put_offset = [&](std::size_t group, std::size_t table, std::int32_t offset) {
+        std::memcpy(file.data() + language::keyboard_groups_at + 20 * group + 4 * table, &offset, 4);
+    };
+    put_offset(0, 1, 100);  // plain at 148
+    put_offset(0, 2, 976);  // shift at 1024: outside
+    put_offset(0, 4, 300);  // key names at 348
+    put_offset(1, 1, 500);  // plain at 548
+    put_offset(2, 1, 600);  // the extra group's plain at 648
+    file[148 + key_y] = 'n';
+    file[548 + key_y] = 'n';
+    file[648 + key_y] = 'y';
+    const auto taken = [](const language::KeyboardImage& image) {
+        language::KeyboardLayout layout;
+        language::reset_keyboard(layout);
+        language::store_keyboard(layout, language::parse_keyboard(image).value());
+        input::KeyboardRecord record;
+        input::layouts::take_keyboard(record, layout);
+        return record;
+    };
+    const auto at = [](std::uint32_t p) { return TablePlace{TablePlace::At, p}; };
+    const TablePlace absent{}, outside{TablePlace::Outside, 0};
+
+    file[11] = 2;
+    const input::KeyboardRecord three = taken(file);
+    EXPECT_EQ(three.kind, 3);
+    EXPECT_EQ(three.layouts[0], input::layouts::layout_from_image(
+                                    file, std::array<TablePlace, 5>{absent, at(148), outside, absent, at(348)}));
+    EXPECT_EQ(three.layouts[1], input::layouts::layout_from_image(
+                                    file, std::array<TablePlace, 5>{absent, at(548), absent, absent, absent}));
+    EXPECT_EQ(three.layouts[2], input::layouts::layout_from_image(
+                                    file, std::array<TablePlace, 5>{absent, at(648), absent, absent, absent}));
+    QuestionRig rig;
+    rig.store.keyboard = three;
+    EXPECT_EQ(rig.answer(key_y), 1) << "the third layout types its own characters";
+
+    file[11] = 48;
+    const input::KeyboardRecord past = taken(file);
+    EXPECT_EQ(past.layouts[2], input::layouts::layout_from_image(file, std::nullopt));
+    for (const input::KeyboardTable& table : past.layouts[2]) EXPECT_EQ(table.kind, input::KeyboardTable::Kind::Outside);
+
+    const input::KeyboardLayout at_end = input::layouts::layout_from_image(
+        file, std::array<TablePlace, 5>{absent, at(1024), at(1023), absent, absent});
+    EXPECT_EQ(at_end[1].kind, input::KeyboardTable::Kind::Bytes);
+    EXPECT_TRUE(at_end[1].bytes.empty()) << "a place of 1,024: an empty table";
+    EXPECT_EQ(at_end[2].bytes.size(), 1u);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "page_run.hpp"
+#include "shell/input/menu_keys.hpp"
 
 namespace zelk::save_code {
 namespace {
@@ -186,6 +189,49 @@ TEST_F(SaveCodePageRun, AClipboardWithoutACodeGivesItsMessage) {
         EXPECT_TRUE(run({key::left, key::enter, key::escape}).ok()) << c.name;
         ASSERT_EQ(shown.size(), 3u) << c.name;
         EXPECT_EQ(shown[2].message, c.message) << c.name;
+    }
+}
+
+// A page opened straight after a name field: the on-screen keyboard still shown and pad typing
+// on, as the field left them. The page's opening puts the pads back to menu keys, so a pad's Down
+// moves the page's selection (not the keyboard's row) and its Enter presses the button (types no
+// key); the state as the menus keep it otherwise changes nothing.
+TEST_F(SaveCodePageRun, APadsButtonsAreThePagesKeysWhateverTheTextEntryLeft) {
+    for (const bool left_by_a_field : {true, false}) {
+        shell::TextEntry& entry = shell::text_entry();
+        {
+            std::lock_guard hold(entry.lock);
+            entry.keyboard_shift = left_by_a_field ? std::optional<bool>(false) : std::nullopt;
+            entry.pad_typing = left_by_a_field;
+            entry.keyboard_row = left_by_a_field ? 2 : 0;
+            entry.keyboard_text = left_by_a_field ? "Bo" : "";
+            entry.typed_text.clear();
+        }
+        shown.clear();
+        copied.clear();
+        PageContext page = context();
+        const std::deque<shell::MenuKey> pad = {shell::MenuKey::Down, shell::MenuKey::Enter, shell::MenuKey::Back};
+        std::size_t sent = 0;
+        std::optional<bool> opened_with_menu_keys;  // as the page's first frame takes its key
+        page.ports.take_key = [&] {
+            if (!opened_with_menu_keys) {
+                std::lock_guard hold(entry.lock);
+                opened_with_menu_keys = !entry.keyboard_shift && !entry.pad_typing && entry.keyboard_row == 0 &&
+                                        entry.keyboard_text.empty();
+            }
+            if (sent < pad.size()) shell::send_menu_key(*input, pad[sent++]);
+            return input::take_last_key(input.get());
+        };
+        ASSERT_TRUE(run_save_code_page(page).ok()) << left_by_a_field;
+        ASSERT_EQ(shown.size(), 3u) << left_by_a_field;
+        EXPECT_EQ(shown[0].selected_button, 4u) << "the page opens on back";
+        EXPECT_EQ(shown[1].selected_button, 0u) << "a pad's Down chose copy";
+        EXPECT_EQ(shown[2].message, "The code is in the clipboard.") << left_by_a_field;
+        EXPECT_EQ(copied.size(), 1u) << left_by_a_field;
+        EXPECT_EQ(opened_with_menu_keys, std::optional<bool>(true)) << "the keyboard hidden, its keys cleared, no pad typing";
+        std::lock_guard hold(entry.lock);
+        EXPECT_FALSE(entry.keyboard_shift.has_value());
+        EXPECT_TRUE(entry.typed_text.empty()) << "nothing typed into the keyboard's queue";
     }
 }
 

@@ -6,16 +6,10 @@
 namespace zelk::language {
 namespace {
 
-std::int32_t offset_of(const KeyboardImage& image, std::size_t group, std::size_t table) {
-    std::int32_t offset = 0;
-    std::memcpy(&offset, image.data() + keyboard_groups_at + 20 * group + 4 * table, 4);
-    return offset;
-}
-
 KeyboardGroup group_of(const KeyboardImage& image, std::size_t group) {
     KeyboardGroup tables;
     for (std::size_t t = 0; t < 5; ++t) {
-        const std::int64_t offset = offset_of(image, group, t);
+        const std::int64_t offset = keyboard_table_offset(image, group, t);
         if (offset == 0) continue;
         const std::int64_t start = std::int64_t{keyboard_groups_at} + offset;
         if (start < 0 || start >= static_cast<std::int64_t>(keyboard_file_size)) {
@@ -56,6 +50,12 @@ std::array<std::uint8_t, 128> us_keys(bool shifted) {
 
 }  // namespace
 
+std::int32_t keyboard_table_offset(const KeyboardImage& image, std::size_t group, std::size_t table) {
+    std::int32_t offset = 0;
+    std::memcpy(&offset, image.data() + keyboard_groups_at + 20 * group + 4 * table, 4);
+    return offset;
+}
+
 std::array<std::uint8_t, 128> us_plain_keys() {
     return us_keys(false);
 }
@@ -69,7 +69,7 @@ Result<KeyboardTables> parse_keyboard(const KeyboardImage& source) {
     KeyboardImage& image = tables.image;
     const std::uint8_t extra = image[11];
     if (image[8] == 0x0C) {
-        const std::int32_t fifth = extra <= 1 ? offset_of(image, extra, 4) : 0;
+        const std::int32_t fifth = extra <= 1 ? keyboard_table_offset(image, extra, 4) : 0;
         if (extra > 1 || fifth <= 0 || fifth >= 976) return Error::bad_input("a keyboard of kind 0x0C without its fourth table");
         const std::size_t table = keyboard_groups_at + static_cast<std::size_t>(fifth);
         for (const auto& [at, id] : {std::pair{52u, 0x1034u}, std::pair{54u, 0x1035u}, std::pair{82u, 0x1036u}}) {
@@ -86,7 +86,7 @@ Result<KeyboardTables> parse_keyboard(const KeyboardImage& source) {
         tables.has_extra = true;
         for (std::size_t t = 0; t < 5; ++t) {
             if (extra > 47) tables.extra[t].kind = KeyboardTable::Kind::Outside;
-            else if (offset_of(image, extra, t) != 0) tables.extra[t].kind = KeyboardTable::Kind::Present;
+            else if (keyboard_table_offset(image, extra, t) != 0) tables.extra[t].kind = KeyboardTable::Kind::Present;
         }
     }
     return tables;

@@ -296,6 +296,92 @@ TEST(ScreenLoop, ReturnInATextEntryEndsItAndPicksInOneStep) {
     EXPECT_TRUE(h.has("sound 2"));
 }
 
+// What a synthetic keyboard layout answers for every key.
+std::int32_t layout_answer = 0;
+std::int32_t answer_as_set(std::uint8_t) { return layout_answer; }
+
+// A key the layout answers yes or no (or a text character of 0xFFFFFFFF, a no) ends the screen in
+// the step it is typed, as Return on the lit item does: the words the answer set are the pick's,
+// never cleared first by the next frame's input step. The third answer and none go on to the key
+// table, as does every letter while the screen takes no question keys.
+TEST(ScreenLoop, ATypedAnswerEndsTheScreenInTheStepItIsTyped) {
+    struct Case {
+        const char* name;
+        bool question_keys;
+        std::int32_t layout;
+        std::uint32_t text;
+        std::optional<std::uint8_t> answer;  // none: the screen goes on (Escape then ends it)
+    };
+    const Case cases[] = {
+        {"yes", true, 1, 'y', 1},
+        {"no", true, -1, 'n', 0},
+        {"the third answer", true, 2, 'a', std::nullopt},
+        {"no answer", true, 0, 'q', std::nullopt},
+        {"a text character of 0xFFFFFFFF", true, 1, 0xFFFFFFFFu, 0},
+        {"no question keys", false, 1, 'y', std::nullopt},
+    };
+    for (const Case& c : cases) {
+        test::ProgramLog log;
+        MenuScreenHarness h;
+        light_item_three(h);
+        layout_answer = c.layout;
+        h.answer_of = &answer_as_set;
+        h.menu.pages_store.write()->answer = 7;
+        h.menu.loop_store.write()->event_left = 7;
+        TestLoop loop;
+        if (c.question_keys) loop.add(StepSelector::OnOpen, steps::set_flag(2, 1));
+        // Escape (answered as the letter is) ends the screens that go on.
+        h.feed({{key::y, c.text}, {key::escape}});
+        const Result<ScreenEnd> ran = h.run(loop.ready());
+        ASSERT_TRUE(ran.ok()) << c.name << ": " << ran.error().text;
+        const auto lines = log.lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "menu::test_loop: key 21 taken, item 3"), lines.end())
+            << c.name;
+        if (c.answer) {
+            EXPECT_EQ(leave_reason_text(ran->reason), "after the action of item 3: leave_screen was 1") << c.name;
+            EXPECT_EQ(ran->frames, 1u) << c.name;
+            EXPECT_EQ(ran->actions, 1u) << c.name;
+            EXPECT_TRUE(h.has("sound 2")) << c.name;
+            EXPECT_EQ(h.menu.pages_store.read()->answer, *c.answer) << c.name;
+            EXPECT_EQ(h.menu.loop_store.read()->event_left, 0) << c.name;
+            // The pick clears it, so that the question's settling takes the answer as given.
+            EXPECT_EQ(h.menu.captions_store.read()->ask_before_leaving, 0) << c.name;
+        } else {
+            EXPECT_EQ(ran->reason, LeaveReason{}) << c.name << ": " << screen_end_text(*ran);
+            EXPECT_EQ(ran->frames, 2u) << c.name;
+            EXPECT_EQ(ran->actions, 0u) << c.name;
+            EXPECT_EQ(h.menu.pages_store.read()->answer, 7) << c.name;
+            EXPECT_EQ(h.menu.loop_store.read()->event_left, 7) << c.name;
+        }
+    }
+}
+
+// The leave question answered with its letters: "y" leaves the screen asked about, "n" sets it
+// up again, a question's own Escape still answers no.
+TEST(ScreenLoop, TheLeaveQuestionTakesItsLetters) {
+    {
+        MenuScreenHarness h;
+        QuestionLoop loop;
+        h.feed_keys({key::escape, key::y});
+        const Result<ScreenEnd> ran = h.run(loop.ready());
+        ASSERT_TRUE(ran.ok()) << ran.error().text;
+        EXPECT_EQ(h.count("items 89"), 1u);
+        EXPECT_EQ(h.menu.champ_store.read()->champ_byte, 1) << "the question's yes";
+        EXPECT_EQ(h.menu.pages_store.read()->answer, 1);
+        EXPECT_EQ(h.menu.loop_store.read()->event_left, 1);
+        EXPECT_EQ(ran->reason.reason, 0);
+    }
+    MenuScreenHarness h;
+    QuestionLoop loop;
+    h.feed_keys({key::escape, key::n, key::escape, key::escape, key::escape, key::y});
+    const Result<ScreenEnd> ran = h.run(loop.ready());
+    ASSERT_TRUE(ran.ok()) << ran.error().text;
+    EXPECT_EQ(h.count("items 89"), 3u);
+    EXPECT_EQ(set_up, 3) << "each no set the screen up again";
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(h.menu.champ_store.read()->champ_byte, 1);
+}
+
 TEST(ScreenLoop, TextEntryWithoutAKeyboardLayoutIsRefused) {
     MenuScreenHarness h;
     h.keyboard_layout = false;
@@ -305,6 +391,40 @@ TEST(ScreenLoop, TextEntryWithoutAKeyboardLayoutIsRefused) {
     const Result<ScreenEnd> ran = h.run(loop.ready());
     ASSERT_FALSE(ran.ok());
     EXPECT_EQ(ran.error().text, "no keyboard layout");
+}
+
+// A pick whose action runs a screen of its own, whose last pick kept its screen (keep_screen
+// left 1), goes on without a set-up: it writes its "takes keys" line again all the same, as a
+// walk waiting for it to take keys again reads. A kept pick that ran no screen writes none.
+bool action_runs_a_screen = false;
+void keep_after_action(LoopContext& context, std::uint32_t) {
+    if (action_runs_a_screen) {
+        TestLoop nested;
+        ScreenState state = screen_state(nested.ready(), context);
+        const Result<ScreenEnd> ran = run_screen(screen_options(nested.descriptor), state);
+        EXPECT_TRUE(ran.ok());
+    }
+    context.menu.draw_work_store.write()->keep_screen = 1;
+}
+
+TEST(ScreenLoop, AKeptScreenBackFromAnotherTakesKeysAgain) {
+    for (const bool runs : {true, false}) {
+        test::ProgramLog log;
+        MenuScreenHarness h;
+        light_item_three(h);
+        action_runs_a_screen = runs;
+        h.on_action = &keep_after_action;
+        TestLoop loop;
+        // Return picks; Escape leaves the action's screen when there is one; Escape leaves.
+        if (runs) h.feed_keys({key::enter, key::escape, key::escape});
+        else h.feed_keys({key::enter, key::escape});
+        const Result<ScreenEnd> ran = h.run(loop.ready());
+        ASSERT_TRUE(ran.ok()) << ran.error().text;
+        EXPECT_EQ(ran->reason, LeaveReason{}) << screen_end_text(*ran);
+        EXPECT_EQ(h.count("frame first"), runs ? 2u : 1u) << "the screen was not set up again";
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "menu::test_loop: takes keys"), runs ? 3 : 1) << runs;
+    }
 }
 
 TEST(ScreenLoop, KeysAndTheirEffects) {

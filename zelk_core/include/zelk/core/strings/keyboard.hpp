@@ -53,6 +53,10 @@ struct KeyboardLayout {
     std::array<std::uint8_t, 256> default_third{};
 };
 
+// The signed offset of table `table` (0..4) of group `group`, counted from byte 48; the group's
+// five offsets must lie within the image (group 47 at most).
+std::int32_t keyboard_table_offset(const KeyboardImage& image, std::size_t group, std::size_t table);
+
 // The tables of a keyboard file image. A keyboard of kind 0x0C gets the made-text ids 0x1034,
 // 0x1035 and 0x1036 in entries 26, 27 and 41 of its group's fifth table.
 Result<KeyboardTables> parse_keyboard(const KeyboardImage& image);

@@ -12,6 +12,7 @@
 #include "drive/race_textures.hpp"
 #include "drive/owned_tyre_change.hpp"
 #include "drive/share_marks_cars.hpp"
+#include "drive/split_ranking_set_up.hpp"
 #include "drive/shown_cars.hpp"
 #include "drive/screen_hooks.hpp"
 #include "drive/window_hooks.hpp"
@@ -26,7 +27,6 @@
 #include "strings/language_text.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/race_cells.hpp"
-#include "zelk/base/memory/split_record.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::drive {
@@ -87,10 +87,11 @@ void settle_race_start(RaceWords& race, Session& session, const shell::WindowRec
     }
 }
 
-// The race's split ranking: the course's split count, and each rival's 8-character name from the
-// lexicon (a plain name value's text, or a player's name reference).
+// The race's split ranking: the record the race set-up fills, and each rival's 8-character name
+// from the lexicon (a plain name value's text, or a player's name reference) for the head-up
+// display's split names.
 void join_split_ranking(OwnedRace& owned, Owners& owners) {
-    owned.split_ranking.split_count = owners.session->split_record.read()->u32(sections::split_record::split_count);
+    fill_split_ranking(owned.split_ranking, owners);
     owned.context.split_ranking = &owned.split_ranking;
     if (!owned.texts || !owners.language) return;
     owned.split_ranking.entry_name = [texts = &*owned.texts, language = owners.language.get()](

@@ -56,7 +56,7 @@ struct OwnedRace {
     physics::CarLightingSources lighting{&light_colours};
     // The race's car-to-player table, from the players' cars as the race starts.
     physics::CourseTracking tracking;
-    // The race's split ranking record: the split record's split count as the race starts, the
+    // The race's split ranking record, filled as the race starts (drive::fill_split_ranking), the
     // rivals' names from the lexicon.
     physics::SplitRanking split_ranking;
     // The lexicon the name plates are drawn from; none without a language owner.

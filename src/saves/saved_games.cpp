@@ -12,6 +12,7 @@
 #include "fatal/refuse.hpp"
 #include "zelk/base/memory/range_check.hpp"
 #include "zelk/core/files/paths.hpp"
+#include "zelk/core/menu/player.hpp"
 #include "zelk/core/saves/typed_table.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -80,11 +81,11 @@ Status build_savegame(Owners& owners, const SaveHead& head, const NameRecord& na
         const names_store::NameEntry player_name = names_store::name_entry(owners.players->names, entry - 1);
         system::owner::write(owners.players->players[n],
                              [&](PlayerRecord& r) { r.put_bytes(player_field::name_copy, player_name.all()); });
-        PlayerRecord packed = players_store::record(owners, n);
-        packed.set_u32(player_field::name_slot, names_address + 32 * (entry - 1));
+        // The record goes in as the game's memory holds it: its name slot as the name's address.
+        const menu::player::PlayerBytes packed = menu::player::player_record_for_game(players_store::record(owners, n));
         const std::size_t at = saved_players_at + n * owners::player_record_size;
         ZELK_TRY(check(at, owners::player_record_size, "a saved car"));
-        buffer.write()->put_bytes(at, packed.all());
+        buffer.write()->put_bytes(at, packed);
     }
     const Bytes drivers = drivers_store::to_saved(owners);
     if (drivers.size() > savegame_size - saved_drivers_at) panic("saved drivers longer than their place");

@@ -9,6 +9,7 @@
 #include "menu/flow/start_event.hpp"
 #include "menu/launch/launch_car.hpp"
 #include "menu/launch/then_cell.hpp"
+#include "menu/standings/service_rounds.hpp"
 #include "owners/access.hpp"
 #include "race/launch/race_seed.hpp"
 #include "records/stage_list.hpp"
@@ -183,15 +184,31 @@ flow::StepResult LaunchAnswerer::answer_stage(flow::FlowContext& flow) {
     return std::uint8_t{0};
 }
 
+// The car check before a time trial, as the service round would take each car: the service's
+// time and section opened, each car's figures made afresh, the tune put in, and each car read
+// as the inspection reads it: a car that would be out there ends the launch.
 flow::StepResult LaunchAnswerer::answer_tune(flow::FlowContext& flow) {
     const std::uint32_t count = system::owner::read(flow.menus.events, [](const EventStore& e) { return e.player_count; });
     if (count < 1 || count > launch_players) return Error::bad_input(std::string(flow::player_count_off));
+    system::owner::write(flow.menus.events, [](EventStore& e) {
+        e.time_credit = service_seconds;
+        e.section_open = 1;
+    });
     for (std::uint32_t player = 0; player < count; ++player) {
         system::owner::write(flow.menus.events, [&](EventStore& e) { e.current_player = player; });
+        system::owner::write(flow.owners.players->service, [](ServiceRecord& s) { s.total = 0; });
         ZELK_TRY(cars_store::car_figures_text(flow.owners));
-        if (tune_given(launch_.tune)) ZELK_TRY(apply_tune(flow, launch_.tune, player));
-        ZELK_TRY(set_entry(flow.owners, player, players_store::entry_running));
+        flow.owners.screens->state_store.write()->repairs_running = 0;
+        if (tune_given(launch_.tune)) {
+            if (player > 3) return Error::bad_input("a tune for a player that is not there");
+            ZELK_TRY(apply_tune(flow, launch_.tune, player));
+        }
+        if (player > 3) return Error::bad_input("a current player past 3 or missing");
+        const bool out = state_store::inspect_current_player(flow.owners) < 100;
+        ZELK_TRY(set_entry(flow.owners, player, out ? players_store::entry_out : players_store::entry_running));
+        if (out) return Error::bad_input("a launched time trial's car is out at the inspection");
     }
+    system::owner::write(flow.menus.events, [](EventStore& e) { e.at_service = 0; });
     return std::uint8_t{0};
 }
 
@@ -203,6 +220,10 @@ flow::StepResult LaunchAnswerer::answer_race(flow::FlowContext& flow, const flow
 }
 
 flow::StepResult run_launched_event(flow::FlowContext& flow, const Launch& launch, const ChosenStage& stage) {
+    // A single rally past two players is the split screen of three or four, which takes no other
+    // count, whatever the command line let through.
+    if (launch.mode != LaunchMode::TimeTrial && (launch.players == 0 || launch.players > launch_players))
+        return Error::bad_input("a split screen of other than three or four players");
     LaunchAnswerer answerer(launch, stage);
     flow::StepAnswerer* kept = flow.answerer;
     flow.answerer = &answerer;

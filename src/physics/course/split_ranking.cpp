@@ -19,7 +19,6 @@ constexpr std::size_t league_words = 322;
 constexpr std::size_t league_row_words = 160;
 constexpr std::size_t compared_word = 177;
 constexpr std::size_t mode2_place_at = 1436;  // of a car block
-constexpr std::uint32_t default_logos = 23;
 constexpr std::int32_t ranking_none = 0, ranking_field = 1, ranking_mode2 = 2, ranking_league = 3, no_split_work = 4;
 
 Error split_ranking_refusal(std::string_view text) {
@@ -70,19 +69,28 @@ std::uint32_t name_value(const FieldName& entry) {
     return entry[4] | (entry[5] << 8) | (entry[6] << 16) | (static_cast<std::uint32_t>(entry[7]) << 24);
 }
 
+plain_run::RankingTable race_field(const SplitRanking& ranking) {
+    if (!ranking.driver_table_on) return plain_run::default_ranking_table();
+    plain_run::RankingTable field;
+    for (std::size_t i = 0; i < field_size; ++i) {
+        const FieldDriver& driver = ranking.driver_table[i];
+        field[i] = {driver.name, driver.logo, driver.stage_time};
+    }
+    return field;
+}
+
+void take_field(SplitRanking& r, const plain_run::RankingTable& field) {
+    for (std::size_t i = 0; i < field_size; ++i) {
+        r.field_names[i] = field_name(field[i].first);
+        r.field_logos[i] = field[i].second;
+        r.field_stage_times[i] = field[i].third;
+    }
+}
+
 Status rank_in_field(SplitRanking& r, SplitCar& car) {
     const std::uint32_t s = car.split, n = r.split_count;
     if (s > split_ranking_split_room || n > split_ranking_split_room || n == 0) return split_ranking_refusal(split_or_count_past);
-    for (std::size_t i = 0; i < field_size; ++i) {
-        const FieldDriver driver =
-            r.driver_table_on ? r.driver_table[i]
-                              : FieldDriver{default_name_text + static_cast<std::uint32_t>(i),
-                                            static_cast<std::uint32_t>(i % default_logos),
-                                            12000 + 1000 * static_cast<std::uint32_t>(i)};
-        r.field_names[i] = field_name(driver.name);
-        r.field_logos[i] = driver.logo;
-        r.field_stage_times[i] = driver.stage_time;
-    }
+    take_field(r, race_field(r));
     for (std::size_t k = gaps::place; k <= gaps::logo_behind; ++k) car.gaps[k] = no_rival;
     r.name_behind = r.name_ahead = std::string(8, ' ');
 

@@ -12,14 +12,14 @@
 
 #include "physics/step.hpp"
 #include "zelk/base/error.hpp"
+#include "zelk/base/memory/plain_run.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 
 namespace zelk::physics {
 
-inline constexpr std::size_t field_size = 90;
+inline constexpr std::size_t field_size = plain_run::ranking_entries;
 inline constexpr std::size_t league_records = 10;
 inline constexpr std::uint32_t player_name_base = 0x755784;  // + 32 k: player k's name
-inline constexpr std::uint32_t default_name_text = 1445;
 inline constexpr std::int32_t no_rival = -1;
 inline constexpr std::int32_t league_far = 999999;
 
@@ -53,9 +53,8 @@ std::uint32_t name_value(const FieldName& entry);
 // The race's split ranking record, one a race, held with the race's records from its start: the
 // race's ranking mode, the ranking record, the league record's words that are not the rows, the
 // result record's split times of cars 0 to 3, the head-up display's two split names and the name
-// lookup of the texts. The split count is the split record's as the race starts. No game data
-// gives the ranking mode or the reference split times: a race ranks nothing (mode 0) unless its
-// caller sets them.
+// lookup of the texts. The race's set-up fills the mode, the reference split times, the field and
+// the split count before the first car step (drive::fill_split_ranking); as made, it ranks nothing.
 struct SplitRanking {
     std::int32_t ranking_mode = 0;  // 0 none, 1 the field, 2 mode-2 places, 3 the league, 4+ no split work
     bool driver_table_on = false;   // the race's driver table feeds the field
@@ -81,6 +80,12 @@ struct SplitCar {
     std::int32_t mode2_place = 0;  // of the first car block
     std::array<std::int32_t, gaps::count> gaps{};
 };
+
+// The race's field of 90 as (name value, logo, stage time) entries: the race's driver table when
+// its flag is set, else the ranking table's default field.
+plain_run::RankingTable race_field(const SplitRanking& ranking);
+// The field's names, logos and stage times stored in the record.
+void take_field(SplitRanking& ranking, const plain_run::RankingTable& field);
 
 // The field of 90 (mode 1).
 Status rank_in_field(SplitRanking& ranking, SplitCar& car);

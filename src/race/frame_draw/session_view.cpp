@@ -121,7 +121,7 @@ std::uint32_t views_game_mode(std::uint32_t game_mode, bool networked) {
 RaceRecordWords race_record_words(Session& session) {
     namespace sc = settings_cell;
     const auto settings = owner_shared::settings::read(session);
-    return {settings->u32(sc::shine_switch),  settings->u32(sc::view_kind),      settings->u32(sc::view_mode),
+    return {settings->u32(sc::reflections),   settings->u32(sc::view_kind),      settings->u32(sc::view_mode),
             settings->u32(sc::car_shadow),    settings->i32(sc::shine_distance), settings->u32(sc::gauge_word),
             settings->u8(sc::skids_off) != 0};
 }

@@ -60,8 +60,9 @@ struct SessionViews {
     SessionViews();
 };
 
-// The race settings' words that a view's objects and cars are drawn with: the shine switch, the
-// view kind and view mode, the car-shadow setting, the shine distance and the gauge word.
+// The race settings' words that a view's objects and cars are drawn with: the shine switch (the
+// reflections setting), the view kind and view mode, the car-shadow setting, the shine distance
+// and the gauge word.
 struct RaceRecordWords {
     std::uint32_t shine_switch = 0, view_kind = 0, view_mode = 0;
     std::uint32_t car_shadow = 0;  // the car-shadow setting: the cars cast their shadows on the course

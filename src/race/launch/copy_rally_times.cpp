@@ -23,7 +23,7 @@ namespace row {
 constexpr std::size_t driver_5 = 8, driver_6 = 16, time = 20, checkpoints = 92;
 }
 namespace entry {
-constexpr std::size_t driver_5 = 4, driver_6 = 8, time = 12, checkpoints = 16;
+constexpr std::size_t driver_5 = 4, driver_6 = 8, time = start_entry_time, checkpoints = 16;
 }
 constexpr std::size_t checkpoint_count = 16;
 

@@ -29,7 +29,7 @@ namespace {
 
 namespace hd = replay_v2::header;
 
-constexpr std::uint32_t replay_playing = 2;
+constexpr std::uint32_t replay_playing = sections::replay_mode::playing;
 constexpr std::size_t replay_name_size = 32;
 
 replay_v2::ReplayCell& cell_of(Owners& owners) { return *owners.saves->replay_cell; }

@@ -171,7 +171,7 @@ struct ObjectScene {
     std::uint8_t points_flag = 1;  // 0: the point tables hold no records
     std::uint8_t wide = 0;         // the display record's wide flag
     std::uint32_t display_word = 0;
-    std::uint32_t shine_switch = 0;  // the race settings'
+    std::uint32_t shine_switch = 0;  // the race settings' reflections word
     std::uint32_t light_switch = 0;  // the view work block's
     std::array<std::array<std::uint32_t, 3>, 2> dark_lit{};  // dark and lit colour: high, middle, low channels
     float view_minimum = 0.0f;     // the physics constants' float at byte 116

@@ -88,11 +88,46 @@ TEST_F(OwnedRaceTest, EachRaceHasItsOwnSplitRankingAndAFreshRaceCamera) {
     auto owned = owned_race(owners, [] {});
     ASSERT_EQ(owned->context.split_ranking, &owned->split_ranking);
     EXPECT_EQ(owned->split_ranking.split_count, 5u);
-    EXPECT_EQ(owned->split_ranking.ranking_mode, 0) << "no game data asks for a ranking";
+    EXPECT_EQ(owned->split_ranking.ranking_mode, 1) << "a single rally ranks against the field";
+    // Without a best line, or a best time in the start entries, every split takes the whole of
+    // the field leader's time.
+    for (std::size_t s = 0; s < 5; ++s) EXPECT_EQ(owned->split_ranking.reference_split_times[s], 12000u) << s;
+    EXPECT_EQ(owned->split_ranking.reference_split_times[5], 0u);
     const auto camera = session().race.race_camera.read();
     EXPECT_EQ(camera->work.zoom_word, 0);
     EXPECT_EQ(camera->words.seed, 0u);
     EXPECT_EQ(camera->work.default_zoom, 384.0f);
+}
+
+// The race's ranking mode as its cells set it when the race starts: the league switch ranks
+// against the league, the arcade (game mode 2) takes the place kept in the first car block, the
+// credits race ranks nothing, and every other race ranks against the field, whose names, logos
+// and stage times the record holds from the start. A replay playing back ranks as its race did.
+TEST_F(OwnedRaceTest, TheRaceStartSetsTheRankingModeFromTheRaceCells) {
+    namespace sc = race::settings_cell;
+    struct Case {
+        std::uint32_t league, game_mode, replay_mode;
+        std::uint8_t credits;
+        std::int32_t mode;
+    };
+    for (const Case c : {Case{0, 0, 0, 0, 1}, Case{0, 1, 1, 0, 1}, Case{0, 3, 0, 0, 1}, Case{1, 1, 0, 0, 3},
+                         Case{1, 2, 0, 0, 3}, Case{0, 2, 0, 0, 2}, Case{0, 1, 2, 0, 1}, Case{1, 2, 2, 0, 3},
+                         Case{0, 1, 0, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.league << " " << c.game_mode << " " << c.replay_mode << " " << int{c.credits});
+        {
+            auto settings = race::owner_shared::settings::write(session());
+            settings->set_u32(sc::league, c.league);
+            settings->set_u32(sc::game_mode, c.game_mode);
+            settings->set_u8(sc::credits_byte, c.credits);
+        }
+        session().replay_mode.write()->set_u32(sections::replay_mode::mode, c.replay_mode);
+        auto owned = owned_race(owners, [] {});
+        const physics::SplitRanking& ranking = owned->split_ranking;
+        EXPECT_EQ(ranking.ranking_mode, c.mode);
+        EXPECT_EQ(physics::name_value(ranking.field_names[89]), 1534u);
+        EXPECT_EQ(ranking.field_logos[89], 20u);
+        EXPECT_EQ(ranking.field_stage_times[89], 101000u);
+    }
 }
 
 // The race takes the display options as it starts: the frame's view settings, its blend of smooth

@@ -50,6 +50,11 @@
 #include "race/frame_draw/session_view.hpp"
 #include "scene/course/course_prefs.hpp"
 #include "race/set_up/race_words.hpp"
+#include "race/launch/settings_copy.hpp"
+#include "saves/paired_switches.hpp"
+#include "menu_state/menu_owner.hpp"
+#include "zelk/core/race/race_tables.hpp"
+#include "strings/split_name.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
@@ -68,6 +73,16 @@ void ready_race(Owners& owners) {
     level = std::make_unique<race::OwnedLevel>();
     const Status ready = test::ready_folder_race(owners, *level, demo());
     ASSERT_TRUE(ready.ok()) << ready.error().text;
+}
+
+// The race's settings as a race from the menus takes them, before the level is readied: the
+// options store's switches into the front end's words (as reading the options does), then the
+// settings copy from the front end into the race, with the start entries behind the league.
+void take_front_end_settings(Owners& owners) {
+    saves::follow_paired_switches(owners);
+    const Status copied =
+        race::settings_copy::copy_settings_in(*owners.session, 0, owners.saves->best_times_store->table(0));
+    ASSERT_TRUE(copied.ok()) << copied.error().text;
 }
 
 class FolderRace : public InDemoFolder {
@@ -169,14 +184,16 @@ std::array<std::size_t, 2> pixels_near(std::span<const std::uint32_t> pixels,
 // With ZELK_FAN_HASH set, every drawn race frame logs the fan hash of its scene, once. With the
 // car-shadow setting on, each view lays the car's shadow on the course under it: its fans join
 // the scene, and with the course's shadow alpha set the frames only darken where they fall. With
-// the shine switch on in both races, the car's shiny body shows its sphere map: across the view
-// its faces take both colours of the shine texture, which no other picture of the stage holds.
+// the options' reflections switch on in both races, the car's shiny body shows its sphere map:
+// across the view its faces take both colours of the shine texture, which no other picture of
+// the stage holds.
 TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
     // The switch is read once, at the process's first drawing, and the fan hash lines count on
     // across the process: the races run in a fresh program of their own.
     zelk::test::in_fresh_program([&] {
         ::setenv("ZELK_FAN_HASH", "1", 1);  // read once, at the process's first drawing
         constexpr std::uint32_t no_gear_choice = 14u << 8, camera_key = 0x20;
+        constexpr std::size_t reflections_option = 7;  // the options store's word of the switch
         RaceRunSettings settings = race_of(30, 1);
         settings.seconds = 3;
         settings.screen_width = 320;
@@ -210,12 +227,11 @@ TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
                 shaded_frames += darker;
             };
             s.prepare = [on](Owners& owners) {
+                // The options' reflections switch on, as the graphics page leaves it.
+                (*owners.screens->options_store.write())[reflections_option] = 1;
+                take_front_end_settings(owners);
                 ready_race(owners);
-                {
-                    auto race_settings = race::owner_shared::settings::write(*owners.session);
-                    race_settings->set_u32(race::settings_cell::car_shadow, on);
-                    race_settings->set_u32(race::settings_cell::shine_switch, 1);
-                }
+                race::owner_shared::settings::write(*owners.session)->set_u32(race::settings_cell::car_shadow, on);
                 // The demo course's prefs leave the shadow's alpha at 0, which lays its fans unseen.
                 session::write(owners.session->scene_vars)->set_u32(race::prefs::shadow_alpha, 200);
             };
@@ -540,20 +556,35 @@ TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
 // load lists the line's checkpoint faces after its start face, the car crosses them one at a time
 // in the stage's order, seconds apart (a split taken is not the finish), and finishes only on the
 // finish line, the one before the stop board that closes the list; then the race ends by itself.
-// Each split taken is ranked against the field of ninety: with every reference split time at the
-// finish's, the field's estimates are their stage times (two minutes on), so the car leads it at
-// every split, the field's first driver behind by its lead.
+// The race set-up ranks each split taken against the field of ninety: the stage has no best time
+// in the start entries, so the reference run is the field's leader (two minutes), reaching each
+// split at its share of the distance to the finish along the best line. The car's place at a split
+// lies between the estimates of its rivals ahead and behind, whose names the head-up display's
+// split names give; the car, much faster than two minutes, leads the field at the finish.
 TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) {
     RaceRunSettings settings = race_of(30, 1);
     settings.seconds = 80;
     settings.may_end = true;
     Owners* raced = nullptr;
-    physics::SplitRanking* ranking = nullptr;
-    settings.race_made = [&ranking](drive::OwnedRace& race) {
+    physics::SplitRanking* ranking = nullptr;  // while the race lives
+    std::int32_t mode = -1;
+    std::uint32_t split_count = 0;
+    std::array<std::uint32_t, 64> reference{};
+    settings.race_made = [&](drive::OwnedRace& race) {
         ranking = race.context.split_ranking;
         ASSERT_NE(ranking, nullptr);
-        ranking->ranking_mode = 1;
-        ranking->reference_split_times.fill(5000);
+        mode = ranking->ranking_mode;
+        split_count = ranking->split_count;
+        reference = ranking->reference_split_times;
+    };
+    // The text a driver's name value stands for, cut or filled to the split names' eight letters.
+    const auto name_text = [&](std::int32_t value) {
+        const auto text = rank_split_time::split_name(string_table::TextContext{raced->language->strings},
+                                                      *raced->language, {true, std::uint64_t{static_cast<std::uint32_t>(value)} << 32 | 1});
+        EXPECT_TRUE(text.ok());
+        std::string name = text.ok() ? text.value() : "";
+        name.resize(8, ' ');
+        return name;
     };
     std::vector<std::int32_t> split_list;
     settings.prepare = [&](Owners& owners) {
@@ -570,7 +601,9 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
         std::int32_t race_time;
         bool finished;
         std::array<std::int32_t, physics::gaps::count> gaps;
-        std::string name_behind;
+        std::array<std::uint32_t, physics::field_size> estimates;
+        std::string name_ahead, name_behind;
+        std::string text_ahead, text_behind;  // the lexicon's texts of the rivals' names
     };
     std::vector<Taken> taken;
     std::uint32_t counted = 0;
@@ -584,8 +617,11 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
         counted = car->u32(pc::splits_counted);
         std::array<std::int32_t, physics::gaps::count> gaps{};
         for (std::size_t k = 0; k < gaps.size(); ++k) gaps[k] = car->i32(physics::car::split_field_word + 4 * k);
+        namespace g = physics::gaps;
         taken.push_back({counted, car->u32(pc::checkpoint), car->i32(pc::race_time), finished, gaps,
-                         ranking->name_behind});
+                         ranking->field_split_times, ranking->name_ahead, ranking->name_behind,
+                         gaps[g::name_ahead] > 0 ? name_text(gaps[g::name_ahead]) : "",
+                         gaps[g::name_behind] > 0 ? name_text(gaps[g::name_behind]) : ""});
     };
     const RaceRunResult run = run_race(settings);
     ASSERT_EQ(split_list, (std::vector<std::int32_t>{4, 6, 8, 10, 12, 14}))
@@ -593,28 +629,157 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
     EXPECT_TRUE(run.ended) << "the car finished the stage";
     EXPECT_FALSE(finished_early);
     ASSERT_EQ(taken.size(), split_list.size() - 1) << "every line up to the finish, each taken once";
+    EXPECT_EQ(mode, 1) << "a single rally ranks against the field";
+    EXPECT_EQ(split_count, split_list.size() - 1);
+    const std::uint32_t finish_time = reference[taken.size() - 1];
+    EXPECT_EQ(finish_time, 12000u) << "the field's leader's stage time";
     for (std::size_t k = 0; k < taken.size(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(taken[k].splits, k + 1);
-        EXPECT_EQ(taken[k].checkpoint, static_cast<std::uint32_t>(split_list[k])) << "crossed in the stage's order";
-        EXPECT_EQ(taken[k].finished, k + 1 == taken.size()) << "only the finish line finishes the car";
+        const Taken& t = taken[k];
+        EXPECT_EQ(t.splits, k + 1);
+        EXPECT_EQ(t.checkpoint, static_cast<std::uint32_t>(split_list[k])) << "crossed in the stage's order";
+        EXPECT_EQ(t.finished, k + 1 == taken.size()) << "only the finish line finishes the car";
         if (k > 0) {
-            EXPECT_GT(taken[k].race_time - taken[k - 1].race_time, 300) << "seconds of road between";
+            EXPECT_GT(t.race_time - taken[k - 1].race_time, 300) << "seconds of road between";
+            EXPECT_GT(reference[k], reference[k - 1]) << "the line runs on to the finish";
         }
+        EXPECT_NEAR(t.estimates[0], 12000.0 * reference[k] / finish_time, 12.0) << "the leader's estimate by the share";
         namespace g = physics::gaps;
-        const auto& gaps = taken[k].gaps;
-        EXPECT_EQ(gaps[g::place], 1) << "ahead of the whole field";
-        EXPECT_EQ(gaps[g::time_ahead], -1);
-        EXPECT_EQ(gaps[g::logo_ahead], -1);
-        const std::int32_t ranked_at = 12000 - gaps[g::time_behind] / 10;  // the race time ranked
-        EXPECT_EQ(gaps[g::time_behind] % 10, 0);
-        EXPECT_LE(ranked_at, taken[k].race_time);
-        EXPECT_GE(ranked_at, taken[k].race_time - 4) << "ranked in the turn's steps";
-        EXPECT_EQ(gaps[g::logo_behind], 0);
-        EXPECT_EQ(gaps[g::name_behind], 1445) << "the field's first driver";
-        EXPECT_EQ(taken[k].name_behind.size(), 8u);
+        const auto& gaps = t.gaps;
+        const std::int32_t place = gaps[g::place];
+        ASSERT_GE(place, 1);
+        ASSERT_LE(place, 90);
+        // The race time the ranking took, from the rival behind, or else from the rival ahead.
+        const std::int32_t ranked_at =
+            place < 90 ? static_cast<std::int32_t>(t.estimates[place - 1]) - gaps[g::time_behind] / 10
+                       : static_cast<std::int32_t>(t.estimates[place - 2]) + gaps[g::time_ahead] / 10;
+        EXPECT_LE(ranked_at, t.race_time);
+        EXPECT_GE(ranked_at, t.race_time - 4) << "ranked in the turn's steps";
+        if (place > 1) {
+            EXPECT_EQ(gaps[g::time_ahead], (ranked_at - static_cast<std::int32_t>(t.estimates[place - 2])) * 10);
+            EXPECT_GT(gaps[g::time_ahead], 0) << "the rival ahead is ahead";
+            EXPECT_EQ(gaps[g::name_ahead], 1445 + place - 2);
+            EXPECT_EQ(t.name_ahead, t.text_ahead) << "the split name ahead";
+        } else {
+            EXPECT_EQ(gaps[g::time_ahead], -1);
+            EXPECT_EQ(t.name_ahead, std::string(8, ' '));
+        }
+        if (place < 90) {
+            EXPECT_GE(gaps[g::time_behind], 0) << "the rival behind is not ahead";
+            EXPECT_EQ(gaps[g::logo_behind], (place - 1) % 23);
+            EXPECT_EQ(gaps[g::name_behind], 1445 + place - 1);
+            EXPECT_EQ(t.name_behind, t.text_behind) << "the split name behind";
+        }
     }
+    EXPECT_EQ(taken.back().gaps[physics::gaps::place], 1) << "ahead of the whole field at the finish";
     EXPECT_LT(taken.front().race_time, 300) << "the start line lies just ahead of the grid";
+}
+
+// The field's ranking writes only the car's split words: its place at each split, which it notes
+// among its split times, and the gaps. A race that ranks nothing drives the same stage in every
+// other word of the car's block, turn by turn.
+TEST_F(FolderRace, RankingTheSplitsChangesOnlyTheCarsSplitWords) {
+    std::array<std::vector<std::vector<std::uint8_t>>, 2> blocks;
+    for (std::size_t run = 0; run < blocks.size(); ++run) {
+        Owners* raced = nullptr;
+        RaceRunSettings settings = watched_race(raced, 14);
+        if (run == 1)
+            settings.race_made = [](drive::OwnedRace& race) {
+                ASSERT_EQ(race.split_ranking.ranking_mode, 1);
+                race.split_ranking.ranking_mode = 0;
+            };
+        settings.each_turn = [&, run](std::uint32_t) {
+            const auto cars = race::blocks_store::car_blocks_ref(*raced->session);
+            blocks[run].emplace_back(cars->data(), cars->data() + blocks::car_size);
+        };
+        run_race(settings);
+    }
+    ASSERT_EQ(blocks[0].size(), blocks[1].size());
+    const auto split_word = [](std::size_t at) {
+        return (at >= physics::car::split_entries && at < physics::car::split_entries + 16 * 4) ||
+               (at >= physics::car::split_field_word && at < physics::car::split_field_word + 4 * physics::gaps::count);
+    };
+    std::size_t turns_apart = 0;
+    for (std::size_t turn = 0; turn < blocks[0].size(); ++turn) {
+        bool apart = false;
+        for (std::size_t at = 0; at < blocks::car_size; at += 4) {
+            if (std::memcmp(&blocks[0][turn][at], &blocks[1][turn][at], 4) == 0) continue;
+            apart = true;
+            EXPECT_TRUE(split_word(at)) << "turn " << turn << ", byte " << at;
+        }
+        turns_apart += apart;
+    }
+    EXPECT_GT(turns_apart, 0u) << "a split is ranked within the race";
+}
+
+// With the league switch on, the settings copy takes the ten league records from the start
+// entries and the race set-up ranks each split against them: five records faster than the car at
+// every split and five slower place it sixth, between the fastest of the slower (behind) and the
+// slowest of the faster (ahead), whose names stand in the logo words. The time compared goes to
+// the league's compared-time word and to car 0's result record.
+TEST_F(FolderRace, ALeagueRaceRanksEachSplitAgainstTheLeaguesRecords) {
+    RaceRunSettings settings = race_of(30, 1);
+    settings.seconds = 40;
+    Owners* raced = nullptr;
+    physics::SplitRanking* ranking = nullptr;  // while the race lives
+    std::int32_t mode = -1;
+    settings.race_made = [&](drive::OwnedRace& race) {
+        ranking = race.context.split_ranking;
+        mode = ranking->ranking_mode;
+    };
+    constexpr std::int32_t slow = 20000, first_name = 1460;
+    settings.prepare = [&](Owners& owners) {
+        raced = &owners;
+        saves::TypedTable& starts = owners.saves->best_times_store->table(0);
+        memory::MemoryListState list;
+        ASSERT_TRUE(starts.create_at_size(list, race::start_entry_count * race::start_entry_size).ok());
+        ASSERT_TRUE(starts.with_records([](saves::TableRecords& entries) {
+                              for (std::int32_t c = 0; c < 10; ++c) {
+                                  auto put = [&](std::size_t at, std::int32_t value) {
+                                      std::memcpy(entries.record(static_cast<std::size_t>(c)).data() + at, &value, 4);
+                                  };
+                                  put(8, first_name + c);
+                                  for (std::size_t k = 0; k < 16; ++k) put(16 + 4 * k, c < 5 ? 1 + c : slow + c);
+                              }
+                          }).ok());
+        owners.session->race.state.write()->set_u32(race::state_cell::league, 1);
+        take_front_end_settings(owners);
+        ready_race(owners);
+    };
+    struct Taken {
+        std::uint32_t split;
+        std::int32_t race_time;
+        std::array<std::int32_t, physics::gaps::count> gaps;
+        std::uint32_t compared, result_time;
+    };
+    std::vector<Taken> taken;
+    std::uint32_t counted = 0;
+    settings.each_turn = [&](std::uint32_t) {
+        namespace pc = physics::car;
+        const auto car = race::blocks_store::car_blocks_ref(*raced->session);
+        if (car->u32(pc::splits_counted) == counted) return;
+        counted = car->u32(pc::splits_counted);
+        std::array<std::int32_t, physics::gaps::count> gaps{};
+        for (std::size_t k = 0; k < gaps.size(); ++k) gaps[k] = car->i32(physics::car::split_field_word + 4 * k);
+        taken.push_back({counted - 1, car->i32(pc::race_time), gaps, ranking->league_tail[177 - 160],
+                         ranking->result_split_times[0][counted - 1]});
+    };
+    run_race(settings);
+    EXPECT_EQ(mode, 3);
+    ASSERT_GE(taken.size(), 2u) << "the start line and a split";
+    for (const Taken& t : taken) {
+        SCOPED_TRACE(t.split);
+        namespace g = physics::gaps;
+        const auto compared = static_cast<std::int32_t>(t.compared);
+        EXPECT_LE(compared, t.race_time);
+        EXPECT_GE(compared, t.race_time - 4) << "ranked in the turn's steps";
+        EXPECT_EQ(t.result_time, t.compared);
+        EXPECT_EQ(t.gaps[g::place], 6);
+        EXPECT_EQ(t.gaps[g::time_ahead], -(compared - 5) * 10) << "the slowest of the faster records";
+        EXPECT_EQ(t.gaps[g::time_behind], (compared - slow - 5) * 10) << "the fastest of the slower";
+        EXPECT_EQ(t.gaps[g::logo_ahead], first_name + 4);
+        EXPECT_EQ(t.gaps[g::logo_behind], first_name + 5);
+    }
 }
 
 struct PartsSeenFalling {

@@ -2,7 +2,7 @@
 // (camera view 4, the player's `view` setting), which stands behind the car and over it, looking
 // along it; the kept frame shows the car's body, painted in the two colours of its plate, in the
 // middle of the view and nowhere beside it. The same race watched from in the car (view 0) does
-// not draw the player's own car.
+// not draw the player's own car. With the options' reflections switch on, the car's body shines.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kept_frame.hpp"
 #include "zelk/test/game_folder.hpp"
@@ -20,14 +21,15 @@ namespace {
 // Texels come through the frame's colour conversion a step or so off.
 constexpr int paint_slack = 3;
 
-bool near(const Rgb& rgb, const std::array<std::uint8_t, 3>& paint) {
+bool near(const Rgb& rgb, const std::array<std::uint8_t, 3>& paint, int slack) {
     for (std::size_t c = 0; c < 3; ++c)
-        if (std::abs(rgb[c] - int{paint[c]}) > paint_slack) return false;
+        if (std::abs(rgb[c] - int{paint[c]}) > slack) return false;
     return true;
 }
 
-double paint_share(const Frame& frame, const Box& box, const std::array<std::uint8_t, 3>& paint) {
-    return share_in(frame, box, [&](const Rgb& rgb) { return near(rgb, paint); });
+double paint_share(const Frame& frame, const Box& box, const std::array<std::uint8_t, 3>& paint,
+                   int slack = paint_slack) {
+    return share_in(frame, box, [&](const Rgb& rgb) { return near(rgb, paint, slack); });
 }
 
 // The car's back, about 6 m ahead and a little under the view, fills the middle of the frame from
@@ -44,6 +46,41 @@ TEST(WholeRaceCar, TheChaseViewShowsTheCarsPaintInTheMiddleOfTheView) {
         // The body's squares take the two colours in turn: each covers a good part of its back.
         EXPECT_GT(paint_share(frame, car_back, paint), 0.3);
         for (const Box& box : beside) EXPECT_EQ(paint_share(frame, box, paint), 0.0) << box.piece;
+    }
+}
+
+// The demo folder's options with the graphics page's reflections switch (word 7 of the switches
+// the options file keeps) set as given.
+std::string options_with_reflections(bool on) {
+    std::string options = demo_options(false);
+    constexpr std::string_view head = "switches = [";
+    std::size_t at = options.find(head);
+    EXPECT_NE(at, std::string::npos) << options;
+    if (at == std::string::npos) return options;
+    at += head.size();
+    for (int word = 0; word < 7; ++word) at = options.find(", ", at) + 2;
+    options.replace(at, options.find_first_of(",]", at) - at, on ? "1" : "0");
+    return options;
+}
+
+// The player turns reflections on in the options, as the graphics page leaves them in the options
+// file: the car's shiny body takes the shine texture's sphere map in place of its paint. Its back
+// faces the chase view square on, so its normal points at the sphere map's middle, where the
+// texture's quarters of two colours meet: the back shows their even mix, filtered from both (the
+// light and the filtering move it a few steps), and none of its paint. With the switch off the back shows its paint and nothing of the shine.
+TEST(WholeRaceCar, TheReflectionsOptionMakesTheCarsBodyShine) {
+    const auto& shine = demo_folder().shine_colours;
+    std::array<std::uint8_t, 3> mix{};
+    for (std::size_t c = 0; c < 3; ++c) mix[c] = static_cast<std::uint8_t>((shine[0][c] + shine[1][c]) / 2);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "reflections on" : "reflections off");
+        const Frame frame = race_frame(options_with_reflections(on));
+        EXPECT_EQ(paint_share(frame, car_back, mix, 8) > 0.3, on) << "the shine's colours mixed on the back";
+        for (const auto& paint : demo_folder().car_paint)
+            EXPECT_EQ(paint_share(frame, car_back, paint) > 0.3, !on) << "the paint";
+        if (!on) {
+            for (const auto& colour : shine) EXPECT_EQ(paint_share(frame, car_back, colour, 40), 0.0);
+        }
     }
 }
 

@@ -73,8 +73,8 @@ constexpr std::uint32_t car_paint_square = 32;
 constexpr std::array<std::array<std::uint8_t, 3>, 2> car_paint{{{240, 200, 40}, {30, 30, 120}}};
 // The shine texture (texture slot 135, the last entry the preferences' third picture list gives a
 // slot): quarters of two colours no other picture of the stage holds, so that a shiny face shows
-// where its sphere map reaches. The car's body faces shine at full strength while the shine
-// switch is on (it is off unless a race turns it on).
+// where its sphere map reaches. The car's body faces shine at full strength while the options'
+// reflections switch is on.
 constexpr std::uint32_t shine_texture = 130;
 constexpr std::array<std::array<std::uint8_t, 3>, 2> shine_colours{{{250, 20, 20}, {20, 250, 20}}};
 constexpr std::uint32_t car_shine_level = 255;

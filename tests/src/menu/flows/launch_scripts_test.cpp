@@ -120,6 +120,77 @@ void run_time_trial(test::FlowHarness& trial, bool tuned) {
 TEST_F(LaunchScript, ATimeTrialWithoutTuneSwitchesWritesNoTuneLine) { run_time_trial(h, false); }
 TEST_F(LaunchScript, ATimeTrialsTuneGoesIntoThePlayersSetUp) { run_time_trial(h, true); }
 
+// The car check before a launched time trial reads each car as the inspection does: a car that
+// would be put out there (a scored 99) ends the launch before any race, a whole car (100) races;
+// each player is checked in turn, and the service's time and open section are set for it.
+struct TrialCheckCase {
+    std::uint32_t players;
+    std::int32_t damage_of_player_0, damage_of_player_1;
+    bool races;
+    std::uint32_t entry_0, entry_1;  // the players' entries after the check
+};
+
+TEST(LaunchScriptCarCheck, ATimeTrialsCarCheckPutsOutACarTheInspectionWould) {
+    const TrialCheckCase cases[] = {
+        {1, 5, 0, false, players_store::entry_out, 0},
+        {1, 0, 0, true, players_store::entry_running, 0},
+        {2, 0, 5, false, players_store::entry_running, players_store::entry_out},
+        {2, 0, 0, true, players_store::entry_running, players_store::entry_running},
+    };
+    for (const TrialCheckCase& c : cases) {
+        SCOPED_TRACE(fmt::format("{} players, damage {} and {}", c.players, c.damage_of_player_0, c.damage_of_player_1));
+        test::FlowHarness trial;
+        offer_trial_car(trial);
+        trial.on_loop = [](test::FlowHarness& harness, std::uint8_t) { harness.menu.loop_store.write()->ask_leave = 1; };
+        {
+            auto state = trial.owners.screens->state_store.write();
+            state->inspection_limits[0] = 3;  // item 2 at 3 or more costs one point
+            state->inspection_penalties[0] = 1;
+        }
+        // The cars' damage as the stage before left it, put in as the check begins (the event's
+        // opening steps give each chosen car a fresh record).
+        trial.on_step = [&c](test::FlowHarness& harness, std::uint8_t kind) {
+            if (kind != 62) return;
+            for (const auto& [player, damage] : {std::pair{0u, c.damage_of_player_0}, std::pair{1u, c.damage_of_player_1}})
+                system::owner::write(harness.owners.players->players[player],
+                                     [&](PlayerRecord& r) { r.set_i32(player_field::damage, damage); });
+        };
+        std::vector<SwitchPair> pairs{{"mode", "time-trial"}, {"stage", "1-1"}};
+        if (c.players == 2) pairs.insert(pairs.end(), {{"players", "2"}, {"car2", "1"}});
+        const flow::StepResult ran = run_launched_event(trial.flow, launch_of(pairs), {0, 0, 1});
+        if (c.races) {
+            ASSERT_TRUE(ran) << debug_form(ran.error());
+            EXPECT_EQ(trial.only("race").size(), 1u);
+        } else {
+            ASSERT_FALSE(ran);
+            EXPECT_EQ(ran.error().text, "a launched time trial's car is out at the inspection");
+            EXPECT_TRUE(trial.only("race").empty());
+        }
+        const EventStore event = system::owner::read(trial.menu.events, [](const EventStore& e) { return e; });
+        EXPECT_EQ(event.time_credit, 2700u);
+        EXPECT_EQ(event.section_open, 1u);
+        EXPECT_EQ(players_store::record(trial.owners, 0).u32(player_field::entry), c.entry_0);
+        if (c.players == 2) {
+            EXPECT_EQ(players_store::record(trial.owners, 1).u32(player_field::entry), c.entry_1);
+        }
+        race_then_cell().store(0);
+        (void)race::take_race_seed();
+    }
+}
+
+// A single rally past the four players the split screen takes is refused by the launch itself.
+TEST_F(LaunchScript, ASingleRallyOfAPlayerCountNoScriptTakesIsRefused) {
+    h.offer_car();
+    Launch launch = launch_of({{"stage", "1-1"}});
+    for (const std::uint32_t players : {0u, 5u}) {
+        launch.players = players;
+        const flow::StepResult ran = run(launch, {0, 0, 1});
+        ASSERT_FALSE(ran);
+        EXPECT_EQ(ran.error().text, "a split screen of other than three or four players");
+    }
+    EXPECT_TRUE(h.only("step").empty());
+}
+
 // A time trial of two: both cars and the stage answered, the players who do not race timed out
 // before the stage step, one car check and one race of both.
 TEST_F(LaunchScript, ATimeTrialOfTwoRacesBothAtOnceWithTheOtherPlayersTimesPreset) {

@@ -67,9 +67,12 @@ inline constexpr std::size_t finish_flag_1 = 264;
 inline constexpr std::size_t finish_word_3 = 268;
 inline constexpr std::size_t finish_flag_13 = 272;
 inline constexpr std::size_t finish_fade_on = 276;
-// The words a view's objects and cars are drawn with: the shine switch, the view kind and view
-// mode, the shine distance and the gauge word.
-inline constexpr std::size_t shine_switch = 280;
+// The words a view's objects and cars are drawn with beside the shine switch, which is the
+// reflections word above: the view kind and view mode, the shine distance and the gauge word.
+// Nothing in a race's set-up or its steps gives any of the four a value, so each keeps its first
+// value, 0, in every race: the objects' lamps count the cars as view kind 0 and view mode 0 ask,
+// the cars shine at 261,344/262,144 of their level and the gauge shows its first picture. Byte
+// 280 is free.
 inline constexpr std::size_t view_kind = 284;
 inline constexpr std::size_t view_mode = 288;
 inline constexpr std::size_t shine_distance = 292;  // i32

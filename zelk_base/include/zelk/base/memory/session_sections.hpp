@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/image.hpp"
@@ -40,6 +41,7 @@ inline constexpr std::size_t size = 92;
 
 namespace replay_mode {
 inline constexpr std::size_t mode = 0;
+inline constexpr std::uint32_t recording = 1, playing = 2;  // the mode word's values; 0: none
 inline constexpr std::size_t size = 4;
 }  // namespace replay_mode
 

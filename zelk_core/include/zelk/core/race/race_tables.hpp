@@ -42,6 +42,8 @@ namespace zelk::race {
 
 inline constexpr std::size_t start_entry_count = 90;
 inline constexpr std::size_t start_entry_size = 80;
+// Where a start entry keeps the stage time of the best-time row it was copied from (i32).
+inline constexpr std::size_t start_entry_time = 12;
 
 // The 7,200-byte image of the start entries: each reference as its word, then its 76 bytes.
 saves::Bytes pack_start_entries(const saves::TableRecords& entries);

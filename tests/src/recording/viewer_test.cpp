@@ -194,7 +194,8 @@ TEST_F(ViewerPlay, EscapeOrAClosedWindowLeavesTheRunBeforeAnyStep) {
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "the window closed");
         steps = 0;
-        owners->input->key_tables.lock()->pressed[1] = escape ? 1 : 0;
+        // The play's turn takes the window's keys into the key tables: Escape comes as a tap.
+        owners->input->key_taps[1].store(escape ? 1 : 0);
         context.ops.window_closed = [escape] { return !escape; };
         ASSERT_TRUE(play_frame_range(context, 0, false, 0).ok());
         EXPECT_EQ(steps, 0u);

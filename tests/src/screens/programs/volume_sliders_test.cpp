@@ -89,10 +89,14 @@ TEST(VolumeSliders, TheSwitchChoosesItsTextAndAWrappedVolumeEndsThePage) {
     EXPECT_EQ(*sm::volume_percent((1u << 30) + 1), static_cast<std::int32_t>((((1u << 30) + 1) * 100u) / 64u));
 }
 
+// The general slider is the front end's master volume; the others are the sound settings' own.
 TEST(VolumeSliders, VolumesAreReadInTheKindsOrderFromTheSoundSettings) {
     PageDrawingRig rig;
+    ASSERT_TRUE(rig.owners->audio);
+    rig.owners->audio->front_end_master_volume.store(1);
     system::owner::write(rig.owners->sounds->settings, [](SoundSettings& s) {
-        s.general_volume = 1, s.race_effects_volume = 4, s.codriver_voice_volume = 6, s.engine_volume = 7;
+        s.general_volume = 50;  // kept as stored, never shown
+        s.race_effects_volume = 4, s.codriver_voice_volume = 6, s.engine_volume = 7;
         s.film_volume = 9;
         s.menu_music_level = 2, s.race_music_level = 3, s.menu_voices_volume = 5, s.menu_effects_volume = 8;
         s.music_volume = 60;  // the menu tune's own volume is not the page's level

@@ -28,7 +28,7 @@ struct KeyName {
 };
 constexpr KeyName named_keys[] = {{"Escape", 0x01},    {"Return", 0x1C}, {"BackSpace", 0x0E}, {"Tab", 0x0F},
                                   {"space", 0x39},     {"Up", 0x66},     {"Down", 0x6B},      {"Right", 0x69},
-                                  {"Left", 0x68},      {"minus", 0x0C},  {"equal", 0x0D}};
+                                  {"Left", 0x68},      {"minus", 0x0C},  {"equal", 0x0D},     {"slash", 0x35}};
 // The letter and digit rows of the keyboard, each from its first key code.
 constexpr std::pair<std::uint8_t, std::string_view> key_rows[] = {
     {0x02, "1234567890"}, {0x10, "qwertyuiop"}, {0x1E, "asdfghjkl"}, {0x2C, "zxcvbnm"}};

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "menu_state/menu_looks.hpp"
+
 namespace zelk::menu {
 
 MenuItem item_from_definition(std::uint16_t menu, std::uint16_t index) {
@@ -42,9 +44,13 @@ const ItemDef& definition_of(const MenuItem& item) {
 }
 
 void build_labels(MenusStore& store) {
-    for (InlineSection<Image<label_size>>& label : store.labels) {
-        auto bytes = label.write();
-        for (std::size_t k = 16; k < label_size; ++k) bytes->data()[k] = 0xFF;
+    for (InlineSection<Image<label_size>>& label : store.labels) label.write()->set_u32(label_end_word, label_end);
+    for (std::uint8_t m = 0; m < menu_count; ++m) {
+        auto label = store.labels[static_menu(m).first_label].write();
+        label->set_u32(0, static_cast<std::uint32_t>(title_x));
+        label->set_u32(4, static_cast<std::uint32_t>(title_y));
+        label->set_u32(8, title_typeface);
+        label->set_u32(12, menu_title_text(m));
     }
 }
 

@@ -44,8 +44,11 @@ MenuItem item_from_definition(std::uint16_t menu, std::uint16_t index);
 // Every record in menu order, each from its definition.
 void build_menu_items(MenusStore& store);
 
-// STAND-IN until the menu engine's label data lands: every label list is one label of text 0
-// (no text: nothing is drawn) and its end mark.
+// A label: its x, y, typeface slot and text id, then the word that ends its list (-1).
+inline constexpr std::size_t label_end_word = 16;
+inline constexpr std::uint32_t label_end = 0xFFFFFFFF;
+// The label area as the menus start: each menu's title label at its first label (menu_looks.hpp),
+// every label a list of one ended by its end word; a label no menu starts at has no text.
 void build_labels(MenusStore& store);
 
 // The static definition a record was built from (a menu or index out of range stops the program).

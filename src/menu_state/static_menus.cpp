@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "menu_state/menu_catalogue.hpp"
+#include "menu_state/menu_looks.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::menu {
@@ -19,31 +20,14 @@ const std::array<std::uint16_t, menu_count + 1> menu_item_starts{
 
 namespace {
 
-// The project's own layout of a menu's items: one column of rows under the title, the marker
-// glyph at the box place and the text beside it.
-struct ItemLayout {
-    std::int32_t box_x, first_row, row_step, text_dx;
-    std::uint8_t look, typeface_choice, lit_typeface_choice;
-};
-constexpr ItemLayout item_layout{260, 150, 30, 24, 1, 4, 1};
-
-// A menu's definitions: what the catalogue says its items do, placed by the layout.
+// A menu's definitions: what the catalogue says its items do, with the places, texts and looks
+// the menus' looks give them.
 std::vector<ItemDef> build_list(const CatalogueMenu& entry) {
     std::vector<ItemDef> items = entry.items;
     const std::size_t count = std::size_t{menu_item_starts[entry.number + 1u]} - menu_item_starts[entry.number];
     if (items.size() != count)
         panic(fmt::format("menu {} has {} items in the catalogue and {} records", entry.number, items.size(), count));
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        ItemDef& item = items[k];
-        item.box_x = item_layout.box_x;
-        item.box_y = item_layout.first_row + item_layout.row_step * static_cast<std::int32_t>(k);
-        item.text_x = item.box_x + item_layout.text_dx;
-        item.text_y = item.box_y;
-        item.look = item_layout.look;
-        item.typeface_choice = item_layout.typeface_choice;
-        item.lit_typeface_choice = item_layout.lit_typeface_choice;
-        item.decoration = {0, 0, 0, 0};
-    }
+    give_looks(entry.number, items);
     return items;
 }
 

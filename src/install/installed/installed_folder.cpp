@@ -123,8 +123,13 @@ Result<std::optional<std::string>> normalise_folder(std::string_view typed_text)
     return std::optional<std::string>(tidy_absolute(absolute));
 }
 
+std::string installed_host_folder(std::string installed) {
+    while (installed.size() > 1 && (installed.back() == '\\' || installed.back() == '/')) installed.pop_back();
+    return installed;
+}
+
 Result<bool> normalise_installed_folder(InstallVars& vars) {
-    auto normalised = ZELK_TRY(normalise_folder(vars::text(vars.installed_folder)));
+    auto normalised = ZELK_TRY(normalise_folder(installed_host_folder(vars::text(vars.installed_folder))));
     if (!normalised) return false;
     vars::set_text(vars.normalised_destination, *normalised);
     return true;

@@ -28,6 +28,9 @@ bool needs_installing();
 // or a home-relative text without HOME; an error when the current folder's text is not UTF-8.
 Result<std::optional<std::string>> normalise_folder(std::string_view typed);
 // The installed folder normalised into the normalised destination; whether it was set.
+// The installed folder as a host folder: its game-path form ends in "\", which a host path would
+// take as a part of the last name; that end (and any "/") goes, but a lone root stays.
+std::string installed_host_folder(std::string installed);
 Result<bool> normalise_installed_folder(InstallVars& vars);
 // Sets the destination text (see the installer's destination page).
 void default_destination(InstallVars& vars);

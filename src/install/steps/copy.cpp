@@ -13,6 +13,7 @@
 
 #include "files/open/open_files.hpp"
 #include "files/paths/resolve_path.hpp"
+#include "install/steps/make_folder.hpp"
 #include "zelk/core/files/wildcard.hpp"
 
 namespace zelk::install {
@@ -145,11 +146,6 @@ bool copy_bytes(int in, int out) {
     }
 }
 
-bool exists(const std::string& host) {
-    struct stat status;
-    return ::lstat(host.c_str(), &status) == 0;
-}
-
 }  // namespace
 
 Listing list_host_folder(const std::string& host) {
@@ -236,13 +232,14 @@ CopyResult copy_game_files(const std::string& source, const std::string& destina
         return result;
     }
     for (const std::string& folder : lists.folders) {
-        const std::string target = host_below(destination, folder);
-        if (exists(target)) continue;
-        if (::mkdir(target.c_str(), 0777) != 0 && errno != EEXIST) {
-            result.error = InstallError::folder(target, errno_text(errno));
+        // A folder of the list may lie below one the list does not name ("files\%locale"):
+        // its parents are made with it.
+        const MadeFolder made = make_folder(host_below(destination, folder));
+        if (made.error) {
+            result.error = made.error;
             return result;
         }
-        result.outcome.made.push_back(folder);
+        if (!made.existed) result.outcome.made.push_back(folder);
     }
     const std::uint32_t total = static_cast<std::uint32_t>(lists.files.size());
     std::uint64_t copied = 0;

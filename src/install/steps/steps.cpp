@@ -16,6 +16,7 @@
 #include "files/paths/resolve_path.hpp"
 #include "install/installed/installed_folder.hpp"
 #include "install/steps/config_files.hpp"
+#include "install/steps/make_folder.hpp"
 #include "shell/window/window_follow.hpp"
 #include "zelk/platform/program_log.hpp"
 
@@ -35,23 +36,6 @@ std::string strip_slashes(std::string text) {
 std::string with_slash(std::string text) {
     if (!text.ends_with('/')) text += '/';
     return text;
-}
-
-// Makes the folder and its missing parents; whether it existed before, or the error text.
-Result<bool> make_install_folders(const std::string& folder) {
-    struct stat status;
-    if (::stat(folder.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) return true;
-        return Error::recoverable(fmt::format("\"{}\": not a folder", folder));
-    }
-    for (std::size_t at = 1; at <= folder.size(); ++at) {
-        if (at != folder.size() && folder[at] != '/') continue;
-        const std::string part = folder.substr(0, at);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-            return Error::recoverable(
-                fmt::format("the folder \"{}\": {}", part, files::detail::io_error(errno).text));
-    }
-    return false;
 }
 
 bool destination_usable(std::string_view folder) {
@@ -130,13 +114,12 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
     if (!free) return StepEnd::FolderFailure;
     if (*free < space_needed_kib && vars.skip_space_check == 0) return StepEnd::SpaceFailure;
 
-    auto made = make_install_folders(strip_slashes(destination));
-    if (!made) {
-        if (made.error().kind == ErrorKind::BadInput) return made.error();
-        steps_log("install: " + made.error().text);
+    const MadeFolder made = make_folder(strip_slashes(destination));
+    if (made.error) {
+        steps_log("install: " + made.error->display());
         return StepEnd::FolderFailure;
     }
-    const bool existed = made.value();
+    const bool existed = made.existed;
 
     CopyMark mark(host);
     if (!host.quit()) ZELK_TRY(host.draw_copy_page());

@@ -69,13 +69,8 @@ Status prepare_installer_vars(Owners& owners, install::PageSink& texts) {
     for (std::uint16_t id : default_folder_ids) offered += texts.id_text(id);
     install::vars::set_text(vars.destination, strings::from_windows_1252(offered));
     install::config_files::read_status(vars);
-    if (std::string installed = install::vars::text(vars.installed_folder); !installed.empty()) {
-        // The installed folder is kept in its game-path form, ending in "\"; the destination is
-        // a host folder, where that "\" would be a part of the name and refused by the install.
-        while (installed.size() > 1 && (installed.back() == '\\' || installed.back() == '/'))
-            installed.pop_back();
-        install::vars::set_text(vars.destination, installed);
-    }
+    if (const std::string installed = install::vars::text(vars.installed_folder); !installed.empty())
+        install::vars::set_text(vars.destination, install::installed_host_folder(installed));
     install::default_destination(vars);
     ZELK_TRY(install::installed_folder::check_version(vars));
     if (vars.same_version != 0) {

@@ -13,13 +13,18 @@
 namespace zelk::test {
 namespace championship_walk_test {
 
-// The next stage's screen: the section's title (a text of the demo language, "Text 0" to
-// "Text 9" long) and under it the stage line, "<text 1153> 1/6: <the stage's name>", both ending
-// at x 747 (the stage's name one of the language's four-digit texts: the demo fonts draw every
-// character as the same block, so any of them is found); and the stage's card.
+// The next stage's screen: the section's title (one of the demo language's texts 0 to 9) and
+// under it the stage line, "<text 1153> 1/6: <the stage's name>", both ending
+// at x 747 (the stage's name one of the stages' names); and the stage's card.
 ::testing::AssertionResult next_stage_shown(const ScreenGrab& shot) {
     if (auto card = stage_card_texts_shown(shot); !card) return card;
-    return texts_shown(shot, {{"Text 0", 48, 747, 119, TextAlign::right}, {"Text 1153 1/6: Text 1445", 48, 747, 145, TextAlign::right}});
+    const auto title = [](std::size_t k) { return fmt::format("Text {}", k); };
+    if (!shown_one_of(shot, 10, title, {"", 48, 747, 119, TextAlign::right}))
+        return ::testing::AssertionFailure() << "no section title at (747, 119): " << line_runs(shot, 120);
+    // The stage's place in the rally and its name, one of the 36 stages' names (texts 1000 on).
+    const auto line = [](std::size_t k) { return fmt::format("Text 1153 1/6: Text {}", 1000 + k); };
+    if (shown_one_of(shot, 36, line, {"", 48, 747, 145, TextAlign::right})) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"Text 1153 1/6: \" line with a name at (747, 145): " << line_runs(shot, 146);
 }
 
 TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAndIsLeftForTheMainMenu) {

@@ -24,14 +24,24 @@ constexpr std::int64_t quiet_volume = 40;
 // The game's key code of X, typed for the first key.
 constexpr std::int64_t code_of_x = 0x2D;
 
+// The first player's keys after X is typed for the first: the demo player's others, as the
+// rows show places 1 to 7 and 9 to 11.
+constexpr std::array<std::uint32_t, 10> keys_after_x = [] {
+    std::array<std::uint32_t, 10> codes{};
+    for (std::size_t row = 1; row < 11; ++row) codes[row - 1] = demo_player_keys[row < 8 ? row : row + 1];
+    return codes;
+}();
+
 // The redefine-keys page's key names (typeface 41) in their column at x 460, eleven rows from y
 // 175, 29 apart: each a key's name from the folder's keyboard file (text 1700 + the key's code),
 // the first row's that of the key just typed.
 ::testing::AssertionResult key_names_shown(const ScreenGrab& shot, std::uint32_t typed_code) {
     if (auto typed = texts_shown(shot, {{fmt::format("Text {}", first_key_name + typed_code), 41, 460, 175}}); !typed)
         return typed << " (the typed key's name)";
-    for (std::int32_t row = 1; row < 11; ++row)
-        if (auto named = texts_shown(shot, {{"Text 1700", 41, 460, 175 + 29 * row}}); !named) return named << " (row " << row << ")";
+    for (std::int32_t row = 1; row < 11; ++row) {
+        const std::string name = fmt::format("Text {}", first_key_name + keys_after_x[row - 1]);
+        if (auto named = texts_shown(shot, {{name, 41, 460, 175 + 29 * row}}); !named) return named << " (row " << row << ")";
+    }
     return ::testing::AssertionSuccess();
 }
 

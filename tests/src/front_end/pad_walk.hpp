@@ -33,6 +33,20 @@ struct PadWalk {
     // Made before the game starts: the game's environment loads the pad's library.
     explicit PadWalk(WalkedGame& run) : line(run.folder.path()) { run.environment = line.environment(); }
 
+    // The pad plugged in, the game listing it as a gamepad for the menus, its triggers let go (SDL
+    // reads a virtual trigger at its middle as half pulled).
+    WalkStep plug_in(MenuWalk& walk) {
+        if (!line.ready()) return {"no pipe for the pad's commands"};
+        if (!line.attach(walk_pad_name)) return {"the pad was not plugged in"};
+        if (WalkStep seen =
+                walk.wait(fmt::format("{} appeared; a gamepad for the menus: true", walk_pad_name));
+            !seen)
+            return seen;
+        for (const int trigger : {pad_axis::trigger_left, pad_axis::trigger_right})
+            if (!line.axis(trigger, trigger_released)) return {"the pad's triggers were not let go"};
+        return {};
+    }
+
     // From the main menu: the pad plugged in, the D-pad and the south button open player 1's
     // controller page (the options' first item, its first, and the details page's ninth, which a
     // listed pad enables), the page's second item takes the pad (the D-pad's Right: the page's
@@ -41,15 +55,7 @@ struct PadWalk {
     // D-pad's Left then highlights again.
     WalkStep choose_for_player_one(WalkedGame& run) {
         MenuWalk& walk = *run.walk;
-        if (!line.ready()) return {"no pipe for the pad's commands"};
-        if (!line.attach(walk_pad_name)) return {"the pad was not plugged in"};
-        if (WalkStep seen =
-                walk.wait(fmt::format("{} appeared; a gamepad for the menus: true", walk_pad_name));
-            !seen)
-            return seen;
-        // The triggers let go (SDL reads a virtual trigger at its middle as half pulled).
-        for (const int trigger : {pad_axis::trigger_left, pad_axis::trigger_right})
-            if (!line.axis(trigger, trigger_released)) return {"the pad's triggers were not let go"};
+        if (WalkStep plugged = plug_in(walk); !plugged) return plugged;
         for (int k = 0; k < 3; ++k)
             if (WalkStep moved = move(walk, pad_button::dpad_right, "Right"); !moved) return moved;
         for (std::string_view loop :

@@ -118,6 +118,13 @@ struct WalkedGame {
             return left;
         return walk->wait("menu::class_stage_results_loop: takes keys");
     }
+    // From the main menu into a single rally's first stage, one player with the car as it comes,
+    // raced for ten seconds and left through the race's quit question ("y") for the rally's review.
+    WalkStep single_rally_raced_to_its_review() {
+        if (WalkStep rally = into_a_single_rally(); !rally) return rally;
+        if (WalkStep raced = walk->wait("replay check: recording, clock 1000:"); !raced) return raced;
+        return walk->ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys");
+    }
     // From a race under way to the start-rally page: once the race records, its quit question
     // (Escape) answered "y" goes on to the event's review, and the review's leave question
     // answered "yes" (Left, Return) ends the event.
@@ -140,10 +147,10 @@ struct WalkedGame {
         if (WalkStep main = walk->back(main_menu); !main) return main;
         return quit();
     }
-    // On the car screen, the automatic box (its second item, the gearing: Left turns it from manual
-    // back to automatic), then on to the stage screen `stage_loop`.
+    // On the car screen, the automatic box (its second item, the gearing: the demo player's stored
+    // choice, passed over and kept), then on to the stage screen `stage_loop`.
     WalkStep automatic_box_to(std::string_view stage_loop) {
-        for (const char* key : {"Down", "Left", "Up"})
+        for (const char* key : {"Down", "Up"})
             if (WalkStep moved = walk->move(key); !moved) return moved;
         return walk->press("Return", fmt::format("{}: takes keys", stage_loop));
     }
@@ -200,23 +207,26 @@ struct WalkedGame {
 // The stage's class results: the column heads (texts 1156, 1157 and 1151 at y 220), then a line
 // every 25 pixels from y 240 for each driver of the player's class: its place ending at x 190, its
 // name from x 250, and its time (fixed pitch) ending at x 600, or for the player (lit), who left the race, the
-// no-time text (1274) at x 495. The demo fonts draw every character as
-// the same block, so a computer driver's name (texts 1445 to 1624 of the demo language) is found
-// as any text of its length, and each row is one of the two: the player's once, and `computer_drivers` of theirs.
+// no-time text (1274) at x 495; a computer driver's name is one of texts 1445 to 1624 of the demo
+// language, and each row is one of the two: the player's once, and `computer_drivers` of theirs.
 inline ::testing::AssertionResult class_results_shown(const ScreenGrab& shot, std::string_view player, std::size_t computer_drivers) {
     if (auto heads = texts_shown(shot, {{"Text 1156", 16, 200, 220}, {"Text 1157", 15, 250, 220}, {"Text 1151", 15, 500, 220}});
         !heads)
         return heads;
     std::size_t drivers = 0, players = 0;
+    std::uint32_t next_place = 1;
     for (std::uint32_t row = 0; row < 10; ++row) {
         const std::int32_t y = 240 + 25 * static_cast<std::int32_t>(row);
         const auto line = static_cast<std::uint32_t>(y) + 1;
         if (!line_drawn(shot, line, 180, 800)) break;
-        // The page shows the player's place: its first place is not known, only that it has one to
-        // three digits.
+        // The page shows the player's place: its first place is not known, only that it is one
+        // of 1 to 999; each row's is looked for from the row before's next.
         std::string place;
-        for (std::size_t digits = 1; digits <= 3 && place.empty(); ++digits)
-            if (texts_shown(shot, {{std::string(digits, '8'), 16, 190, y, TextAlign::right}})) place = std::string(digits, '8');
+        for (std::uint32_t k = 0; k < 999 && place.empty(); ++k) {
+            const std::string number = std::to_string((next_place - 1 + k) % 999 + 1);
+            if (texts_shown(shot, {{number, 16, 190, y, TextAlign::right}})) place = number;
+        }
+        if (!place.empty()) next_place = static_cast<std::uint32_t>(std::stoul(place)) + 1;
         if (place.empty()) return ::testing::AssertionFailure() << "no place on row " << row << ": " << line_runs(shot, line);
         const auto failed = [&](::testing::AssertionResult result) {
             return result << " (row " << row << ": " << line_runs(shot, line) << ")";
@@ -227,8 +237,8 @@ inline ::testing::AssertionResult class_results_shown(const ScreenGrab& shot, st
             ++players;
             continue;
         }
-        if (auto driver = texts_shown(shot, {{place, 16, 190, y, TextAlign::right}, {"Text 1445", 15, 250, y}}); !driver)
-            return failed(driver);
+        if (auto driver = texts_shown(shot, {{place, 16, 190, y, TextAlign::right}}); !driver) return failed(driver);
+        if (auto named = driver_name_shown(shot, {"", 15, 250, y}); !named) return failed(named);
         if (!line_drawn(shot, line, 490, 600)) return failed(::testing::AssertionFailure() << "no time");
         ++drivers;
     }

@@ -334,8 +334,8 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
     };
     for (const Case& c : cases) {
         for (const test::FolderFile* file : demo().read_by(c.reader)) {
-            // The loop's load reads none of the sprint's files.
-            if (std::ranges::find(demo().sprint_paths, file->path) != demo().sprint_paths.end()) continue;
+            // The loop's load reads none of the other courses' files.
+            if (std::ranges::find(demo().other_course_paths, file->path) != demo().other_course_paths.end()) continue;
             SCOPED_TRACE(file->path);
             cut(*file);
             StageLoad stage;

@@ -60,11 +60,14 @@ DemoFolder carousel_folder() {
     return demo;
 }
 
-// The rows of picture column x whose pixel is lit, in a picture read by `lit`.
+// The models stand between the menu's title band and the row of its items along the bottom.
+constexpr int models_top = 100, models_bottom = 500;
+
+// The rows of picture column x whose pixel is lit, in a picture read by `lit`, where the models stand.
 template <typename Lit>
 std::set<int> lit_rows(int x, const Lit& lit) {
     std::set<int> rows;
-    for (int y = 0; y < 600; ++y)
+    for (int y = models_top; y < models_bottom; ++y)
         if (lit(x, y)) rows.insert(y);
     return rows;
 }
@@ -110,11 +113,11 @@ TEST(MenuCarousel, TheMainMenuFrameShowsItsModelsInThreePlaces) {
 }
 
 // The middle model's height on the screen: the span of lit rows of the picture's middle column
-// (the picture stands in the middle of the display).
+// where the models stand (the picture stands in the middle of the display).
 std::size_t middle_height(const ScreenGrab& grab) {
     const std::uint32_t x = grab.width / 2, top = (grab.height - 600) / 2;
     std::set<int> rows;
-    for (std::uint32_t y = top; y < top + 600; ++y)
+    for (std::uint32_t y = top + models_top; y < top + models_bottom; ++y)
         if ((grab.at(x, y) & 0xFFFFFF) != 0) rows.insert(static_cast<int>(y));
     return rows.empty() ? 0 : static_cast<std::size_t>(*rows.rbegin() - *rows.begin() + 1);
 }

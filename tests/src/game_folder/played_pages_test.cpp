@@ -50,7 +50,9 @@ TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCu
     ASSERT_TRUE(page.present()) << game.log();
     const PictureRect at = picture_of(page);
     const std::vector<std::uint32_t> name_rows{181, 210, 239, 268, 297};
-    const std::vector<std::uint32_t> left = run_starts(inked_rows(page, 207, 500));
+    // The names under the title band (the page's title stands above them, on line 48).
+    std::vector<std::uint32_t> left = run_starts(inked_rows(page, 207, 500));
+    std::erase_if(left, [](std::uint32_t y) { return y < 100; });
     // The right column's names; the details panel of the highlighted slot begins at line 353.
     std::vector<std::uint32_t> right = run_starts(inked_rows(page, 540, 800));
     std::erase_if(right, [](std::uint32_t y) { return y >= 340; });

@@ -27,15 +27,11 @@ namespace played_results_test {
 
 constexpr std::string_view stage_result_shown = "menu::stage_result_loop: takes keys";
 
-// The accelerate key (Up) held from the start of the race and the gears stepped up (Right), a
-// tap each time the stage result screen is not up yet, until it is; the keys let go after.
+// The accelerate key (Up) held from the start of the race (the folder's player drives with the
+// automatic box) until the stage result screen is up; the key let go after.
 bool drive_to_the_finish(PlayedGame& game) {
     if (!game.xdotool({"keydown", "Up"})) return false;
-    bool finished = false;
-    for (int tap = 0; tap < 30 && !finished && game.running(); ++tap) {
-        if (!game.xdotool({"keydown", "Right", "sleep", "0.3", "keyup", "Right"})) break;
-        finished = game.wait_for_within(stage_result_shown, 1, std::chrono::seconds(2));
-    }
+    const bool finished = game.wait_for_within(stage_result_shown, 1, std::chrono::seconds(60));
     return game.xdotool({"keyup", "Up"}) && finished;
 }
 

@@ -57,15 +57,14 @@ bool car_drawn(const ScreenGrab& grab) {
 }
 
 // The ten ranked rows of the best times and best scores views of the folder's defaults: from y
-// 240, 25 apart, each its place ending at x 200 and a computer driver's name from x 240 (texts 1445
-// to 1624 of the demo language; the demo fonts draw every character as the same block, so any of
-// them is found), and, on the scores' view, its score from x 540.
+// 240, 25 apart, each its place ending at x 200 and a computer driver's name from x 240 (one of
+// texts 1445 to 1624 of the demo language), and, on the scores' view, its score from x 540.
 ::testing::AssertionResult ranked_rows_shown(const ScreenGrab& shot, bool scores) {
     for (std::int32_t row = 0; row < 10; ++row) {
         const std::int32_t y = 240 + 25 * row;
-        if (auto shown = texts_shown(shot, {{std::to_string(row + 1), 16, 200, y, TextAlign::right}, {"Text 1445", 15, 240, y}});
-            !shown)
+        if (auto shown = texts_shown(shot, {{std::to_string(row + 1), 16, 200, y, TextAlign::right}}); !shown)
             return shown << " (row " << row << ")";
+        if (auto named = driver_name_shown(shot, {"", 15, 240, y}); !named) return named << " (row " << row << ")";
         if (scores && !line_drawn(shot, static_cast<std::uint32_t>(y) + 1, 540, 560))
             return ::testing::AssertionFailure() << "no score on row " << row << ": " << line_runs(shot, static_cast<std::uint32_t>(y) + 1);
     }
@@ -76,7 +75,8 @@ bool car_drawn(const ScreenGrab& grab) {
 // x 322 and the holder's name from x 370.
 ::testing::AssertionResult best_times_shown(const ScreenGrab& shot) {
     if (auto rows = ranked_rows_shown(shot, false); !rows) return rows;
-    return texts_shown(shot, {{"Text 418", 26, 322, 497, TextAlign::right}, {"Text 1445", 15, 370, 497}});
+    if (auto label = texts_shown(shot, {{"Text 418", 26, 322, 497, TextAlign::right}}); !label) return label;
+    return driver_name_shown(shot, {"", 15, 370, 497});
 }
 
 // The best scores view: its rows with their scores.

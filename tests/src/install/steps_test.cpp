@@ -145,6 +145,40 @@ TEST_F(InstallSteps, TheCopyHoldsTheCopyRunningFlagAndACloseDuringItQuitsAtItsEn
     }
 }
 
+// The language's folders lie below one the copy's folder list does not name ("files\%locale" is
+// "files\english\locale"): the copy makes them with their parents, copies what they hold and
+// the install ends with its record.
+TEST_F(InstallSteps, TheLanguagesFoldersAreMadeWithTheirParents) {
+    ASSERT_TRUE(set_folder(1, "english\\"));
+    dir.write("src/files/english/locale/texts.txt", "texts");
+    dir.write("src/files/english/speech/m/call.wav", "call");
+    const auto end = install(1u << 30);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end.value(), StepEnd::Success);
+    EXPECT_EQ(read("games/rally/files/english/locale/texts.txt"), "texts");
+    EXPECT_EQ(read("games/rally/files/english/speech/m/call.wav"), "call");
+    EXPECT_TRUE(fs::is_regular_file(target() / "var/tov.zog"));
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("the folder") != std::string::npos; }), 0)
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.back(), "install: the install ended: Ok(Success)");
+}
+
+// The status file names the installed folder in its game-path form, ending in "\": the uninstall
+// of an installed folder looks at that folder itself.
+TEST_F(InstallSteps, UninstallFindsTheFolderTheStatusFileNames) {
+    ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
+    vars = InstallVars{};
+    vars.status = 1;
+    vars::set_text(vars.installed_folder, target().string() + "\\");
+    enter_folder(dir.path().string());
+    ASSERT_TRUE(uninstall_step(vars, host));
+    EXPECT_EQ(vars.status, 0);
+    EXPECT_FALSE(fs::exists(target() / "zelk"));
+    EXPECT_FALSE(fs::exists(target() / "files"));
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("nothing is removed"), std::string::npos) << line;
+}
+
 TEST_F(InstallSteps, UninstallRemovesOnlyWhatTheInstallPut) {
     ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
     dir.write("games/rally/mine.doc", "the user's own");

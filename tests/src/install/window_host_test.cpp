@@ -85,10 +85,8 @@ class InstallerWindow : public test::InFolder {
             gfx::reopen_screen(gfx, window);
             ASSERT_NE(shell::screen_slot().record.state, shell::no_screen_yet) << "the screen did not open";
         }
-        // The palette sheet, and fonts with the glyphs of the codes 32 to 127.
-        dir.write("files/d/fnt/pal_00.pcx", test::font_sheet_files()[0].bytes);
-        for (const char* font : {"fnt13", "fnt21", "fnt23", "fnt27"})
-            dir.write(std::string("files/d/fnt/") + font + "_00.pcx", test::glyph_row_sheet(13, 96));
+        // The palette sheet and the front end's fonts.
+        test::write_front_end_fonts(dir);
         if (!gfx::read_picture_buffer(gfx, 1, 0, 1).ok()) {
             ASSERT_TRUE(gfx::allocate_picture_buffer(gfx).ok());
         }

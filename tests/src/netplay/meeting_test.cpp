@@ -405,14 +405,13 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         }
         return taken;
     };
-    // The host drives off (the accelerate key held, the first gear taken with the gear up key:
-    // the folder's player drives with the manual box) for a car's length or so, then brakes and
+    // The host drives off (the accelerate key held: the folder's player drives with the
+    // automatic box) for a car's length or so, then brakes and
     // stands ahead of the joiner's car, which shows in its rear mirror; its screenshot shows it
     // there. (The keys are held for their times by one call, so how far the car goes does not
     // hang on how fast the test sees the screen.)
     {
-        ASSERT_TRUE(host.xdotool({"keydown", "Up", "keydown", "Right", "sleep", "0.3", "keyup", "Right", "sleep",
-                                  "1.2", "keyup", "Up", "keydown", "Down"}));
+        ASSERT_TRUE(host.xdotool({"keydown", "Up", "sleep", "1.5", "keyup", "Up", "keydown", "Down"}));
         const ScreenGrab behind = host.grab_until([&](const ScreenGrab& g) { return paint_behind(g) > 200; });
         ASSERT_TRUE(behind.present()) << "no car in the host's rear mirror: " << paint_behind(host.grab());
         const std::vector<ScreenGrab> shots = screenshot(host, dir.path());

@@ -103,16 +103,12 @@ inline bool leave_race(PlayedGame& copy, const std::filesystem::path& game_log) 
     return false;
 }
 
-// Drives the car of a copy to the finish: the accelerator held, and a gear up (the folder's
-// player drives with the manual box) every two seconds up to the fourth, held a moment so that
-// race frames see it; until the game log shows the race loop ended.
+// Drives the car of a copy to the finish: the accelerator held (the folder's player drives with
+// the automatic box) until the game log shows the race loop ended.
 inline bool drive_to_the_finish(PlayedGame& copy, const std::filesystem::path& game_log) {
     constexpr std::string_view finished = "CALLING DOPLAYGAME - FINIS";
     if (!copy.xdotool({"keydown", "Up"})) return false;
-    bool over = false;
-    for (int gear = 0; gear < 4 && !over; ++gear)
-        over = copy.xdotool({"keydown", "Right", "sleep", "0.3", "keyup", "Right"}) && file_gets(game_log, finished, 2s);
-    if (!over) over = file_gets(game_log, finished, 120s);
+    const bool over = file_gets(game_log, finished, 120s);
     return copy.xdotool({"keyup", "Up"}) && over;
 }
 

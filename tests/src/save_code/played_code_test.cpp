@@ -121,14 +121,14 @@ class PlayedSaveCode : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
-    // A menu drawn over the demo's empty backdrop: a few dots (its highlighted item) and nothing
-    // else; a film's picture, or a page, has many more.
+    // A menu drawn over the demo's empty backdrop: its title's and items' texts, a twentieth of the
+    // picture at most; a film's picture, or a page, covers much more.
     bool menu_shown(const ScreenGrab& grab) const {
         const Rect at = picture(grab);
         std::size_t dots = 0;
         for (std::uint32_t y = at.y0; y < at.y1; ++y)
             for (std::uint32_t x = at.x0; x < at.x1; ++x) dots += grab.at(x, y) != 0;
-        return dots >= 1 && dots <= 64;
+        return dots >= 1 && dots <= picture_width * picture_height / 20;
     }
 
     // The main menu drawn (the folder holds no films to play first).

@@ -13,6 +13,7 @@
 #include "game_folder.hpp"
 #include "program_run.hpp"
 #include "zelk/test/font_sheets.hpp"
+#include "zelk/test/installer_files.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -121,10 +122,15 @@ TEST(StartUp, TheFramesAskedForAreShownThenTheLastIsDumpedAndTheGameCloses) {
         log, {"system::main_loop: runs\n", dumped, "system::main_loop: leaving (the game was closed)\n",
               "standalone: ending: the game was closed\n"}));
     EXPECT_EQ(log.find("frames shown", log.find(dumped) + dumped.size()), std::string::npos) << log;
-    // The older dump is replaced by the screen's pixels, which nothing drew on: all black.
+    // The older dump is replaced by the screen's pixels: the menu over its black backdrop, drawn
+    // from its title band (y 40 to 90) down.
     const std::string frame = read_text(game.path() / "zelk_frame.raw");
     EXPECT_EQ(frame.size(), std::size_t{width} * height * (bits / 8));
-    EXPECT_EQ(frame.find_first_not_of('\0'), std::string::npos);
+    const std::size_t row_bytes = std::size_t{width} * (bits / 8);
+    const std::size_t first_drawn = frame.find_first_not_of('\0');
+    ASSERT_NE(first_drawn, std::string::npos) << "nothing drawn";
+    EXPECT_GE(first_drawn / row_bytes, 40u);
+    EXPECT_LT(first_drawn / row_bytes, 90u);
     EXPECT_TRUE(in_order(game.game_log(), {"Entering main loop...\r\n"}));
 }
 
@@ -137,17 +143,10 @@ TEST(StartUp, TheVersionSwitchShowsTheVersionAndEnds) {
     EXPECT_EQ(game.log().find("install::config_files::load_languages"), std::string::npos);
 }
 
-// The installer's own files, but for the one named.
+// The installer's own files (the demo folder's), but for the one named.
 void write_installer_files(GameFolder& game, std::string_view left_out = {}) {
-    // A backdrop of one colour (palette entry 7), stretched to the screen.
-    const Bytes backdrop = pcx_8bit(4, 3, {Bytes(4, 7), Bytes(4, 7), Bytes(4, 7)});
-    const std::pair<std::string_view, std::string> files[] = {
-        {"files/d/gfx/install.bun", std::string(300, '\x01')},
-        {"files/d/gfx/install.pal", std::string(768, '\x10')},
-        {"files/d/gfx/backdrop.pcx", std::string(backdrop.begin(), backdrop.end())},
-    };
-    for (const auto& [path, bytes] : files)
-        if (path != left_out) game.dir.write(path, bytes);
+    for (const InstallerFile& file : installer_files())
+        if (file.path != left_out) game.dir.write(file.path, file.bytes);
     // The fonts' palette and sheets (the game folder's own) are read into the picture buffer.
 }
 

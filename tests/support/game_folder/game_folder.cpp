@@ -1,6 +1,7 @@
 #include "zelk/test/game_folder.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -34,8 +36,7 @@
 namespace zelk::test {
 namespace {
 
-constexpr std::uint32_t track = 21;
-constexpr std::uint32_t sprint_track = demo_sprint_track;
+constexpr std::uint32_t track = demo_courses.front().course;
 constexpr std::int32_t car_model = 0;
 constexpr std::size_t loop_points = 16;
 constexpr std::int32_t metre = 0x10000;
@@ -515,14 +516,6 @@ Bytes sound(std::size_t place) {
     return wav_file(pcm16(samples));
 }
 
-// The alpha sheet of a glyph_row_sheet: each glyph's one pixel fully drawn, the rest clear.
-Bytes glyph_alpha_sheet(std::uint16_t count) {
-    const std::uint16_t width = static_cast<std::uint16_t>(4 * count + 2);
-    std::vector<Bytes> rows(5, Bytes(width, 0));
-    for (std::uint16_t g = 0; g < count; ++g) rows[2][2 + 4 * static_cast<std::size_t>(g)] = 0x0F;
-    return pcx_8bit(width, 5, rows);
-}
-
 Bytes stage_map() {
     PackedMapBuilder map;
     // A ring of tiles around the grid's middle, where the loop lies.
@@ -547,13 +540,15 @@ bool is_hud_sheet(std::uint32_t number) {
 }  // namespace
 
 // The first player's table comes first, on one line, and the pages' table on the second, so that
-// a cut of the file in its middle leaves the second line unfinished. The player watches the race
+// a cut of the file in its middle leaves the second line unfinished. The player drives with the
+// demo's keys on the automatic gearbox. The player watches the race
 // from the nearest chase view (camera view 4, behind and over the car), so that the race's frames
 // show the car. The race is kept as an automatic replay when it ends. The graphics page's lens
 // flare is word 4 of the pages' switches (the other pages' words as a fresh game holds them): on,
 // the race draws the flare wherever the stage's sun stands in the view.
 std::string demo_options(bool lens_flare) {
     std::string table = "view = 4, hud_bits = -1";
+    table += fmt::format(", gearing = {}, key_scan_codes = [{}]", demo_gearing, fmt::join(demo_player_keys, ", "));
     for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
                                  "driver_info", "pace_notes"})
         table += fmt::format(", {} = 1", key);
@@ -607,12 +602,11 @@ void add_start_files(std::vector<FolderFile>& files) {
     // flare is off, as it costs the software renderer's race frames a good part of their time: the
     // folder made for a player (tools/make-demo-folder.sh) and the tests of the flare turn it on.
     add(files, "var/zelk.toml", text_bytes(demo_options(false)), FolderReader::options);
-    // The fonts' sheets, each with the 96 glyphs of the codes 32 to 127 inked with the font's size,
-    // and the race's font picture sheet.
+    // The front end's fonts and the race's font picture (read in pairs: a sheet of each glyph's
+    // alpha, then its colours), drawn from a real typeface.
     for (SheetFile& sheet : front_end_font_files()) add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_sheet);
-    // The race's font picture is read in pairs: a sheet of each glyph's alpha, then the framed glyphs.
-    add(files, "files/d/fnt/fnt22_00.pcx", glyph_alpha_sheet(96), FolderReader::font_picture);
-    add(files, "files/d/fnt/fnt22_01.pcx", glyph_row_sheet(22, 96), FolderReader::font_picture);
+    for (SheetFile& sheet : demo::font_picture_files())
+        add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_picture);
     // The menus' sprites, up to the backdrop's sprite 160.
     add(files, "files/g/graphics/sprites/mbuts00.pcx", colour_glyph_row_sheet(menu_sprite_count), FolderReader::menu_sprites);
 }
@@ -652,18 +646,25 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
             FolderReader::menu_picture);
 }
 
+// A course's own files: its packed course, its preferences (the same for every course), its error
+// list and its stage map.
+void add_course_files(std::vector<FolderFile>& files, const DemoCourse& course) {
+    const bool loop = course.road == DemoRoad::loop;
+    static const Bytes packed_loop = pack_words(demo_course()), packed_sprint = pack_words(sprint_course());
+    add(files, packed_course_path(course.course), loop ? packed_loop : packed_sprint, FolderReader::course);
+    add(files, fmt::format("files/levels/level{:02}/localdat", course.course), preferences(), FolderReader::stage_data);
+    add(files, fmt::format("files/r/error{:02}", course.course), pattern(error_list_size, 1), FolderReader::stage_data);
+    add(files, fmt::format("files/maps/map{:02}.sq", course.course), loop ? stage_map() : sprint_map(), FolderReader::stage_map);
+}
+
 void add_stage_files(std::vector<FolderFile>& files) {
-    const std::string level = fmt::format("level{:02}", track);
-    add(files, packed_course_path(track), pack_words(demo_course()), FolderReader::course);
-    add(files, "files/levels/" + level + "/localdat", preferences(), FolderReader::stage_data);
+    add_course_files(files, demo_courses.front());
     // The info files: texture info (a and b), marks info, the objects' and cars' kind records.
     add(files, "files/a/textinfo", texture_infos(static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
     add(files, "files/m/markinfo", marks_info(), FolderReader::stage_data);
     for (const auto& [path, size] : {std::pair{"files/b/textinfo", 4096},
                                       {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}})
         add(files, path, pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
-    add(files, fmt::format("files/r/error{:02}", track), pattern(error_list_size, 1), FolderReader::stage_data);
-    add(files, fmt::format("files/maps/map{:02}.sq", track), stage_map(), FolderReader::stage_map);
     // No lamps: a light table of zeros.
     add(files, "files/s/data/ldata", Bytes(race::course_cell::light_table_size, 0), FolderReader::stage_data);
     for (std::uint32_t number : fixed_objects) add(files, object_path(number), box_object(metre, 0), FolderReader::object);
@@ -678,14 +679,13 @@ void add_stage_files(std::vector<FolderFile>& files) {
         add(files, texture_path(number), texture(number, plate_side, is_hud_sheet(number) ? 8 : 32), FolderReader::texture);
 }
 
-// Stage 1-2, the sprint: its course, its preferences and error list as the loop's, its map.
-void add_sprint_files(DemoFolder& demo) {
-    const std::size_t first = demo.files.size();
-    add(demo.files, packed_course_path(sprint_track), pack_words(sprint_course()), FolderReader::course);
-    add(demo.files, fmt::format("files/levels/level{:02}/localdat", sprint_track), preferences(), FolderReader::stage_data);
-    add(demo.files, fmt::format("files/r/error{:02}", sprint_track), pattern(error_list_size, 1), FolderReader::stage_data);
-    add(demo.files, fmt::format("files/maps/map{:02}.sq", sprint_track), sprint_map(), FolderReader::stage_map);
-    for (std::size_t k = first; k < demo.files.size(); ++k) demo.sprint_paths.push_back(demo.files[k].path);
+// The other stages' courses, each read only by its own stage.
+void add_other_courses(DemoFolder& demo) {
+    for (const DemoCourse& course : std::span(demo_courses).subspan(1)) {
+        const std::size_t first = demo.files.size();
+        add_course_files(demo.files, course);
+        for (std::size_t k = first; k < demo.files.size(); ++k) demo.other_course_paths.push_back(demo.files[k].path);
+    }
 }
 
 // A car's eight pictures from its first plate: picture n + 1 is picture n's mask, the odd plates
@@ -777,7 +777,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     add_start_files(demo.files);
     add_menu_pictures(demo.files);
     add_stage_files(demo.files);
-    add_sprint_files(demo);
+    add_other_courses(demo);
     add_car_files(demo.files);
     add_figures_car_files(demo.files);
     std::set<std::string> written;

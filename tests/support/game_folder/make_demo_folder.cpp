@@ -8,6 +8,7 @@
 #include <string>
 
 #include "zelk/test/demo_films.hpp"
+#include "zelk/test/installer_files.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
         zelk::test::DemoFolder demo = zelk::test::demo_folder();
         for (zelk::test::FolderFile& save : zelk::test::demo_saves()) demo.files.push_back(std::move(save));
+        // The installer's pages run there too (`zelk -u`, or with var/install.cfg removed).
+        for (zelk::test::InstallerFile& file : zelk::test::installer_files())
+            demo.files.push_back({file.path, std::move(file.bytes), zelk::test::FolderReader::installer});
         // A player's folder shows the lens flare.
         for (zelk::test::FolderFile& file : demo.files)
             if (file.path == "var/zelk.toml") {

@@ -43,6 +43,24 @@ const TextStamp* stamp_of(const std::string& text, std::uint32_t face, std::stri
     return ::testing::AssertionSuccess();
 }
 
+std::optional<std::string> shown_one_of(const ScreenGrab& shot, std::size_t count,
+                                        const std::function<std::string(std::size_t)>& text_of, ExpectedText place) {
+    for (std::size_t k = 0; k < count; ++k) {
+        place.text = text_of(k);
+        if (texts_shown(shot, {place})) return place.text;
+    }
+    return std::nullopt;
+}
+
+std::string driver_name(std::size_t k) { return fmt::format("Text {}", first_driver_name + k); }
+
+::testing::AssertionResult driver_name_shown(const ScreenGrab& shot, ExpectedText place) {
+    if (shown_one_of(shot, driver_name_count, driver_name, place)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fmt::format("no computer driver's name (typeface {}) at ({}, {}); the line there: {}",
+                                                        place.face, place.x, place.y,
+                                                        line_runs(shot, static_cast<std::uint32_t>(std::max(place.y, 0) + 1)));
+}
+
 std::string line_runs(const ScreenGrab& shot, std::uint32_t y) {
     const PictureRect picture = picture_of(shot);
     const std::uint32_t backdrop = shot.at(picture.x0, picture.y0 + y);

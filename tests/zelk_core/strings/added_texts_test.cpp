@@ -25,13 +25,19 @@ TEST(AddedTexts, DocumentsMapFullKeysToIds) {
 
 TEST(AddedTexts, EnglishHasEveryKeyAndTheQuotedTexts) {
     const auto english = english_texts();
-    EXPECT_EQ(english->size(), 291u);
+    // Every key of the key table has its English text.
+    EXPECT_EQ(english->size(), 441u);
     EXPECT_EQ(english->at(0x20E9), "Oskevar has stopped");
     EXPECT_EQ(english->at(0x205C), "screen ({})");
     EXPECT_EQ(english->at(0x2161), "{} / {}");
     EXPECT_EQ(english->at(0x2178),
               "No ffmpeg was found on the PATH, so there is no video: the frames are saved as numbered pictures in the "
               "folder {} beside it.");
+    // A full key names its text's id, as the menus' looks take theirs.
+    ASSERT_TRUE(added_text_id("menus.start_rally"));
+    EXPECT_EQ(english->at(*added_text_id("menus.start_rally")), "Start rally");
+    EXPECT_EQ(added_text_id("graphics.more"), 0x21DC);
+    EXPECT_EQ(added_text_id("start_rally"), std::nullopt) << "a key without its table";
     EXPECT_EQ(find_builtin_texts("ENGLISH"), english);
     EXPECT_NE(find_builtin_texts("Portuges"), nullptr);
     EXPECT_EQ(find_builtin_texts("portugues"), nullptr);

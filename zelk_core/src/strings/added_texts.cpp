@@ -56,6 +56,12 @@ bool same_ascii_letters(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::optional<std::uint16_t> added_text_id(std::string_view key) {
+    const auto found = key_ids().find(key);
+    if (found == key_ids().end()) return std::nullopt;
+    return found->second;
+}
+
 Result<strings::AddedTexts> parse_added_texts(std::string_view document) {
     toml_doc::Value root = ZELK_TRY(toml_doc::parse(document, "added texts"));
     strings::AddedTexts texts;

@@ -147,7 +147,7 @@ TEST(MenuCatalogue, MenusWithTheItemsOfAnotherShowItsDefinitionsUnderTheirOwnLab
         std::uint16_t menu, as;
         std::uint8_t label;
     };
-    for (const Case c : {Case{15, 13, 64}, Case{2, 1, 56}, Case{60, 58, 45}, Case{81, 80, 3}, Case{93, 25, 59}}) {
+    for (const Case c : {Case{15, 13, 94}, Case{2, 1, 56}, Case{60, 58, 45}, Case{81, 80, 3}, Case{93, 25, 22}}) {
         EXPECT_EQ(catalogue[c.menu].same_as, c.as);
         EXPECT_EQ(static_menu(c.menu).first_label, c.label);
         ASSERT_EQ(static_menu(c.menu).items.size(), static_menu(c.as).items.size());

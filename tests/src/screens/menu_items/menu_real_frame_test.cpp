@@ -157,6 +157,9 @@ void dumped_frame_and_screenshot() {
         ++drawn;
     }
     ASSERT_GE(drawn, 2u);
+    // Its title label without a text: the sink has the items' two typefaces only.
+    const std::uint32_t title_text_word = shape.first_label * menu::label_size + 12;
+    ASSERT_TRUE(menu::menus_store::write_label_word(h.menu.menus_store, title_text_word, 0).ok());
     h.menu.menu_numbers[0] = options_menu;
     h.menu.entry_store.write()->no_blink = 1;  // the highlight steady at its phase 0
     h.menu.flow_store.write()->programs.fill(0xFFFFFFFFu);

@@ -1,5 +1,5 @@
-// Small synthetic font sheets: a sheet with one framed glyph, and the set of sheets the font
-// set-up reads from a game folder.
+// Font sheets for the tests: small synthetic sheets of one framed glyph (the glyph builder's own
+// cases), and the front end's fonts as the demo folder draws them.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelk/demo/glyph_sheets.hpp"
 #include "zelk/test/pictures.hpp"
 
 namespace zelk::test {
@@ -54,19 +55,17 @@ inline Bytes colour_glyph_row_sheet(std::uint16_t count) {
     return pcx_24bit(width, 5, rows);
 }
 
-// The fonts' palette sheet: its colours all 0.
-inline Bytes font_palette_sheet() { return pcx_8bit(4, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}); }
+// A font sheet's file below the game folder.
+using SheetFile = demo::FontFile;
 
-struct SheetFile {
-    std::string_view path;  // below the game folder, with "/"
-    Bytes bytes;
-};
+// A palette sheet for the glyph builder's own cases: blank, in the tests' palette.
+inline Bytes blank_palette_sheet() { return pcx_8bit(4, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}); }
 
 // The palette sheet and the four fonts' sheets: one glyph each, inked with the font's size;
 // fnt13 has a second sheet whose glyph is inked 14.
 inline std::vector<SheetFile> font_sheet_files() {
     return {
-        {"files/d/fnt/pal_00.pcx", font_palette_sheet()},
+        {"files/d/fnt/pal_00.pcx", blank_palette_sheet()},
         {"files/d/fnt/fnt13_00.pcx", one_glyph_sheet(13)},
         {"files/d/fnt/fnt13_01.pcx", one_glyph_sheet(14)},
         {"files/d/fnt/fnt21_00.pcx", one_glyph_sheet(21)},
@@ -75,18 +74,9 @@ inline std::vector<SheetFile> font_sheet_files() {
     };
 }
 
-// The palette sheet and the front end's four fonts, each a row of the 96 glyphs of the codes 32
-// to 127 inked with the font's size: what a game folder needs for the menus to measure and draw
-// their texts.
-inline std::vector<SheetFile> front_end_font_files() {
-    return {
-        {"files/d/fnt/pal_00.pcx", font_palette_sheet()},
-        {"files/d/fnt/fnt13_00.pcx", glyph_row_sheet(13, 96)},
-        {"files/d/fnt/fnt21_00.pcx", glyph_row_sheet(21, 96)},
-        {"files/d/fnt/fnt23_00.pcx", glyph_row_sheet(23, 96)},
-        {"files/d/fnt/fnt27_00.pcx", glyph_row_sheet(27, 96)},
-    };
-}
+// The palette sheet and the front end's four fonts, drawn from a real typeface as the demo folder
+// holds them: what a game folder needs for the menus to measure and draw their texts.
+inline std::vector<SheetFile> front_end_font_files() { return demo::front_end_font_files(); }
 
 // Writes those sheets below a folder through `write(path, bytes)` (a TempDir's write), into the
 // fonts' folder spelled `fonts_folder` (a folder whose names are in other letter cases keeps one

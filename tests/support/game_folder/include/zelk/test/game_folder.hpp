@@ -40,6 +40,7 @@ enum class FolderReader : std::uint8_t {
     menu_picture,  // a picture the menus' texts name (8-bit PCX)
     front_end_object,  // an object file (.ro3) the front end's scene load reads and no stage load
     saves,         // a player's saves (demo_saves.hpp): saved games, set-ups, the best times file
+    installer,     // the installer's pages (installer_files.hpp): its bar glyphs, palette and backdrop
 };
 
 struct FolderFile {
@@ -59,8 +60,9 @@ struct DemoFolder {
     std::string stage_switch;
     std::string car_switch;
     std::vector<FolderFile> files;
-    // The files only stage 1-2, the sprint, reads (its course, preferences, error list and map).
-    std::vector<std::string> sprint_paths;
+    // The files only the stages past 1-1 read (each course's own course, preferences, error list
+    // and map).
+    std::vector<std::string> other_course_paths;
 
     // The file at the path; a test's fault (an exception) when there is none.
     const FolderFile& file(std::string_view path) const;
@@ -95,6 +97,31 @@ std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
 std::vector<std::uint8_t> sprint_course();
 // The sprint's course number: stage 1-2's in the built-in tables.
 inline constexpr std::uint32_t demo_sprint_track = 22;
+
+// The folder's courses: one for each stage the built-in stage tables offer (stage n of rally r
+// races course 10 (r + 2) + n), so that every stage list, championship, demonstration and
+// replay of the folder finds its course. Each is the loop or the sprint; the project's choice,
+// one row a course (the first, stage 1-1, the folder's own stage). A course of its own shape
+// takes a road of its own here.
+enum class DemoRoad : std::uint8_t { loop, sprint };
+struct DemoCourse {
+    std::uint32_t course = 0;
+    DemoRoad road = DemoRoad::loop;
+};
+inline constexpr std::array<DemoCourse, 36> demo_courses{{
+    {21, DemoRoad::loop}, {22, DemoRoad::sprint}, {23, DemoRoad::loop},
+    {24, DemoRoad::sprint}, {25, DemoRoad::loop}, {26, DemoRoad::sprint},
+    {31, DemoRoad::loop}, {32, DemoRoad::sprint}, {33, DemoRoad::loop},
+    {34, DemoRoad::sprint}, {35, DemoRoad::loop}, {36, DemoRoad::sprint},
+    {41, DemoRoad::loop}, {42, DemoRoad::sprint}, {43, DemoRoad::loop},
+    {44, DemoRoad::sprint}, {45, DemoRoad::loop}, {46, DemoRoad::sprint},
+    {51, DemoRoad::loop}, {52, DemoRoad::sprint}, {53, DemoRoad::loop},
+    {54, DemoRoad::sprint}, {55, DemoRoad::loop}, {56, DemoRoad::sprint},
+    {61, DemoRoad::loop}, {62, DemoRoad::sprint}, {63, DemoRoad::loop},
+    {64, DemoRoad::sprint}, {65, DemoRoad::loop}, {66, DemoRoad::sprint},
+    {71, DemoRoad::loop}, {72, DemoRoad::sprint}, {73, DemoRoad::loop},
+    {74, DemoRoad::sprint}, {75, DemoRoad::loop}, {76, DemoRoad::sprint}
+}};
 
 // The stage's one trackside camera, of the first camera set: its mark's tag and its place, beside
 // the road outside the start line.
@@ -133,6 +160,26 @@ inline constexpr std::uint32_t demo_slide = 1;
 // picture (the top 50 rows of the screen) in the maps' own colour (red in bits 16..23).
 inline constexpr std::uint32_t stage_map_colour = 0x309060;
 inline constexpr std::uint32_t stage_map_rows = 50;
+
+// The demo player's keys, as the player record holds them (the game's key codes, by place): the
+// project's choice for a keyboard driver, which README names. Left and Right steer, Up
+// accelerates, Down brakes; Space the handbrake, A and Z shift up and down; L the lights, C the
+// camera, P the pause, R puts the car back on the road (place 8 names no control).
+struct DemoKey {
+    const char* name;
+    std::uint8_t code;
+};
+inline constexpr std::array<DemoKey, 12> demo_keys{{{"Left", 0x68},  {"Right", 0x69}, {"Up", 0x66}, {"Down", 0x6B},
+                                                   {"Space", 0x39}, {"A", 0x1E},     {"Z", 0x2C},  {"L", 0x26},
+                                                   {"K", 0x25},     {"C", 0x2E},     {"P", 0x19},  {"R", 0x13}}};
+// The key codes alone, in the record's order.
+inline constexpr std::array<std::uint8_t, 12> demo_player_keys = [] {
+    std::array<std::uint8_t, 12> codes{};
+    for (std::size_t k = 0; k < codes.size(); ++k) codes[k] = demo_keys[k].code;
+    return codes;
+}();
+// The demo player's gearbox: 2, automatic (0 manual, 1 semi-automatic).
+inline constexpr std::uint32_t demo_gearing = 2;
 
 // The folder's options (var/zelk.toml), with the lens flare on (as the folder made for a player
 // has it) or off (as the tests' folder has it).

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,17 @@ struct ExpectedText {
 
 // Whether each of the texts is on the shot at its place, as the folder's fonts draw it.
 ::testing::AssertionResult texts_shown(const ScreenGrab& shot, std::initializer_list<ExpectedText> texts);
+
+// The first of `count` candidate texts (`text_of(k)`, k from 0) that is on the shot where `place`
+// puts it, as texts_shown finds a text (`place.text` is not read); none when none is.
+std::optional<std::string> shown_one_of(const ScreenGrab& shot, std::size_t count,
+                                        const std::function<std::string(std::size_t)>& text_of, ExpectedText place);
+
+// The computer drivers' names of the demo language: texts 1445 to 1624.
+inline constexpr std::uint32_t first_driver_name = 1445, driver_name_count = 180;
+std::string driver_name(std::size_t k);
+// Whether one of the computer drivers' names is on the shot at the place.
+::testing::AssertionResult driver_name_shown(const ScreenGrab& shot, ExpectedText place);
 
 // The runs of drawn pixels (other than the backdrop at the picture's left edge) along line y of
 // the picture, as "[x0, x1) ..." for a failure's message.

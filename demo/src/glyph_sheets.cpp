@@ -1,0 +1,262 @@
+#include "zelk/demo/glyph_sheets.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "zelk/core/strings/code_page.hpp"
+#include "zelk/demo/pcx_file.hpp"
+
+namespace zelk::demo {
+namespace {
+
+// The sheets wrap their rows of cells within the glyph builder's 800-pixel room.
+constexpr std::uint32_t sheet_room = 800;
+constexpr std::uint32_t cell_gap = 2;
+// Coverage below this (of 255) is left blank: the faintest fringe of a glyph only blurs it.
+constexpr std::uint32_t least_coverage = 12;
+
+// The ramps of the fonts' palette: the project's own text colours, one a ramp of 16 (the
+// typefaces' palette offsets name ramps 0, 2, 3, 4, 6, 8, 12, 13 and 14), each light, so that
+// texts read on the dark panels of the folder's screens. Ramp 6 is the dimmed typeface's.
+struct Ramp {
+    std::uint8_t ramp;
+    std::array<std::uint8_t, 3> colour;
+};
+constexpr std::array<Ramp, 16> text_ramps{{
+    {0, {250, 250, 245}},   {1, {250, 250, 245}},  {2, {255, 214, 90}},   {3, {255, 170, 60}},
+    {4, {150, 200, 255}},   {5, {150, 200, 255}},  {6, {150, 150, 160}},  {7, {150, 150, 160}},
+    {8, {140, 230, 140}},   {9, {140, 230, 140}},  {10, {250, 250, 245}}, {11, {250, 250, 245}},
+    {12, {140, 235, 235}},  {13, {255, 110, 100}}, {14, {255, 235, 120}}, {15, {250, 250, 245}},
+}};
+// The dark the ramps start from: a faint pixel of a glyph fades towards it.
+constexpr std::array<std::uint8_t, 3> panel_dark{12, 14, 22};
+
+struct FreeTypeLibrary {
+    FT_Library library = nullptr;
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType did not start");
+    }
+    ~FreeTypeLibrary() { FT_Done_FreeType(library); }
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+};
+
+struct FaceHandle {
+    FT_Face face = nullptr;
+    FaceHandle(FT_Library library, const std::string& path) {
+        if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
+            throw std::runtime_error("the typeface " + path + " could not be read (fonts-dejavu-core installs it)");
+    }
+    ~FaceHandle() { FT_Done_Face(face); }
+    FaceHandle(const FaceHandle&) = delete;
+    FaceHandle& operator=(const FaceHandle&) = delete;
+};
+
+// A sheet of levels being drawn: rows of cells, wrapped within the room.
+struct LevelSheet {
+    std::uint32_t width = sheet_room;
+    std::vector<Bytes> rows;
+    std::uint32_t x = cell_gap, y = cell_gap;
+    std::uint32_t cell_height = 0;
+
+    Bytes& row(std::uint32_t at) {
+        if (rows.size() <= at) rows.resize(at + 1, Bytes(width, sheet_background));
+        return rows[at];
+    }
+    // Room for a cell of the width: the place of its frame's top left.
+    std::pair<std::uint32_t, std::uint32_t> place(std::uint32_t box_width) {
+        if (x + box_width + cell_gap > width) {
+            x = cell_gap;
+            y += cell_height + cell_gap;
+        }
+        const std::pair at{x, y};
+        x += box_width + cell_gap;
+        return at;
+    }
+    void frame(std::uint32_t left, std::uint32_t top, std::uint32_t box_width) {
+        for (std::uint32_t r = 0; r < cell_height; ++r) {
+            Bytes& line = row(top + r);
+            if (r == 0 || r + 1 == cell_height) {
+                std::fill_n(line.begin() + left, box_width, sheet_frame);
+            } else {
+                line[left] = line[left + box_width - 1] = sheet_frame;
+            }
+        }
+    }
+    std::vector<Bytes> finished() {
+        row(y + cell_height + cell_gap - 1);
+        return rows;
+    }
+};
+
+char32_t first_character(const std::string& utf8) {
+    const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[k])); };
+    if (utf8.empty()) return 0;
+    if (byte(0) < 0x80) return byte(0);
+    if (byte(0) < 0xE0) return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+}
+
+// The glyphs' size: an em of a little over half the cell, which sets the menus' texts as narrow
+// as the screens' places for them leave room for (a label, then its value and unit, then the next
+// label right-aligned) and keeps the typeface's ascent and descent inside the frame.
+constexpr double em_of_cell = 0.58;
+
+void fit_size(FT_Face face, std::uint16_t cell_height) {
+    const long inside = cell_height - 2;
+    for (long em = std::lround(cell_height * em_of_cell); em > 4; --em) {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) continue;
+        const long ascent = face->size->metrics.ascender >> 6, descent = -(face->size->metrics.descender >> 6);
+        if (ascent + descent <= inside) return;
+    }
+    throw std::runtime_error("a font cell too low for any size of the typeface");
+}
+
+// The font's cells in levels: each glyph's ink from the left column of its frame, on the baseline
+// the capitals' tops set; a code without a glyph (a space among them) a blank cell as wide as
+// the space's advance, which is what the game takes for its width.
+std::vector<Bytes> level_rows(const SheetFont& font) {
+    if (font.cell_height < 8) throw std::runtime_error("a font cell lower than 8 pixels");
+    const FreeTypeLibrary library;
+    const FaceHandle handle(library.library, typeface_path(font.face));
+    FT_Face face = handle.face;
+    fit_size(face, font.cell_height);
+    // The capitals' tops stand on the cell's first row inside its frame, where a screen's line of
+    // text starts (an accent over a capital is cut at the frame).
+    if (FT_Load_Char(face, U'H', FT_LOAD_RENDER) != 0) throw std::runtime_error("the typeface has no H");
+    const long baseline = 1 + face->glyph->bitmap_top;
+    const std::uint32_t space_width = [&] {
+        if (FT_Load_Char(face, U' ', FT_LOAD_DEFAULT) != 0) throw std::runtime_error("the typeface has no space");
+        return static_cast<std::uint32_t>(std::max<long>(3, (face->glyph->advance.x + 32) >> 6));
+    }();
+    LevelSheet sheet;
+    sheet.cell_height = font.cell_height;
+    const auto blank_cell = [&] {
+        const auto [left, top] = sheet.place(space_width);
+        sheet.frame(left, top, space_width);
+    };
+    for (std::uint32_t code = first_sheet_code; code < first_sheet_code + sheet_codes; ++code) {
+        const char32_t character = code_page_character(static_cast<std::uint8_t>(code));
+        const FT_UInt index = character == 0 ? 0 : FT_Get_Char_Index(face, character);
+        const bool drawn = index != 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
+                           FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+                           face->glyph->bitmap.width > 0 && face->glyph->bitmap.rows > 0;
+        if (!drawn) {
+            blank_cell();
+            continue;
+        }
+        // The glyph's box is its advance wide, its ink where the typeface's left bearing puts it;
+        // the box's top row (the frame's) is the edge pixel all across, so that the game, which
+        // places a glyph by its ink's offset in the cell and advances by the ink's width, keeps
+        // the typeface's spacing, and every glyph's ink starts on the text's first line.
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        const long first_row = baseline - face->glyph->bitmap_top;
+        const long bearing = std::max<long>(0, face->glyph->bitmap_left);
+        const auto advance = static_cast<std::uint32_t>(
+            std::max<long>({2, (face->glyph->advance.x + 32) >> 6, bearing + static_cast<long>(bitmap.width)}));
+        const std::uint32_t box_width = advance + 1;
+        const auto [left, top] = sheet.place(box_width);
+        sheet.frame(left, top, box_width);
+        std::fill_n(sheet.row(top).begin() + left, advance, sheet_edge);
+        for (unsigned r = 0; r < bitmap.rows; ++r) {
+            const long y = first_row + static_cast<long>(r);
+            if (y < 1 || y + 1 >= font.cell_height) continue;  // past the cell: cut at its frame
+            for (unsigned c = 0; c < bitmap.width; ++c) {
+                const std::uint32_t coverage = bitmap.buffer[static_cast<long>(r) * bitmap.pitch + c];
+                if (coverage < least_coverage) continue;
+                sheet.row(top + static_cast<std::uint32_t>(y))[left + static_cast<std::uint32_t>(bearing) + c] =
+                    static_cast<std::uint8_t>(std::max<std::uint32_t>(1, (coverage * ink_levels + 127) / 255));
+            }
+        }
+    }
+    return sheet.finished();
+}
+
+// A sheet's own palette: grey levels for the ink and magenta for the frames, which the glyph
+// builder takes for the cells' bounds.
+Bytes sheet_palette() {
+    Bytes palette(768, 0);
+    for (std::uint32_t level = 1; level <= ink_levels; ++level)
+        std::fill_n(palette.begin() + 3 * level, 3, static_cast<std::uint8_t>(level * 17));
+    palette[3 * sheet_frame] = 0xFF, palette[3 * sheet_frame + 1] = 0, palette[3 * sheet_frame + 2] = 0xFF;
+    return palette;
+}
+
+Bytes sheet_file(const std::vector<Bytes>& rows, const Bytes& palette = sheet_palette()) {
+    return pcx_8bit(static_cast<std::uint16_t>(rows.front().size()), static_cast<std::uint16_t>(rows.size()), rows, 0,
+                    palette);
+}
+
+// The folder's fonts: the project's choice of typeface for each size. The race's font picture
+// draws the result and standings pages' texts in the front end's typefaces' places: its glyphs
+// are fnt21's, so that a text looks the same wherever it is drawn.
+constexpr SheetFont fnt13{Typeface::sans, 13}, fnt21{Typeface::sans, 21}, fnt23{Typeface::sans, 23},
+    fnt27{Typeface::sans_bold, 27}, fnt22 = fnt21;
+
+}  // namespace
+
+std::string typeface_path(Typeface face) {
+    return face == Typeface::sans ? "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+                                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+char32_t code_page_character(std::uint8_t code) {
+    if (code < 32 || code == 127) return 0;
+    const char32_t character = first_character(strings::from_windows_1252(std::string(1, static_cast<char>(code))));
+    return character >= 0x80 && character < 0xA0 ? 0 : character;  // the page's holes
+}
+
+Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font)); }
+
+Bytes glyph_alpha_sheet(const SheetFont& font) {
+    std::vector<Bytes> rows = level_rows(font);
+    for (Bytes& row : rows)
+        for (std::uint8_t& pixel : row)
+            if (pixel == sheet_frame || pixel == sheet_edge) pixel = sheet_background;
+    return sheet_file(rows);
+}
+
+Bytes glyph_colour_sheet(const SheetFont& font) {
+    std::vector<Bytes> rows = level_rows(font);
+    for (Bytes& row : rows)
+        for (std::uint8_t& pixel : row)
+            if (pixel != sheet_background && pixel != sheet_frame) pixel = 1;
+    // The font picture's colours are the colour sheet's: its colour 1 white.
+    Bytes palette = sheet_palette();
+    std::fill_n(palette.begin() + 3, 3, std::uint8_t{0xFF});
+    return sheet_file(rows, palette);
+}
+
+Bytes font_palette_sheet() {
+    Bytes palette(768, 0);
+    for (const Ramp& ramp : text_ramps)
+        for (std::uint32_t level = 0; level <= ink_levels; ++level)
+            for (std::size_t c = 0; c < 3; ++c)
+                palette[3 * (16 * ramp.ramp + level) + c] = static_cast<std::uint8_t>(
+                    panel_dark[c] + (static_cast<int>(ramp.colour[c]) - panel_dark[c]) * static_cast<int>(level) / ink_levels);
+    return pcx_8bit(4, 2, {Bytes(4, 0), Bytes(4, 0)}, 0, palette);
+}
+
+std::vector<FontFile> front_end_font_files() {
+    // Drawn once a process: the same bytes every time.
+    static const std::vector<FontFile> files{
+        {"files/d/fnt/pal_00.pcx", font_palette_sheet()}, {"files/d/fnt/fnt13_00.pcx", glyph_sheet(fnt13)},
+        {"files/d/fnt/fnt21_00.pcx", glyph_sheet(fnt21)}, {"files/d/fnt/fnt23_00.pcx", glyph_sheet(fnt23)},
+        {"files/d/fnt/fnt27_00.pcx", glyph_sheet(fnt27)},
+    };
+    return files;
+}
+
+std::vector<FontFile> font_picture_files() {
+    static const std::vector<FontFile> files{{"files/d/fnt/fnt22_00.pcx", glyph_alpha_sheet(fnt22)},
+                                             {"files/d/fnt/fnt22_01.pcx", glyph_colour_sheet(fnt22)}};
+    return files;
+}
+
+}  // namespace zelk::demo

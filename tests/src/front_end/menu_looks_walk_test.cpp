@@ -1,0 +1,188 @@
+// The menus as a player meets them in the demo folder, on the game's own screenshots: each screen's
+// title and its items' texts where the menus' looks place them (found with the folder's fonts, so
+// an empty or misplaced text fails), and the lit item told apart (a column's marker glyph beside
+// it, a row's button in its lit caps) moving with the menu's own keys.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pad_walk.hpp"
+#include "walked_game.hpp"
+#include "zelk/test/picture_ink.hpp"
+
+#include "menu_state/menu_looks.hpp"
+#include "menu_state/static_menus.hpp"
+#include "zelk/core/strings/added_texts.hpp"
+
+namespace zelk::test {
+namespace menu_looks_walk_test {
+
+std::string english(std::uint32_t id) {
+    const strings::AddedTextsRef texts = language::english_texts();
+    const auto found = texts->find(static_cast<std::uint16_t>(id));
+    return found == texts->end() ? std::string() : found->second;
+}
+
+// Item n of menu m as its definition places it: a row's name centred on its place (slot 40), a
+// column's ending there (slot 42).
+ExpectedText item_text(std::uint16_t menu, std::uint32_t number,
+                       std::optional<std::string> shown = std::nullopt) {
+    const menu::ItemDef& item = menu::static_menu(menu).items[number - 1];
+    const bool row = item.look == 4;
+    return {shown ? *shown : english(item.text), row ? 40u : 42u, row ? item.box_x : item.text_x,
+            row ? item.box_y - 3 : item.text_y, row ? TextAlign::centre : TextAlign::right};
+}
+
+ExpectedText title_text(std::uint16_t menu) {
+    return {english(menu::menu_title_text(static_cast<std::uint8_t>(menu))), menu::title_typeface,
+            menu::title_x, menu::title_y, TextAlign::centre};
+}
+
+// The demo sprite `glyph` (one pixel inside its frame) anywhere on picture line y + 1 in [x0, x1).
+bool sprite_on_line(const ScreenGrab& shot, std::uint32_t glyph, std::int32_t x0, std::int32_t x1,
+                    std::int32_t y) {
+    for (std::int32_t x = std::max(x0, 0); x < x1; ++x)
+        if (sprite_at(shot, glyph, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))) return true;
+    return false;
+}
+
+// The items drawn lit: a column's with the marker glyph 0 at its box place, a row's whose button
+// has the lit left cap (glyph 15 of its sprite list) on its line within 110 pixels left of its
+// place (a button reaches half its text and 40 pixels further; the next item's stands further).
+std::vector<std::uint32_t> lit_items(const ScreenGrab& shot, std::uint16_t menu) {
+    std::vector<std::uint32_t> lit;
+    for (const menu::ItemDef& item : menu::static_menu(menu).items) {
+        const bool row = item.look == 4;
+        if (row ? sprite_on_line(shot, 15, item.box_x - 110, item.box_x, item.box_y)
+                : sprite_at(shot, 0, static_cast<std::uint32_t>(item.box_x),
+                            static_cast<std::uint32_t>(item.box_y)))
+            lit.push_back(item.value);
+    }
+    return lit;
+}
+
+// The title, one item lit (`lit` when given) and the items `numbers` (all when empty) with their
+// own texts and `others` as given. The lit item's pulse blends its palette towards another
+// typeface's, which inks glyph pixels the plain one leaves: it shows some ink at its place.
+::testing::AssertionResult menu_shown(const ScreenGrab& shot, std::uint16_t menu,
+                                      std::optional<std::uint32_t> lit = std::nullopt,
+                                      std::vector<std::uint32_t> numbers = {},
+                                      std::vector<std::pair<std::uint32_t, std::string>> others = {}) {
+    if (auto title = texts_shown(shot, {title_text(menu)}); !title)
+        return title << " (menu " << menu << "'s title)";
+    const std::vector<std::uint32_t> drawn_lit = lit_items(shot, menu);
+    if (drawn_lit.size() != 1 || (lit && drawn_lit.front() != *lit))
+        return ::testing::AssertionFailure() << fmt::format("menu {}: items [{}] lit, item {} expected", menu,
+                                                            fmt::join(drawn_lit, ", "), lit.value_or(0));
+    if (numbers.empty())
+        for (std::uint32_t n = 1; n <= menu::static_menu(menu).items.size(); ++n) numbers.push_back(n);
+    for (std::pair<std::uint32_t, std::string> shown : others) numbers.push_back(shown.first);
+    for (const std::uint32_t n : numbers) {
+        const auto other =
+            std::find_if(others.begin(), others.end(), [n](const auto& o) { return o.first == n; });
+        const ExpectedText expected =
+            item_text(menu, n, other == others.end() ? std::nullopt : std::optional(other->second));
+        if (n == drawn_lit.front()) {
+            const std::int32_t left = expected.align == TextAlign::right ? expected.x - 8 : expected.x - 4;
+            if (!line_drawn(shot, static_cast<std::uint32_t>(expected.y + 1),
+                            static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(left + 8)))
+                return ::testing::AssertionFailure() << fmt::format(
+                           "menu {}'s lit item {} has no text at ({}, {})", menu, n, expected.x, expected.y);
+        } else if (auto item = texts_shown(shot, {expected}); !item) {
+            return item << " (menu " << menu << " item " << n << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The screenshot `name` shows menu m's title and items, one of them lit (SHOWS_ITEMS) or item
+// `lit` (SHOWS_MENU).
+#define SHOWS_ITEMS(name, menu) SHOT_SHOWS(name, [&](const ScreenGrab& g) { return menu_shown(g, menu); })
+#define SHOWS_MENU(name, menu, lit) \
+    SHOT_SHOWS(name, [&](const ScreenGrab& g) { return menu_shown(g, menu, lit); })
+
+// The main menu's row and the pages it leads to: the start-rally row, the network row and the
+// saved championships' slot page; Right moves the lit button along a row.
+TEST(MenuLooksWalk, TheMainMenuAndItsPagesShowTheirItemsAndTheLitOneMovesAlong) {
+    START_WALK(run);
+    SHOWS_MENU(main_first, 5, 1);
+    WALK(walk.move("Right"));
+    SHOWS_MENU(main_second, 5, 2);
+    WALK(walk.open("menu::load_championship_loop"));
+    SHOWS_ITEMS(saved_games, 83);
+    WALK(walk.back(main_menu));
+    WALK(walk.move("Right"));
+    WALK(walk.open("menu::network_rally_loop"));
+    SHOWS_MENU(network, 7, 1);
+    WALK(walk.back(main_menu));
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Left"));
+    WALK(walk.open("menu::start_rally_loop"));
+    SHOWS_MENU(start_rally, 48, 1);
+    WALK(walk.move("Right"));
+    SHOWS_MENU(start_rally_moved, 48, 2);
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The options' column and its pages: the graphics page (its items' texts are the page's own), the
+// sound page beside its volume bars and the players; Down moves the marker down a column.
+TEST(MenuLooksWalk, TheOptionsPagesShowTheirItemsAndTheLitOneMovesDown) {
+    START_WALK(run);
+    WALK(options_from_main_menu(walk));
+    SHOWS_MENU(options, 49, 1);
+    WALK(walk.move("Down"));
+    SHOWS_MENU(options_moved, 49, 2);
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::visual_options_loop"));
+    // The page opens on its second item; the first set's names are the demo language's texts.
+    SHOT_SHOWS(graphics, [](const ScreenGrab& g) {
+        return menu_shown(g, 90, std::nullopt, {1, 19},
+                          {{2, "Text 896"}, {3, "Text 897"}, {10, "Text 909"}, {15, "Text 910"}});
+    });
+    WALK(walk.back("menu::options_loop"));
+    WALK(walk.move("Up"));
+    WALK(walk.open("menu::audio_setup_loop"));
+    SHOWS_MENU(sound, 30, 2);
+    WALK(walk.back("menu::options_loop"));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Up"));
+    WALK(walk.open("menu::player_details_loop"));
+    SHOWS_ITEMS(players, 51);
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// Player 1's controller page, which the details page opens once a pad is listed (its ninth item
+// is passed over without one): its items beside the pad's panel.
+TEST(MenuLooksWalk, APlayersControllerPageShowsItsItems) {
+    WalkedGame run;
+    PadWalk pad(run);
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    WALK(run.start());
+    WALK(pad.plug_in(*run.walk));
+    MenuWalk& walk = *run.walk;
+    WALK(options_from_main_menu(walk));
+    WALK(walk.open("menu::player_details_loop"));
+    WALK(walk.open("menu::player_pages::player1_details"));
+    for (int k = 0; k < 8; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::player_pages::player1_controller"));
+    SHOWS_ITEMS(controller, 12);
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// A single rally's first stage raced for ten seconds and left through the race's quit question:
+// the rally's review column, its lit item moved down.
+TEST(MenuLooksWalk, TheSingleRallysReviewShowsItsItems) {
+    START_WALK(run);
+    WALK(run.single_rally_raced_to_its_review());
+    SHOWS_MENU(review, 78, 1);
+    WALK(walk.move("Down"));
+    SHOWS_MENU(review_moved, 78, 2);
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+}  // namespace menu_looks_walk_test
+}  // namespace zelk::test

@@ -1,0 +1,63 @@
+// Every file the folder's own records name is in the folder: each course the built-in stage
+// tables race (every stage list, championship and demonstration of the folder goes through them),
+// and the car the first player drives.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "records/stages_store.hpp"
+#include "zelk/core/race/car_model_table.hpp"
+#include "zelk/test/course_file.hpp"
+#include "zelk/test/game_folder.hpp"
+
+namespace zelk::test {
+namespace {
+
+const DemoFolder& folder() {
+    static const DemoFolder demo = demo_folder();
+    return demo;
+}
+
+// The paths the folder holds, as the game's paths name them (lower case, with "/").
+std::set<std::string> held_paths() {
+    std::set<std::string> paths;
+    for (const FolderFile& file : folder().files) paths.insert(file.path);
+    return paths;
+}
+
+// The files a stage's load reads for its own course.
+std::vector<std::string> course_paths(std::uint32_t course) {
+    return {packed_course_path(course), fmt::format("files/levels/level{:02}/localdat", course),
+            fmt::format("files/r/error{:02}", course), fmt::format("files/maps/map{:02}.sq", course)};
+}
+
+TEST(DemoFolderPaths, EveryCourseTheStageTablesRaceIsThere) {
+    auto tables = std::make_unique<records::StagesStore>();
+    records::build_stage_tables(*tables);
+    const std::set<std::string> held = held_paths();
+    std::set<std::uint32_t> courses;
+    for (std::size_t entry = 0; entry < 36; ++entry)
+        courses.insert(tables->track_entries.u32(entry * records::track_entry_size + 4 * records::track_word::course));
+    ASSERT_EQ(courses.size(), 36u);
+    for (const std::uint32_t course : courses)
+        for (const std::string& path : course_paths(course)) EXPECT_TRUE(held.contains(path)) << "course " << course << ": " << path;
+}
+
+TEST(DemoFolderPaths, TheCarsObjectsAndPlatesAreThere) {
+    namespace cm = race::car_models;
+    const std::set<std::string> held = held_paths();
+    const std::int32_t model = folder().car_model;
+    for (std::size_t row = 1; row <= 3; ++row)
+        EXPECT_TRUE(held.contains(fmt::format("files/b/obj{:04}.ro3", cm::value(row, model)))) << "object row " << row;
+    const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, model));
+    for (std::uint32_t k = 0; k < 8; ++k)
+        EXPECT_TRUE(held.contains(fmt::format("files/b/tx{}.pcx", first_plate + k))) << "plate " << first_plate + k;
+    EXPECT_TRUE(held.contains(fmt::format("files/b/mudfile.0{:02}", cm::value(4, model))));
+}
+
+}  // namespace
+}  // namespace zelk::test

@@ -1,0 +1,134 @@
+// The demo folder's font sheets, drawn from a real typeface, as the game's own font set-up cuts
+// them: every code of the page a glyph, letters inked within their cells, faint edges, and the
+// font picture's pair merged into glyphs of alpha levels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <span>
+
+#include "font_folder.hpp"
+#include "gfx/fonts/glyph_record.hpp"
+#include "zelk/demo/glyph_sheets.hpp"
+#include "zelk/test/font_sheets.hpp"
+
+namespace zelk::gfx {
+namespace {
+
+using test::Bytes;
+
+// A glyph record of an 8-bit table as its header and its pixels.
+struct ReadGlyph {
+    std::uint32_t xo = 0, yo = 0, xs = 0, ys = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+ReadGlyph read_glyph(GlyphStore& store, std::uint32_t table, std::uint32_t n) {
+    const GlyphSource source = glyph_record(store, 0, table, n).value();
+    const std::span<const std::uint8_t> record = source_span(source);
+    ReadGlyph glyph{record[0], record[1], record[2], record[3], {}};
+    std::size_t at = 4;
+    for (std::uint32_t row = 0; row < glyph.ys; ++row)
+        while (const std::uint8_t count = record[at++]) {
+            ++at;  // the skip
+            glyph.pixels.insert(glyph.pixels.end(), record.begin() + static_cast<std::ptrdiff_t>(at),
+                                record.begin() + static_cast<std::ptrdiff_t>(at + count));
+            at += count;
+        }
+    return glyph;
+}
+
+std::uint32_t glyph_count(GlyphStore& store, std::uint32_t table) {
+    const Bytes index = read_glyph_source(store, table, 0, 4).value();
+    return load_colour(index.data()) / 4;
+}
+
+std::uint32_t glyph_of(char code) { return static_cast<std::uint8_t>(code) - demo::first_sheet_code; }
+
+class DemoFontsTest : public test_fonts::FontFolder {};
+
+TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
+    for (const test::SheetFile& sheet : test::front_end_font_files()) put(sheet.path, sheet.bytes);
+    ASSERT_TRUE(build_fonts(owner, store, scratch, 1024, screen).ok());
+    struct Font {
+        const char* name;
+        std::uint32_t GlyphStore::*table;
+        std::uint32_t cell_height;
+    };
+    for (const Font& font : {Font{"fnt13", &GlyphStore::fnt13_table, 13}, Font{"fnt21", &GlyphStore::fnt21_table, 21},
+                             Font{"fnt23", &GlyphStore::fnt23_table, 23}, Font{"fnt27", &GlyphStore::fnt27_table, 27}}) {
+        SCOPED_TRACE(font.name);
+        const std::uint32_t table = store.*font.table;
+        ASSERT_EQ(glyph_count(store, table), demo::sheet_codes);
+        std::set<std::uint8_t> levels;
+        for (char code : std::string_view("AZaz09gjW@")) {
+            const ReadGlyph glyph = read_glyph(store, table, glyph_of(code));
+            EXPECT_GT(glyph.xs, 0u) << code;
+            // From the cell's top left (drawn at the pen), its first row the edge all across it,
+            // the ink inside the frame's bottom.
+            EXPECT_EQ(glyph.xo, 0u) << code;
+            EXPECT_EQ(glyph.yo, 0u) << code;
+            EXPECT_LE(glyph.ys, font.cell_height - 1) << code;
+            ASSERT_GE(glyph.pixels.size(), glyph.xs) << code;
+            EXPECT_TRUE(std::all_of(glyph.pixels.begin(), glyph.pixels.begin() + glyph.xs,
+                                    [](std::uint8_t p) { return p == demo::sheet_edge; }))
+                << code;
+            levels.insert(glyph.pixels.begin() + glyph.xs, glyph.pixels.end());
+        }
+        // The ink is the glyphs' coverage: faint edges and full strokes, never past the ramps' 15.
+        EXPECT_GT(levels.size(), 8u);
+        EXPECT_EQ(*levels.rbegin(), demo::ink_levels);
+        EXPECT_GE(*levels.begin(), 1u);
+        // Proportional: W wider than i; the digits as wide as one another; the space blank and as
+        // wide as its cell.
+        EXPECT_GT(read_glyph(store, table, glyph_of('W')).xs, 2 * read_glyph(store, table, glyph_of('i')).xs);
+        EXPECT_EQ(read_glyph(store, table, glyph_of('1')).xs, read_glyph(store, table, glyph_of('8')).xs);
+        const ReadGlyph space = read_glyph(store, table, glyph_of(' '));
+        EXPECT_EQ(space.xs, 0u);
+        EXPECT_GE(space.xo, 3u);
+        // Letters stand on one baseline: x and z end on the same row; g reaches below it.
+        const ReadGlyph x = read_glyph(store, table, glyph_of('x')), g = read_glyph(store, table, glyph_of('g'));
+        EXPECT_EQ(x.yo + x.ys, read_glyph(store, table, glyph_of('z')).yo + read_glyph(store, table, glyph_of('z')).ys);
+        EXPECT_GT(g.yo + g.ys, x.yo + x.ys);
+        // Past 127: the page's accented letters are glyphs too; its holes are blank.
+        EXPECT_GT(read_glyph(store, table, 0xE9 - demo::first_sheet_code).xs, 0u);
+        EXPECT_EQ(read_glyph(store, table, 0x81 - demo::first_sheet_code).xs, 0u);
+    }
+}
+
+TEST_F(DemoFontsTest, TheFontPicturePairGivesGlyphsOfAlphaLevels) {
+    for (const demo::FontFile& sheet : demo::font_picture_files()) put(sheet.path, sheet.bytes);
+    FontPicture picture;
+    picture.kilobytes = 256;
+    picture.texture_kind = first_texture_kind + 1;
+    owner.surface.texture_layouts[1].layout = layout_of_masks({0xFF, 0xFF00, 0xFF0000, 0xFF000000}, KnownLayouts{}).layout;
+    const Status built = build_font_picture(picture, owner, store, scratch, 1024, screen);
+    ASSERT_TRUE(built.ok()) << debug_form(built.error());
+    ASSERT_EQ(glyph_count(store, picture.table()), demo::sheet_codes);
+    const ReadGlyph a = read_glyph(store, picture.table(), glyph_of('A'));
+    ASSERT_GT(a.xs, 0u);
+    std::set<std::uint8_t> alphas;
+    ASSERT_GE(a.pixels.size(), a.xs);
+    for (std::uint8_t pixel : std::span(a.pixels).subspan(a.xs)) {
+        EXPECT_EQ(pixel & 0x0F, 1) << "every pixel in the sheet's colour 1";
+        alphas.insert(static_cast<std::uint8_t>(pixel >> 4));
+    }
+    // The edge row is clear.
+    EXPECT_TRUE(std::all_of(a.pixels.begin(), a.pixels.begin() + a.xs, [](std::uint8_t p) { return p == 0x01; }));
+    EXPECT_GT(alphas.size(), 4u);
+    EXPECT_EQ(*alphas.rbegin(), 15u);
+    // Colour 1 is white, at the pixel's alpha.
+    const Bytes word = read_glyph_source(store, picture.palette_1(), 4 * 0xF1, 4).value();
+    EXPECT_EQ(load_colour(word.data()), 0xFFFFFFFFu);
+}
+
+TEST(DemoFontFiles, AreTheSameBytesEveryTime) {
+    for (const demo::SheetFont font : {demo::SheetFont{demo::Typeface::sans, 13}, demo::SheetFont{demo::Typeface::sans_bold, 27}}) {
+        EXPECT_EQ(demo::glyph_sheet(font), demo::glyph_sheet(font));
+        EXPECT_EQ(demo::glyph_alpha_sheet(font), demo::glyph_alpha_sheet(font));
+    }
+    EXPECT_EQ(demo::font_palette_sheet(), demo::font_palette_sheet());
+}
+
+}  // namespace
+}  // namespace zelk::gfx

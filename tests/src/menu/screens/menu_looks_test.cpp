@@ -1,0 +1,155 @@
+// The menus' looks as the owners are built with them: every item and every menu's title has a text
+// a player reads, the items stand on the picture the way the menu's moves go, the dimmed and
+// enabled typefaces, and the label area's title labels beside the words the stage choices write.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "zelk/test/menu_screen.hpp"
+
+#include "menu_state/menu_catalogue.hpp"
+#include "menu_state/menu_looks.hpp"
+#include "menu_state/menu_owner.hpp"
+#include "menu_state/menus_store.hpp"
+#include "menu_state/static_menus.hpp"
+#include "screens/menu_items/draw_menu_items.hpp"
+#include "screens/steps/stage_steps.hpp"
+#include "zelk/core/strings/added_texts.hpp"
+
+namespace zelk::menu {
+namespace {
+
+std::string english_text(std::uint32_t id) {
+    const strings::AddedTextsRef texts = language::english_texts();
+    const auto found = texts->find(static_cast<std::uint16_t>(id));
+    return found == texts->end() ? std::string() : found->second;
+}
+
+// The menus that show a list of their own (the others show the one they name).
+std::vector<std::uint8_t> menus_with_lists() {
+    std::vector<std::uint8_t> menus;
+    for (const CatalogueMenu& entry : menu_catalogue())
+        if (!entry.same_as) menus.push_back(entry.number);
+    return menus;
+}
+
+// The graphics page (two sets of items) and the advanced page (two pages of rows, three items
+// never shown) put the items they show on lines that others of their items stand on.
+bool shows_sets(std::uint8_t menu) {
+    return menu == 90 || menu == 98;
+}
+
+constexpr auto item_side = [](LinkSide side) { return static_cast<std::size_t>(side); };
+bool goes_to_item(const ItemLink& link) {
+    return link.kind == static_cast<std::uint32_t>(LinkKind::Item);
+}
+
+TEST(MenuLooks, EveryItemAndEveryMenusTitleHasAText) {
+    const auto owner = build_menu_owner();
+    for (std::uint16_t m = 0; m < menu_count; ++m) {
+        const auto items = menus_store::menu_items(owner->menus_store, m);
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const MenuItem item = *items[k].read();
+            EXPECT_NE(english_text(item.text), "")
+                << "menu " << m << " item " << k + 1 << ": text " << item.text;
+        }
+        const Result<std::vector<screens::MenuLabel>> labels =
+            screens::read_label_list(owner->menus_store, static_menu(m).first_label);
+        ASSERT_TRUE(labels) << "menu " << m << ": " << labels.error().text;
+        ASSERT_EQ(labels->size(), 1u) << "menu " << m;
+        const screens::MenuLabel& title = labels->front();
+        EXPECT_NE(english_text(title.text), "")
+            << "menu " << m << "'s title label " << int{static_menu(m).first_label};
+        EXPECT_LE(title.typeface, 62u) << "menu " << m;
+        EXPECT_EQ(std::pair(title.x, title.y), std::pair(title_x, title_y)) << "menu " << m;
+    }
+}
+
+TEST(MenuLooks, MenusSharingATitleLabelShareTheirTitle) {
+    std::map<std::uint8_t, std::pair<std::uint16_t, std::uint32_t>> first_of_label;
+    for (std::uint16_t m = 0; m < menu_count; ++m) {
+        const auto [at, fresh] = first_of_label.try_emplace(static_menu(m).first_label, m,
+                                                            menu_title_text(static_cast<std::uint8_t>(m)));
+        if (!fresh)
+            EXPECT_EQ(menu_title_text(static_cast<std::uint8_t>(m)), at->second.second)
+                << "menus " << at->second.first << " and " << m << " start at label " << int{at->first};
+    }
+}
+
+// The course and stage choices write a title into word 4 (the end word) of their menu's first
+// label + 5: that label must be no menu's title, or that menu's label list would lose its end.
+TEST(MenuLooks, TheLabelWordsTheStageChoicesWriteEndNoMenusTitle) {
+    const auto owner = build_menu_owner();
+    const MenuNumbers numbers = initial_menu_numbers();
+    std::set<std::uint32_t> titles;
+    for (std::uint16_t m = 0; m < menu_count; ++m) titles.insert(static_menu(m).first_label);
+    for (const std::size_t field : {screens::stage_choice_field, screens::course_choice_field}) {
+        const std::uint32_t written = static_menu(numbers[field]).first_label + 5u;
+        EXPECT_FALSE(titles.contains(written)) << "field " << field << " writes into label " << written;
+        ASSERT_TRUE(menus_store::write_label_word(owner->menus_store, written * label_size + 16, 705).ok());
+        for (std::uint16_t m = 0; m < menu_count; ++m)
+            EXPECT_TRUE(screens::read_label_list(owner->menus_store, static_menu(m).first_label))
+                << "menu " << m;
+    }
+}
+
+// Up/Down menus stand as columns: every Down move to an item goes to one lower down, but for the
+// one move that comes round to the top. Left/Right menus stand as rows: a Right move goes to an
+// item right of it on its line or to the next line, but for the one that comes round.
+TEST(MenuLooks, ItemsStandTheWayTheMovesGo) {
+    for (const std::uint8_t m : menus_with_lists()) {
+        const std::span<const ItemDef> items = static_menu(m).items;
+        // The service area and the slot pages pair their items across columns; the graphics and
+        // advanced pages show one set of their items at a time on one set of lines.
+        if (m == 35 || (m >= 83 && m <= 88) || shows_sets(m)) continue;
+        for (const LinkSide side : {LinkSide::Down, LinkSide::Right}) {
+            std::size_t linked = 0, round = 0;
+            for (const ItemDef& item : items) {
+                const ItemLink& link = item.links[item_side(side)];
+                if (!goes_to_item(link) || link.target == item.value || link.target > items.size()) continue;
+                ++linked;
+                const ItemDef& to = items[link.target - 1];
+                const bool on =
+                    side == LinkSide::Down
+                        ? to.text_y > item.text_y
+                        : to.text_y > item.text_y || (to.text_y == item.text_y && to.text_x > item.text_x);
+                if (!on) ++round;
+            }
+            if (linked > 1)
+                EXPECT_LE(round, 1u) << "menu " << int{m} << (side == LinkSide::Down ? " down" : " across");
+        }
+    }
+}
+
+TEST(MenuLooks, ItemsStandApartOnThePictureInTheirTypefaces) {
+    for (const std::uint8_t m : menus_with_lists()) {
+        const std::span<const ItemDef> items = static_menu(m).items;
+        std::set<std::pair<std::int32_t, std::int32_t>> places;
+        for (const ItemDef& item : items) {
+            const std::string where = fmt::format("menu {} item {}", m, item.value);
+            EXPECT_GE(item.text_x, 40) << where;
+            EXPECT_LE(item.text_x, 780) << where;
+            EXPECT_GE(item.text_y, 60) << where;
+            EXPECT_LE(item.text_y + 27, 600) << where;
+            if (!shows_sets(m))
+                EXPECT_TRUE(places.emplace(item.text_x, item.text_y).second) << where << " stands on another";
+            EXPECT_EQ(typeface_slot(item.typeface_choice), item.passed_over ? 51
+                                                           : item.look == 4 ? 40
+                                                                            : 42)
+                << where;
+            if (item.look == 4)
+                EXPECT_EQ(item.decoration.kind, 1u) << where << ": a button needs its sprite list";
+            if (item.look == 1) EXPECT_EQ(item.decoration.kind, 0u) << where << ": a lit item's marker";
+        }
+    }
+    EXPECT_EQ(typeface_slot(static_menu(6).items[1].typeface_choice), 51)
+        << "the arcade's first level starts passed over";
+}
+
+}  // namespace
+}  // namespace zelk::menu

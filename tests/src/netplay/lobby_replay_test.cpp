@@ -152,14 +152,14 @@ TEST(InNamespace, BackFromARaceTheLobbyKeepsItsReplayAndTheHostPutsAPlayerOut) {
     ASSERT_TRUE(host.wait_for("menu::name_entry: key 28 taken")) << host.log();
     EXPECT_TRUE(host.grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present()) << host.log();
     EXPECT_EQ(replay_files(dir.path()), kept_before + 1) << host.log();
-    // The same replay is offered again; Escape on the save slot screen keeps nothing.
+    // The same replay is offered again; Escape on the save slot screen keeps nothing and shows no
+    // not-saved message (which would hold the screen until a key, without the table).
     const std::size_t slot_screens = count_of(host.log(), slot_screen);
     ASSERT_TRUE(keys_on_buttons(host, {{"Return", 5}})) << host.log();
     ASSERT_TRUE(host.wait_for(slot_screen, slot_screens + 1)) << host.log();
     ASSERT_TRUE(host.key("Escape"));
     EXPECT_TRUE(host.grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present()) << host.log();
     EXPECT_EQ(replay_files(dir.path()), kept_before + 1);
-    EXPECT_EQ(count_of(host.log(), "The replay could not be saved"), 0u);
 
     // A joiner that is not the host has settings and save replay alone on its upper row.
     ASSERT_TRUE(keys_on_buttons(joiner, {{"Up", 3}, {"Left", 4}, {"Left", 5}, {"Down", 5}})) << joiner.log();

@@ -23,6 +23,7 @@
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_checks.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/test/xvfb.hpp"
 
@@ -58,30 +59,13 @@ std::size_t replay_files(const std::filesystem::path& folder) {
     return found;
 }
 
-// The glyph cells of the chat panel's newest row: the runs of ink along the middle line of the
-// panel's lowest band of ink (the demo fonts ink each character as a cell of its own). 0 without
-// a lobby or a row.
-std::size_t newest_chat_row_cells(const ScreenGrab& grab) {
-    if (!shows_lobby(grab)) return 0;
-    std::uint32_t band_top = 0, band_end = 0;
-    bool inked_above = false;
-    for (std::uint32_t y = 332; y < 486; ++y) {
-        bool inked = false;
-        for (std::uint32_t x = 0; x < 800 && !inked; ++x) inked = grab.at(x, y) != lobby_backdrop;
-        if (inked && !inked_above) band_top = y;
-        if (inked) band_end = y + 1;
-        inked_above = inked;
-    }
-    if (band_end == 0) return 0;
-    const std::uint32_t y = (band_top + band_end) / 2;
-    std::size_t cells = 0;
-    bool in = false;
-    for (std::uint32_t x = 0; x < 800; ++x) {
-        const bool inked = grab.at(x, y) != lobby_backdrop;
-        cells += inked && !in ? 1 : 0;
-        in = inked;
-    }
-    return cells;
+// Whether the chat panel (typeface slot 15, its rows from x 10 and y 332 down) shows the row, as
+// the folder's fonts draw it.
+bool chat_row_shown(const ScreenGrab& grab, const std::string& row) {
+    if (!shows_lobby(grab)) return false;
+    for (std::int32_t y = 332; y < 486; ++y)
+        if (texts_shown(grab, {{row, 15, 10, y}})) return true;
+    return false;
 }
 
 // A line typed into the chat from the chat button (lit), sent with Return: its characters go
@@ -166,18 +150,16 @@ TEST(InNamespace, BackFromARaceTheLobbyKeepsItsReplayAndTheHostPutsAPlayerOut) {
 
     // The kick command answers in the typist's own chat: a joiner may put nobody out; the host
     // finds no player of an unknown name, and puts the joiner out by its name in any case.
-    // (The chat's typeface inks a space as a cell too: a row has a cell for each character.)
-    const auto answered = [](PlayedGame& copy, std::string_view row) {
-        const std::size_t wanted = row.size();
-        return copy.grab_until([&](const ScreenGrab& g) { return newest_chat_row_cells(g) == wanted; }).present();
+    const auto answered = [](PlayedGame& copy, const std::string& row) {
+        return copy.grab_until([&](const ScreenGrab& g) { return chat_row_shown(g, row); }).present();
     };
     ASSERT_TRUE(type_chat_line(joiner, "/kick ann"));
-    EXPECT_TRUE(answered(joiner, "Bob> Only the host can put a player out.")) << newest_chat_row_cells(joiner.grab());
+    EXPECT_TRUE(answered(joiner, "Bob> Only the host can put a player out.")) << joiner.log();
     ASSERT_TRUE(keys_on_buttons(host, {{"Down", 5}})) << host.log();
     ASSERT_TRUE(type_chat_line(host, "/kick nobody"));
-    EXPECT_TRUE(answered(host, "Ann> No such player.")) << newest_chat_row_cells(host.grab());
+    EXPECT_TRUE(answered(host, "Ann> No such player.")) << host.log();
     ASSERT_TRUE(type_chat_line(host, "/kick bob"));
-    EXPECT_TRUE(answered(host, "Ann> Player put out.")) << newest_chat_row_cells(host.grab());
+    EXPECT_TRUE(answered(host, "Ann> Player put out.")) << host.log();
     EXPECT_TRUE(file_gets(joiner_program_log, "net: the host put this machine out of the session")) << joiner.log();
 
     EXPECT_TRUE(file_gets(joiner_program_log, "menu::launch: the lobby is left; leaving (--then quit)", 60s))

@@ -389,8 +389,9 @@ TEST(Tape, AChangedWordIsLoggedWithItsPlace) {
     (void)drive_steps(playback, 1);
     const auto all = lines.lines();
     ASSERT_FALSE(all.empty());
-    if (room)
+    if (room) {
         EXPECT_EQ(all.front(), "replay check: clock 100: car 1 +0x3c: ours 3f800000 (1), recorded 00000000 (0)");
+    }
     race::replay::close_replay(playback.session(), played_cell);
 }
 
@@ -477,7 +478,7 @@ TEST(Tape, CheckPassesOverUncomparedWordsAndStopsLoggingAtForty) {
     for (std::size_t word = 2000; word < 2050; ++word) live[word] = 1;
     EXPECT_EQ(drive::compare_starting_state(live, recorded, 7, counters).value(), 50u);
     EXPECT_EQ(lines.lines().size(), 40u);
-    EXPECT_EQ(lines.lines().front().rfind("replay check: clock 7: 0x71BF84 +0x", 0), 0u);
+    EXPECT_EQ(lines.lines().front().rfind("replay check: clock 7: race record +0x", 0), 0u);
 
     live.resize(100);
     const auto refused = drive::compare_starting_state(live, recorded, 7, counters);

@@ -77,9 +77,10 @@ bool type_chat_line(PlayedGame& copy, std::string_view line) {
         const std::string log = copy.log();
         return count_of(log, "shell::text_input: on") > count_of(log, "shell::text_input: off");
     };
-    while (!input_on())
+    while (!input_on()) {
         if (std::chrono::steady_clock::now() > until) return false;
-        else std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(20ms);
+    }
     std::vector<std::string> keys;
     for (const char c : line) keys.push_back(c == ' ' ? "space" : c == '/' ? "slash" : std::string(1, c));
     keys.emplace_back("Return");

@@ -11,6 +11,7 @@
 #include "menu/loops/loop_table.hpp"
 #include "menu/net_screens/owned_port.hpp"
 #include "menu/replay_viewer/replay_screen.hpp"
+#include "menu/replay_viewer/save_last_replay.hpp"
 #include "menu/screen/screen_loop.hpp"
 #include "menu_state/process_values.hpp"
 #include "net/hosting.hpp"
@@ -25,7 +26,6 @@
 #include "race/launch/headings.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "race/launch/settings_copy.hpp"
-#include "race/viewer/viewer_race.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "sound/launch_sounds.hpp"
@@ -141,9 +141,13 @@ Result<bool> run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entr
         };
         return event_steps::clear_option_items(ops);
     };
-    calls.save_last_replay = [context]() -> Result<std::uint8_t> {
-        return race::viewer::viewer_after_race(*context, replay_viewer::screen_on(race::viewer::last_race_replay));
+    // Save replay: the replay screens' save mode over the last race's replay, as the menus run
+    // the save slot screen.
+    calls.save_last_replay = [context, &menu_context]() -> Result<std::uint8_t> {
+        return replay_viewer::save_last_replay(*context, replay_viewer::menu_slot_screens(menu_context));
     };
+    // The last race left a replay to keep when its recording was done.
+    calls.replay_available = [&owners] { return owners.saves->replay_cell->recording_done == 1; };
     calls.sessions.find_sessions = [&]() -> Result<bool> { return net::find_sessions(*port, store); };
     calls.sessions.open_join = [&]() -> Result<bool> {
         return net::open_session(*port, store, net::steam::join_session, net::join_race_group,

@@ -40,7 +40,7 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAnd
     WALK(run.race_next_stage_to_its_class_results());
     // The player (the demo language's first player name, text 396) among the computer drivers of
     // the chosen car's class.
-    SHOT_SHOWS(class_results, [](const ScreenGrab& g) { return class_results_shown(g, "Text 396", 9); });
+    SHOT_SHOWS(class_results, [](const ScreenGrab& g) { return class_results_shown(g, "Adelaide", 9); });
     WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
     WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));

@@ -48,7 +48,7 @@ CarMotion first_car(std::string_view line) {
     return texts_shown(shot, {{"Text 518", 16, 492, 207, right},
                               {"Text 519", 16, 492, 252, right},
                               {"Text 520", 16, 492, 297, right},
-                              {"Text 396", 15, 545, 207},
+                              {"Adelaide", 15, 545, 207},
                               {"00:00.00", 15, 510, 252}});
 }
 

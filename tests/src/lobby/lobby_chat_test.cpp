@@ -5,6 +5,7 @@
 #include "menu/net_screens/lobby_chat.hpp"
 #include "net/message.hpp"
 #include "net/owner.hpp"
+#include "strings/language_text.hpp"
 #include "zelk/test/hosted_race.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -80,10 +81,11 @@ TEST_F(LobbyChatSession, TheHostAddsLinesAndPassesOnTheUnnumberedOnes) {
 }
 
 TEST_F(LobbyChatSession, TheKickAnswersGoIntoTheOwnChatOnly) {
-    const auto answer = [](strings::TextId id) { return "answer " + std::to_string(id); };
+    // The answer in the current language: here none is loaded, so the built-in English one.
+    const auto answer = [](strings::TextId id) { return language::added_text_of(nullptr, id); };
     net::store::chat_entry(store).write()->put_text(0, std::string("/KICK  nobody "));
     ASSERT_TRUE(send_typed_line(store, chat_test_measure, answer).ok());
-    EXPECT_NE(chat_lines_text(store).find("answer 8353"), std::string::npos);
+    EXPECT_NE(chat_lines_text(store).find("> No such player."), std::string::npos) << chat_lines_text(store);
     EXPECT_EQ(net::store::chat_entry(store).read_byte(0), 0);
     // P2 is this machine's own player here (the session has no links): the kick cannot be sent.
     EXPECT_EQ(kick_player(store, "  p2 ").value(), kick_answer::failed);

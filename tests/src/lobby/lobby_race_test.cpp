@@ -164,6 +164,8 @@ TEST(InNamespace, TwoReadyMachinesAgreeARaceAndTheHostPostsItsTime) {
         port.quit_flag = true;  // the window closes after the race: the lobby is left
         return ok();
     };
+    // The race's recording was done: the lobby then offers its replay.
+    calls.replay_available = [] { return true; };
 
     std::atomic<bool> stop{false};
     std::thread joiner([&] { join_and_race(host_port, stop); });
@@ -193,6 +195,7 @@ TEST(InNamespace, TwoReadyMachinesAgreeARaceAndTheHostPostsItsTime) {
     EXPECT_EQ(last, 10000);
     EXPECT_EQ(sum, 10000);
     EXPECT_EQ(own[0] & 0x07, net::player_flags::posted);
+    EXPECT_EQ(net::store::replay_available(store), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "menu/list_state/list_step.hpp"
 #include "net/connection_list.hpp"
 #include "net/kept_passwords.hpp"
+#include "zelk/core/strings/added_texts.hpp"
 #include "zelk/test/game_log.hpp"
 
 namespace zelk::menu::list_state {
@@ -143,13 +144,17 @@ TEST_F(SessionsList, ASearchThatCannotRunEndsTheList) {
 }
 
 TEST_F(SessionsList, ALockedRowShowsTheMarkAndIsCutTo63Bytes) {
+    // The English mark as built in: its 9 bytes with the space count toward the row's 63.
+    const std::string mark = language::english_texts()->at(lock_mark_text);
+    ASSERT_EQ(mark, "[locked] ");
     list_sessions({1}, true, std::string(63, 'n'));
-    const auto text = session_row_text(screen, 0, "[locked] ");
+    const auto text = session_row_text(screen, 0, mark);
     ASSERT_TRUE(text.ok());
-    EXPECT_EQ(text->size(), 63u);
-    EXPECT_EQ(text->substr(0, 9), "[locked] ");
+    EXPECT_EQ(*text, mark + std::string(54, 'n'));
+    list_sessions({1}, true, "Short");
+    EXPECT_EQ(*session_row_text(screen, 0, mark), "[locked] Short");
     list_sessions({1}, false, "Open");
-    EXPECT_EQ(*session_row_text(screen, 0, "[locked] "), "Open");
+    EXPECT_EQ(*session_row_text(screen, 0, mark), "Open");
     EXPECT_EQ(session_row_text(screen, 1, "").error().code, net::session_past_count);
 }
 

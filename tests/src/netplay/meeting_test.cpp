@@ -264,24 +264,16 @@ TEST(Netplay, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
 TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     ZELK_ONLY_IN_NET_NAMESPACE();
     ::setenv("ZELK_STEAM_OFF", "1", 1);
-    VirtualDisplay host_display("800x600x24"), joiner_display("800x600x24");
-    ASSERT_TRUE(host_display.running()) << host_display.why();
-    ASSERT_TRUE(joiner_display.running()) << joiner_display.why();
-    TempDir dir;
-    write_folder(dir.path(), demo_folder());
+    LobbyPair pair;
+    const TempDir& dir = pair.dir;
     // Each player watches from in the car (view 0, which does not draw the own car): any car
     // paint in a window is the other player's car. (The joiner's first start copies the folder's
     // var as its own.)
     std::ofstream(dir.path() / "var/zelk.toml", std::ios::binary | std::ios::trunc) << in_car_options();
-    const std::filesystem::path host_log = dir.path() / "var/logfile.txt";
-    const std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
-    const std::filesystem::path host_program_log = dir.path() / "zelk.log";
-    const std::filesystem::path joiner_program_log = dir.path() / "zelk-2.log";
-    PlayedGame host(host_display, dir.path(), {"--host", "--name", "Ann", "--port", "47624", "--then", "quit"});
-    ASSERT_TRUE(file_gets(host_log, "NET: Host complete")) << meeting_text(host_log);
-    PlayedGame joiner(joiner_display, dir.path(),
-                      {"--instance", "2", "--join", "127.0.0.1:47624", "--name", "Bob", "--then", "quit"});
-    ASSERT_TRUE(file_gets(joiner_log, "NET: Join complete")) << meeting_text(joiner_log) << joiner.log();
+    ASSERT_TRUE(pair.start());
+    PlayedGame &host = *pair.host, &joiner = *pair.joiner;
+    const std::filesystem::path &host_log = pair.host_log, &joiner_log = pair.joiner_log;
+    const std::filesystem::path &host_program_log = pair.host_program_log, &joiner_program_log = pair.joiner_program_log;
     for (PlayedGame* copy : {&host, &joiner}) ASSERT_TRUE(copy->wait_for(lobby_takes_keys));
     // Each table shows both players, on the screen and in the screenshot of keypad 0.
     for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}}) {

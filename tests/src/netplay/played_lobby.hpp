@@ -7,16 +7,50 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "game_copies.hpp"
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/temp_dir.hpp"
+#include "zelk/test/xvfb.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/played_game.hpp"
 
 namespace zelk::test {
+
+// Two copies of one demo folder on virtual displays of their own, both from the command line and
+// quitting when their lobbies are left: the host (Ann, at port 47624) and the joiner (Bob, copy
+// 2). The folder is written first; `start` runs the host, and the joiner once the host hosts.
+struct LobbyPair {
+    VirtualDisplay host_display{"800x600x24"}, joiner_display{"800x600x24"};
+    TempDir dir;
+    std::filesystem::path host_log = dir.path() / "var/logfile.txt";
+    std::filesystem::path joiner_log = dir.path() / "instances/2/var/logfile.txt";
+    std::filesystem::path host_program_log = dir.path() / "zelk.log";
+    std::filesystem::path joiner_program_log = dir.path() / "zelk-2.log";
+    std::optional<PlayedGame> host, joiner;
+
+    LobbyPair() { write_folder(dir.path(), demo_folder()); }
+    ::testing::AssertionResult start() {
+        if (!host_display.running()) return ::testing::AssertionFailure() << host_display.why();
+        if (!joiner_display.running()) return ::testing::AssertionFailure() << joiner_display.why();
+        host.emplace(host_display, dir.path(),
+                     std::vector<std::string>{"--host", "--name", "Ann", "--port", "47624", "--then", "quit"});
+        if (!file_gets(host_log, "NET: Host complete")) return ::testing::AssertionFailure() << meeting_text(host_log);
+        joiner.emplace(joiner_display, dir.path(),
+                       std::vector<std::string>{"--instance", "2", "--join", "127.0.0.1:47624", "--name", "Bob",
+                                                "--then", "quit"});
+        if (!file_gets(joiner_log, "NET: Join complete"))
+            return ::testing::AssertionFailure() << meeting_text(joiner_log) << joiner->log();
+        return ::testing::AssertionSuccess();
+    }
+};
 
 // Whether a grab shows the lobby's backdrop: the demo picture's two colours above and in the
 // table's band.

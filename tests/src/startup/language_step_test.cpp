@@ -108,7 +108,7 @@ TEST_F(LanguageStep, TheLoadedLanguagesAddedTextsReachTheNoticesAndTheWaits) {
     // The loops' handles carry the record; an id the language lacks is the English text.
     shell::LoopHandles handles;
     handles.language = language;
-    EXPECT_EQ(shell::message_text(handles), "Replay not saved");
+    EXPECT_EQ(shell::message_text(handles), "The replay could not be saved. Press a key.");
     owners.language->strings.added_texts.write(before_texts);
 }
 

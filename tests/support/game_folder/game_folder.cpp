@@ -4,12 +4,14 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 #include "audio/sample_table.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
@@ -566,10 +568,13 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
 }
 
 // The demo language: numbered texts, but the question's answers, whose first letters are the
-// keys that answer it ("y", "n" and "r"; a capital initial would answer to no key). Each is as
-// long as the numbered text it replaces, so the file's bytes lie where they did.
+// keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), and the four
+// default player names (texts 396 to 399, chosen for the demo). Each is as long as the numbered
+// text it replaces, so the file's bytes lie where they did.
 std::string demo_language_message(std::uint32_t k) {
+    constexpr std::array<std::string_view, 4> player_names = {"Adelaide", "Benedikt", "Cordelia", "Dietrich"};
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
+    if (k >= 396 && k <= 399) text = player_names[k - 396];
     if (text.empty()) return numbered_message(k);
     text.resize(numbered_message(k).size(), ' ');
     return text;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "zelk/core/strings/keyboard.hpp"
 
@@ -39,6 +41,42 @@ TEST(AddedTexts, EnglishHasEveryKeyAndTheQuotedTexts) {
     EXPECT_EQ(find_builtin_texts("ENGLISH"), english);
     EXPECT_NE(find_builtin_texts("Portuges"), nullptr);
     EXPECT_EQ(find_builtin_texts("portugues"), nullptr);
+}
+
+// The lobby's, the sessions list's and the kick command's English texts, as the player reads them.
+TEST(AddedTexts, EnglishLobbyNetworkAndKickTexts) {
+    const auto english = english_texts();
+    const struct {
+        std::uint16_t id;
+        std::string_view text;
+    } cases[] = {
+        {0x20D1, "Locked session: wrong or missing password."},
+        {0x20D9, "The replay could not be saved. Press a key."},
+        {0x20D2, "[locked] "},
+        {0x20D3, "Locked session. Password, then Enter (Esc: back)"},
+        {0x20D4, "Wrong password. Again, then Enter (Esc: back)"},
+        {8352, "Only the host can put a player out."},
+        {8353, "No such player."},
+        {8354, "Player put out."},
+        {8355, "The player could not be put out."},
+        {0x2078, "bots: off"},
+        {0x2079, "bots: 1"},
+        {0x207C, "bots: 4"},
+        {0x207F, "bots: 7"},
+        {0x20F6, "start: grid"},
+        {0x20F7, "start: arcade"},
+        {0x20DA, "not ready"},
+        {0x20D8, "settings"},
+        {0x20F8, "save replay"},
+        {0x20C2, "port"},
+        {0x20D0, "host password"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(english->contains(c.id)) << std::hex << c.id;
+        EXPECT_EQ(english->at(c.id), c.text) << std::hex << c.id;
+    }
+    for (std::uint16_t n = 1; n <= 7; ++n)
+        EXPECT_EQ(english->at(static_cast<std::uint16_t>(0x2078 + n)), "bots: " + std::to_string(n));
 }
 
 KeyboardImage keyboard(std::uint8_t kind, std::uint8_t extra) {

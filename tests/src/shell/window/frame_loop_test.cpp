@@ -206,8 +206,8 @@ TEST_F(FrameLoop, TheMessageIsDrawnInTheHandlesLanguage) {
         std::string text;  // Windows-1252, as drawn
     } cases[] = {
         {"the language's own text", &own, "Replay n\xE3o gravado"},
-        {"an id the language lacks: English", &lacking, "Replay not saved"},
-        {"no language yet: English", nullptr, "Replay not saved"},
+        {"an id the language lacks: English", &lacking, "The replay could not be saved. Press a key."},
+        {"no language yet: English", nullptr, "The replay could not be saved. Press a key."},
     };
     window_.closed = 1;  // the message is drawn once, then the quit ends it
     for (const auto& c : cases) {

@@ -15,6 +15,7 @@
 #include "pad_walk.hpp"
 #include "walked_game.hpp"
 #include "zelk/test/picture_ink.hpp"
+#include "zelk/test/text_stamp.hpp"
 
 #include "menu_state/menu_looks.hpp"
 #include "menu_state/static_menus.hpp"
@@ -89,9 +90,17 @@ std::vector<std::uint32_t> lit_items(const ScreenGrab& shot, std::uint16_t menu)
         const ExpectedText expected =
             item_text(menu, n, other == others.end() ? std::nullopt : std::optional(other->second));
         if (n == drawn_lit.front()) {
-            const std::int32_t left = expected.align == TextAlign::right ? expected.x - 8 : expected.x - 4;
-            if (!line_drawn(shot, static_cast<std::uint32_t>(expected.y + 1),
-                            static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(left + 8)))
+            // The lit text's ink is looked for across the middle line of its plain stamp, over the
+            // half of its width beside its place (the pulse's blend inks it, if not as the stamp).
+            std::string why;
+            const std::optional<TextStamp> stamp = stamp_text(expected.text, expected.face, &why);
+            const std::int32_t width = stamp ? static_cast<std::int32_t>(stamp->width) : 16;
+            const std::int32_t line = expected.y + (stamp ? stamp->top + static_cast<std::int32_t>(stamp->height) / 2 : 1);
+            const std::int32_t left = expected.align == TextAlign::right    ? expected.x - width / 2
+                                      : expected.align == TextAlign::centre ? expected.x - width / 4
+                                                                            : expected.x;
+            if (!line_drawn(shot, static_cast<std::uint32_t>(std::max(line, 0)), static_cast<std::uint32_t>(std::max(left, 0)),
+                            static_cast<std::uint32_t>(std::max(left + width / 2, 1))))
                 return ::testing::AssertionFailure() << fmt::format(
                            "menu {}'s lit item {} has no text at ({}, {})", menu, n, expected.x, expected.y);
         } else if (auto item = texts_shown(shot, {expected}); !item) {

@@ -408,7 +408,9 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end, SlotScre
         ZELK_TRY(port.make_marks(state.marks));
         // A replay given by its slot plays at once: the highlighted item, play.
         ZELK_TRY(act(cell, calls, state.asks, item_action(state.list.item)));
-        if (end == ScreenEnd::AfterFirstPlay) return result_played;
+        // A launch that quits after the replay leaves once the first play has run to its end; a
+        // play the player stopped short (Escape) shows the panel, whose keys then leave it.
+        if (end == ScreenEnd::AfterFirstPlay && cell.current_block >= cell.tail_head[2]) return result_played;
         ZELK_TRY(port.make_marks(state.marks));
         logfile::write_program_line("menu::replay_viewer: takes keys");
         return run_turns(cell, port, calls, state);

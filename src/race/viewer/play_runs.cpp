@@ -4,6 +4,8 @@
 
 #include "input/store.hpp"
 #include "logfile/game_log.hpp"
+#include "owners/loop_handles.hpp"
+#include "shell/input/take_screenshot.hpp"
 #include "race/launch/headings.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
@@ -27,6 +29,14 @@ void play_log_value(std::string_view key, std::int32_t value) {
     logfile::write_line(strings::format::signed_number_text(value, 0, 0), true, 1);
 }
 
+// The turn's keys: the key tables taken from the window's keys (and a screenshot while keypad 0
+// is held), which the Escape of the play's end is read from.
+void take_turn_keys(LaunchContext& context) {
+    if (!context.owners.session) return;
+    shell::LoopHandles handles = owners::loop_handles(context.owners);
+    (void)gfx::take_screenshot(handles, *context.owners.session);
+}
+
 bool leave_asked(LaunchContext& context) {
     if (context.owners.input && context.owners.input->key_tables.read().pressed[escape_scan_code] != 0) return true;
     return context.ops.window_closed && context.ops.window_closed();
@@ -47,6 +57,7 @@ Status play_turns(LaunchContext& context, const Op& overlay, std::uint32_t first
     const LaunchOps& ops = context.ops;
     replay_v2::ReplayCell& cell = play_cell(context);
     for (;;) {
+        take_turn_keys(context);
         if (leave_asked(context)) return ok();
         ZELK_TRY(run_op(ops.due_steps));
         if (render_range_done(context, cell, first)) return ok();

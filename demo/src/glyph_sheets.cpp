@@ -233,13 +233,21 @@ Bytes glyph_colour_sheet(const SheetFont& font) {
     return sheet_file(rows, palette);
 }
 
+std::uint32_t text_colour(std::uint8_t ramp, std::uint8_t level) {
+    const std::array<std::uint8_t, 3>& colour = text_ramps[ramp % text_ramps.size()].colour;
+    std::uint32_t packed = 0;
+    for (std::size_t c = 0; c < 3; ++c)
+        packed = packed << 8 | static_cast<std::uint32_t>(panel_dark[c] + (static_cast<int>(colour[c]) - panel_dark[c]) *
+                                                                             static_cast<int>(std::min(level, ink_levels)) / ink_levels);
+    return packed;
+}
+
 Bytes font_palette_sheet() {
     Bytes palette(768, 0);
     for (const Ramp& ramp : text_ramps)
-        for (std::uint32_t level = 0; level <= ink_levels; ++level)
+        for (std::uint8_t level = 0; level <= ink_levels; ++level)
             for (std::size_t c = 0; c < 3; ++c)
-                palette[3 * (16 * ramp.ramp + level) + c] = static_cast<std::uint8_t>(
-                    panel_dark[c] + (static_cast<int>(ramp.colour[c]) - panel_dark[c]) * static_cast<int>(level) / ink_levels);
+                palette[3 * (16 * ramp.ramp + level) + c] = static_cast<std::uint8_t>(text_colour(ramp.ramp, level) >> (16 - 8 * c));
     return pcx_8bit(4, 2, {Bytes(4, 0), Bytes(4, 0)}, 0, palette);
 }
 

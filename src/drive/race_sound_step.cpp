@@ -1,11 +1,14 @@
 #include "drive/race_sound_step.hpp"
 
+#include <fmt/format.h>
+
 #include "drive/car_fields.hpp"
 #include "drive/computer_driving.hpp"
 #include "drive/shown_cars.hpp"
 #include "game_data/players_store.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::drive {
 
@@ -37,6 +40,11 @@ Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound, Ow
         return block.u32(car::camera_view);
     };
     const Status done = sound::race_hot_keys(race);
+    // The key taken this turn, in the program log: one a turn, so a second one struck in the same
+    // turn is not taken and can be struck again.
+    if (done.ok())
+        if (const std::optional<sound::HotKey> taken = sound::struck_hot_key(race.struck))
+            logfile::write_program_line(fmt::format("race::hot_keys: key {}.{} taken", taken->kind, taken->sub));
     if (split_mode != shared::split_mode(session)) shared::split_mode.set(session, split_mode);
     if (split_choice != shared::split_choice(session)) shared::split_choice.set(session, split_choice);
     return done;

@@ -15,12 +15,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pad_walk.hpp"
 #include "walked_game.hpp"
 #include "zelk/test/picture_ink.hpp"
+#include "zelk/test/screen_checks.hpp"
+#include "zelk/test/text_stamp.hpp"
 
 namespace zelk::test {
 namespace rally_walk_test {
@@ -39,17 +43,44 @@ CarMotion first_car(std::string_view line) {
     return motion;
 }
 
-// The stage result's panel: its labels (texts 518 to 520) ending at x 492 on the lines y 207, 252
-// and 297, the player's name (the demo language's first player name, text 396) from x 545 on the
-// first and the player's time from x 510 on the second (a time under an hour as the results write
-// it, "mm:ss.hh": the demo fonts draw every character as the same block, so any such time is found).
+// The box of the picture's pixels unlike the backdrop (the pixel at x 0 of each row) in
+// [x0, x1) x [y0, y1): its left and right ends, none when nothing is drawn there.
+std::optional<std::pair<std::int32_t, std::int32_t>> drawn_span(const ScreenGrab& shot, std::int32_t x0, std::int32_t x1,
+                                                                std::int32_t y0, std::int32_t y1) {
+    const PictureRect picture = picture_of(shot);
+    std::int32_t first = x1, last = x0;
+    for (std::int32_t y = y0; y < y1; ++y) {
+        const auto row = picture.y0 + static_cast<std::uint32_t>(y);
+        const std::uint32_t backdrop = shot.at(picture.x0, row);
+        for (std::int32_t x = x0; x < x1; ++x)
+            if (shot.at(picture.x0 + static_cast<std::uint32_t>(x), row) != backdrop) first = std::min(first, x), last = std::max(last, x + 1);
+    }
+    if (last <= first) return std::nullopt;
+    return std::pair{first, last};
+}
+
+// The stage result's panel: its labels (texts 518 to 520, typeface 26) ending at x 492 on the
+// lines y 207, 252 and 297, the player's name (the demo language's first player name, text 396, "Adelaide",
+// typeface 25) from x 545 on the first and the player's time from x 510 on the second: a time
+// under an hour as the results write it, "mm:ss.hh", whose digits the demo fonts give one advance,
+// so that any such time covers the box "00:00.00" covers, and nothing else is drawn on its line
+// from the labels' end to the panel's right.
 ::testing::AssertionResult stage_result_shown(const ScreenGrab& shot) {
     constexpr auto right = TextAlign::right;
-    return texts_shown(shot, {{"Text 518", 16, 492, 207, right},
-                              {"Text 519", 16, 492, 252, right},
-                              {"Text 520", 16, 492, 297, right},
-                              {"Adelaide", 15, 545, 207},
-                              {"00:00.00", 15, 510, 252}});
+    if (auto texts = texts_shown(shot, {{"Text 518", 26, 492, 207, right},
+                                        {"Text 519", 26, 492, 252, right},
+                                        {"Text 520", 26, 492, 297, right},
+                                        {"Adelaide", 25, 545, 207}});
+        !texts)
+        return texts;
+    const std::optional<TextStamp> time = stamp_text("00:00.00", 25);
+    if (!time) return ::testing::AssertionFailure() << "no stamp of a time";
+    const std::int32_t x = 510 + time->left, y = 252 + time->top, h = static_cast<std::int32_t>(time->height);
+    const auto span = drawn_span(shot, 500, 800, y - 1, y + h + 1);
+    if (span && span->first == x && span->second == x + static_cast<std::int32_t>(time->width)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no time from x 510 on line 252 (" << time->width << " x " << time->height
+                                         << " from (" << x << ", " << y << ")); the line there: "
+                                         << line_runs(shot, static_cast<std::uint32_t>(y + 1));
 }
 
 TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTheMainMenu) {

@@ -22,22 +22,20 @@
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_checks.hpp"
 #include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
 namespace played_options_test {
 
+// The typeface of the options pages' value column.
+constexpr std::uint32_t graphics_value_face = 41;
+
 // Whether the value column (x 465 on) holds a text on a line in [y0, y1) of the picture.
 bool column_inked(const ScreenGrab& grab, std::uint32_t y0, std::uint32_t y1) {
     const std::set<std::uint32_t> rows = inked_rows(grab, 465, 780);
     return rows.lower_bound(y0) != rows.lower_bound(y1);
-}
-
-// The width of a text of the demo fonts on the picture: each glyph is inked 3 pixels wide, a
-// glyph every 4 pixels.
-std::uint32_t demo_text_width(std::string_view text) {
-    return 4 * static_cast<std::uint32_t>(text.size()) - 1;
 }
 
 // Return on the page switch of screen `loop`, which takes keys again on the other page, then a
@@ -101,8 +99,14 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     WALK(walk.open("menu::advanced_audio_loop"));
     // The quality, the two mode words and the sound in background, at x 465 from y 267, 27 apart.
     const std::vector<std::uint32_t> mode_lines{267, 294, 321, 348};
+    // Under the title band: the page's title, centred, reaches into the column from line 48.
+    const auto lines_in = [](const ScreenGrab& g, std::uint32_t x0, std::uint32_t x1) {
+        std::vector<std::uint32_t> starts = run_starts(inked_rows(g, x0, x1));
+        std::erase_if(starts, [](std::uint32_t y) { return y < 100; });
+        return starts;
+    };
     const auto modes_shown = [&](const ScreenGrab& g) {
-        return run_starts(inked_rows(g, 440, 800)) == mode_lines && run_starts(inked_rows(g, 465, 468)) == mode_lines;
+        return lines_in(g, 440, 800) == mode_lines && lines_in(g, 465, 468) == mode_lines;
     };
     ASSERT_TRUE(game.grab_until(modes_shown).present()) << game.log();
     EXPECT_TRUE(shot_shows(game, folder.path(), modes_shown));
@@ -136,11 +140,14 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     // rasteriser draws and the GPU order applied reads the software name with the no-GPU text;
     // OpenGL chosen with Right (item 3: Down from the page switch passes the apply item and the
     // back item) reads its name alone until it is applied.
-    const auto renderer_row_is = [&](std::string_view text) {
-        return game.grab_until([&](const ScreenGrab& g) { return ink_width(g, 440, 800, 217, any_ink, 3) == demo_text_width(text); })
-            .present();
+    // The value is the column's text (typeface 41, from x 465) as the folder's fonts draw it; a
+    // text `cut` runs on past the picture's right edge, and only its start is looked for.
+    const auto renderer_row_is = [&](std::string_view text, bool cut = false) {
+        ExpectedText value{std::string(text), graphics_value_face, 465, 217};
+        value.followed = cut;
+        return game.grab_until([&](const ScreenGrab& g) { return static_cast<bool>(texts_shown(g, {value})); }).present();
     };
-    EXPECT_TRUE(renderer_row_is("Software (No GPU was found: the software renderer draws)")) << game.log();
+    EXPECT_TRUE(renderer_row_is("Software (No GPU was found:", true)) << game.log();
     for (int k = 0; k < 4; ++k) WALK(walk.move("Down"));
     WALK(walk.move("Right"));
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "played_moves.hpp"
+#include "zelk/demo/glyph_sheets.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
@@ -30,9 +31,12 @@ void write_demo_with_saves(const std::filesystem::path& folder) {
     write_folder(folder, demo);
 }
 
-// The names' green over the set-up page's blue panels (and not the highlight's yellow).
-bool green_text(std::uint32_t pixel) {
-    return ((pixel >> 8) & 0xFF) >= 0x80 && (pixel >> 16) < 0x80 && (pixel & 0xFF) < 0x80;
+// The names' colours over the set-up page's blue panels (and not the highlight's yellow): the
+// levels of their typeface's ramp (typeface 40: ramp 0), from its dark edge row on.
+bool name_text(std::uint32_t pixel) {
+    for (std::uint8_t level = 0; level <= demo::ink_levels; ++level)
+        if (pixel == demo::text_colour(0, level)) return true;
+    return false;
 }
 
 TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCursor) {
@@ -108,13 +112,15 @@ TEST(PlayedPages, SaveSetUpShowsTheNamedSetUpsName) {
     ASSERT_TRUE(game.grab_until(on_item_21).present()) << game.log();
     WALK(walk.open("menu::save_setup_loop"));
 
-    // The page's two columns of fifteen names over the page switch (a mark of slot 2's name
-    // reaches below its row), green over the page's panels.
+    // The page's two columns of fifteen names over the page switch, in their typeface's colours
+    // over the page's panels; the page's own items below the switch's line are not names.
     std::vector<std::uint32_t> name_rows;
     for (std::uint32_t r = 0; r < 15; ++r) name_rows.push_back(68 + 29 * r);
     name_rows.push_back(503);
     const auto names_at = [](const ScreenGrab& g, std::uint32_t x0, std::uint32_t x1) {
-        return run_starts(inked_rows(g, x0, x1, green_text));
+        std::vector<std::uint32_t> starts = run_starts(inked_rows(g, x0, x1, name_text));
+        std::erase_if(starts, [](std::uint32_t y) { return y >= 503 + 29; });
+        return starts;
     };
     const auto holds_rows = [&](const ScreenGrab& g, std::uint32_t x0, std::uint32_t x1) {
         const std::vector<std::uint32_t> starts = names_at(g, x0, x1);
@@ -126,7 +132,7 @@ TEST(PlayedPages, SaveSetUpShowsTheNamedSetUpsName) {
     ASSERT_TRUE(page.present()) << game.log();
     EXPECT_EQ(names_at(page, 480, 660), name_rows) << "the right column: its rows alone";
     const auto width_at = [&](std::uint32_t x0, std::uint32_t x1, std::uint32_t y) {
-        return ink_width(page, x0, x1, y, green_text);
+        return ink_width(page, x0, x1, y, name_text);
     };
     EXPECT_GT(width_at(150, 320, 126), width_at(150, 320, 97)) << "slot 2's name";
     EXPECT_EQ(width_at(150, 320, 97), width_at(150, 320, 155)) << "slots 1 and 3 are empty";

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "played_moves.hpp"
@@ -19,6 +20,7 @@
 #include "zelk/test/screen_checks.hpp"
 #include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/text_stamp.hpp"
 
 namespace zelk::test {
 namespace played_stages_test {
@@ -32,6 +34,14 @@ bool slide_shown(const ScreenGrab& grab) {
     return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
 }
 
+// Whether a pixel is the demo car's paint colour `paint` (its pictures' squares), within `step`
+// of each of its channels (through the frame's colours).
+bool car_paint_at(std::uint32_t pixel, const std::array<std::uint8_t, 3>& paint, int step) {
+    for (std::uint32_t c = 0; c < 3; ++c)
+        if (std::abs(static_cast<int>(pixel >> (16 - 8 * c) & 0xFF) - int{paint[c]}) > step) return false;
+    return true;
+}
+
 // Half of a 60 x 60 square of the picture's lower right (x 512 to 572, y 330 to 390) lit, each of
 // the car's two paint colours (its pictures' squares, a step or so off through the frame's colours)
 // over a fifth of it: the car figures screen's car, painted with its pictures, standing where the
@@ -39,19 +49,14 @@ bool slide_shown(const ScreenGrab& grab) {
 // turned when the main menu was left.
 bool car_drawn(const ScreenGrab& grab) {
     const PictureRect at = picture_of(grab);
-    const auto near = [](std::uint32_t pixel, const std::array<std::uint8_t, 3>& paint) {
-        for (std::uint32_t c = 0; c < 3; ++c)
-            if (std::abs(static_cast<int>(pixel >> (16 - 8 * c) & 0xFF) - int{paint[c]}) > 3) return false;
-        return true;
-    };
     const auto& paint = demo_folder().car_paint;
     std::uint32_t lit = 0, first = 0, second = 0;
     for (std::uint32_t y = at.y0 + 330; y < at.y0 + 390; y += 5)
         for (std::uint32_t x = at.x0 + 512; x < at.x0 + 572; x += 5) {
             const std::uint32_t pixel = grab.at(x, y) & 0xFFFFFF;
             lit += pixel != 0 ? 1 : 0;
-            first += near(pixel, paint[0]) ? 1 : 0;
-            second += near(pixel, paint[1]) ? 1 : 0;
+            first += car_paint_at(pixel, paint[0], 3) ? 1 : 0;
+            second += car_paint_at(pixel, paint[1], 3) ? 1 : 0;
         }
     return lit * 2 > 12 * 12 && first * 5 > 12 * 12 && second * 5 > 12 * 12;
 }
@@ -82,13 +87,19 @@ bool car_drawn(const ScreenGrab& grab) {
 // The best scores view: its rows with their scores.
 ::testing::AssertionResult best_scores_shown(const ScreenGrab& shot) { return ranked_rows_shown(shot, true); }
 
-// Whether the turning car (painted in the demo car's yellow: red above 0x80, where the labels are
-// green) reaches the band of a label's line, from x 540 to 620.
-bool car_on_line(const ScreenGrab& shot, std::int32_t y) {
+// Whether the turning car (either of its paint colours, which no text colour of the folder's
+// fonts comes near) reaches a label's box or the ring round it, from x0 to x 620: its stamp's rows
+// drawn at y, and a row above and below.
+bool car_on_line(const ScreenGrab& shot, const TextStamp& stamp, std::int32_t x0, std::int32_t y) {
     const PictureRect at = picture_of(shot);
-    for (std::uint32_t row = static_cast<std::uint32_t>(y) - 2; row < static_cast<std::uint32_t>(y) + 6; ++row)
-        for (std::uint32_t x = 540; x < 620; ++x)
-            if (((shot.at(at.x0 + x, at.y0 + row) >> 16) & 0xFF) > 0x80) return true;
+    const auto& paint = demo_folder().car_paint;
+    const std::int32_t top = y + stamp.top - 1, bottom = y + stamp.top + static_cast<std::int32_t>(stamp.height) + 1;
+    for (std::int32_t row = top; row < bottom; ++row)
+        for (std::int32_t x = x0; x < 620; ++x) {
+            const std::uint32_t pixel =
+                shot.at(at.x0 + static_cast<std::uint32_t>(x), at.y0 + static_cast<std::uint32_t>(row)) & 0xFFFFFF;
+            if (car_paint_at(pixel, paint[0], 24) || car_paint_at(pixel, paint[1], 24)) return true;
+        }
     return false;
 }
 
@@ -98,10 +109,13 @@ bool car_on_line(const ScreenGrab& shot, std::int32_t y) {
     constexpr std::int32_t rows[] = {266, 289, 335, 358, 381, 404, 427};
     std::size_t looked = 0;
     for (std::size_t k = 0; k < std::size(rows); ++k) {
-        if (car_on_line(shot, rows[k])) continue;
-        ++looked;
         ExpectedText label{"Text " + std::to_string(591 + k), 16, 580, rows[k], TextAlign::right};
         label.followed = true;
+        std::string why;
+        const std::optional<TextStamp> stamp = stamp_text(label.text, label.face, &why);
+        if (!stamp) return ::testing::AssertionFailure() << label.text << " cannot be stamped: " << why;
+        if (car_on_line(shot, *stamp, label.x - static_cast<std::int32_t>(stamp->width) - 2, rows[k])) continue;
+        ++looked;
         if (auto shown = texts_shown(shot, {label}); !shown) return shown;
         if (!line_drawn(shot, static_cast<std::uint32_t>(rows[k]) + 1, 581, 800))
             return ::testing::AssertionFailure() << "no value after label " << 591 + k;

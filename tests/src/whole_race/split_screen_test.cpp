@@ -146,8 +146,9 @@ struct TwoViews {
 // a virtual display: the two players' views start beside each other, the split layout's key (F2)
 // puts them one above the other with the stage bar across the middle, and the stage bar's key
 // (F5) takes the bar away from over the line where they meet, as the game's own screenshots
-// (keypad 0) show. Each key once the shot before showed what the key before it did: a hot key
-// acts once a turn, and a second one struck in the same turn would be lost. The settings ask for
+// (keypad 0) show. Each key is struck alone and the shots are taken once the program log says the
+// race took it: a hot key acts once a turn, and the screenshot key struck in the same turn would
+// lose one of the two. The settings ask for
 // the frame rate, which the race draws over its frame once it has measured one.
 TEST(WholeRaceSplitScreen, TwoPlayersOnA640By480ScreenSitBesideThenAboveByTheLayoutKey) {
     VirtualDisplay display("1024x768x24");
@@ -168,12 +169,16 @@ TEST(WholeRaceSplitScreen, TwoPlayersOnA640By480ScreenSitBesideThenAboveByTheLay
     // The race loop runs (and its key step takes keys) from its first recorded turn.
     ASSERT_TRUE(game.wait_for("replay check: recording, clock 1: ")) << game.log();
     struct Step {
-        const char* key;  // none: the race as it starts
+        const char* key;    // none: the race as it starts
+        const char* taken;  // the program log's line of the race taking the key
         TwoViews views;
     };
-    for (const Step& step : {Step{nullptr, {true, false}}, Step{"F2", {false, true}}, Step{"F5", {false, false}}}) {
+    for (const Step& step : {Step{nullptr, nullptr, {true, false}}, Step{"F2", "race::hot_keys: key 1.0 taken", {false, true}},
+                             Step{"F5", "race::hot_keys: key 5.0 taken", {false, false}}}) {
+        // The key alone, and the screenshots only once the race has taken it.
         if (step.key) {
             ASSERT_TRUE(game.key(step.key));
+            ASSERT_TRUE(game.wait_for(step.taken)) << step.key << "\n" << game.log();
         }
         // Shots until one shows the views so: the frame a key came before shows it on a later one.
         std::string why;

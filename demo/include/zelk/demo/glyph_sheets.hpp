@@ -48,6 +48,9 @@ Bytes glyph_colour_sheet(const SheetFont& font);
 // colours, ramp k at colours 16k to 16k + 15, colour 16k + l the ramp's colour at ink level l over
 // the panels' dark, colour 16k the dark itself (the edge, 16, over any ramp's base).
 Bytes font_palette_sheet();
+// Colour 16 x ramp + level of that sheet as 0xRRGGBB: what a front-end text of the ramp inks a
+// pixel of that level with (level 0, the dark, its edge).
+std::uint32_t text_colour(std::uint8_t ramp, std::uint8_t level);
 
 // The Windows-1252 code's character (none for the codes the page leaves out and for 127).
 char32_t code_page_character(std::uint8_t code);

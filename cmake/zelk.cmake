@@ -37,9 +37,11 @@ function(zelk_tests name)
     list(APPEND sources ${folder_sources})
   endforeach()
   # The SDL leak suppressions go into every program: a library's allocations kept until exit are
-  # not this program's leaks, whichever test folder opens a window.
+  # not this program's leaks, whichever test folder opens a window; so does the sanitizer build's
+  # rule that no library is unloaded (support/lsan/kept_libraries.cpp).
   # Every program also runs headless by default (support/headless/), whoever starts it.
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/lsan/sdl_suppressions.cpp
+                         ${PROJECT_SOURCE_DIR}/tests/support/lsan/kept_libraries.cpp
                          ${PROJECT_SOURCE_DIR}/tests/support/headless/headless_environment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   zelk_test_code(${name})

@@ -4,8 +4,30 @@
 # Found inputs land in build-fuzz/found/<target>/; copy one into fuzz/corpus/<target>/ with the
 # mend, so the test run keeps trying it. Further arguments pick targets by name. ZELK_FUZZ_JOBS
 # (default 1) is how many targets run at once; when set, the build runs as many compiles.
+# With --build-only it builds every target once into build-fuzz-check/ without optimisation or
+# sanitizers and runs none: the check CI makes that the clang build still compiles and links.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# Debian 12's clang that compiles the project (tools/packages/extra/fuzz.txt).
+clang_version=16
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+configure_with_clang() {
+  local dir=$1; shift
+  CC=clang-$clang_version CXX=clang++-$clang_version cmake -S "$top" -B "$dir" -G Ninja \
+    -DZELK_FUZZ_ENGINE=ON "${launcher[@]}" "$@" >/dev/null
+}
+if [ "${1:-}" = "--build-only" ]; then
+  [ $# -eq 1 ] || { echo "usage: tools/fuzz.sh --build-only" >&2; exit 2; }
+  "$top/tools/setup.sh" fuzz
+  dir="$top/build-fuzz-check"
+  configure_with_clang "$dir" -DCMAKE_BUILD_TYPE=None -DZELK_FUZZ_BUILD_ONLY=ON -DZELK_DEBUG_INFO=OFF
+  cmake --build "$dir" --target fuzz_targets
+  echo "fuzz: every target compiles and links with clang $clang_version"
+  exit 0
+fi
 seconds=${1:-60}
 shift || true
 case "$seconds" in ''|*[!0-9]*) echo "usage: tools/fuzz.sh [seconds] [target...]" >&2; exit 2 ;; esac
@@ -13,12 +35,7 @@ jobs=${ZELK_FUZZ_JOBS:-1}
 case "$jobs" in ''|0|*[!0-9]*) echo "fuzz: ZELK_FUZZ_JOBS must be a count" >&2; exit 2 ;; esac
 "$top/tools/setup.sh" fuzz
 dir="$top/build-fuzz"
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZELK_FUZZ_ENGINE=ON "${launcher[@]}" >/dev/null
+configure_with_clang "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 build_jobs=()
 if [ -n "${ZELK_FUZZ_JOBS:-}" ]; then build_jobs=(-j "$jobs"); fi
 cmake --build "$dir" --target fuzz_targets "${build_jobs[@]}"

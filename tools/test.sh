@@ -28,6 +28,10 @@ times > "$kept_times"; build_line=$(report build "$build_start" "$build_cpu" "$(
 
 cd "$dir"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELK_NO_ERROR_DIALOG=1
+if [ ${#mode[@]} -gt 0 ]; then
+  # The system's OpenGL and Vulkan drivers keep allocations of their own: suppressed by name.
+  export LSAN_OPTIONS="suppressions=$top/tests/support/lsan/gl_driver.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 times > "$kept_times"; test_start=$SECONDS; test_cpu=$(cpu_seconds); status=0
 ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
 times > "$kept_times"; tests_line=$(report tests "$test_start" "$test_cpu" "$(cpu_seconds)")

@@ -7,8 +7,15 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zelk::fuzz {
+
+// A text's bytes, as a file of the work folder holds them.
+inline std::vector<std::uint8_t> text_bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 class WorkFolder {
   public:

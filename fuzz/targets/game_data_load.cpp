@@ -31,15 +31,13 @@ constexpr const char* data_files[] = {
     "savedata/replay/replay07.zelr", "savedata/carsetup/carset03",
 };
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
-
 struct GameFolder {
     zelk::fuzz::WorkFolder work;
     GameFolder() {
         work.write("var/keep", {});
-        work.write("lang.cfg", bytes_of("lang1=English:english\\\r\n"));
-        work.write("files/english/locale/lexicon.txt", bytes_of(zelk::test::lexicon_source()));
-        work.write("files/english/locale/english.loc", bytes_of(zelk::test::locale_file()));
+        work.write("lang.cfg", zelk::fuzz::text_bytes("lang1=English:english\\\r\n"));
+        work.write("files/english/locale/lexicon.txt", zelk::fuzz::text_bytes(zelk::test::lexicon_source()));
+        work.write("files/english/locale/english.loc", zelk::fuzz::text_bytes(zelk::test::locale_file()));
     }
 };
 

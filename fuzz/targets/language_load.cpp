@@ -19,10 +19,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes_of(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
 // A keyboard file of three groups over the fifteen tables, as the keyboard reader takes it.
 Bytes keyboard_file() {
     Bytes keyboard(1024);
@@ -36,14 +32,15 @@ struct LanguageFolder {
     static constexpr const char* folder = "files/english/locale/";
     zelk::fuzz::WorkFolder work;
     zelk::Owners& owners = zelk::build_owners();
-    const Bytes whole[3] = {bytes_of(zelk::test::lexicon_source()), bytes_of(zelk::test::locale_file()),
+    const Bytes whole[3] = {zelk::fuzz::text_bytes(zelk::test::lexicon_source()),
+                            zelk::fuzz::text_bytes(zelk::test::locale_file()),
                             keyboard_file()};
     const char* names[3] = {"lexicon.txt", "english.loc", "english.kim"};
 
     LanguageFolder() {
         work.write("var/keep", {});
         const std::string list = "lang1=English:english\\\r\n";
-        work.write("lang.cfg", bytes_of(list));
+        work.write("lang.cfg", zelk::fuzz::text_bytes(list));
         for (std::size_t k = 0; k < 3; ++k) work.write(std::string(folder) + names[k], whole[k]);
         zelk::install::reset_directories();
         if (!zelk::install::config_files::load_languages(*owners.install_vars, owners.system->scratch)) std::abort();

@@ -77,7 +77,7 @@ Status eight_car_replay_step(RaceContext& context) {
 // eight-car replay the records of cars 4 to 7 with their tape cleared and the step table emptied
 // for the second's steps.
 void record_starting_state(RaceContext& context) {
-    const auto words = snapshot_words(take_snapshot(context.session));
+    const auto words = snapshot_words(take_snapshot(context.session, context.race.race_slots));
     std::array<Image<side_snapshot_size>, 4> side{};
     if (context.race.eight_car_flag != 0) {
         {
@@ -120,10 +120,16 @@ Status playback_second(RaceContext& context) {
                 PoisonGuard steps_guard(context.race.step_table.lock);
                 context.race.step_table.records = cell.state_records;
             }
-            ZELK_TRY(check_replay_second(context, replay_check_counters()));
-            auto staging = context.session.replay_staging.lock();
-            race::replay_staging_store::stage_starting_state(context.session, cell, *staging,
-                                                             race::owner_shared::car_count(context.session));
+            // The race's first step has nothing of the play-back behind it to compare (its set-up
+            // seeded its own random words): it is checked once the block is staged.
+            const bool at_start = race::blocks_store::car_blocks_ref(context.session)->i32(car::step_clock) == 0;
+            if (!at_start) ZELK_TRY(check_replay_second(context, replay_check_counters()));
+            {
+                auto staging = context.session.replay_staging.lock();
+                race::replay_staging_store::stage_starting_state(context.session, context.race.race_slots, cell,
+                                                                 *staging, race::owner_shared::car_count(context.session));
+            }
+            if (at_start) ZELK_TRY(check_replay_second(context, replay_check_counters()));
         }
     }
     return replay_cameras(context);

@@ -1,5 +1,6 @@
 #include "drive/replay_staging.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -79,9 +80,20 @@ void stage_replay(v2::ReplayCell& cell, ReplayStaging& staging) {
     }
 }
 
-void stage_starting_state(Session& session, const v2::ReplayCell& cell, const ReplayStaging& staging,
-                          std::uint32_t cars) {
+void stage_starting_state(Session& session, physics::RaceSlots& slots, const v2::ReplayCell& cell,
+                          const ReplayStaging& staging, std::uint32_t cars) {
+    namespace rs = drive::replay_state;
     const auto* state = reinterpret_cast<const std::uint8_t*>(staging.starting_state.data());
+    const std::span<const std::uint8_t> kept(state, rs::kept_state_size);
+    const std::span<const std::uint8_t> stored = kept.subspan(rs::places_at);
+    if (std::any_of(stored.begin(), stored.end(), [](std::uint8_t b) { return b != 0; })) {
+        for (std::size_t i = 0; i < slots.slots.size(); ++i)
+            rs::read_store_record(kept, rs::places_at + rs::place_record_size * i, rs::StoreRecord::place,
+                                  std::span(slots.slots[i].data(), rs::place_record_size));
+        auto store = race::blocks_store::borrow_blocks_store_mut(session);
+        rs::read_store_record(kept, rs::race_record_at, rs::StoreRecord::race,
+                              std::span(store->data(), rs::race_record_size));
+    }
     auto blocks = session::car_blocks_mut(session);
     const auto put = [&](std::size_t car, const std::uint8_t* record) {
         drive::replay_state::read_car(

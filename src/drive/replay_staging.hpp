@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "physics/race_slot.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -29,10 +30,12 @@ std::array<replay_v2::CarStateWords, 8> car_state_words(std::span<const std::uin
 // the block plays with no state records and cars 5-8 cleared.
 void stage_replay(replay_v2::ReplayCell& cell, ReplayStaging& staging);
 
-// Writes cars 1-4's staging records into car blocks 0-3 and, with the state area, the kept
-// records of the race's cars past the fourth into theirs.
-void stage_starting_state(Session& session, const replay_v2::ReplayCell& cell, const ReplayStaging& staging,
-                          std::uint32_t cars);
+// Writes cars 1-4's staging records into car blocks 0-3, the eight place records into the race's
+// slots and the race record into the blocks store's pointer places, and, with the state area,
+// the kept records of the race's cars past the fourth into theirs. A replay recorded while the
+// place and race records were kept as zeros leaves both as the race has them.
+void stage_starting_state(Session& session, physics::RaceSlots& slots, const replay_v2::ReplayCell& cell,
+                          const ReplayStaging& staging, std::uint32_t cars);
 
 // Writes the current block's camera entry (the viewer may have edited it) into the first 8 bytes
 // of the staged frame area; a block past the camera table is refused.

@@ -36,7 +36,7 @@ constexpr Region regions[] = {
 
 std::string region_name(const Region& region) {
     if (region.car) return fmt::format("car {}", region.index);
-    return region.index == 0 ? "race slot" : "0x71BF84";
+    return region.index == 0 ? "race slot" : "race record";
 }
 
 bool compared(const Region& region, std::size_t word) {
@@ -130,11 +130,17 @@ void replay_check_log(RaceContext& context) {
     program_log::write_line(line);
 }
 
-Snapshot take_snapshot(Session& session) {
+Snapshot take_snapshot(Session& session, const physics::RaceSlots& slots) {
+    std::vector<std::uint8_t> places;
+    places.reserve(8 * replay_state::place_record_size);
+    for (const physics::RaceSlot& slot : slots.slots) places.insert(places.end(), slot.data(), slot.data() + physics::race_slot::size);
+    std::vector<std::uint8_t> race(replay_state::race_record_size);
+    {
+        auto store = race::blocks_store::blocks_store_ref(session);
+        std::memcpy(race.data(), store->data(), race.size());
+    }
     auto cars = race::blocks_store::car_blocks_ref(session);
     const auto car = [&](std::size_t c) { return ImageCRef<blocks::car_size>(cars->data() + c * blocks::car_size); };
-    const std::vector<std::uint8_t> places(8 * replay_state::place_record_size, 0);
-    const std::vector<std::uint8_t> race(replay_state::race_record_size, 0);
     return replay_state::take_starting_state({car(0), car(1), car(2), car(3)}, places, race);
 }
 
@@ -182,7 +188,7 @@ Status check_replay_second(RaceContext& context, ReplayCheckCounters& counters) 
         counters.skipped.fetch_add(1);
         return ok();
     }
-    const auto live = snapshot_words(take_snapshot(context.session));
+    const auto live = snapshot_words(take_snapshot(context.session, context.race.race_slots));
     const std::uint32_t mismatches = ZELK_TRY(compare_starting_state(live, recorded, clock, counters));
     const std::uint32_t compared = counters.compared.fetch_add(1) + 1;
     if (mismatches == 0) counters.same.fetch_add(1);

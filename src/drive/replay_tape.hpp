@@ -42,10 +42,11 @@ inline constexpr std::size_t car_record_words = 417;
 inline constexpr std::size_t race_slot_words = 240;
 inline constexpr std::size_t global_block_words = 256;
 using Snapshot = std::vector<std::uint8_t>;
-// The race's starting state from the live cars 0 to 3 (their replay car records); the blocks
-// store keeps no place or race records of its own, so theirs are written as zeros.
-Snapshot take_snapshot(Session& session);
-// The snapshot's compared words in the starting state's order (cars, race slot, global block).
+// The race's starting state from the live cars 0 to 3 (their replay car records), the race's
+// eight slots (the place records) and the blocks store's first 1,024 bytes, its pointer places
+// (the race record).
+Snapshot take_snapshot(Session& session, const physics::RaceSlots& slots);
+// The snapshot's compared words in the starting state's order (cars, race slots, race record).
 std::vector<std::uint32_t> snapshot_words(const Snapshot& snapshot);
 
 // The word of a car record that holds the car's step clock.

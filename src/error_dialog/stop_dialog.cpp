@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "zelk/core/gfx/wrap_text.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::error_dialog {
 namespace {
@@ -125,6 +126,7 @@ std::uint8_t show_stop_dialog(DialogPort& port, std::uint16_t title, std::string
         port.unlock_screen();
         if (!port.show_frame()) return last_code;
         if (!frame_shown && !drawn) return dialog_not_shown;
+        if (!frame_shown) logfile::write_program_line("error_dialog::stop_dialog: takes keys");
         frame_shown = true;
 
         port.clear_pointer();

@@ -120,6 +120,10 @@ void reset_hud_bits(Owners& owners) {
     for (std::uint32_t n = 0; n < 4; ++n) change(owners, n, [](PlayerRecord& r) { r.set_i32(pf::hud_bits, -1); });
 }
 
+void units_word_to_texts(Owners& owners) {
+    owners.language->globals.write_word(0, record(owners, 0).u32(pf::metric_units));
+}
+
 Status clear_current_player_tables(Owners& owners) {
     std::uint32_t current =
         system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });

@@ -95,6 +95,9 @@ Status add_stage_times(Owners& owners);
 // All four players out of the event: time 3,600,000, entry 6.
 void stand_down_players(Owners& owners);
 void reset_hud_bits(Owners& owners);
+// Player 1's units word (its record's word at 376) into the texts' first global word, where the
+// screens' units and the arcade's texts read it.
+void units_word_to_texts(Owners& owners);
 // The current player's damage, wear and impact marks zeroed and state_flags -1 ("no current
 // player object: the original writes through null" without one).
 Status clear_current_player_tables(Owners& owners);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "owners/access.hpp"
+
 namespace zelk::player_settings {
 
 namespace {
@@ -31,6 +33,20 @@ std::int32_t SoundSettings::*volume_setting(VolumeKind kind) {
         &SoundSettings::engine_volume,      &SoundSettings::menu_effects_volume,   &SoundSettings::film_volume,
     };
     return homes[static_cast<std::size_t>(kind)];
+}
+
+std::uint32_t held_volume(Owners& owners, VolumeKind kind) {
+    if (kind == VolumeKind::General) return owners.audio ? static_cast<std::uint32_t>(owners.audio->front_end_master_volume.load()) : 0;
+    return static_cast<std::uint32_t>(
+        system::owner::read(owners.sounds->settings, [kind](const SoundSettings& s) { return s.*volume_setting(kind); }));
+}
+
+void hold_volume(Owners& owners, VolumeKind kind, std::uint32_t value) {
+    if (kind == VolumeKind::General) {
+        if (owners.audio) owners.audio->front_end_master_volume.store(static_cast<std::int32_t>(value));
+        return;
+    }
+    system::owner::write(owners.sounds->settings, [kind, value](SoundSettings& s) { s.*volume_setting(kind) = static_cast<std::int32_t>(value); });
 }
 
 }  // namespace zelk::player_settings

@@ -5,6 +5,7 @@
 
 #include "menu/films/play_films.hpp"
 #include "error_dialog/notices.hpp"
+#include "zelk/core/audio/audio_shared.hpp"
 #include "game_data/controllers.hpp"
 #include "gfx/screen/screen.hpp"
 #include "game_data/players_store.hpp"
@@ -110,6 +111,12 @@ Status run_front_end(Owners& owners) {
     if (!services.build_fonts || !services.release_fonts || !services.command_line_launch)
         panic("the front end's services not set");
     logfile::write_program_line("menu::run_front_end: runs");
+    // The sound page's general volume starts at the master volume the options brought (65, not
+    // set, only where no sound device took it).
+    if (owners.audio) {
+        const std::uint32_t master = std::min<std::uint32_t>(owners.audio->device.master_volume.load(), 64);
+        owners.audio->front_end_master_volume.store(static_cast<std::int32_t>(master));
+    }
     PictureOwner& picture = *owners.picture;
     LentPictureBuffer buffer(picture.gfx);
     ZELK_TRY(buffer.make());
@@ -118,8 +125,10 @@ Status run_front_end(Owners& owners) {
     // them in, and nothing to draw them on.
     const bool screen = screen_is_open();
     if (screen) ZELK_TRY(front_end_services().build_fonts(owners));
-    error_dialog::show_queued_notices();
+    // The start-up's notices (a damaged save, the settings reset) come after the intro films: shown
+    // before them, the key a player presses to skip a film answered the notice instead.
     if (std::holds_alternative<std::monostate>(launch::launch_request())) ZELK_TRY(play_films(owners, 0));
+    error_dialog::show_queued_notices();
     logfile::write_line("BEV: Starting GB_Front", true, 1);
     ZELK_TRY(run_main_menu(owners));
     logfile::write_line("BEV: Finished GB_Front", true, 1);

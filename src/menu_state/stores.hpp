@@ -276,8 +276,7 @@ struct ArcadeStore {
     // 1 when the race just run is followed at once by the next player's (the event runner's flag).
     std::uint32_t next_player = 0;
     std::uint32_t arcade_level = 0, arcade_stage = 0;
-    // The count position points are taken from, and 1 when the current level is lost.
-    std::int32_t field_size = 8;
+    // 1 when the current level is lost.
     std::uint8_t failed = 0;
     std::array<std::uint32_t, 4> words{};
     std::uint32_t progress = 0;

@@ -131,14 +131,25 @@ std::unique_ptr<PictureOwner> build_picture() {
     return picture;
 }
 
+}  // namespace
+
+std::array<std::uint8_t, 12> starting_player_keys(std::uint32_t n) {
+    const std::uint32_t* keys = n == 1 ? player_two_keys : other_player_keys;
+    std::array<std::uint8_t, 12> codes{};
+    for (std::size_t k = 0; k < codes.size(); ++k) codes[k] = static_cast<std::uint8_t>(keys[k]);
+    return codes;
+}
+
+namespace {
+
 std::unique_ptr<PlayersOwner> build_players() {
     auto players = std::make_unique<PlayersOwner>();
     // Each player's number (its name slot) and its twelve key codes.
     for (std::uint32_t n = 0; n < 4; ++n) {
         PlayerRecord& record = players->players[n].value;
         record.set_u32(24, n + 1);
-        const std::uint32_t* keys = n == 1 ? player_two_keys : other_player_keys;
-        for (std::size_t k = 0; k < 12; ++k) record.set_u8(28 + k, static_cast<std::uint8_t>(keys[k]));
+        const std::array<std::uint8_t, 12> keys = starting_player_keys(n);
+        for (std::size_t k = 0; k < keys.size(); ++k) record.set_u8(28 + k, keys[k]);
     }
     for (std::uint32_t n = 0; n < car_count; ++n) players->handles[n] = 0xCA000000u + n;
     // Driver d names driver name d and starts running, in full condition, with no points yet:

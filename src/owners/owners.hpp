@@ -409,6 +409,9 @@ std::size_t sound_record_of_sample(std::size_t sample);
 std::array<std::uint8_t, path_table_size> build_path_texts();
 // The text of saves table n while it is absent.
 std::string_view missing_table_text(std::size_t n);
+// The twelve key codes player n (0-3) starts with when the options give none: left, right,
+// accelerate, brake, then the buttons'.
+std::array<std::uint8_t, 12> starting_player_keys(std::uint32_t n);
 
 // The game thread's slots: the thirteen members and the first recorder; null elsewhere.
 struct Slots {

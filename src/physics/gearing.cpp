@@ -215,7 +215,10 @@ Status pedal_mode(Box& box) {
     if (!ZELK_TRY(box.usable(box.gear()))) {
         decision = Decision::Neutral;
     } else if (box.gear() == 0) {
-        if (Value(box.revs()) > Value(decay) * box.top_revs())
+        // Before the go the box waits in neutral however high the engine revs: a gear taken
+        // during the count-down is a jumped start (where the game mode lets the car move then),
+        // which the accelerator held through the count-down made again after every restart.
+        if (Value(box.revs()) > Value(decay) * box.top_revs() && c.i32(car::start_clock) >= start_hold_steps)
             decision = work.inputs.direction == -1 ? Decision::EngageReverse : Decision::EngageForward;
     } else if (box.revs() < work.record.f32(record::idle_revs) || c.u8(car::gear_dropped) != 0) {
         decision = Decision::Neutral;

@@ -77,7 +77,7 @@ void find_game_data(const system::RunSwitches& switches) {
     std::string message;
     while (true) {
         if (!path) {
-            run_entry::PickOutcome pick = run_entry::run_picker(message);
+            run_entry::PickOutcome pick = run_entry::run_picker(message, say);
             if (pick.kind != run_entry::PickOutcome::Kind::Picked) say_and_exit(nothing_picked);
             say(fmt::format("picked: {}", pick.path));
             path = std::move(pick.path);

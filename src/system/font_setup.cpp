@@ -1,5 +1,7 @@
 #include "system/font_setup.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <string>
 
@@ -14,6 +16,13 @@ Status build_fonts(PictureOwner& picture, const shell::WindowRecord& window) {
     const gfx::FontScreen screen = gfx::font_screen(picture.gfx, window);
     return gfx::build_fonts(picture.gfx, picture.gfx.glyph_store, picture.font_scratch,
                             picture.font_scratch_kilobytes, screen);
+}
+
+Status build_front_end_fonts(PictureOwner& picture, const shell::WindowRecord& window) {
+    ZELK_TRY(build_fonts(picture, window));
+    if (const std::optional<std::string_view> missing = gfx::font_without_glyphs(picture.gfx.glyph_store))
+        return Error::bad_input(fmt::format("the font sheet {} is not there", *missing));
+    return ok();
 }
 
 Status release_glyph_store(gfx::GlyphStore& store) {

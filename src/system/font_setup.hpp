@@ -18,6 +18,10 @@ inline constexpr std::uint32_t install_palette_unreadable = 0x80AF7445u;
 // (0x80A48020 while the fonts are built) comes back unchanged.
 Status build_fonts(PictureOwner& picture, const shell::WindowRecord& window);
 
+// build_fonts for the front end, whose menus draw their texts in every font: a font whose sheet
+// 00 is not there fails with "the font sheet <its file> is not there".
+Status build_front_end_fonts(PictureOwner& picture, const shell::WindowRecord& window);
+
 // Frees every palette and table charged to the fonts' list, then the list itself (its bytes
 // come off the memory count), and marks the fonts as not built. Refuses with "a memory list
 // holding a block" while the list holds one.

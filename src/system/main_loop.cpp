@@ -66,7 +66,7 @@ Status run_game(Owners& owners) {
     if (vars.status == 0) install::config_files::read_status(vars);
     vars.uninstall_requested = 0;
     menu::FrontEndServices& services = menu::front_end_services();
-    services.build_fonts = [](Owners& o) { return build_fonts(*o.picture, o.system->window_record); };
+    services.build_fonts = [](Owners& o) { return build_front_end_fonts(*o.picture, o.system->window_record); };
     services.release_fonts = [](Owners& o) { return release_glyph_store(o.picture->gfx.glyph_store); };
     services.command_line_launch = &launch::launch_from_command_line;
     services.run_fn_list = &screens::run_fn_list;
@@ -78,9 +78,13 @@ Status run_game(Owners& owners) {
         race::LaunchContext context = launch::launch_context(o);
         return race::credits_race(context);
     };
-    if (Status ran = menu::run_front_end(owners); !ran.ok()) standalone::check_step(steps_name, ran.error());
+    // The options and best times are written on every way out of the front end, a failed one too,
+    // before its failure ends the program.
+    const Status ran = menu::run_front_end(owners);
     menu::stop_tune_and_wait(owners);
-    ZELK_TRY(saves::save_game_data(owners));
+    const Status saved = saves::save_game_data(owners);
+    if (!ran.ok()) standalone::check_step(steps_name, ran.error());
+    ZELK_TRY(saved);
     ZELK_TRY(saves::remove_tables(*owners.saves->best_times_store));
     return ok();
 }

@@ -1,6 +1,7 @@
 #include "draw_calls/fans/screen_rects.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "draw_calls/states/states.hpp"
 #include "zelk/base/error.hpp"
@@ -153,13 +154,52 @@ void draw_placed_rect(std::int32_t& result, ScreenStore& store, ScreenSize scree
 void draw_placed_rect(std::int32_t& result, Image<1640>& bytes, ScreenSize screen, DrawRecorder& recorder,
                       const Rect& texture, const Rect& rect, std::uint32_t colour, float& scratch) {
     const auto x = static_cast<std::uint32_t>(rect.x);
+    draw_anchored_rect(result, bytes, screen, recorder, texture, rect, colour, x < 400 ? left : x < 696 ? centred : right,
+                       scratch);
+}
+
+void draw_anchored_rect(std::int32_t& result, Image<1640>& bytes, ScreenSize screen, DrawRecorder& recorder,
+                        const Rect& texture, const Rect& rect, std::uint32_t colour, Placement placement,
+                        float& scratch) {
     RectAnchor anchor;
-    anchor.type = x < 400 ? left : x < 696 ? centred : right;
+    anchor.type = placement;
     put_rect(bytes, placed_screen_at, rect);
     put_rect(bytes, placed_texture_at, texture);
     fill_quad(recorder, rect, colour);
     add_scaled_rect(recorder, texture, scales_of(bytes), screen, anchor, scratch);
     record_draw(result, recorder);
+}
+
+namespace {
+
+// The bar's pieces: the record's rectangle each is drawn at and the picture entry it is cut from.
+// Which rectangles and pictures make the bar is this game's own choice: the bar lies between the
+// strip's time boxes (rectangle 5), its markers are rectangles 6 and 7, and the rows under it
+// rectangles 1 to 4; the pictures are the sheet's entries 32 to 34.
+struct BarPieceLook {
+    std::uint32_t rectangle, picture;
+};
+constexpr BarPieceLook bar_looks[8] = {{5, 34}, {5, 33}, {6, 33}, {7, 32}, {1, 34}, {2, 34}, {3, 34}, {4, 34}};
+constexpr std::size_t picture_entries_at = 272;
+
+}  // namespace
+
+Result<std::array<Rect, 2>> bar_piece_rects(const Image<1640>& bytes, const BarPiece& piece) {
+    if (piece.piece >= std::size(bar_looks)) return Error::bad_input(std::string(bar_piece_past));
+    const BarPieceLook look = bar_looks[piece.piece];
+    Rect screen = rect_at(bytes, screen_rects_at + 16 * std::size_t{look.rectangle});
+    if (piece.x) screen.x = *piece.x;
+    if (piece.width) screen.width = *piece.width;
+    return std::array<Rect, 2>{screen, rect_at(bytes, picture_entries_at + 16 * std::size_t{look.picture})};
+}
+
+Status draw_bar_piece(Image<1640>& bytes, ScreenSize screen, DrawRecorder& recorder, const BarPiece& piece,
+                      std::uint32_t colour) {
+    const std::array<Rect, 2> rects = ZELK_TRY(bar_piece_rects(bytes, piece));
+    std::int32_t result = 0;
+    float scratch = 0;
+    draw_anchored_rect(result, bytes, screen, recorder, rects[1], rects[0], 0xFF000000u | colour, centred, scratch);
+    return ok();
 }
 
 }  // namespace zelk::draw_calls::fans

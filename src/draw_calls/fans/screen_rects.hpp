@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "draw_calls/states/records.hpp"
+#include "zelk/base/error.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/image.hpp"
 
@@ -60,5 +63,26 @@ void draw_placed_rect(std::int32_t& result, ScreenStore& store, ScreenSize scree
 // The same over the record's bytes alone, for a holder that keeps the record behind its own borrow.
 void draw_placed_rect(std::int32_t& result, Image<1640>& store, ScreenSize screen, DrawRecorder& recorder,
                       const Rect& texture, const Rect& rect, std::uint32_t colour, float& scratch);
+// A rectangle placed as the caller says (a layout centred across a wide screen: `centred`); its
+// rectangles kept in the record at 240 and 256 as the placed ones are.
+void draw_anchored_rect(std::int32_t& result, Image<1640>& store, ScreenSize screen, DrawRecorder& recorder,
+                        const Rect& texture, const Rect& rect, std::uint32_t colour, Placement placement,
+                        float& scratch);
+
+// The replay viewer's time bar, piece 0 to 7, from the viewer screen record's rectangles and
+// picture entries, centred across: 0 the bar, 1 the marked part (x and width the caller's), 2 a
+// mark's marker and 3 the position marker (x the caller's), 4 to 7 the rows below it.
+inline constexpr std::string_view bar_piece_past = "a time bar piece past the 8";
+struct BarPiece {
+    BarPiece(std::uint32_t n = 0, std::optional<std::int32_t> at = std::nullopt,
+             std::optional<std::int32_t> across = std::nullopt)
+        : piece(n), x(at), width(across) {}
+    std::uint32_t piece;
+    std::optional<std::int32_t> x, width;
+};
+Status draw_bar_piece(Image<1640>& store, ScreenSize screen, DrawRecorder& recorder, const BarPiece& piece,
+                      std::uint32_t colour);
+// The screen rectangle and the sheet's picture of a piece, as draw_bar_piece draws them.
+Result<std::array<Rect, 2>> bar_piece_rects(const Image<1640>& store, const BarPiece& piece);
 
 }  // namespace zelk::draw_calls::fans

@@ -13,7 +13,8 @@ std::string temporary_of(std::string_view game_path) {
 }
 
 Status put_in_place(std::string_view temporary, std::string_view target) {
-    const std::string from = host_path(temporary), to = host_path(target);
+    // Both in this run's instance folder, where the temporary file was opened.
+    const std::string from = instance_host_path(temporary), to = instance_host_path(target);
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         int error = errno;
         return Error{ErrorKind::BadInput, std::string(std::strerror(error)), static_cast<std::uint32_t>(error)};
@@ -22,7 +23,7 @@ Status put_in_place(std::string_view temporary, std::string_view target) {
 }
 
 void drop_temporary(std::string_view temporary) {
-    std::remove(host_path(temporary).c_str());
+    std::remove(instance_host_path(temporary).c_str());
 }
 
 }  // namespace zelk::files

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "files/paths/instance_path.hpp"
 #include "zelk/core/strings/code_page.hpp"
 
 namespace zelk::files {
@@ -101,6 +102,10 @@ std::string host_path(std::string_view game_path) {
     }
     if (text.ends_with('/') && !result.empty() && !result.ends_with('/')) result += '/';
     return result;
+}
+
+std::string instance_host_path(std::string_view game_path) {
+    return host_path(shell::instance_path(game_path).value_or(std::string(game_path)));
 }
 
 }  // namespace zelk::files

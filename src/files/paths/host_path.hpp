@@ -10,6 +10,9 @@ namespace zelk::files {
 
 // Never fails: a part that matches nothing is kept as given.
 std::string host_path(std::string_view game_path);
+// The same for a path of this run's settings or save folders, moved into its instance's folder
+// first as the file's opening moves it (instance_path).
+std::string instance_host_path(std::string_view game_path);
 
 // The folder joined with the part's name as the folder holds it, matched without regard to
 // case; the part unchanged when nothing matches. "." and ".." are joined as they are.

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "files/paths/host_path.hpp"
-#include "files/paths/instance_path.hpp"
 
 namespace zelk::files {
 
 bool is_regular_file(std::string_view game_path) {
-    const std::string host = host_path(shell::instance_path(game_path).value_or(std::string(game_path)));
+    const std::string host = instance_host_path(game_path);
     struct stat status {};
     return ::stat(host.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }

@@ -1,11 +1,14 @@
 #include "gfx/fonts/build_fonts.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "fatal/refuse.hpp"
 #include "gfx/fonts/glyph_record.hpp"
+#include "logfile/game_log.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 
@@ -161,6 +164,9 @@ Status build_fonts(GfxOwner& owner, GlyphStore& store, ListFields& scratch, std:
     store.fonts_palette = ZELK_TRY(hold_palette(store, store.fonts_list));
     for (std::size_t i = 0; i < font_sheets.size(); ++i) {
         ZELK_TRY(build_series(build, font_sheets[i].path, store.fonts_list, owner, store, scratch));
+        // A series starts at its sheet 00: without it the font has no glyph to draw.
+        if (build.target.size == 0)
+            logfile::write_program_line(fmt::format("gfx::build_fonts: {} is not there", font_sheets[i].path));
         store.*font_sheets[i].field = build.target.table;
         if (i == 0) {
             // pal_00's colours: packed for the screen into the fonts' palette, as decoded into
@@ -173,6 +179,14 @@ Status build_fonts(GfxOwner& owner, GlyphStore& store, ListFields& scratch, std:
     ZELK_TRY(release_scratch(scratch));
     apply_styles(store);
     return ok();
+}
+
+std::optional<std::string_view> font_without_glyphs(GlyphStore& store) {
+    // The palette sheet's series is read into the fnt27 table before fnt27's own: the fonts are
+    // the four after it.
+    for (std::size_t i = 1; i < font_sheets.size(); ++i)
+        if (!read_glyph_source(store, store.*font_sheets[i].field, 0, 1).ok()) return font_sheets[i].path;
+    return std::nullopt;
 }
 
 Status build_font_picture(FontPicture& picture, GfxOwner& owner, GlyphStore& store, ListFields& scratch,

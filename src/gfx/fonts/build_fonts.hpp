@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "gfx/fonts/glyph_builder.hpp"
@@ -39,6 +40,10 @@ inline constexpr std::string_view font_picture_without_glyphs = "the font pictur
 // Fails with 0x80A48020 (fonts_already_built) while the fonts' palette is set (the fonts are built).
 Status build_fonts(GfxOwner& owner, GlyphStore& store, ListFields& scratch, std::uint32_t scratch_kilobytes,
                    const FontScreen& screen);
+
+// The first font whose glyph table holds nothing (its sheet 00 was not there when the fonts were
+// built), by that sheet's name; none when every font has its glyphs.
+std::optional<std::string_view> font_without_glyphs(GlyphStore& store);
 
 // The font picture's fields: its memory list, the texture kind it is built for and six typeface
 // records. The first record's palette and glyph table are palette 1 and the fnt22 table.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game_data/cars_store.hpp"
+#include "game_data/players_store.hpp"
 #include "menu/actions/event_world.hpp"
 #include "menu/actions/loop_actions.hpp"
 #include "menu/actions/nested_loop.hpp"
@@ -34,9 +35,7 @@ Status start_arcade_level(LoopContext& screen, std::uint32_t level) {
         arcade->arcade_level = level;
         arcade->progress = 0;
     }
-    const std::uint32_t word = system::owner::read(
-        screen.owners.players->players[0], [](const PlayerRecord& record) { return record.u32(first_player_arcade_word); });
-    event_world().set_arcade_text_word(screen.owners, word);
+    players_store::units_word_to_texts(screen.owners);
     return event_world().arcade_results(screen, 0);
 }
 

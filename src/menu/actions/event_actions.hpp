@@ -14,7 +14,6 @@ inline constexpr std::uint32_t rows_of_90_limit = 81;
 inline constexpr std::uint32_t replay_refusal_wait_ms = 500;
 inline constexpr std::uint8_t stage_details_loop_id = 83, time_trial_stage_details_loop_id = 79,
                               car_specs_display_loop_id = 16;
-inline constexpr std::uint32_t first_player_arcade_word = 376;
 
 // constant 0 back, 1 forwards.
 Status stage_page(LoopContext& screen, const MenuAction& action, std::uint32_t constant);

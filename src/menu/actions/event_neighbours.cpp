@@ -66,7 +66,6 @@ EventWorld default_event_world() {
     world.play_back = play_back;
     world.network_settings = net_screens::network_settings;
     world.restart_menu_tune = sound::restart_menu_tune;
-    world.set_arcade_text_word = [](Owners&, std::uint32_t) {};
     world.simulation_unlocked = [](Owners&) { return 0u; };
     world.replay_recorded = [](Owners& owners) -> std::uint32_t { return owners.saves->replay_cell->recording_done; };
     world.launch_word = [](Owners&) { return 0u; };

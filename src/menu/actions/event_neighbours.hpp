@@ -1,9 +1,11 @@
-// STAND-IN until the race state's words land: the least of them that the event actions need,
-// under their final names. The rally standings, the championship history, their sorts, places
-// and screens are the standings' own steps; the stage tables of the choice are the stage
-// choice's own (`src/menu/stage_choice`).
-// - The text sources' word of the arcade texts: nothing is kept.
-// - The race state words: the simulation is locked and the launch word is 0.
+// STAND-IN until the race state store's words land: the event actions read two words that no
+// landed owner holds yet, kept here under their final names. Everything else the actions reach
+// comes from its owner: the rally standings, the championship history, their sorts, places and
+// screens are the standings' own steps; the stage tables of the choice are the stage choice's own
+// (`src/menu/stage_choice`); the arcade texts' word is the language owner's first global word; the
+// replay-recorded word is the replay cell's.
+// - The simulation unlock word: the simulation is locked (0).
+// - The single-rally launch word: 0.
 #pragma once
 
 #include "menu/actions/event_world.hpp"

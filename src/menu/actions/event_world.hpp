@@ -45,8 +45,6 @@ struct EventWorld {
     std::function<Status(LoopContext&)> network_settings;
     // Menu tune 4 at the menu music volume, then the wait until the audio thread took it.
     std::function<Status(Owners&)> restart_menu_tune;
-    // The text sources' word the arcade texts use.
-    std::function<void(Owners&, std::uint32_t)> set_arcade_text_word;
     // The race state store's words: the simulation unlock word, the replay-recorded word and the
     // single-rally launch word.
     std::function<std::uint32_t(Owners&)> simulation_unlocked, replay_recorded, launch_word;

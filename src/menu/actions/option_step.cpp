@@ -17,7 +17,6 @@ namespace {
 namespace sc = race::settings_copy;
 
 constexpr std::uint32_t loudest = 64;
-constexpr std::uint32_t menu_sound_word = 6, master_volume_word = 4;
 constexpr std::size_t mode_word_a = 12, mode_word_b = 13;
 
 std::uint32_t stepped_volume(std::uint32_t value, bool up) {
@@ -32,9 +31,9 @@ std::uint32_t stepped_range(std::uint32_t value, std::uint32_t low, std::uint32_
 
 Status send_volume(Owners& owners, const OptionStep& step, std::uint32_t value) {
     const std::uint32_t word = step.volume.word;
-    if (word == menu_sound_word) {
+    if (word == volume_menu_sound_word) {
         screen_world().play_menu_sound(owners, step.volume.sound);
-    } else if (word < master_volume_word || word == 5) {
+    } else if (word < volume_master_word || word == 5) {
         sc::set_field(step.second, *owners.session, value);
     } else {
         audio::send_audio_command(*owners.audio, audio::master_volume(static_cast<std::int32_t>(value)));

@@ -18,10 +18,13 @@ enum class OptionStepKind : std::uint8_t { Flip, FlipPair, FlipScreenCard, FlipS
 
 // Where a stepped volume goes: word 6 plays menu sound `sound` at the new level; below 4 or 5 the
 // value is written into `second` too; 4 or above 6 sends the master-volume command.
+inline constexpr std::uint32_t volume_second_word = 0, volume_master_word = 4, volume_menu_sound_word = 6;
 struct VolumeTarget {
-    std::uint32_t word = 4;
+    std::uint32_t word = volume_master_word;
     std::uint32_t sound = 0;
 };
+// The target words: 0 a second setting written too, 4 the master volume, 6 a menu sound.
+inline constexpr std::uint32_t volume_second_word = 0, volume_master_word = 4, volume_menu_sound_word = 6;
 
 struct OptionStep {
     race::settings_copy::Descriptor target;

@@ -20,8 +20,6 @@ namespace {
 
 namespace sc = race::settings_copy;
 
-// The volume targets' words: 0 a second setting written too, 4 the master volume, 6 a menu sound.
-constexpr std::uint32_t second_word = 0, master_word = 4, menu_sound_word = 6;
 constexpr std::uint8_t speech_start_mode = 2;
 
 sc::Descriptor sound_word(Owners& owners, std::int32_t SoundSettings::*word,
@@ -85,9 +83,12 @@ constexpr std::size_t channels_word = 12, dolby_word = 13;
 
 namespace {
 
-// Where each volume is kept: the sound settings, where the options file reads and writes them.
+// Where each volume is kept: the general volume in the audio owner, the others in the sound
+// settings, where the options file reads and writes them.
 sc::Descriptor volume_home(Owners& owners, VolumeKind kind) {
-    return sound_word(owners, player_settings::volume_setting(static_cast<player_settings::VolumeKind>(kind)));
+    const auto which = static_cast<player_settings::VolumeKind>(kind);
+    return accessor_field([&owners, which] { return player_settings::held_volume(owners, which); },
+                          [&owners, which](std::uint32_t v) { player_settings::hold_volume(owners, which, v); });
 }
 
 }  // namespace
@@ -99,10 +100,10 @@ OptionStep volume_step_record(Owners& owners, VolumeKind kind, bool up) {
     step.kind = OptionStepKind::Volume;
     step.up = up;
     step.second = no_second();
-    step.volume = {second_word, 0};
+    step.volume = {volume_second_word, 0};
     const player_settings::VolumeRule rule = player_settings::volume_rule(static_cast<player_settings::VolumeKind>(kind));
     switch (rule.effect) {
-        case VolumeEffect::MasterVolume: step.volume = {master_word, 0}; break;
+        case VolumeEffect::MasterVolume: step.volume = {volume_master_word, 0}; break;
         // The menu music: the menu tune's volume word, heard at once.
         case VolumeEffect::ApplyWhenChanged:
             step.second = sound_word(owners, &SoundSettings::music_volume,
@@ -110,7 +111,7 @@ OptionStep volume_step_record(Owners& owners, VolumeKind kind, bool up) {
             break;
         // The race music: its second word of the sound settings.
         case VolumeEffect::SecondWord: step.second = sound_word(owners, &SoundSettings::race_music_volume); break;
-        case VolumeEffect::MenuSound: step.volume = {menu_sound_word, up ? rule.up_flags : rule.down_flags}; break;
+        case VolumeEffect::MenuSound: step.volume = {volume_menu_sound_word, up ? rule.up_flags : rule.down_flags}; break;
         case VolumeEffect::SpeakAndWait:
             step.second = accessor_field([] { return 0u; }, [&owners](std::uint32_t level) { speak_at(owners, level); });
             break;

@@ -106,7 +106,8 @@ Status arcade_course_best_to_race(Owners& owners) {
 
 void score_stage(Owners& owners) {
     const std::int32_t figure = players_store::record(owners, 0).i32(player_field::figure);
-    const std::int32_t field = owners.screens->arcade_store.read()->field_size;
+    // The field the race just run was started with: its set-up's computer car count.
+    const std::int32_t field = owners.session->race.setup.read()->i32(race::setup_cell::arcade_car_count);
     auto results = owners.screens->results_store.write();
     PlayerResult& r = results->players[0];
     namespace rw = result_word;

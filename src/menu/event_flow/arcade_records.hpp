@@ -39,8 +39,9 @@ ArcadeRaceResult arcade_race_result(Owners& owners);
 // and the figure after the extra word) into the race's arcade words.
 Status arcade_course_best_to_race(Owners& owners);
 
-// The stage's score on player 0's result: position points (N - place) x 1,000 + 1,000, the
-// player's figure, the score (time bonus + figure + position points) added to the total.
+// The stage's score on player 0's result: position points (N - place) x 1,000 + 1,000, N the
+// race set-up's computer car count of the race just run; the player's figure; the score (time
+// bonus + figure + position points) added to the total.
 void score_stage(Owners& owners);
 
 // `new_best_time` := 1 when the current player's time is not above the last kept time of the

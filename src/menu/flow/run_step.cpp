@@ -126,8 +126,7 @@ Status close_records(FlowContext& f, const FlowStep&) {
 }
 
 Status copy_word_to_texts(FlowContext& f, const FlowStep&) {
-    const std::uint32_t word = players_store::record(f.owners, 0).u32(player_field::metric_units);
-    f.owners.language->globals.write_word(0, word);
+    players_store::units_word_to_texts(f.owners);
     return ok();
 }
 

@@ -4,7 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "game_data/cheats_store.hpp"
-#include "menu/actions/event_world.hpp"
+#include "game_data/players_store.hpp"
 #include "menu/event_flow/arcade_flow.hpp"
 #include "menu/flow/championship.hpp"
 #include "menu/launch/launch_car.hpp"
@@ -21,7 +21,6 @@ namespace zelk::menu::launch {
 namespace {
 
 constexpr std::uint32_t unlock_arcade_cheat = 1u << 0;
-constexpr std::size_t first_player_arcade_word = 376;
 // The menu whose items start an event of each mode (by `LaunchMode`): the players menus of the
 // single rally, the time trial, the championship and the A8 championship, the arcade's levels.
 constexpr std::array<std::uint32_t, 5> event_menus{4, 3, 6, 10, 11};
@@ -55,9 +54,7 @@ Status launch_arcade(LoopContext& context, const Launch& launch) {
         store->arcade_stage = 0;
     }
     keep_race_start(launch);
-    const std::uint32_t word = system::owner::read(
-        context.owners.players->players[0], [](const PlayerRecord& record) { return record.u32(first_player_arcade_word); });
-    event_world().set_arcade_text_word(context.owners, word);
+    players_store::units_word_to_texts(context.owners);
     LaunchAnswers answers{[&](std::uint8_t selection) { return choose_launch_car(context, launch, selection); }, 1};
     const flow::StepResult ran = arcade_flow::run_arcade(context, &answers);
     if (!ran.ok()) return ran.error();

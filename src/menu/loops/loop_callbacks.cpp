@@ -233,7 +233,7 @@ Result<std::uint8_t> name_entry_frame_of(LoopContext& context, std::uint32_t kin
         context.menu.draw_work_store.write()->keep_screen = 1;
         return std::uint8_t{2};
     }
-    return std::uint8_t{still ? 1 : 0};
+    return static_cast<std::uint8_t>(still ? 1 : 0);
 }
 
 Result<std::uint8_t> details_entry_frame(LoopContext& context) {

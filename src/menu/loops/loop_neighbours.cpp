@@ -90,8 +90,7 @@ void set_carousel_index(LoopContext& context, std::uint32_t index) {
 }
 
 void copy_units_word(LoopContext& context) {
-    const std::uint32_t word = players_store::record(context.owners, 0).u32(player_field::metric_units);
-    context.owners.language->globals.write_word(0, word);
+    players_store::units_word_to_texts(context.owners);
 }
 
 void keep_stage_view_word(LoopContext& context, std::uint32_t value) {

@@ -20,6 +20,7 @@
 #include "menu/replay_viewer/render_dialog/dialog_screen.hpp"
 #include "menu/replay_viewer/viewer_capture.hpp"
 #include "menu/replay_viewer/viewer_entry.hpp"
+#include "menu/replay_viewer/viewer_panel.hpp"
 #include "menu/replay_viewer/viewer_tip.hpp"
 #include "menu/replay_viewer/viewer_turns.hpp"
 #include "menu/screen/item_navigation.hpp"
@@ -28,6 +29,7 @@
 #include "race/replay/replay_copy.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "race/viewer/edit_camera.hpp"
+#include "race/viewer/panel_sheet.hpp"
 #include "race/viewer/panel_texture.hpp"
 #include "race/viewer/play_runs.hpp"
 #include "race/viewer/render_job.hpp"
@@ -50,9 +52,8 @@ using race::replay_v2::ReplayCell;
 constexpr std::uint32_t strip_texture_kind = 0xCC000004;
 constexpr std::uint8_t enter_scan_code = 0x1C;
 constexpr std::uint32_t saved_slots = 100;
-constexpr auto input_tick = std::chrono::milliseconds(20);
 
-// The strip's pool texture and the card texture it is copied to.
+// The strip's pool texture and the card texture it is copied to, and the panel's sheet.
 Status make_strip_textures(Owners& owners, ReplayCell& cell) {
     namespace store = draw_calls::texture_store;
     gfx::GfxOwner& gfx = owners.picture->gfx;
@@ -61,46 +62,69 @@ Status make_strip_textures(Owners& owners, ReplayCell& cell) {
                                                                   side, side, 1));
     cell.viewer.panel_card =
         ZELK_TRY(store::allocate_texture(gfx, gfx::TexturePoolId::Card, strip_texture_kind, side, side, 1));
-    return ok();
+    return race::viewer::load_panel_sheet(gfx, cell);
 }
 
 race::viewer::CameraKindOf layout_kinds(Session& session) {
     return [&session](std::uint8_t code) { return race::viewer::race_layout_kind(session, code); };
 }
 
-// The screen's state the overlay draws the tip line from, once the turns have one, and the tip's
-// timer.
+// The screen's state the overlay draws the panel's colours and the tip line from, once the turns
+// have one, and the tip's timer.
 struct TipShown {
     const ScreenState* state = nullptr;
     TipTimer timer;
 };
 
-constexpr std::uint32_t tip_typeface_slot = 41;
+// The tip line's typeface, and the camera numbers' (this game's choice).
+constexpr std::uint32_t tip_typeface_slot = 41, number_typeface_slot = 41;
 
-// The tip line across the whole screen at its row, fading out a second after it changed. The
-// headless render copy draws none.
+std::uint32_t input_ticks(Owners& owners) {
+    return owners.system ? owners.system->window.input_ticks.load() : 0;
+}
+
+// The items' colours this frame: the highlight blinks by the input ticks since the last key.
+PanelColours panel_colours(Owners& owners, const ReplayCell& cell, const ScreenState* state) {
+    PanelColours colours;
+    const bool editing = cell.viewer.selected_button != 0;
+    ScreenState now;
+    if (state) now = *state;
+    now.marks = cell.viewer.item_marks;
+    now.now = state ? input_ticks(owners) : now.last_key_time;
+    for (std::uint32_t item = 0; item < race::viewer::item_count; ++item)
+        colours.items[item] = item_colour(now, static_cast<std::uint8_t>(item), editing);
+    colours.render_button = render_button_colour(now, editing);
+    return colours;
+}
+
+// The tip line across the whole screen at its row, fading out a second after it changed, and the
+// camera numbers over the camera items. The headless render copy draws neither.
 Status show_tip(Owners& owners, TipShown& shown) {
     if (!shown.state || run_entry::rendering() || !owners.system) return ok();
     ReplayCell& cell = *owners.saves->replay_cell;
-    const TipLine line =
-        ZELK_TRY(tip_line(cell, shown.state->list, shown.state->render_button, layout_kinds(*owners.session)));
+    const race::viewer::CameraKindOf kind = layout_kinds(*owners.session);
+    const TipLine line = ZELK_TRY(tip_line(cell, shown.state->list, shown.state->render_button, kind));
     const std::optional<std::uint8_t> alpha = shown.timer.alpha(line, TipTimer::Clock::now());
-    if (!alpha) return ok();
-    const std::string text =
-        strings::fill_placeholders(language::added_text_of(owners.language.get(), line.text), line.value);
     gfx::GfxOwner& gfx = owners.picture->gfx;
     const shell::WindowRecord& window = owners.system->window_record;
     const bool locked_here = gfx.surface.locked == 0;
     if (locked_here && !gfx::lock_screen(gfx, window)) return ok();
     const auto width = static_cast<std::int32_t>(gfx.surface.lock.width);
     const auto height = static_cast<std::int32_t>(gfx.surface.lock.height);
-    gfx::draw_text_row({width, height}, gfx, gfx.glyph_store.typefaces[tip_typeface_slot], gfx::text_bytes(text),
-                       {0, 0, width, height}, tip_row, *alpha);
+    if (alpha) {
+        const std::string text =
+            strings::fill_placeholders(language::added_text_of(owners.language.get(), line.text), line.value);
+        gfx::draw_text_row({width, height}, gfx, gfx.glyph_store.typefaces[tip_typeface_slot], gfx::text_bytes(text),
+                           {0, 0, width, height}, tip_row, *alpha);
+    }
+    const Status numbers = draw_item_numbers(cell, cell.viewer.item_marks, kind, gfx,
+                                             gfx.glyph_store.typefaces[number_typeface_slot], {width, height});
     if (locked_here) gfx.surface.locked = 0;
-    return ok();
+    return numbers;
 }
 
-// Before each frame is shown: the items' marks again, then the strip and the tip line.
+// Before each frame is shown: the items' marks again, then the panel (the items, the render
+// button and the time bar), the strip, the tip line and the camera numbers.
 Status panel_over_frame(Owners& owners, TipShown& tip) {
     ReplayCell& cell = *owners.saves->replay_cell;
     const race::viewer::CameraKindOf kind = layout_kinds(*owners.session);
@@ -108,6 +132,7 @@ Status panel_over_frame(Owners& owners, TipShown& tip) {
     if (!owners.language) return ok();
     draw_calls::DrawRecorder& recorder = owners.scene->recorders.slots[0];
     race::viewer::RecorderPieces pieces(recorder, recorder.width, recorder.height);
+    ZELK_TRY(draw_viewer_panel(cell, cell.viewer.item_marks, panel_colours(owners, cell, tip.state), pieces, kind));
     const string_table::TextContext texts{owners.language->strings};
     const race::viewer::PanelDrawing drawing{owners.picture->gfx, texts, *owners.language, pieces};
     ZELK_TRY(race::viewer::draw_panel_texture(cell, drawing, kind));
@@ -247,6 +272,7 @@ ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, 
         cell.frame_in_block = step;
         return ok();
     };
+    calls.reset_after_edit = [&context] { return race::viewer::reset_after_edit(context); };
     calls.play_part = [&context, &cell, overlay](std::uint32_t second, std::uint32_t step,
                                                  std::uint32_t end) -> Result<bool> {
         ZELK_TRY(race::viewer::play_run(context, {second, step, end}, overlay));
@@ -278,6 +304,7 @@ ViewerCalls replay_calls(race::LaunchContext& context, const race::Op& overlay, 
             ZELK_TRY(play(cell.viewer.mark_in, 0, cell.viewer.mark_out));
             return ok();
         };
+        capture.end_capture = [&cell] { race::viewer::end_picture_capture(race::viewer_screen_store::screen_record(cell)); };
         return capture_marked_part(race::viewer_screen_store::screen_record(cell), kind, capture);
     };
     // Into the saved replay's own slot, or one chosen on the save slot screen when the viewer
@@ -317,10 +344,7 @@ ScreenPort window_port(race::LaunchContext& context, const race::Op& overlay) {
         const auto& state = owners.input->key_state;
         return (state[keys::escape].load() & 0x80) != 0 || (state[enter_scan_code].load() & 0x80) != 0;
     };
-    const auto opened = std::chrono::steady_clock::now();
-    port.ticks = [opened] {
-        return static_cast<std::uint32_t>((std::chrono::steady_clock::now() - opened) / input_tick);
-    };
+    port.ticks = [&owners] { return input_ticks(owners); };
     port.idle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
     port.make_marks = [&owners](ItemMarks& marks) -> Status {
         ReplayCell& cell = *owners.saves->replay_cell;
@@ -384,7 +408,9 @@ race::viewer::ViewerScreen screen_on(std::uint32_t slot, ScreenEnd end, SlotScre
         ZELK_TRY(port.make_marks(state.marks));
         // A replay given by its slot plays at once: the highlighted item, play.
         ZELK_TRY(act(cell, calls, state.asks, item_action(state.list.item)));
-        if (end == ScreenEnd::AfterFirstPlay) return result_played;
+        // A launch that quits after the replay leaves once the first play has run to its end; a
+        // play the player stopped short (Escape) shows the panel, whose keys then leave it.
+        if (end == ScreenEnd::AfterFirstPlay && cell.current_block >= cell.tail_head[2]) return result_played;
         ZELK_TRY(port.make_marks(state.marks));
         logfile::write_program_line("menu::replay_viewer: takes keys");
         return run_turns(cell, port, calls, state);

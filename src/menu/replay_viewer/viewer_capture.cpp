@@ -42,7 +42,7 @@ Status capture_marked_part(vs::ScreenRecord& record, std::uint32_t kind, const C
     ZELK_TRY(calls.pictures(true, pattern, period));
     record.set_u32(vs::capture_flag, 1);
     const Status played = calls.play_marked();
-    record.set_u32(vs::capture_flag, 0);
+    if (calls.end_capture) calls.end_capture();
     ZELK_TRY(calls.pictures(false, {}, 0));
     return played;
 }

@@ -24,6 +24,7 @@ struct CaptureCalls {
     std::function<void(const std::string& folder)> make_folder;
     std::function<Status(bool on, std::string_view name, std::uint32_t period)> pictures;
     std::function<Status()> play_marked;
+    std::function<void()> end_capture;  // the capture's end (the record's capture flag cleared)
 };
 
 // The capture folder's host path: the record's stored name (a text of at most three bytes) through

@@ -28,14 +28,7 @@ void save_undo(ReplayCell& cell) {
     v.undo_cameras = cell.cameras.table;
 }
 
-// Marks over the whole replay and the position held within it, and play-back moved there.
-Status after_table_change(ReplayCell& cell, const ViewerCalls& calls) {
-    cell.current_block = std::min(cell.current_block, replay_length(cell));
-    cell.frame_in_block = 0;
-    cell.viewer.mark_in = 0;
-    cell.viewer.mark_out = replay_length(cell);
-    return go_to(cell, calls);
-}
+Status reset_after_edit(const ViewerCalls& calls) { return calls.reset_after_edit ? calls.reset_after_edit() : ok(); }
 
 // Seconds [first, first + count) of a table copied into a part.
 void copy_out(const std::vector<std::uint8_t>& table, std::vector<std::uint8_t>& part, std::uint32_t first,
@@ -69,7 +62,7 @@ Status cut(ReplayCell& cell, const ViewerCalls& calls) {
     cut_table(cell.index, in, out, length);
     cut_table(cell.cameras.table, in, out, length);
     replay_length(cell) = length - (out - in);
-    return after_table_change(cell, calls);
+    return reset_after_edit(calls);
 }
 
 Status copy(ReplayCell& cell) {
@@ -92,7 +85,7 @@ Status paste(ReplayCell& cell, const ViewerCalls& calls) {
     paste_table(cell.index, v.clip_index, cell.current_block, length);
     paste_table(cell.cameras.table, v.clip_cameras, cell.current_block, length);
     replay_length(cell) = length + clip;
-    return after_table_change(cell, calls);
+    return reset_after_edit(calls);
 }
 
 Status undo(ReplayCell& cell, const ViewerCalls& calls, std::uint8_t flag) {
@@ -104,7 +97,7 @@ Status undo(ReplayCell& cell, const ViewerCalls& calls, std::uint8_t flag) {
         replay_length(cell) = v.undo_chunk_count;
         v.undo_chunk_count = 0;
         v.replay_changed = 0;
-        ZELK_TRY(after_table_change(cell, calls));
+        ZELK_TRY(reset_after_edit(calls));
     }
     if (flag == 1) v.selected_button = 0;
     return ok();

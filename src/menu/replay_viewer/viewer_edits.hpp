@@ -25,6 +25,9 @@ inline constexpr std::size_t viewer_byte_speed = 4, viewer_byte_shown = 5, viewe
 struct ViewerCalls {
     // Play-back moved to (second, step).
     std::function<Status(std::uint32_t second, std::uint32_t step)> go_to;
+    // After a cut, paste or undo: the position held in the replay, the marks over all of it and
+    // play-back moved to the block's start.
+    std::function<Status()> reset_after_edit;
     // Plays from (second, step) to the end second: Ok(true) when the player stopped it.
     std::function<Result<bool>(std::uint32_t second, std::uint32_t step, std::uint32_t end)> play_part;
     // The edited camera of the current second stepped by -1 or +1.

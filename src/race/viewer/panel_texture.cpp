@@ -125,12 +125,36 @@ void RecorderPieces::note_card_texture(std::uint32_t card) {
 
 Status RecorderPieces::draw_piece(screen_store::ScreenRecord& record, const Rect& source, const Rect& screen,
                                   std::uint32_t colour) {
+    return draw_rect(record, source, screen, colour, std::nullopt);
+}
+
+// A piece placed by its x (the strip's), or as the caller says.
+Status RecorderPieces::draw_rect(screen_store::ScreenRecord& record, const Rect& source, const Rect& screen,
+                                 std::uint32_t colour, std::optional<draw_calls::fans::Placement> placement) {
+    namespace fans = draw_calls::fans;
+    const fans::Rect from{source[0], source[1], source[2], source[3]}, to{screen[0], screen[1], screen[2], screen[3]};
     std::int32_t result = 0;
     float scratch = 0;
-    draw_calls::fans::draw_placed_rect(result, record, {width_, height_}, recorder_,
-                                       {source[0], source[1], source[2], source[3]},
-                                       {screen[0], screen[1], screen[2], screen[3]}, 0xFF000000u | colour, scratch);
+    if (placement)
+        fans::draw_anchored_rect(result, record, {width_, height_}, recorder_, from, to, 0xFF000000u | colour, *placement,
+                                 scratch);
+    else
+        fans::draw_placed_rect(result, record, {width_, height_}, recorder_, from, to, 0xFF000000u | colour, scratch);
     return ok();
+}
+
+void RecorderPieces::set_state(std::uint32_t number, std::uint32_t value) {
+    draw_calls::states::set_state(recorder_, static_cast<std::int32_t>(value), number);
+}
+
+Status RecorderPieces::draw_centred_piece(screen_store::ScreenRecord& record, const Rect& source, const Rect& screen,
+                                          std::uint32_t colour) {
+    return draw_rect(record, source, screen, colour, draw_calls::fans::centred);
+}
+
+Status RecorderPieces::draw_bar_piece(screen_store::ScreenRecord& record, const draw_calls::fans::BarPiece& piece,
+                                      std::uint32_t colour) {
+    return draw_calls::fans::draw_bar_piece(record, {width_, height_}, recorder_, piece, colour);
 }
 
 Status clear_panel_rows(gfx::GfxOwner& gfx) {

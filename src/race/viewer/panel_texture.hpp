@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "draw_calls/fans/screen_rects.hpp"
 #include "race/viewer/layout_diagram.hpp"
 #include "race/viewer/viewer_screen.hpp"
 #include "zelk/base/error.hpp"
@@ -19,9 +21,6 @@ struct GfxOwner;
 }
 namespace zelk::strings {
 struct LanguageOwner;
-}
-namespace zelk::draw_calls {
-struct DrawRecorder;
 }
 
 namespace zelk::race::viewer {
@@ -47,6 +46,17 @@ class PanelPieces {
     virtual void note_card_texture(std::uint32_t card) = 0;
     virtual Status draw_piece(viewer_screen_store::ScreenRecord& record, const Rect& source, const Rect& screen,
                               std::uint32_t colour) = 0;
+    // The panel below the strip: a shared draw state set, a picture of the layout centred across
+    // a wide screen, and a piece of the time bar.
+    virtual void set_state(std::uint32_t /*number*/, std::uint32_t /*value*/) {}
+    virtual Status draw_centred_piece(viewer_screen_store::ScreenRecord& record, const Rect& source,
+                                      const Rect& screen, std::uint32_t colour) {
+        return draw_piece(record, source, screen, colour);
+    }
+    virtual Status draw_bar_piece(viewer_screen_store::ScreenRecord& /*record*/,
+                                  const draw_calls::fans::BarPiece& /*piece*/, std::uint32_t /*colour*/) {
+        return ok();
+    }
 };
 
 // The pieces as fans of a recorder, over card texture H, in the frame's screen size; the
@@ -58,8 +68,15 @@ class RecorderPieces final : public PanelPieces {
     void note_card_texture(std::uint32_t card) override;
     Status draw_piece(viewer_screen_store::ScreenRecord& record, const Rect& source, const Rect& screen,
                       std::uint32_t colour) override;
+    void set_state(std::uint32_t number, std::uint32_t value) override;
+    Status draw_centred_piece(viewer_screen_store::ScreenRecord& record, const Rect& source, const Rect& screen,
+                              std::uint32_t colour) override;
+    Status draw_bar_piece(viewer_screen_store::ScreenRecord& record, const draw_calls::fans::BarPiece& piece,
+                          std::uint32_t colour) override;
 
   private:
+    Status draw_rect(viewer_screen_store::ScreenRecord& record, const Rect& source, const Rect& screen,
+                     std::uint32_t colour, std::optional<draw_calls::fans::Placement> placement);
     draw_calls::DrawRecorder& recorder_;
     std::uint32_t width_, height_;
     std::int32_t texture_before_;

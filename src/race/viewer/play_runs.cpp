@@ -4,6 +4,8 @@
 
 #include "input/store.hpp"
 #include "logfile/game_log.hpp"
+#include "owners/loop_handles.hpp"
+#include "shell/input/take_screenshot.hpp"
 #include "race/launch/headings.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
@@ -27,6 +29,14 @@ void play_log_value(std::string_view key, std::int32_t value) {
     logfile::write_line(strings::format::signed_number_text(value, 0, 0), true, 1);
 }
 
+// The turn's keys: the key tables taken from the window's keys (and a screenshot while keypad 0
+// is held), which the Escape of the play's end is read from.
+void take_turn_keys(LaunchContext& context) {
+    if (!context.owners.session) return;
+    shell::LoopHandles handles = owners::loop_handles(context.owners);
+    (void)gfx::take_screenshot(handles, *context.owners.session);
+}
+
 bool leave_asked(LaunchContext& context) {
     if (context.owners.input && context.owners.input->key_tables.read().pressed[escape_scan_code] != 0) return true;
     return context.ops.window_closed && context.ops.window_closed();
@@ -47,6 +57,7 @@ Status play_turns(LaunchContext& context, const Op& overlay, std::uint32_t first
     const LaunchOps& ops = context.ops;
     replay_v2::ReplayCell& cell = play_cell(context);
     for (;;) {
+        take_turn_keys(context);
         if (leave_asked(context)) return ok();
         ZELK_TRY(run_op(ops.due_steps));
         if (render_range_done(context, cell, first)) return ok();
@@ -131,18 +142,27 @@ Status play_frame_range(LaunchContext& context, std::uint32_t first_frame, bool 
     return play_run(context, request, overlay);
 }
 
-Status reset_after_edit(LaunchContext& context) {
-    replay_v2::ReplayCell& cell = play_cell(context);
+Status reset_after_edit(replay_v2::ReplayCell& cell, const std::function<Status(std::uint32_t block)>& seek) {
     const std::uint32_t blocks = cell.tail_head[2];
     cell.current_block = std::min(cell.current_block, blocks);
+    cell.frame_in_block = 0;
     cell.viewer.mark_in = 0;
     cell.viewer.mark_out = blocks;
-    ZELK_TRY(replay::goto_replay_frame(cell, cell.current_block, 0));
-    return ok();
+    const bool nothing_read = ZELK_TRY(replay::goto_replay_frame(cell, cell.current_block, 0));
+    if (nothing_read || !seek) return ok();
+    return seek(cell.current_block);
 }
 
-void end_picture_capture(LaunchContext& context) {
-    viewer_screen_store::screen_record(play_cell(context)).set_u32(viewer_screen_store::capture_flag, 0);
+Status reset_after_edit(LaunchContext& context) {
+    const auto seek = [&context](std::uint32_t block) -> Status {
+        if (!context.ops.seek_in_block) return ok();
+        return context.ops.seek_in_block(block, 0);
+    };
+    return reset_after_edit(play_cell(context), seek);
+}
+
+void end_picture_capture(viewer_screen_store::ScreenRecord& record) {
+    record.set_u32(viewer_screen_store::capture_flag, 0);
 }
 
 Status step_replay_frame(LaunchContext& context) { return run_op(context.ops.replay_frame_step); }

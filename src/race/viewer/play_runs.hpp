@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "race/launch/launch_steps.hpp"
+#include "race/viewer/viewer_screen.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/race/replay_v2/replay_cell.hpp"
 
@@ -29,11 +31,14 @@ Status play_run(LaunchContext& context, const PlayRequest& request, const Op& ov
 Status play_frame_range(LaunchContext& context, std::uint32_t first_frame, bool has_last, std::uint32_t last_frame,
                         const Op& overlay = {});
 
-// The position held within the replay, the marks over all of it, and a seek to the block's start.
+// After a cut, paste or undo: the position held within the replay at its block's start, the
+// marks over all of it, and the block read again; when one was read, `seek` puts the race at
+// that block's start (the launch operations' seek in a block).
+Status reset_after_edit(replay_v2::ReplayCell& cell, const std::function<Status(std::uint32_t block)>& seek);
 Status reset_after_edit(LaunchContext& context);
 
-// The capture flag of the viewer screen record and the frame-shown flag cleared.
-void end_picture_capture(LaunchContext& context);
+// The end of a picture capture: the viewer screen record's capture flag cleared.
+void end_picture_capture(viewer_screen_store::ScreenRecord& record);
 
 // One game step of every car outside the race loop.
 Status step_replay_frame(LaunchContext& context);

@@ -27,14 +27,6 @@ Result<PictureEntry> entry_at(const screen_store::ScreenRecord& record, std::uin
     return entry;
 }
 
-// Option picture k (0..8): its entry at the byte position the record keeps for it.
-Result<PictureEntry> option_picture(const screen_store::ScreenRecord& record, std::uint32_t k) {
-    const std::span<const std::uint8_t> place =
-        ZELK_TRY(screen_store::read_screen_bytes(record, screen_store::option_pictures + 4 * k, 4));
-    std::uint32_t position = 0;
-    std::memcpy(&position, place.data(), 4);
-    return entry_at(record, position);
-}
 
 // The option picture a switch item shows: its choosing value and how many pictures it chooses
 // among, counted from the end of the nine.
@@ -59,6 +51,18 @@ Result<std::uint32_t> switch_choice(const replay_v2::ReplayCell& cell, std::uint
 }
 
 }  // namespace
+
+Result<PictureEntry> option_picture(const screen_store::ScreenRecord& record, std::uint32_t k) {
+    const std::span<const std::uint8_t> place =
+        ZELK_TRY(screen_store::read_screen_bytes(record, screen_store::option_pictures + 4 * std::uint64_t{k}, 4));
+    std::uint32_t position = 0;
+    std::memcpy(&position, place.data(), 4);
+    return entry_at(record, position);
+}
+
+Result<PictureEntry> render_button_picture(const screen_store::ScreenRecord& record) {
+    return entry_at(record, screen_store::picture_entries + 16 * screen_store::render_button_picture);
+}
 
 Result<PictureEntry> viewer_item(replay_v2::ReplayCell& cell, std::uint32_t item, const CameraKindOf& camera_kind) {
     if (item >= item_count) return item_refusal(item_past_list);

@@ -22,6 +22,10 @@ inline constexpr std::string_view camera_byte_past_pictures = "a camera byte pas
 using PictureEntry = std::array<std::int32_t, 4>;
 
 Result<PictureEntry> viewer_item(replay_v2::ReplayCell& cell, std::uint32_t item, const CameraKindOf& camera_kind);
+// Option picture k (0..8) by the byte position the record keeps for it.
+Result<PictureEntry> option_picture(const viewer_screen_store::ScreenRecord& record, std::uint32_t k);
+// The render button's picture.
+Result<PictureEntry> render_button_picture(const viewer_screen_store::ScreenRecord& record);
 
 // 16 bytes at the offset, checked against the source's length first, then read one at a time.
 Result<std::array<std::uint8_t, 16>> read_placement(std::span<const std::uint8_t> source, std::uint64_t offset);

@@ -19,6 +19,8 @@ inline constexpr std::size_t record_size = 1640;
 // The panel pieces drawn from a texture keep the last one's screen and source rectangles at 240
 // and 256; the constants hold the pieces' scales from 840 (a texel, a layout pixel across and
 // down).
+// The render button's picture entry.
+inline constexpr std::size_t render_button_picture = 14;
 inline constexpr std::size_t camera_names = 0, camera_count = 47, panel_rectangles = 96, focus_rectangle = 224,
                              placed_screen = 240, placed_source = 256, picture_entries = 272, picture_count = 35,
                              constants = 832, option_pictures = 852, capture_flag = 888, capture_folder = 892,

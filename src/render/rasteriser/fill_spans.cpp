@@ -113,6 +113,14 @@ ZELK_INLINE F passes(std::uint8_t code, F value, F stored) {
 // fails, as std::max(value, 0) and std::min(value, 1) give `value` (NaN and -0 kept).
 ZELK_INLINE F clamp_unit(F value) { return _mm_min_ps(all(1.0f), _mm_max_ps(_mm_setzero_ps(), value)); }
 
+// NaN as one NaN, the one the processor makes of arithmetic without a NaN operand (0xFFC00000).
+// Which of two NaNs an addition passes on, and so its sign, follows the order of its operands,
+// which the compiler may swap: a NaN depth stored as it came would make the depth buffer's bits
+// depend on how the code was compiled.
+ZELK_INLINE F one_nan(F value) {
+    return pick(_mm_cmpunord_ps(value, value), floats(all(static_cast<std::int32_t>(0xFFC00000u))), value);
+}
+
 // Each lane's floor as a float and as a 32-bit integer: inside the integers' range the
 // truncation, one less where it went up; outside it the value itself (whole already, infinite or
 // NaN) and the saturated integer, NaN giving 0.
@@ -415,7 +423,7 @@ std::uint64_t shade_span(const TriangleSetup& s, const TexelFetch& fetch, std::u
         const I lane = _mm_setr_epi32(0, 1, 2, 3);
         F pass = floats(_mm_cmpgt_epi32(all(static_cast<std::int32_t>(n)), lane));
         const F j = _mm_cvtepi32_ps(_mm_add_epi32(all(static_cast<std::int32_t>(at)), lane));
-        const F z = along(j, z_along);
+        const F z = one_nan(along(j, z_along));
         const F stored_depth = _mm_loadu_ps(depth_at);
         if (depth_test) {
             pass = _mm_and_ps(pass, passes(depth_compare, z, stored_depth));

@@ -24,13 +24,11 @@ Status draw_sound_modes(Owners& owners) {
     return sound_modes::draw_sound_modes(drawing.context, words, platform_sound::sound_in_background().load() != 0);
 }
 
-// The nine volumes live in the sound settings, where the options file reads and writes them and
-// the films read theirs, in the kinds' order.
+// The nine volumes where the page steps them, in the kinds' order.
 sound_modes::Volumes held_volumes(Owners& owners) {
-    const SoundSettings settings = system::owner::read(owners.sounds->settings, [](const SoundSettings& s) { return s; });
     sound_modes::Volumes volumes{};
     for (std::size_t k = 0; k < player_settings::volume_kinds; ++k)
-        volumes[k] = static_cast<std::uint32_t>(settings.*player_settings::volume_setting(static_cast<player_settings::VolumeKind>(k)));
+        volumes[k] = player_settings::held_volume(owners, static_cast<player_settings::VolumeKind>(k));
     return volumes;
 }
 

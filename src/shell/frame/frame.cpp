@@ -28,6 +28,7 @@
 #include "shell/window/window_system.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
 #include "zelk/core/gfx/screen_wash.hpp"
+#include "zelk/core/video/run_environment.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
@@ -246,7 +247,8 @@ bool show_frame(LoopHandles& handles) {
     system::frame_shown();
     refresh_presence();
     log_frame_stats(stats_window_size[0], stats_window_size[1]);
-    if (run_entry::rendering()) pacing::inputs().headless.store(true);
+    // A headless run (and a video's render) shows its frames to nobody: they are not paced.
+    if (video::is_headless() || run_entry::rendering()) pacing::inputs().headless.store(true);
     pacing::pace_frame();
     return true;
 }

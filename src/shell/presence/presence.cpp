@@ -1,7 +1,6 @@
 #include "shell/presence/presence.hpp"
 
 #include <fmt/format.h>
-#include <strings.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "discord/presence_names.hpp"
 #include "discord/writer.hpp"
 #include "shell/window/window_system.hpp"
+#include "zelk/core/video/run_environment.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::shell {
@@ -41,14 +41,6 @@ struct Kept {
 Kept& kept() {
     static Kept record;
     return record;
-}
-
-bool offscreen() {
-    static const bool on = [] {
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        return driver != nullptr && ::strcasecmp(driver, "offscreen") == 0;
-    }();
-    return on;
 }
 
 bool same(const PresenceState& a, const PresenceState& b) {
@@ -218,7 +210,7 @@ void refresh_presence() {
         application_id = o.application_id;
         start_writer = o.start_writer;
     }
-    if (offscreen() || run_entry::rendering()) return;
+    if (video::is_headless() || run_entry::rendering()) return;
     // The first frame that wants a presence starts the writer; later calls do nothing.
     start_writer(application_id);
     PresenceFacts facts = gather ? gather() : PresenceFacts{};

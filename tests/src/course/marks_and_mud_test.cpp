@@ -237,7 +237,8 @@ TEST_F(MudStep, TheTidyGivesBackWhatTheLoadCountedAndEmptiesTheMap) {
 TEST_F(MarksAndMud, UnloadingTheGameMapFreesPictureSlotThreeAndDropsTheMap) {
     gfx::GfxOwner& owner = *store.owner;
     gfx::PictureBuffer& slot = owner.buffers[game_map::map_picture_slot - 1];
-    gfx::PictureBuffer& other = owner.buffers[game_map::map_picture_slot];
+    // Slot 2 beside it (the slots are numbered from 1: slot 3 is the last of the three).
+    gfx::PictureBuffer& other = owner.buffers[game_map::map_picture_slot - 2];
     slot.bytes = std::vector<std::uint8_t>(16, 1);
     other.bytes = std::vector<std::uint8_t>(16, 2);
     *session->map_tiles.lock() = StageMap{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 #include "dev_window/pages/developers_page.hpp"
 #include "dev_window/pages/owned_pages.hpp"
@@ -11,6 +12,7 @@
 #include "menu_state/process_values.hpp"
 #include "owners/owners.hpp"
 #include "page_frame.hpp"
+#include "zelk/test/freed_owners.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::dev_window {
@@ -123,7 +125,8 @@ TEST(DeveloperCarNames, ANameFillsItsTwentyFourBytesAtMost) {
 TEST(OwnedPages, ThePagesStoreIntoTheMenusRequestWords) {
     PageFrame page;
     ASSERT_TRUE(page.made());
-    Owners& owners = build_owners();
+    const std::unique_ptr<Owners> built = test::built_owners();
+    Owners& owners = *built;
     menu::DevRequests& requests = menu::dev_requests();
     requests.tool.store(0);
     requests.screen.store(0);

@@ -477,7 +477,7 @@ TEST(Tape, CheckPassesOverUncomparedWordsAndStopsLoggingAtForty) {
     for (std::size_t word = 2000; word < 2050; ++word) live[word] = 1;
     EXPECT_EQ(drive::compare_starting_state(live, recorded, 7, counters).value(), 50u);
     EXPECT_EQ(lines.lines().size(), 40u);
-    EXPECT_EQ(lines.lines().front().rfind("replay check: clock 7: 0x71BF84 +0x", 0), 0u);
+    EXPECT_EQ(lines.lines().front().rfind("replay check: clock 7: race record +0x", 0), 0u);
 
     live.resize(100);
     const auto refused = drive::compare_starting_state(live, recorded, 7, counters);

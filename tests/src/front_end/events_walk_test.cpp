@@ -1,5 +1,6 @@
 // The other events as a player starts them from the main menu's start-rally page in the demo
-// folder: the arcade's first level as far as its car screen, backed out of, and the time trial as
+// folder: the arcade's first level as far as its car screen, backed out of, and again as far as
+// its first stage's race against its computer cars, left and so lost; and the time trial as
 // far as its service area, left there with the leave question's "yes" for the start-rally page,
 // then, with the automatic box, on the sprint (stage 1-2) raced from its service area to the
 // finish: its result, the stage's ten best times with the new one, the review and its leave
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,72 @@ TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialIsLeftFromItsServiceAreaAn
     EXPECT_EQ(new_rows(after, again).size(), 0u);
     EXPECT_EQ(new_rows(again, after).size(), 0u);
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+}
+
+// The arcade's computer car count in the game log's set-up line ("NUM arcadecars N"), and the car
+// types drawn for them ("numcarsbehind 0  - cartypes  t1 t2 ..."), as the race's set-up wrote them.
+struct ArcadeSetUp {
+    int cars = -1;
+    std::vector<int> types{};
+};
+
+ArcadeSetUp arcade_set_up(const std::string& game_log) {
+    ArcadeSetUp set_up;
+    constexpr std::string_view count = "NUM arcadecars ", types = " - cartypes ";
+    const std::size_t at = game_log.find(count);
+    if (at == std::string::npos) return set_up;
+    set_up.cars = std::atoi(game_log.c_str() + at + count.size());
+    const std::size_t listed = game_log.find(types, at);
+    if (listed == std::string::npos) return set_up;
+    std::istringstream line(game_log.substr(listed + types.size(), game_log.find('\r', listed) - listed - types.size()));
+    for (int type = 0; line >> type;) set_up.types.push_back(type);
+    return set_up;
+}
+
+// The arcade's first level from the start-rally page: its car with the automatic box, its next
+// stage screen, and the level's first stage raced with the computer cars the race set-up tables
+// give the rally (once, every rally's count was 0 and the set-up refused the race, ending the
+// program). The race left through its quit question loses the level: the level's end results,
+// the retry review, whose leave question's "yes" leaves the arcade for the main menu.
+TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLosesTheLevel) {
+    START_WALK(run);
+    WALK(walk.open(start_rally));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Right"));
+    WALK(walk.open("menu::arcade_select_level_loop"));
+    WALK(walk.press("Return", "menu::arcade_flow: from level 0"));
+    WALK(walk.wait("menu::select_car_loop: takes keys"));
+    WALK(run.automatic_box_to("menu::arcade_next_stage_loop"));
+    WALK(walk.press("Return", "menu::arcade_flow: level 0, stage 1: course 21"));
+    WALK(walk.wait("race::load_stage: loaded"));
+    WALK(walk.wait("replay check: recording, clock 1000:"));
+    // The race set its game mode up as the arcade's, with a field of computer cars of kinds 1 to 3,
+    // no two of a kind in a row, drawn for it; the race's cars 1 to 3 are on the course beside car 0.
+    const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
+    EXPECT_NE(game_log.find("gamemode 2\r\n"), std::string::npos) << game_log;
+    const ArcadeSetUp set_up = arcade_set_up(game_log);
+    EXPECT_GE(set_up.cars, 1) << game_log;
+    EXPECT_LE(set_up.cars, 89) << game_log;
+    ASSERT_EQ(set_up.types.size(), static_cast<std::size_t>(std::max(set_up.cars, 0))) << game_log;
+    for (std::size_t i = 0; i < set_up.types.size(); ++i) {
+        EXPECT_GE(set_up.types[i], 1) << i;
+        EXPECT_LE(set_up.types[i], 3) << i;
+        if (i > 0) EXPECT_NE(set_up.types[i], set_up.types[i - 1]) << i;
+    }
+    const std::string log = run.log();
+    const std::size_t racing = log.find("replay check: recording, clock 1000:");
+    ASSERT_NE(racing, std::string::npos);
+    for (const char* car : {"; car 1 ", "; car 2 ", "; car 3 "})
+        EXPECT_LT(log.find(car, racing), log.find('\n', racing)) << car;
+    // Left through its quit question, the stage is not finished: the level is lost.
+    WALK(walk.ask_and_answer("Escape", "y", "menu::arcade_level_end_results_loop: takes keys"));
+    WALK(walk.press("Return", "menu::arcade_retry_review_loop: takes keys"));
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", std::string(main_menu) + ": takes keys"));
+    WALK(run.quit());
+    EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    EXPECT_EQ(run.log().find("an arcade car count of 0 or past the tables"), std::string::npos);
 }
 
 }  // namespace events_walk_test

@@ -12,6 +12,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "walked_game.hpp"
 #include "zelk/test/demo_keyboard.hpp"
@@ -114,7 +118,8 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     };
     {
         const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
-        EXPECT_EQ(toml::find(document, "sound", "general_volume").as_integer(), quiet_volume + 1);
+        // The general volume is the master volume; the options' general word is only kept.
+        EXPECT_EQ(toml::find(document, "sound", "general_volume").as_integer(), quiet_volume);
         EXPECT_EQ(toml::find(document, "sound", "master_volume").as_integer(), quiet_volume + 1);
         EXPECT_EQ(toml::find(document, "players", "player_1", "name").as_string().str, name);
         EXPECT_EQ(first_key(), code_of_x);
@@ -126,6 +131,66 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(first_key(), code_of_x);
     EXPECT_EQ(visual_switches(), both_on);
+}
+
+// The audio page's nine sliders, in its order from the general volume (where it opens) down, each
+// with the options' keys it is stored under.
+struct Slider {
+    std::string_view name;
+    std::vector<std::string_view> keys;
+};
+const std::vector<Slider> sliders{
+    {"general", {"master_volume"}},
+    {"menu music", {"menu_music_volume", "music_volume"}},
+    {"race music", {"race_music_level", "race_music_volume"}},
+    {"menu effects", {"menu_effects_volume"}},
+    {"race effects", {"race_effects_volume"}},
+    {"menu voices", {"menu_voices_volume"}},
+    {"co-driver voice", {"codriver_voice_volume"}},
+    {"engine", {"engine_volume"}},
+    {"film", {"film_volume"}},
+};
+
+// On the audio page, each slider stepped once with `key` (Right up, Left down), then the page
+// left with Escape and the program with the main menu's question.
+WalkStep step_each_slider(WalkedGame& run, const std::string& key) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep opened = options_from_main_menu(walk); !opened) return opened;
+    for (int k = 0; k < 3; ++k)
+        if (WalkStep moved = walk.move("Down"); !moved) return moved;
+    if (WalkStep audio = walk.open("menu::audio_setup_loop"); !audio) return audio;
+    for (std::size_t s = 0; s < sliders.size(); ++s) {
+        if (s > 0)
+            if (WalkStep moved = walk.move("Down"); !moved) return moved;
+        if (WalkStep stepped = walk.move(key); !stepped) return stepped;
+    }
+    if (WalkStep back = walk.back(options); !back) return back;
+    if (WalkStep main = walk.back(main_menu); !main) return main;
+    return run.quit();
+}
+
+// Each of the nine volumes, from the folder's level, stepped up once is stored one higher, and
+// read back on the next start, whose step down from there stores the folder's level again. (The
+// folder's master volume at the loudest once came back as the general word's 0 stepped to 1.)
+TEST(OptionsWalk, EachVolumeIsStoredAsItsSliderStepsItAndReadBackOnTheNextStart) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    {
+        std::ofstream toml_file(run.folder.path() / "var/zelk.toml", std::ios::app);
+        for (const Slider& slider : sliders)
+            for (std::string_view key : slider.keys) toml_file << "sound." << key << " = " << quiet_volume << "\n";
+    }
+    const auto stored = [&](std::string_view key) {
+        const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
+        return toml::find(document, "sound", std::string(key)).as_integer();
+    };
+    for (const auto& [key, level] : {std::pair{"Right", quiet_volume + 1}, std::pair{"Left", quiet_volume}}) {
+        WALK(run.start());
+        WALK(step_each_slider(run, key));
+        EXPECT_EQ(run.game->stop(), 0) << run.log();
+        for (const Slider& slider : sliders)
+            for (std::string_view stored_key : slider.keys) EXPECT_EQ(stored(stored_key), level) << slider.name << ", " << stored_key << " after " << key;
+    }
 }
 
 TEST(OptionsWalk, TheAdvancedSecondPageAsksOnlyBeforeDeletingAndDeletesNothingUnasked) {

@@ -6,11 +6,13 @@
 // accelerate key held from the pad's going to the finish; the stage result, the rally's review and
 // its leave question, and the main menu, which the program is left from. The stage choice's card
 // and the stage result's panel are checked on the game's own screenshots.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -88,6 +90,33 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     // The race's settings as the game log lists them: the sprint's course.
     EXPECT_NE(file_text(run.folder.path() / "var/logfile.txt").find("[morvatracknum] 22"), std::string::npos);
+}
+
+// A single rally on the sprint started from the menus with the automatic box, the accelerator
+// held from the count-down's first check line on: the car goes at the go (the grid holds it until
+// step 800, the check line at 1000 finds it moving in a gear) and on to the finish. (It once stood
+// in neutral at 0.01 for the whole stage, the key let go and pressed again or not.)
+TEST(RallyWalk, TheAcceleratorHeldThroughTheCountDownTakesTheCarOffAtTheGoAndToTheFinish) {
+    START_WALK(run);
+    const std::string accelerate = player_keys(run.folder.path(), 0)[accelerate_key];
+    ASSERT_FALSE(accelerate.empty());
+    WALK(walk.open("menu::start_rally_loop"));
+    WALK(walk.open("menu::simple_select_players_loop"));
+    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+    WALK(run.automatic_box_to("menu::select_stage_loop"));
+    WALK(run.move_to_stage_two());
+    WALK(walk.press("Return", sprint_chosen));
+    WALK(walk.wait("race::load_stage: loaded"));
+    WALK(walk.wait("replay check: recording, clock 1:"));
+    WALK(walk.hold(accelerate));
+    WALK(walk.wait("replay check: recording, clock 1000:"));
+    const CheckedCar gone = checked_car(run.log(), 1000, 0);
+    ASSERT_TRUE(gone.read) << run.log();
+    EXPECT_GE(gone.gear, 1) << run.log();
+    EXPECT_GT(gone.speed, 3.0f) << run.log();
+    WALK(walk.wait("menu::stage_result_loop: takes keys"));
+    WALK(walk.release(accelerate));
+    SHOT_SHOWS(result, stage_result_shown);
 }
 
 constexpr std::string_view review = "menu::single_rally_review_loop";

@@ -6,8 +6,13 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <toml.hpp>
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <string_view>
 
 #include <filesystem>
@@ -17,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "owners/owners.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
@@ -45,6 +51,45 @@ namespace zelk::test {
         run.shot([&](const ScreenGrab& g) { return static_cast<bool>(check(g)); }, &name##_why);    \
     ASSERT_TRUE(name) << name##_why << "\n" << run.log();                                           \
     EXPECT_TRUE(check(*name))
+
+// Player n's (0-3) keys as the folder binds them, by their X names in the options' order (left,
+// right, accelerate, brake, then the buttons'): the key codes the folder's options give, else
+// those the game starts with. A walk holds the keys the folder itself binds, whichever they are.
+inline std::array<std::string, 12> player_keys(const std::filesystem::path& folder, std::uint32_t n) {
+    std::array<std::uint8_t, 12> codes = owners::starting_player_keys(n);
+    try {
+        const toml::value options = toml::parse(folder / "var/zelk.toml");
+        const auto& given = toml::find(options, "players", fmt::format("player_{}", n + 1), "key_scan_codes").as_array();
+        for (std::size_t k = 0; k < codes.size() && k < given.size(); ++k)
+            codes[k] = static_cast<std::uint8_t>(given[k].as_integer());
+    } catch (const std::exception&) {
+        // No key codes in the folder's options: the starting ones stand.
+    }
+    std::array<std::string, 12> names;
+    for (std::size_t k = 0; k < codes.size(); ++k) names[k] = x_key_name(codes[k]);
+    return names;
+}
+inline constexpr std::size_t accelerate_key = 2;
+
+// A car's speed (its check line's word, a float's bits) and gear on the recording's check line of
+// a clock; not read when the log holds no such line or car.
+struct CheckedCar {
+    float speed = 0;
+    int gear = 0;
+    bool read = false;
+};
+inline CheckedCar checked_car(const std::string& log, std::uint32_t clock, std::uint32_t car) {
+    CheckedCar checked;
+    const std::size_t at = log.find(fmt::format("replay check: recording, clock {}:", clock));
+    if (at == std::string::npos) return checked;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    const std::size_t from = line.find(fmt::format(" car {} ", car));
+    if (from == std::string::npos) return checked;
+    std::uint32_t bits = 0;
+    checked.read = std::sscanf(line.c_str() + from, " car %*u %*8x speed %8x gear %d;", &bits, &checked.gear) == 2;
+    checked.speed = std::bit_cast<float>(bits);
+    return checked;
+}
 
 inline constexpr std::string_view main_menu = "menu::main_menu_loop";
 inline constexpr std::string_view sprint_chosen = "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22";

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
@@ -36,15 +37,9 @@ TEST(PlayedChampionship, TheLaunchedChampionshipRacesItsFirstStageAndTheRunEndsA
     // The section's stages and the next stage's screens, each left with Return.
     WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
     WALK(walk.press("Return", "race::load_stage: loaded in"));
-    WALK(walk.wait("replay check: recording, clock 1000: "));
     // Escape asks whether to leave the race, and "y" typed while it asks answers it.
-    WALK(walk.press("Escape", "drive::race_loop: the quit question asks"));
-    WALK(walk.press("y", "menu::launch: the race is over; leaving (--then quit)"));
-    WALK(walk.ended());
-    EXPECT_EQ(game.stop(), 0) << game.log();
-    const std::string log = game.log();
-    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
-    EXPECT_TRUE(log.ends_with("standalone: ending: the game was closed\n")) << log;
+    WALK(leave_launched_race(walk));
+    EXPECT_TRUE(ended_cleanly(game));
 }
 
 }  // namespace played_championship_test

@@ -5,6 +5,10 @@
 // no key is lost and none is typed twice.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/menu_ways.hpp"
 #include "zelk/test/picture_ink.hpp"
@@ -34,6 +38,25 @@ inline WalkStep at_service_area(MenuWalk& walk, PlayedGame& game) {
     if (!game.grab_until(stage_choice_shown).present())
         return {"the stage choice shows no card\n" + game.log()};
     return service_area_from_stage_choice(walk);
+}
+
+// A launched race with `--then quit` under way, left through its quit question (Escape, and "y"
+// while it asks): the run then ends by itself.
+inline WalkStep leave_launched_race(MenuWalk& walk) {
+    if (WalkStep racing = walk.wait("replay check: recording, clock 1000: "); !racing) return racing;
+    if (WalkStep asks = walk.press("Escape", "drive::race_loop: the quit question asks"); !asks) return asks;
+    if (WalkStep left = walk.press("y", "menu::launch: the race is over; leaving (--then quit)"); !left) return left;
+    return walk.ended();
+}
+
+// A run that ended by itself after its race with code 0, refusing nothing on the way.
+inline ::testing::AssertionResult ended_cleanly(PlayedGame& game) {
+    if (const int code = game.stop(); code != 0) return ::testing::AssertionFailure() << "code " << code << "\n" << game.log();
+    const std::string log = game.log();
+    if (log.find("refused") != std::string::npos) return ::testing::AssertionFailure() << "a refusal\n" << log;
+    if (!log.ends_with("standalone: ending: the game was closed\n"))
+        return ::testing::AssertionFailure() << "another ending\n" << log;
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace zelk::test

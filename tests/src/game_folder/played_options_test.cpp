@@ -54,8 +54,9 @@ std::uint32_t demo_text_width(std::string_view text) {
 // The audio set-up page's nine rows, 28 apart from y 217: each row's mark (sprite 27) at x 486
 // and its slider's background (25) from x 546; the folder's volumes are 0 (no bar, sprite 24)
 // but the menu music's and race music's 32 (rows 1 and 2), whose bars end with the marker (135)
-// at x 604, and the film volume's 64, at x 663. The first row's volume is `first` (0, or 1 after
-// one Right: its marker at x 546, over the background's start).
+// at x 604, and the film volume's 64, at x 663. The first row's volume is `first`: the general
+// volume, the master volume, which the folder leaves at the loudest (64, or 63 after one Left,
+// its marker a step back from x 663; a 1 would put it at x 546, over the background's start).
 bool sliders_shown(const ScreenGrab& grab, std::uint32_t first) {
     const auto music = [](std::uint32_t row) { return row == 1 || row == 2; };
     for (std::uint32_t row = 0; row < 9; ++row) {
@@ -66,7 +67,9 @@ bool sliders_shown(const ScreenGrab& grab, std::uint32_t first) {
         if (sprite_at(grab, 24, 545, y + 1) != bar) return false;
         if (music(row) && !sprite_at(grab, 135, 604, y + 1)) return false;
     }
-    return sprite_at(grab, 135, 663, 217 + 28 * 8 + 1) && sprite_at(grab, 135, 545 + 59 * first / 32, 218) == (first > 0);
+    // The first row's marker at its place (a step below the loudest only moves it off x 663).
+    const bool first_marked = first == 63 ? !sprite_at(grab, 135, 663, 218) : sprite_at(grab, 135, 545 + 59 * first / 32, 218) == (first > 0);
+    return sprite_at(grab, 135, 663, 217 + 28 * 8 + 1) && first_marked;
 }
 
 // The game's own screenshot (keypad 0) of the screen shows it too.
@@ -88,12 +91,12 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     WALK(at_options(walk));
     for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
     WALK(walk.open("menu::audio_setup_loop"));
-    ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 0); }).present()) << game.log();
-    EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return sliders_shown(g, 0); }));
-    // The page opens on the first volume, whose slider Right moves; Up passes the back item to
+    ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 64); }).present()) << game.log();
+    EXPECT_TRUE(shot_shows(game, folder.path(), [](const ScreenGrab& g) { return sliders_shown(g, 64); }));
+    // The page opens on the first volume, whose slider Left moves; Up passes the back item to
     // the advanced audio item, and each move draws the page again.
-    WALK(walk.move("Right"));
-    ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 1); }).present()) << game.log();
+    WALK(walk.move("Left"));
+    ASSERT_TRUE(game.grab_until([](const ScreenGrab& g) { return sliders_shown(g, 63); }).present()) << game.log();
     for (int k = 0; k < 2; ++k) WALK(walk.move("Up"));
     WALK(walk.open("menu::advanced_audio_loop"));
     // The quality, the two mode words and the sound in background, at x 465 from y 267, 27 apart.
@@ -155,11 +158,11 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();
     EXPECT_EQ(game.stop(), 0) << game.log();
     EXPECT_EQ(MenuWalk::refusal_in(game.log()), "");
-    // The one Right on the first slider is kept as the general volume, beside the music levels the
+    // The one Left on the first slider is kept as the master volume, beside the music levels the
     // game started with.
     const std::vector<std::uint8_t> options = folder.read("var/zelk.toml");
     const std::string kept(options.begin(), options.end());
-    EXPECT_NE(kept.find("\ngeneral_volume = 1\n"), std::string::npos);
+    EXPECT_NE(kept.find("\nmaster_volume = 63\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("\nmenu_music_volume = 32\n"), std::string::npos) << kept;
 }
 

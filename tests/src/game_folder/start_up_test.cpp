@@ -151,6 +151,23 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         for (const FolderFile* file : demo().read_by(reader)) EXPECT_TRUE(cut.contains(file->path)) << file->path;
 }
 
+// A folder without a font's first sheet: the build names the missing file, the front end ends
+// with an error naming it, and the game data is written on that way out too (the options file,
+// removed before the run, is there again).
+TEST(DemoFolderStart, AMissingFontSheetIsNamedAndTheOptionsAreSavedOnTheWayOut) {
+    FolderRun folder;
+    std::filesystem::remove(folder.dir.path() / "files/d/fnt/fnt21_00.pcx");
+    std::filesystem::remove(folder.dir.path() / "var/zelk.toml");
+    const ProgramRun run = folder.run();
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    const std::string log = folder.log();
+    EXPECT_NE(log.find("\ngfx::build_fonts: files\\d\\fnt\\fnt21_00.pcx is not there\n"), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("standalone: ending: system::main_loop refused: the font sheet "
+                              "files\\d\\fnt\\fnt21_00.pcx is not there\n"))
+        << log;
+    EXPECT_TRUE(std::filesystem::exists(folder.dir.path() / "var/zelk.toml"));
+}
+
 // The main menu's opening cuts the menu sprites: a sheet of palette indices leaves the menu
 // unopened, and the main loop ends the run with the refusal.
 TEST(DemoFolderStart, MenuSpritesThatNeedAPaletteKeepTheMainMenuShut) {

@@ -120,7 +120,8 @@ TEST(ProfileAssign, AButtonGivenToOneControlHandsItsOldBindingToTheOtherInTheGro
     digital[11] = Digital{Digital::Button, 3, HatDirection::up};  // gear 1: another group
     input::profile::assign_control(store, 0, id, 2, input::profile::control_code(3),
                                    {CapturedControl::Button, 3, 0, 0, HatDirection::up});
-    const auto& after = store.profiles.read()[0].back().bindings.digital;
+    // read() gives a copy of the lists: the bindings are kept whole, not a reference into it.
+    const auto after = store.profiles.read()[0].back().bindings.digital;
     EXPECT_EQ(after[3], (Digital{Digital::Button, 3, HatDirection::up}));
     EXPECT_EQ(after[2], (Digital{Digital::Button, 8, HatDirection::up}));
     EXPECT_EQ(after[11], (Digital{Digital::Button, 3, HatDirection::up}));

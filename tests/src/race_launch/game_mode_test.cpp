@@ -164,11 +164,31 @@ TEST_F(GameMode, TheArcadeDrawsItsCarsWithoutTwoKindsInARow) {
         EXPECT_FALSE(positions.contains(5u));
         EXPECT_EQ(*positions.rbegin(), 41u);
     }
-    arcade(21, 90);
-    checkpoints(9);
-    Status status = init_game_mode(session, {});
-    ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().text, arcade_count_outside);
+}
+
+// Every rally of a new session's set-up record starts its arcade race with a field the start grid
+// can place (it was 0 in every rally once, and each arcade race was refused); a record whose count
+// is 0 or past the tables is still refused.
+TEST_F(GameMode, EachArcadeRallyOfANewSessionHasAFieldAndAnEmptyOrOverfullOneIsRefused) {
+    for (std::uint32_t rally = 0; rally < 6; ++rally) {
+        auto fresh = session::build_session();
+        test::place_race_cars(*fresh, 8);
+        test::set_race_variables(*fresh, {.game_mode = 2, .track = 21, .rally = rally, .stage = 0});
+        fresh->split_record.write()->set_u32(sr::split_count, 9);
+        ASSERT_TRUE(init_game_mode(*fresh, {}).ok()) << rally;
+        const std::uint32_t n = fresh->race.setup.read()->u32(su::start_count);
+        // At least three: two cars kept beside the player from the back, and a first place left to win.
+        EXPECT_GE(n, 3u) << rally;
+        EXPECT_LE(n, 88u) << rally;  // the start grid's room
+        EXPECT_EQ(fresh->race.setup.read()->u32(su::start_position), n) << rally;
+    }
+    for (std::uint32_t cars : {0u, 90u, 0xFFFFFFFFu}) {
+        arcade(21, cars);
+        checkpoints(9);
+        Status status = init_game_mode(session, {});
+        ASSERT_FALSE(status.ok()) << cars;
+        EXPECT_EQ(status.error().text, arcade_count_outside) << cars;
+    }
 }
 
 TEST_F(GameMode, PlayersChoicesGoIntoTheirCarsByMode) {

@@ -1,11 +1,17 @@
 // Play-back staging: a block read into the replay cell staged into the race's play-back areas,
-// its state stream decoded or, when damaged, logged once and left out with cars 5 to 8 cleared.
+// its state stream decoded or, when damaged, logged once and left out with cars 5 to 8 cleared;
+// and the starting state a recording took (the race slots, the blocks store's pointer places)
+// put back at the block's first step.
 #include "drive/replay_staging.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "drive/replay_state.hpp"
+#include "drive/replay_tape.hpp"
 #include "zelk/core/race/replay_v2/notes.hpp"
 #include "zelk/test/program_log.hpp"
 
@@ -127,6 +133,71 @@ TEST_F(Staging, TheCameraEntryOfTheCurrentBlockIsWrittenBack) {
     const Status past = frame_marks(cell, staging);
     ASSERT_FALSE(past.ok());
     EXPECT_EQ(past.error().text, dword_past_record);
+}
+
+}  // namespace
+}  // namespace zelk::race::replay_staging_store
+
+namespace zelk::race::replay_staging_store {
+namespace {
+
+// The race slots and the blocks store's first 1,024 bytes of a race in the middle of its run:
+// every byte its own, so a word put back in the wrong place shows.
+struct StartingRace {
+    std::unique_ptr<Session> session = session::build_session();
+    physics::RaceSlots slots;
+    explicit StartingRace(std::uint8_t seed) {
+        for (std::size_t i = 0; i < slots.slots.size(); ++i)
+            for (std::size_t b = 0; b < physics::race_slot::size; ++b)
+                slots.slots[i].data()[b] = static_cast<std::uint8_t>(seed + 7 * i + b);
+        auto store = blocks_store::borrow_blocks_store_mut(*session);
+        for (std::size_t b = 0; b < drive::replay_state::race_record_size; ++b)
+            store->data()[b] = static_cast<std::uint8_t>(seed + 3 * b);
+    }
+    std::vector<std::uint8_t> race_record() {
+        auto store = blocks_store::blocks_store_ref(*session);
+        return {store->data(), store->data() + drive::replay_state::race_record_size};
+    }
+};
+
+TEST(StartingState, ABlocksRaceSlotsAndPointerPlacesComeBackWhenItIsStaged) {
+    namespace rs = drive::replay_state;
+    StartingRace recorded(1);
+    const drive::Snapshot snapshot = drive::take_snapshot(*recorded.session, recorded.slots);
+    ASSERT_EQ(snapshot.size(), rs::starting_state_size);
+    EXPECT_TRUE(std::equal(snapshot.begin() + rs::places_at, snapshot.begin() + rs::places_at + rs::place_record_size,
+                           recorded.slots.slots[0].data()));
+
+    // The block as the recording wrote it, staged over a race whose slots and store differ.
+    v2::ReplayCell cell;
+    std::memcpy(cell.block->data(), snapshot.data(), rs::kept_state_size);
+    ReplayStaging staging;
+    stage_replay(cell, staging);
+    StartingRace played(90);
+    const std::vector<std::uint8_t> before = played.race_record();
+    stage_starting_state(*played.session, played.slots, cell, staging, 1);
+    for (std::size_t i = 0; i < recorded.slots.slots.size(); ++i)
+        EXPECT_EQ(played.slots.slots[i], recorded.slots.slots[i]) << "slot " << i;
+    const std::vector<std::uint8_t> want = recorded.race_record(), got = played.race_record();
+    for (std::size_t word = 0; word < rs::race_record_size / 4; ++word) {
+        // The words the record keeps as 0 stay as the race has them.
+        const bool zeroed = word == 32 || (word >= 75 && word <= 77) || (word >= 177 && word <= 180) ||
+                            (word >= 193 && word <= 196);
+        const std::vector<std::uint8_t>& from = zeroed ? before : want;
+        EXPECT_TRUE(std::equal(got.begin() + 4 * word, got.begin() + 4 * word + 4, from.begin() + 4 * word)) << word;
+    }
+}
+
+TEST(StartingState, AReplayRecordedWithZerosThereLeavesTheRacesOwn) {
+    v2::ReplayCell cell;  // a block whose starting state after the cars' records is all zero
+    ReplayStaging staging;
+    stage_replay(cell, staging);
+    StartingRace played(90);
+    const physics::RaceSlots slots = played.slots;
+    const std::vector<std::uint8_t> store = played.race_record();
+    stage_starting_state(*played.session, played.slots, cell, staging, 1);
+    for (std::size_t i = 0; i < slots.slots.size(); ++i) EXPECT_EQ(played.slots.slots[i], slots.slots[i]) << i;
+    EXPECT_EQ(played.race_record(), store);
 }
 
 }  // namespace

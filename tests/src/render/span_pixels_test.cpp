@@ -5,8 +5,9 @@
 // nearest or bilinear sampling, wrapped or clamped); its cases run through every blend pair,
 // compare code, fog, alpha and depth test, depth write and texture blend, and the pipelines the
 // game draws most together with their neighbours. The hash of the buffers after every case was
-// taken from the pixels as drawn when this test was written: any changed bit of a colour or a
-// depth shows here.
+// taken from the pixels as drawn when a NaN depth became one NaN, whichever NaN the arithmetic
+// passed on; the same hashes hold in the optimised build, the sanitizers' build and a build
+// without optimisation: any changed bit of a colour or a depth shows here.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -287,38 +288,38 @@ std::uint64_t span_row_hash(const SpanRow& row) {
 TEST(RasteriserSpanPixels, EveryPipelineDrawsTheSamePixelsAsWhenTheTableWasTaken) {
     const SpanRow rows[] = {
         {0, false, false, 0xb7f130c8d244348},
-        {1, false, false, 0x7c8778ab82dcbeb6},
-        {1, false, true, 0x147cd132af9eb5b6},
-        {1, true, false, 0x11fd51f7bc75fe6e},
-        {1, true, true, 0x663567e346e87dc5},
-        {2, false, false, 0x65ba88c3105aba0},
-        {2, false, true, 0xf091c78e530420e4},
+        {1, false, false, 0x424aa4ef26706a36},
+        {1, false, true, 0x2888c544817c35b6},
+        {1, true, false, 0x999250425d9796ee},
+        {1, true, true, 0xe82e14500d7e3745},
+        {2, false, false, 0xdd86fc0b399906a0},
+        {2, false, true, 0xe4049282f71e7864},
         {2, true, false, 0xeeebe51bde490a53},
-        {2, true, true, 0xe47ed246435e63f4},
-        {3, false, false, 0xe33864436770df1f},
-        {3, false, true, 0x348d55d30025cf16},
-        {3, true, false, 0x4c65e8ae7822f91a},
-        {3, true, true, 0x256160f147f4d339},
+        {2, true, true, 0xe0147b8df7693b74},
+        {3, false, false, 0x7a3ec37e5e82cf9f},
+        {3, false, true, 0xfd07156fc3e6316},
+        {3, true, false, 0xfa72991a2109c21a},
+        {3, true, true, 0x8be125be484099b9},
         {4, false, false, 0xc7c16b34720f6b36},
         {4, false, true, 0xd7c5eb02a7eae728},
-        {4, true, false, 0xaefb4f55daa8ce7d},
+        {4, true, false, 0x3511a853d8db7d7d},
         {4, true, true, 0x3808c48620aa6ae1},
-        {5, false, false, 0x5a854dfd1f7be24e},
-        {5, false, true, 0x1cd298519ebe4fd},
-        {5, true, false, 0xe4e152683d70a67d},
+        {5, false, false, 0xff234ead499e44e},
+        {5, false, true, 0x5408b493276eff7d},
+        {5, true, false, 0x5fde4df6367142fd},
         {5, true, true, 0x1a890a4e9ac094c7},
-        {6, false, false, 0xd663991e837e4dc1},
-        {6, false, true, 0x637587a397702c4e},
-        {6, true, false, 0x871de9fe9fbddb18},
+        {6, false, false, 0x55bae28c9f46fec1},
+        {6, false, true, 0xcb29d3e12b7769ce},
+        {6, true, false, 0x8c87635f829e4f98},
         {6, true, true, 0xb5fd0cceb3ed7062},
-        {7, false, false, 0x70cb44fca9f98311},
-        {7, false, true, 0x25c1df4f9989c765},
-        {7, true, false, 0xacc2305b127f9d05},
-        {7, true, true, 0x8c01dac7b227ed97},
-        {8, false, false, 0x512ca91a2ad1ec45},
-        {8, false, true, 0x97099331b3a186ac},
-        {8, true, false, 0x5793877e95a5c373},
-        {8, true, true, 0x93039fa56556ea7b},
+        {7, false, false, 0xb9106b9580267191},
+        {7, false, true, 0x6aa8ca72ea78f7e5},
+        {7, true, false, 0x5497a80c1c328985},
+        {7, true, true, 0xb2b26306954bd117},
+        {8, false, false, 0xdb30dd2617f101c5},
+        {8, false, true, 0x144db2a0ce443dac},
+        {8, true, false, 0x894954742edafb73},
+        {8, true, true, 0x579b2a9b9322e47b},
     };
     for (const SpanRow& row : rows) {
         EXPECT_EQ(span_row_hash(row), row.hash)

@@ -2,6 +2,7 @@
 // 1..100 and written back), the capture folder made, the picture series on with the record's
 // pattern while the part plays and off after it, also when the play fails.
 #include "menu/replay_viewer/viewer_capture.hpp"
+#include "race/viewer/play_runs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,10 @@ struct Capture {
             events.push_back("play, flag " + std::to_string(record.u32(vs::capture_flag)));
             return play;
         };
+        c.end_capture = [this] {
+            events.push_back("end");
+            race::viewer::end_picture_capture(record);
+        };
         return c;
     }
 };
@@ -53,7 +58,7 @@ TEST(ViewerCapture, TheMarkedPartPlaysWithThePictureSeriesOnAtThePeriod) {
         Capture capture;
         capture.rate = c.rate;
         ASSERT_TRUE(capture_marked_part(capture.record, c.kind, capture.calls()).ok());
-        EXPECT_EQ(capture.events, (std::vector<std::string>{"on rpl\\000000.png " + c.period, "play, flag 1", "off"}));
+        EXPECT_EQ(capture.events, (std::vector<std::string>{"on rpl\\000000.png " + c.period, "play, flag 1", "end", "off"}));
         EXPECT_EQ(capture.record.u32(vs::capture_flag), 0u);
         EXPECT_EQ(capture.folders, std::vector<std::string>{"rpl"});
         EXPECT_EQ(capture.kept, c.kept);

@@ -9,6 +9,7 @@
 #include "menu/replay_viewer/viewer_bar.hpp"
 #include "menu/replay_viewer/viewer_edits.hpp"
 #include "menu/replay_viewer/viewer_list.hpp"
+#include "race/viewer/play_runs.hpp"
 #include "zelk/test/panic_text.hpp"
 #include "zelk/test/reports.hpp"
 
@@ -57,8 +58,18 @@ bool zero_from(const ReplayCell& cell, std::uint32_t at) {
 struct Seeks {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> to;
     std::vector<std::array<std::uint32_t, 3>> plays;
+    ReplayCell* cell = nullptr;
+    std::uint32_t resets = 0;
     ViewerCalls calls() {
         ViewerCalls c;
+        // An edit's reset is the viewer's own; the cell has no file, so nothing is read again.
+        c.reset_after_edit = [this] {
+            ++resets;
+            return race::viewer::reset_after_edit(*cell, [this](std::uint32_t s) {
+                to.emplace_back(s, 0);
+                return ok();
+            });
+        };
         c.go_to = [this](std::uint32_t s, std::uint32_t step) {
             to.emplace_back(s, step);
             return ok();
@@ -73,6 +84,7 @@ struct Seeks {
 
 Result<std::uint8_t> run_action(ReplayCell& cell, Seeks& seeks, const ViewerAction& action) {
     ViewerAsks asks;
+    seeks.cell = &cell;
     return act(cell, seeks.calls(), asks, action);
 }
 
@@ -89,7 +101,8 @@ TEST(ViewerEdits, CutOfTheMarkedPartAndItsUndo) {
     EXPECT_EQ(cell->viewer.mark_in, 0u);
     EXPECT_EQ(cell->viewer.mark_out, 90u);
     EXPECT_EQ(cell->current_block, 90u);  // held within the new length
-    EXPECT_EQ(seeks.to.back(), std::make_pair(90u, 0u));
+    EXPECT_EQ(cell->frame_in_block, 0u);
+    EXPECT_EQ(seeks.resets, 1u);
     EXPECT_EQ(cell->viewer.replay_changed, 1u);
 
     cell->viewer.mark_in = 3;
@@ -120,7 +133,8 @@ TEST(ViewerEdits, PasteOpensTheTablesAtTheSecond) {
     EXPECT_TRUE(holds_seconds(*cell, 20, 20, 80));
     EXPECT_EQ(cell->viewer.mark_in, 0u);
     EXPECT_EQ(cell->viewer.mark_out, 100u);
-    EXPECT_EQ(seeks.to.back(), std::make_pair(5u, 0u));
+    EXPECT_EQ(cell->current_block, 5u);
+    EXPECT_EQ(seeks.resets, 2u);
 }
 
 TEST(ViewerEdits, CopyKeepsTheTablesAndFillsTheCutPart) {

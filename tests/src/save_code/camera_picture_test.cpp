@@ -196,6 +196,40 @@ TEST(CameraPicture, AnotherFormGoesThroughSdlAndMjpgIsDropped) {
     EXPECT_FALSE(convert_camera_frame(view_of(frame)));
 }
 
+// A frame whose pitch is shorter than a row of its form holds pitch x height bytes, so the length
+// check alone lets it through: SDL, given that pitch, would read whole rows past the frame's end.
+TEST(CameraPicture, APitchShorterThanARowIsNeverHandedToSdl) {
+    struct Case {
+        PixelFormat format;
+        std::int32_t w, h, pitch;
+        bool converts;
+    };
+    const std::vector<Case> cases = {
+        {PixelFormat::rgb565, 4, 1, 1, false},  // 8 bytes a row in a 1-byte frame
+        {PixelFormat::rgb565, 4, 1, 7, false},
+        {PixelFormat::rgb565, 4, 1, 8, true},
+        {PixelFormat::xrgb8888, 3, 2, 11, false},
+        {PixelFormat::rgb24, 3, 2, 8, false},
+        {PixelFormat::rgb24, 3, 2, 9, true},
+        {PixelFormat::yuy2, 3, 2, 7, false},  // two pairs of four bytes
+        {PixelFormat::yuy2, 3, 2, 8, true},
+        {PixelFormat::iyuv, 4, 2, 3, false},
+        {PixelFormat::nv12, 4, 2, 3, false},
+        {PixelFormat::nv12, 4, 2, 5, false},  // SDL reads the pairs at an even pitch
+        {PixelFormat::nv12, 4, 2, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.format) << ": " << c.w << " x " << c.h << " at "
+                                        << c.pitch);
+        const std::optional<std::size_t> length = camera::frame_data_length(c.format, c.pitch, c.h);
+        ASSERT_TRUE(length);
+        // Exactly the bytes the pitch accounts for, so a read past them is a read past the frame.
+        const test::FakeFrame frame{c.w, c.h, c.pitch, c.format, std::vector<std::uint8_t>(*length, 0x40), 0};
+        EXPECT_EQ(camera::convert_frame_to_rgba(view_of(frame)).has_value(), c.converts);
+        if (c.format == PixelFormat::rgb565) EXPECT_EQ(convert_camera_frame(view_of(frame)).has_value(), c.converts);
+    }
+}
+
 TEST(CameraPicture, FramesThatCannotBeConvertedAreDropped) {
     const test::FakeFrame good = make_frame(PixelFormat::nv12, 8, 4, 0, colour_at);
     struct Case {

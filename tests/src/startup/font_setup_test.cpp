@@ -89,6 +89,19 @@ TEST_F(FontSetup, AFolderWithoutFontSheetsBuildsEmptyFonts) {
     EXPECT_FALSE(gfx::read_glyph_source(store(), store().fnt21_table, 0, 1).ok());
 }
 
+// The front end draws its texts in every font: a folder without one font's first sheet is
+// refused with that sheet's name, where drawing would later fail on an empty glyph table.
+TEST_F(FontSetup, TheFrontEndsFontsNameTheSheetThatIsNotThere) {
+    for (const test::SheetFile& sheet : test::font_sheet_files())
+        if (sheet.path != "files/d/fnt/fnt21_00.pcx") dir.write(sheet.path, sheet.bytes);
+    const Status built = build_front_end_fonts(picture(), window);
+    ASSERT_FALSE(built.ok());
+    EXPECT_EQ(built.error().text, "the font sheet files\\d\\fnt\\fnt21_00.pcx is not there");
+    ASSERT_TRUE(release_glyph_store(store()).ok());
+    dir.write("files/d/fnt/fnt21_00.pcx", test::font_sheet_files()[3].bytes);
+    EXPECT_TRUE(build_front_end_fonts(picture(), window).ok());
+}
+
 TEST_F(FontSetup, AFontsListHoldingABlockIsNotGivenBack) {
     put_font_sheets();
     ASSERT_TRUE(build_fonts(picture(), window).ok());

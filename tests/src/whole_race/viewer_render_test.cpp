@@ -1,7 +1,8 @@
 // The replay viewer's render as a player uses it: the built game on a virtual X display opens a
 // recorded race with `--replay`, plays it at once, and with the keys typed through XTEST the
-// marks are set, the marked part is cut and the cut undone, F8 captures a marked second as
-// numbered pictures, the highlight goes down to the render button, Enter opens the render dialog drawn over the screen,
+// marks are set (the panel's time bar shows the marked part move), the marked part is cut and
+// the cut undone, F8 captures a marked second as numbered pictures, the highlight goes down to
+// the render button (lit on the screen), Enter opens the render dialog drawn over the screen,
 // and Enter on its render button starts the real program as the render child, whose video (made
 // by Debian's ffmpeg) ffprobe reads at the screen's size and the dialog's 60 frames a second.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 
 #include "launched_race.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -53,6 +55,16 @@ bool typed_until(PlayedGame& game, const std::vector<std::string>& keys, const s
         }
     }
     return false;
+}
+
+// The panel's pieces on the game's 800 x 600 screenshot: the time bar's marked part, green, from
+// the bar's x 108 (its 584 pixels are the replay's four seconds) at mid-height of the bar, and the
+// render button's frame, red or yellow while it is lit.
+constexpr std::uint32_t bar_left = 108, bar_row = 16, second_on_bar = 584 / 4;
+bool green_at(const ScreenGrab& shot, std::uint32_t x) { return shot.at(x, bar_row) == 0x00FF00; }
+bool button_lit(const ScreenGrab& shot) {
+    const std::uint32_t frame = shot.at(369, 186);
+    return frame == 0xFF0000 || frame == 0xFFFF00;
 }
 
 TEST(PlayedViewer, TheRenderButtonWritesAVideoThroughTheDialogAndTheRenderChild) {
@@ -90,6 +102,16 @@ TEST(PlayedViewer, TheRenderButtonWritesAVideoThroughTheDialogAndTheRenderChild)
         ASSERT_TRUE(game.wait_for("menu::replay_viewer: action ", n + 1)) << keys[n].first << "\n" << game.log();
         EXPECT_NE(game.log().find("menu::replay_viewer: action " + keys[n].second), std::string::npos)
             << keys[n].first << "\n" << game.log();
+        // Mark 1 moved from the start to second 1 moves the marked part's left end a quarter of
+        // the bar on: the shot after the move to second 1 has it green from the bar's start.
+        if (n == 1 || n == 2) {
+            std::string why;
+            const std::optional<ScreenGrab> shot = snapshot(game, dir.path(), &why);
+            ASSERT_TRUE(shot) << why;
+            const std::uint32_t early = bar_left + second_on_bar / 2, late = bar_left + second_on_bar + 20;
+            EXPECT_EQ(green_at(*shot, early), n == 1) << keys[n].first;
+            EXPECT_TRUE(green_at(*shot, late)) << keys[n].first;
+        }
     }
     // A second at 40 ms a picture (1000 / wrreplayrate), and the frame at its end: numbered from 1.
     std::size_t pictures = 0;
@@ -109,7 +131,13 @@ TEST(PlayedViewer, TheRenderButtonWritesAVideoThroughTheDialogAndTheRenderChild)
     // Down to the row below, down again onto the render button, Enter: the dialog opens on its
     // render button (the videos folder is made first), and Enter there starts the child.
     const fs::path videos = dir.path() / "savedata" / "videos";
-    ASSERT_TRUE(typed_until(game, {"Down", "Down", "Return"}, [&videos] { return fs::exists(videos); })) << game.log();
+    std::string why;
+    ASSERT_TRUE(snapshot_until(game, dir.path(), [](const ScreenGrab& shot) { return !button_lit(shot); }, &why)) << why;
+    ASSERT_TRUE(typed_until(game, {"Down", "Down"}, [&game, &dir] {
+        const std::optional<ScreenGrab> shot = snapshot(game, dir.path());
+        return shot && button_lit(*shot);
+    })) << game.log();
+    ASSERT_TRUE(typed_until(game, {"Return"}, [&videos] { return fs::exists(videos); })) << game.log();
     ASSERT_TRUE(typed_until(game, {"Return"}, [&game] { return game.log().find("\nrender: ") != std::string::npos; }))
         << game.log();
     ASSERT_TRUE(game.wait_for("notice: The video is ready: ")) << game.log();

@@ -28,6 +28,7 @@
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/packer.hpp"
 #include "zelk/test/packed_map.hpp"
+#include "zelk/test/panel_sheet.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/wav_files.hpp"
 
@@ -582,6 +583,8 @@ void add_start_files(std::vector<FolderFile>& files) {
         for (std::uint32_t y = 0; y < 600; ++y) rows.push_back(Bytes(800, static_cast<std::uint8_t>(y >= 100 && y < 328 ? 40 : 8)));
         add(files, "files/d/gfx/chatzone.pcx", pcx_8bit(800, 600, rows), FolderReader::texture);
     }
+    // The replay viewer's panel sheet its items, render button and time bar are cut from.
+    add(files, "files/d/gfx/rplpanel.pcx", viewer_panel_sheet(), FolderReader::texture);
     add(files, "var/install.cfg", text_bytes("status=1\r\n"), FolderReader::start_text);
     // The game log of the network steps (level 2, which holds level 1's lines) and the screenshot
     // key (keypad 0) of the menus and the lobby.

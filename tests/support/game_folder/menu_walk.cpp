@@ -28,7 +28,10 @@ struct KeyName {
 };
 constexpr KeyName named_keys[] = {{"Escape", 0x01},    {"Return", 0x1C}, {"BackSpace", 0x0E}, {"Tab", 0x0F},
                                   {"space", 0x39},     {"Up", 0x66},     {"Down", 0x6B},      {"Right", 0x69},
-                                  {"Left", 0x68},      {"minus", 0x0C},  {"equal", 0x0D}};
+                                  {"Left", 0x68},      {"minus", 0x0C},  {"equal", 0x0D},     {"KP_7", 0x47},
+                                  {"KP_8", 0x48},      {"KP_9", 0x49},   {"KP_4", 0x4B},      {"KP_5", 0x4C},
+                                  {"KP_6", 0x4D},      {"KP_1", 0x4F},   {"KP_2", 0x50},      {"KP_3", 0x51},
+                                  {"KP_0", 0x52}};
 // The letter and digit rows of the keyboard, each from its first key code.
 constexpr std::pair<std::uint8_t, std::string_view> key_rows[] = {
     {0x02, "1234567890"}, {0x10, "qwertyuiop"}, {0x1E, "asdfghjkl"}, {0x2C, "zxcvbnm"}};
@@ -50,6 +53,14 @@ std::string log_tail(std::string_view log) {
 }
 
 }  // namespace
+
+std::string x_key_name(std::uint8_t code) {
+    for (const KeyName& key : named_keys)
+        if (key.code == code) return std::string(key.x_key);
+    for (const auto& [first, row] : key_rows)
+        if (code >= first && code < first + row.size()) return std::string(1, row[code - first]);
+    return {};
+}
 
 std::uint8_t game_key_code(std::string_view x_key) {
     for (const KeyName& key : named_keys)

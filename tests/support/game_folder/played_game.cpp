@@ -148,10 +148,11 @@ PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::pat
         if (arguments[k] == "--instance" && arguments[k + 1] != "1") log_name_ = "zelk-" + arguments[k + 1] + ".log";
     std::vector<std::string> env = played_environment(display_);
     for (const std::string& entry : environment) {
-        // An entry given replaces the inherited one of its name.
-        const std::string name = entry.substr(0, entry.find('=') + 1);
+        // An entry given replaces the inherited one of its name; a bare name takes it out.
+        const std::size_t equals = entry.find('=');
+        const std::string name = (equals == std::string::npos ? entry : entry.substr(0, equals)) + "=";
         std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
-        env.push_back(entry);
+        if (equals != std::string::npos) env.push_back(entry);
     }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -197,13 +198,26 @@ bool PlayedGame::running() {
     return true;
 }
 
+std::string PlayedGame::output() const {
+    return file_text(folder_ / "played.out");
+}
+
 bool PlayedGame::wait_for(std::string_view text, std::size_t count) { return wait_for_within(text, count, give_up_); }
 
+bool PlayedGame::wait_for_output(std::string_view text, std::size_t count) {
+    return wait_in([this] { return output(); }, text, count, give_up_);
+}
+
 bool PlayedGame::wait_for_within(std::string_view text, std::size_t count, std::chrono::steady_clock::duration limit) {
+    return wait_in([this] { return log(); }, text, count, limit);
+}
+
+bool PlayedGame::wait_in(const std::function<std::string()>& read, std::string_view text, std::size_t count,
+                         std::chrono::steady_clock::duration limit) {
     const auto give_up = std::chrono::steady_clock::now() + std::min(limit, give_up_);
     while (std::chrono::steady_clock::now() < give_up) {
-        if (count_of(log(), text) >= count) return true;
-        if (!running()) return count_of(log(), text) >= count;
+        if (count_of(read(), text) >= count) return true;
+        if (!running()) return count_of(read(), text) >= count;
         std::this_thread::sleep_for(played_poll);
     }
     return false;

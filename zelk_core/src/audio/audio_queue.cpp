@@ -9,6 +9,7 @@
 #include "zelk/base/hash/siphash.hpp"
 #include "zelk/base/program_log.hpp"
 #include "zelk/core/audio/audio_shared.hpp"
+#include "zelk/core/video/run_environment.hpp"
 
 namespace zelk::audio {
 
@@ -56,11 +57,6 @@ SoundHashTrace& trace_state() {
     return state;
 }
 
-bool hash_asked() {
-    static const bool asked = std::getenv("ZELK_SOUND_HASH") != nullptr;
-    return asked;
-}
-
 void feed_trace(const TraceForm& form, bool trace_flag) {
     SoundHashTrace& trace = trace_state();
     std::lock_guard hold(trace.lock);
@@ -74,7 +70,7 @@ void feed_trace(const TraceForm& form, bool trace_flag) {
 
 void send_audio_command(AudioShared& shared, const AudioCommand& command, bool trace) {
     const TraceForm form = command_trace_form(command);
-    if (hash_asked() && shared.trace_switch.load() != 0) feed_trace(form, trace);
+    if (video::sound_hash_wanted() && shared.trace_switch.load() != 0) feed_trace(form, trace);
     AudioQueue& queue = shared.queue;
     std::lock_guard hold(queue.lock);
     if (shared.device.audio_off.load() != 0) {

@@ -11,30 +11,46 @@ namespace {
 
 std::atomic<CameraSystem*> chosen_system{nullptr};
 
-std::optional<std::uint32_t> sdl_format_of(PixelFormat format) {
+// A form as SDL reads it: SDL's own format, and the bytes a row takes as groups of pixels (two
+// pixels in four bytes for the packed YUV forms; the Y plane's row for the 4:2:0 forms).
+struct SdlForm {
+    std::uint32_t format = 0;
+    std::uint32_t group_pixels = 1, group_bytes = 0;
+};
+
+std::optional<SdlForm> sdl_form_of(PixelFormat format) {
     switch (format) {
-        case PixelFormat::xrgb8888: return SDL_PIXELFORMAT_RGB888;
-        case PixelFormat::rgbx8888: return SDL_PIXELFORMAT_RGBX8888;
-        case PixelFormat::argb8888: return SDL_PIXELFORMAT_ARGB8888;
-        case PixelFormat::rgba8888: return SDL_PIXELFORMAT_RGBA8888;
-        case PixelFormat::xbgr8888: return SDL_PIXELFORMAT_BGR888;
-        case PixelFormat::bgrx8888: return SDL_PIXELFORMAT_BGRX8888;
-        case PixelFormat::abgr8888: return SDL_PIXELFORMAT_ABGR8888;
-        case PixelFormat::bgra8888: return SDL_PIXELFORMAT_BGRA8888;
-        case PixelFormat::rgb24: return SDL_PIXELFORMAT_RGB24;
-        case PixelFormat::bgr24: return SDL_PIXELFORMAT_BGR24;
-        case PixelFormat::nv21: return SDL_PIXELFORMAT_NV21;
-        case PixelFormat::nv12: return SDL_PIXELFORMAT_NV12;
-        case PixelFormat::yv12: return SDL_PIXELFORMAT_YV12;
-        case PixelFormat::yuy2: return SDL_PIXELFORMAT_YUY2;
-        case PixelFormat::yvyu: return SDL_PIXELFORMAT_YVYU;
-        case PixelFormat::iyuv: return SDL_PIXELFORMAT_IYUV;
-        case PixelFormat::uyvy: return SDL_PIXELFORMAT_UYVY;
-        case PixelFormat::rgb565: return SDL_PIXELFORMAT_RGB565;
+        case PixelFormat::xrgb8888: return SdlForm{SDL_PIXELFORMAT_RGB888, 1, 4};
+        case PixelFormat::rgbx8888: return SdlForm{SDL_PIXELFORMAT_RGBX8888, 1, 4};
+        case PixelFormat::argb8888: return SdlForm{SDL_PIXELFORMAT_ARGB8888, 1, 4};
+        case PixelFormat::rgba8888: return SdlForm{SDL_PIXELFORMAT_RGBA8888, 1, 4};
+        case PixelFormat::xbgr8888: return SdlForm{SDL_PIXELFORMAT_BGR888, 1, 4};
+        case PixelFormat::bgrx8888: return SdlForm{SDL_PIXELFORMAT_BGRX8888, 1, 4};
+        case PixelFormat::abgr8888: return SdlForm{SDL_PIXELFORMAT_ABGR8888, 1, 4};
+        case PixelFormat::bgra8888: return SdlForm{SDL_PIXELFORMAT_BGRA8888, 1, 4};
+        case PixelFormat::rgb24: return SdlForm{SDL_PIXELFORMAT_RGB24, 1, 3};
+        case PixelFormat::bgr24: return SdlForm{SDL_PIXELFORMAT_BGR24, 1, 3};
+        case PixelFormat::nv21: return SdlForm{SDL_PIXELFORMAT_NV21, 1, 1};
+        case PixelFormat::nv12: return SdlForm{SDL_PIXELFORMAT_NV12, 1, 1};
+        case PixelFormat::yv12: return SdlForm{SDL_PIXELFORMAT_YV12, 1, 1};
+        case PixelFormat::yuy2: return SdlForm{SDL_PIXELFORMAT_YUY2, 2, 4};
+        case PixelFormat::yvyu: return SdlForm{SDL_PIXELFORMAT_YVYU, 2, 4};
+        case PixelFormat::iyuv: return SdlForm{SDL_PIXELFORMAT_IYUV, 1, 1};
+        case PixelFormat::uyvy: return SdlForm{SDL_PIXELFORMAT_UYVY, 2, 4};
+        case PixelFormat::rgb565: return SdlForm{SDL_PIXELFORMAT_RGB565, 1, 2};
         case PixelFormat::mjpg:  // SDL2 has no JPEG decoder
         case PixelFormat::unknown: break;
     }
     return std::nullopt;
+}
+
+// SDL reads a row of the form's width from every pitch it is given, and the chroma rows of NV12
+// and NV21 at the pitch rounded up to even: a shorter pitch, or an odd one there, would have it
+// read past the frame.
+bool sdl_reads_within(const SdlForm& form, PixelFormat format, std::int64_t width, std::int64_t pitch) {
+    const std::int64_t groups = (width + form.group_pixels - 1) / form.group_pixels;
+    if (pitch < groups * form.group_bytes) return false;
+    return !((format == PixelFormat::nv12 || format == PixelFormat::nv21) && pitch % 2 != 0);
 }
 
 }  // namespace
@@ -70,14 +86,15 @@ std::optional<std::size_t> frame_data_length(PixelFormat format, std::int64_t pi
 }
 
 std::optional<std::vector<std::uint8_t>> convert_frame_to_rgba(const CameraFrame& frame) {
-    const std::optional<std::uint32_t> from = sdl_format_of(frame.format);
+    const std::optional<SdlForm> from = sdl_form_of(frame.format);
     if (!from || frame.width < 1 || frame.height < 1 || frame.pitch < 1) return std::nullopt;
+    if (!sdl_reads_within(*from, frame.format, frame.width, frame.pitch)) return std::nullopt;
     const std::optional<std::size_t> needed = frame_data_length(frame.format, frame.pitch, frame.height);
     if (!needed || frame.pixels.size() < *needed) return std::nullopt;
     const std::uint64_t row = 4 * static_cast<std::uint64_t>(frame.width);
     if (row > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
     std::vector<std::uint8_t> rgba(row * static_cast<std::uint64_t>(frame.height));
-    if (SDL_ConvertPixels(frame.width, frame.height, *from, frame.pixels.data(), frame.pitch,
+    if (SDL_ConvertPixels(frame.width, frame.height, from->format, frame.pixels.data(), frame.pitch,
                           SDL_PIXELFORMAT_ABGR8888, rgba.data(), static_cast<int>(row)) != 0)
         return std::nullopt;
     return rgba;

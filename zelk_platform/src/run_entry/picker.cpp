@@ -41,6 +41,13 @@ struct Button {
 };
 constexpr Button buttons[] = {{40, 150, 190, 30, 52, 161, "Pick a folder", false},
                               {250, 150, 190, 30, 262, 161, "Pick a zip file", true}};
+constexpr std::size_t button_count = std::size(buttons);
+constexpr std::size_t no_focus = button_count;
+constexpr float focus_frame = 2;  // the width of the frame drawn around the button Tab reached
+
+// The keys that reach and press the buttons (SDL's scancodes) and the Shift bits of the modifiers.
+constexpr std::int32_t scancode_tab = 43, scancode_space = 44;
+constexpr std::uint16_t shift_bits = 0x0003;
 
 // A monotonic relative sleep, resumed after an interruption.
 void sleep_ms(long ms) {
@@ -122,13 +129,17 @@ void open_dialog(PendingPick& pending, bool /*zip*/) {
     pending.put(PendingPick::State::NothingPicked, {});
 }
 
-void draw_picker(LayoutWindow& w, const std::string& message) {
+void draw_picker(LayoutWindow& w, const std::string& message, std::size_t focus) {
     w.begin();
     w.text(40, 30, "Oskevar", text_colour);
     w.text(40, 60, "This folder has no game data.", text_colour);
     w.text(40, 76, "Pick the game's folder (installed, or the", text_colour);
     w.text(40, 88, "download / CD files) or a zip of it, or", text_colour);
     w.text(40, 100, "drop one on this window. Nothing is downloaded.", text_colour);
+    if (focus < button_count) {
+        const Button& b = buttons[focus];
+        w.fill(b.x - focus_frame, b.y - focus_frame, b.w + 2 * focus_frame, b.h + 2 * focus_frame, text_colour);
+    }
     for (const Button& b : buttons) {
         w.fill(b.x, b.y, b.w, b.h, button_colour);
         w.text(b.text_x, b.text_y, b.text, text_colour);
@@ -169,10 +180,16 @@ std::string progress_text(std::uint64_t done, std::uint64_t total) {
                        static_cast<std::uint64_t>((static_cast<unsigned __int128>(part) * 100) / total));
 }
 
-PickOutcome run_picker(std::string message) {
+PickOutcome run_picker(std::string message, const std::function<void(std::string_view)>& say) {
     LayoutWindow window;
     if (!window.open()) return {PickOutcome::Kind::NoWindow, {}, message};
     PendingPick pending;
+    std::size_t focus = no_focus;
+    bool drawn = false;
+    const auto press = [&](const Button& b) {
+        if (say) say(fmt::format("the picker's button \"{}\" is pressed", b.text));
+        open_dialog(pending, b.zip);
+    };
     while (true) {
         // A dialog's answer is taken before the next event, so a quit that follows it keeps its message.
         auto [state, path] = pending.take();
@@ -180,21 +197,36 @@ PickOutcome run_picker(std::string message) {
         if (state == PendingPick::State::NothingPicked) message = "Nothing was picked.";
         const std::optional<sdl::Event> event = sdl::poll_event();
         if (!event) {
-            draw_picker(window, message);
+            draw_picker(window, message, focus);
+            if (!drawn && say) say("the picker takes keys");
+            drawn = true;
             sleep_ms(16);
             continue;
         }
         switch (event->kind) {
             case sdl::Event::Kind::Quit:
                 return {PickOutcome::Kind::Quit, {}, message};
-            case sdl::Event::Kind::Key:
-                if (event->down && event->scancode == sdl::scancode_escape) return {PickOutcome::Kind::Quit, {}, message};
+            case sdl::Event::Kind::Key: {
+                if (!event->down) break;
+                const std::int32_t code = event->scancode;
+                if (code == sdl::scancode_escape) return {PickOutcome::Kind::Quit, {}, message};
+                if (code == scancode_tab) {
+                    // The first Tab reaches the first button (Shift+Tab the last); each further
+                    // one the next, round.
+                    const bool back = (event->modifiers & shift_bits) != 0;
+                    if (focus == no_focus) focus = back ? button_count - 1 : 0;
+                    else focus = (focus + (back ? button_count - 1 : 1)) % button_count;
+                } else if (focus != no_focus && !event->repeat &&
+                           (code == sdl::scancode_return || code == sdl::scancode_keypad_enter || code == scancode_space)) {
+                    press(buttons[focus]);
+                }
                 break;
+            }
             case sdl::Event::Kind::MouseButton: {
                 if (!event->down) break;
                 const float s = window.scale();
                 for (const Button& b : buttons) {
-                    if (b.holds(event->x / s, event->y / s)) open_dialog(pending, b.zip);
+                    if (b.holds(event->x / s, event->y / s)) press(b);
                 }
                 break;
             }

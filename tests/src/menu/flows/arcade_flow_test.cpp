@@ -47,6 +47,8 @@ class ArcadeFlow : public ::testing::Test {
             records::stages_store::set_field(*records::stages_store::record_mut(s, {1, 5, 1}), records::record_field::event_slot, 4);
         });
         system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) { r.set_u32(player_field::name_slot, 1); });
+        // The race set-up's field of eight, which the position points count from.
+        h.owners.session->race.setup.write()->set_u32(race::setup_cell::arcade_car_count, 8);
     }
     std::vector<std::string> loops_and_races() const {
         std::vector<std::string> kept;
@@ -64,7 +66,6 @@ TEST_F(ArcadeFlow, AStagesScoreIsItsBonusFigureAndPlacePoints) {
         results->players[0][result_word::time_bonus] = 500;
         results->players[0][result_word::total_after] = 1000;
     }
-    h.menu.arcade_store.write()->field_size = 8;
     system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) { r.set_i32(player_field::figure, 250); });
     event_flow::score_stage(h.owners);
     const PlayerResult r = player_0();

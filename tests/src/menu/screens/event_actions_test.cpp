@@ -59,7 +59,9 @@ struct EventActions {
             return ok();
         };
         w.arcade_results = [](LoopContext& context, std::uint32_t mode) {
-            note_event_step(fmt::format("arcade {} level {}", mode, context.menu.arcade_store.read()->arcade_level));
+            // With the texts' units word the arcade's texts read, as the action left it.
+            note_event_step(fmt::format("arcade {} level {} units {}", mode, context.menu.arcade_store.read()->arcade_level,
+                                        context.owners.language->globals.read_word(0)));
             return ok();
         };
         w.start_event = [](LoopContext&, PlayerMode mode, EventKind kind) {
@@ -68,8 +70,11 @@ struct EventActions {
         };
         w.play_back = [](LoopContext&, std::uint32_t mode) { return note_event_step(fmt::format("play back {}", mode)), ok(); };
         w.restart_menu_tune = [](Owners&) { return note_event_step("menu tune"), ok(); };
-        w.set_arcade_text_word = [](Owners&, std::uint32_t) { note_event_step("arcade word"); };
         w.simulation_unlocked = w.replay_recorded = w.launch_word = [](Owners&) { return 0u; };
+    }
+    // Player 1's units word, which an arcade start hands to the texts.
+    void player_units(std::uint32_t word) {
+        system::owner::write(h.owners.players->players[0], [&](PlayerRecord& r) { r.set_u32(376, word); });
     }
     Status act(ActionId id, std::uint8_t first = 0, std::uint8_t second = 0) {
         return perform_action(h.context, action_word(id, first, second));
@@ -204,22 +209,24 @@ TEST(ArcadeActions, ALevelNotWonRefusesUnlessTheCheatOpensIt) {
     }
     {
         EventActions e;
+        e.player_units(7);
         e.h.menu.arcade_store.write()->levels_won[2] = 1;
         e.h.menu.arcade_store.write()->progress = 9;
         ASSERT_TRUE(e.act(ActionId::ArcadeLevel, 3).ok());
-        EXPECT_EQ(event_steps_taken, (std::vector<std::string>{"arcade word", "arcade 0 level 3"}));
+        EXPECT_EQ(event_steps_taken, (std::vector<std::string>{"arcade 0 level 3 units 7"}));
         EXPECT_EQ(e.h.menu.arcade_store.read()->progress, 0u);
     }
     EventActions e;
+    e.player_units(7);
     const std::uint32_t kept = system::owner::read(e.h.owners.players->cheats, [](const CheatWords& c) { return c.bits; });
     system::owner::write(e.h.owners.players->cheats, [](CheatWords& c) { c.bits |= 1; });
     const Status started = e.act(ActionId::ArcadeLevel, 5);
     system::owner::write(e.h.owners.players->cheats, [&](CheatWords& c) { c.bits = kept; });
     ASSERT_TRUE(started.ok());
     EXPECT_FALSE(e.h.has("sound 8"));
-    EXPECT_EQ(event_steps_taken, (std::vector<std::string>{"arcade word", "arcade 0 level 5"}));
+    EXPECT_EQ(event_steps_taken, (std::vector<std::string>{"arcade 0 level 5 units 7"}));
     ASSERT_TRUE(e.act(ActionId::StartArcade).ok());
-    EXPECT_EQ(event_steps_taken.back(), "arcade 0 level 0");
+    EXPECT_EQ(event_steps_taken.back(), "arcade 0 level 0 units 7");
 }
 
 TEST(EventActionsHandOver, StartEventHandsModeAndKindOn) {

@@ -129,27 +129,24 @@ TEST(OptionStep, AVolumeAtItsTopStaysAndIsStillHeardOrSent) {
     EXPECT_EQ(words.s, 0u);
 }
 
-// A volume word of the harness's sound settings.
-std::int32_t& volume_word(SoundSettings& s, VolumeKind kind) {
-    return s.*player_settings::volume_setting(static_cast<player_settings::VolumeKind>(kind));
-}
-
 TEST(OptionActions, TheVolumeActionStepsEachVolumeInItsHomeAndLetsItBeHeard) {
     MenuScreenHarness h;
     const auto level = [&](VolumeKind kind) {
-        SoundSettings now = system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s; });
-        return volume_word(now, kind);
+        return static_cast<std::int32_t>(player_settings::held_volume(h.owners, static_cast<player_settings::VolumeKind>(kind)));
     };
     const auto set_level = [&](VolumeKind kind, std::int32_t v) {
-        system::owner::write(h.owners.sounds->settings, [kind, v](SoundSettings& s) { volume_word(s, kind) = v; });
+        player_settings::hold_volume(h.owners, static_cast<player_settings::VolumeKind>(kind), static_cast<std::uint32_t>(v));
     };
     (void)test::taken_commands(*h.owners.audio);
     const auto volume = [&](VolumeKind kind, bool up) {
         return act(h, ActionId::Volume, static_cast<std::uint8_t>(kind), up ? 1 : 0);
     };
+    // The general volume is the front end's master volume, whatever the options' general word holds.
     set_level(VolumeKind::General, 10);
+    system::owner::write(h.owners.sounds->settings, [](SoundSettings& s) { s.general_volume = 0; });
     ASSERT_TRUE(volume(VolumeKind::General, true));
     EXPECT_EQ(level(VolumeKind::General), 11);
+    EXPECT_EQ(h.owners.audio->front_end_master_volume.load(), 11);
     EXPECT_EQ(test::taken_commands(*h.owners.audio), std::vector<audio::AudioCommand>{audio::master_volume(11)});
 
     // The menu tune takes the new level as its volume (sent only when it plays at another).

@@ -101,7 +101,9 @@ class DrawScene {
                                                                    gfx::texture_kind_base | format, w, h, levels);
         const std::uint32_t slot = frame->textures.card.textures[*n].levels[0] - 1;
         gfx::SharedPixels level = gfx::find_locked_pixels(slot + 2);
-        std::memcpy(level->words.data(), texels.data(), std::min(texels.size() * 4, level->length));
+        // An empty list has no data pointer to copy from, even for no bytes.
+        if (!texels.empty())
+            std::memcpy(level->words.data(), texels.data(), std::min(texels.size() * 4, level->length));
         return *n;
     }
 

@@ -262,6 +262,11 @@ inline constexpr std::size_t size = 12;
 // its time factors (23 f32, one per car model).
 namespace setup_cell {
 inline constexpr std::size_t size = 3120;
+// The arcade's computer car count of each rally (the set-up tables' first piece).
+inline constexpr std::size_t arcade_car_counts = 320;
+inline constexpr std::size_t rally_count = 6;
+// The computer car count N of the race being set up, taken from the rally's.
+inline constexpr std::size_t arcade_car_count = 3064;
 inline constexpr std::size_t time_percentages = 128;
 inline constexpr std::size_t time_factors = 2576;
 inline constexpr std::size_t percentage_count = 36, factor_count = 23;

@@ -30,6 +30,7 @@ constexpr bool pieces_fit() {
     return true;
 }
 static_assert(pieces_fit());
+static_assert(pieces[0].at == setup_cell::arcade_car_counts && pieces[0].words == setup_cell::rally_count);
 
 inline constexpr std::string_view past_the_record = "a read of the race tables past the end of the record";
 

@@ -95,7 +95,8 @@ std::unique_ptr<CameraSystem> make_v4l2_cameras();
 std::optional<std::size_t> frame_data_length(PixelFormat format, std::int64_t pitch, std::int64_t height);
 
 // A frame of a form the scanning page does not convert itself made red, green, blue, alpha bytes
-// (4 x width a row), or none when it cannot be converted (MJPG, an unknown form, too few bytes).
+// (4 x width a row), or none when it cannot be converted (MJPG, an unknown form, too few bytes, a
+// pitch shorter than a row of the form, or an odd one for NV12 and NV21).
 std::optional<std::vector<std::uint8_t>> convert_frame_to_rgba(const CameraFrame& frame);
 
 }  // namespace zelk::camera

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "zelk/base/error.hpp"
 #include "zelk/core/files/import_progress.hpp"
@@ -20,8 +21,10 @@ struct PickOutcome {
 
 // Shows the picker (960 by 540, resizable, at least 320 by 240) with the message under its
 // buttons until a folder or file is picked (a dialog, or one dropped on the window) or the user
-// quits (the window closed, or Escape).
-PickOutcome run_picker(std::string message);
+// quits (the window closed, or Escape). A button is pressed with the mouse, or reached with Tab
+// (Shift+Tab back) and pressed with Return or Space. `say` is told when the picker first takes
+// keys and each press of a button.
+PickOutcome run_picker(std::string message, const std::function<void(std::string_view)>& say = {});
 
 // The game-data import: the path to import and the progress to fill; gives the game folder's
 // path, or why the path holds no usable game data.

@@ -23,6 +23,9 @@ struct WalkStep {
 // The game's key code of an X key name the walks type ("Return", "Escape", the arrows, letters,
 // digits); 0 for one the table lacks.
 std::uint8_t game_key_code(std::string_view x_key);
+// The X key name of a game key code the table holds (the arrows, letters, digits, the keypad's
+// digits); empty for another.
+std::string x_key_name(std::uint8_t code);
 
 class MenuWalk {
   public:

@@ -41,7 +41,8 @@ std::size_t count_of(std::string_view log, std::string_view text);
 class PlayedGame {
   public:
     // Starts the built program in the folder with the arguments (and these entries added to its
-    // environment); display.running() must hold.
+    // environment, each in place of the inherited one of its name; a bare name takes that one
+    // out); display.running() must hold.
     PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
                const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
     ~PlayedGame();  // stops the program when it still runs
@@ -50,9 +51,14 @@ class PlayedGame {
 
     // The run's program log: zelk.log, or zelk-N.log of a run started with "--instance N" (N from 2).
     std::string log() const;
+    // What the program wrote to its standard output and error (the run entry's lines from before
+    // the log is open, such as the data-folder picker's).
+    std::string output() const;
     // Waits until the log holds the text at least `count` times; false when the program ended
     // first or the give-up time passed (a fault, not a pace: a run that works gets there at once).
     bool wait_for(std::string_view text, std::size_t count = 1);
+    // The same for the program's output.
+    bool wait_for_output(std::string_view text, std::size_t count = 1);
     // As wait_for, giving up after `limit` (at most the game's own give-up time).
     bool wait_for_within(std::string_view text, std::size_t count, std::chrono::steady_clock::duration limit);
     // Runs xdotool on the display with these arguments; true when it succeeded.
@@ -78,6 +84,8 @@ class PlayedGame {
     bool running();
 
   private:
+    bool wait_in(const std::function<std::string()>& read, std::string_view text, std::size_t count,
+                 std::chrono::steady_clock::duration limit);
     std::string display_;
     std::filesystem::path folder_;
     std::string log_name_ = "zelk.log";

@@ -51,6 +51,9 @@ struct ViewerState {
     // The status strip's pool texture and the card texture it is copied to, made with the
     // viewer's screen; none (past the pools) before.
     std::uint32_t panel_texture = 0xFFFFFFFF, panel_card = 0xFFFFFFFF;
+    // The card texture of the panel's picture sheet (the items, the render button and the time
+    // bar are cut from it); none while the sheet is not read.
+    std::uint32_t sheet_card = 0xFFFFFFFF;
     // The one-step undo's copies of the index and camera tables, and the cut part's copies of
     // both; empty until first used.
     std::vector<std::uint8_t> undo_index, undo_cameras, clip_index, clip_cameras;

@@ -1,0 +1,107 @@
+// Two players on one machine, each with the keys the folder binds them and the automatic box, in a
+// split-screen race started from the menus (a time trial through both players' service areas, a
+// single rally): each car is driven by its own player's accelerator alone. Player 1's held after
+// the go puts car 0 in gear while car 1 stays in neutral; then player 2's puts car 1 in gear while
+// car 0, let go, drops back to neutral.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <string_view>
+
+#include "walked_game.hpp"
+
+namespace zelk::test {
+namespace split_keys_walk_test {
+
+// From the race's go, each player's accelerator held in turn for two of the check lines' seconds:
+// the automatic box of that player's car takes a gear, the other car's stays in neutral.
+void each_car_on_its_own_keys(WalkedGame& run) {
+    MenuWalk& walk = *run.walk;
+    const std::string first = player_keys(run.folder.path(), 0)[accelerate_key];
+    const std::string second = player_keys(run.folder.path(), 1)[accelerate_key];
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    ASSERT_NE(first, second);
+    WALK(walk.wait("replay check: recording, clock 1000:"));
+    WALK(walk.hold(first));
+    WALK(walk.wait("replay check: recording, clock 3000:"));
+    WALK(walk.release(first));
+    WALK(walk.hold(second));
+    WALK(walk.wait("replay check: recording, clock 5000:"));
+    WALK(walk.release(second));
+    const std::string log = run.log();
+    // Each check line's cars, and the gear each is found in.
+    struct Seen {
+        std::uint32_t clock, car;
+        bool in_gear;
+        std::string_view why;
+    };
+    for (const Seen& seen : {Seen{1000, 0, false, "car 0 before any key"}, Seen{1000, 1, false, "car 1 before any key"},
+                             Seen{3000, 0, true, "car 0 on player 1's accelerator"},
+                             Seen{3000, 1, false, "car 1 on player 1's accelerator"},
+                             Seen{5000, 1, true, "car 1 on player 2's accelerator"},
+                             Seen{5000, 0, false, "car 0 on player 2's accelerator"}}) {
+        const CheckedCar car = checked_car(log, seen.clock, seen.car);
+        ASSERT_TRUE(car.read) << seen.why << "\n" << log;
+        EXPECT_EQ(car.gear >= 1, seen.in_gear) << seen.why << ": gear " << car.gear << "\n" << log;
+    }
+}
+
+// Player n's gearing as the folder's options store it (0, the manual box, where they give none).
+constexpr std::int64_t automatic_gearing = 2;
+std::int64_t stored_gearing(const std::filesystem::path& folder, std::uint32_t n) {
+    try {
+        const toml::value options = toml::parse(folder / "var/zelk.toml");
+        return toml::find(options, "players", fmt::format("player_{}", n + 1), "gearing").as_integer();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The players page's second choice (two players), each player's car as it comes with the
+// automatic box (the accelerator alone drives it off), then the stage screen `stage_loop`.
+WalkStep two_players_and_their_cars(WalkedGame& run, std::string_view players_loop, std::string_view stage_loop) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep players = walk.open(players_loop); !players) return players;
+    if (WalkStep two = walk.move("Right"); !two) return two;
+    if (WalkStep first = walk.press("Return", "menu::select_car_loop: takes keys"); !first) return first;
+    for (std::uint32_t player = 0; player < 2; ++player) {
+        // The gearing item (the second) is left as the folder stores it when it is the automatic
+        // box, else turned back to it from the manual box with Left.
+        const bool automatic = stored_gearing(run.folder.path(), player) == automatic_gearing;
+        for (const char* key : automatic ? std::vector<const char*>{"Down", "Up"} : std::vector<const char*>{"Down", "Left", "Up"})
+            if (WalkStep moved = walk.move(key); !moved) return moved;
+        const std::string next = player == 0 ? std::string("menu::select_car_loop: takes keys") : fmt::format("{}: takes keys", stage_loop);
+        if (WalkStep on = walk.press("Return", next); !on) return on;
+    }
+    return {};
+}
+
+TEST(SplitKeysWalk, InATwoPlayerTimeTrialEachCarMovesOnItsOwnPlayersKeys) {
+    START_WALK(run);
+    WALK(time_trial_from_main_menu(walk));
+    WALK(two_players_and_their_cars(run, "menu::time_trial_select_players_loop", "menu::time_trial_select_stage_loop"));
+    WALK(walk.press("Return", "player 1 to the service area"));
+    WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
+    WALK(walk.press("Return", "player 2 to the service area"));
+    WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
+    WALK(walk.press("Return", "race::load_stage: loaded"));
+    each_car_on_its_own_keys(run);
+}
+
+TEST(SplitKeysWalk, InATwoPlayerSingleRallyEachCarMovesOnItsOwnPlayersKeys) {
+    START_WALK(run);
+    WALK(walk.open("menu::start_rally_loop"));
+    WALK(two_players_and_their_cars(run, "menu::simple_select_players_loop", "menu::select_stage_loop"));
+    WALK(walk.press("Return", "race::load_stage: loaded"));
+    each_car_on_its_own_keys(run);
+}
+
+}  // namespace split_keys_walk_test
+}  // namespace zelk::test

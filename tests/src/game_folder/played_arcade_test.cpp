@@ -1,0 +1,49 @@
+// The arcade started from the command line as a player starts it: the built game on a virtual X
+// display in the demo folder. `--mode arcade --car 1 --then quit` races level 1's first stage
+// (the launch answers the car choice; the next stage screen is left with Return), the race is
+// left through its quit question and the run ends by itself after it with code 0 (it once ended
+// with code 1 as the race set-up refused an arcade car count of 0); a level not yet won is
+// refused before anything starts, with the levels' opened marks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "played_moves.hpp"
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
+#include "zelk/test/played_game.hpp"
+#include "zelk/test/temp_dir.hpp"
+
+namespace zelk::test {
+namespace played_arcade_test {
+
+TEST(PlayedArcade, TheLaunchedArcadeRacesLevelOnesFirstStageAndTheRunEndsAfterIt) {
+    VirtualDisplay display{"1024x768x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_folder(folder.path(), demo_folder());
+    PlayedGame game(display, folder.path(), {"--mode", "arcade", "--car", "1", "--then", "quit"});
+    MenuWalk walk(game);
+    WALK(walk.wait("menu::arcade_flow: from level 0"));
+    WALK(walk.wait("menu::arcade_next_stage_loop: takes keys"));
+    WALK(walk.press("Return", "menu::arcade_flow: level 0, stage 1: course 21"));
+    WALK(walk.wait("race::load_stage: loaded in"));
+    WALK(leave_launched_race(walk));
+    EXPECT_TRUE(ended_cleanly(game));
+}
+
+TEST(PlayedArcade, ALevelNotYetWonIsRefusedWithTheOpenedMarks) {
+    VirtualDisplay display{"1024x768x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_folder(folder.path(), demo_folder());
+    PlayedGame game(display, folder.path(), {"--mode", "arcade", "--level", "3", "--car", "1", "--then", "quit"});
+    ASSERT_TRUE(game.wait_for("standalone: ending: a launch that cannot start")) << game.log();
+    EXPECT_EQ(game.stop(), 1) << game.log();
+    EXPECT_NE(game.log().find("arcade level 3 is not open (the opened marks of levels 2 .. 6: 0 0 0 0 0)"), std::string::npos)
+        << game.log();
+    EXPECT_EQ(game.log().find("race::load_stage"), std::string::npos) << game.log();
+}
+
+}  // namespace played_arcade_test
+}  // namespace zelk::test

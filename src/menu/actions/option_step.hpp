@@ -23,9 +23,6 @@ struct VolumeTarget {
     std::uint32_t word = volume_master_word;
     std::uint32_t sound = 0;
 };
-// The target words: 0 a second setting written too, 4 the master volume, 6 a menu sound.
-inline constexpr std::uint32_t volume_second_word = 0, volume_master_word = 4, volume_menu_sound_word = 6;
-
 struct OptionStep {
     race::settings_copy::Descriptor target;
     OptionStepKind kind = OptionStepKind::Flip;

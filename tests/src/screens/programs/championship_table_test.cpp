@@ -132,23 +132,23 @@ TEST(ResultsTable, AClassPageEndsAtItsLastPlace) {
 }
 
 // The stage results pages open with the section heading of the event's section and stage: a
-// championship table of two sections (titles 700, 701, 702), the first stage of section 0 at
-// record 1 (track 3) and of section 2 at record 6 (track 4).
+// championship table of seven sections (titles 700 to 707, section s's header at record 2s), the
+// stage at record 1 of section 0 (track 3) and section 2's own title record (5, track 4).
 TEST(ResultsTable, TheStagePagesOpenWithTheSectionTitleAndStageLine) {
     constexpr std::uint32_t pack = 0x50414B31;
     test::StageTablesBuilder tables;
-    tables.sections(2, 700, pack).stage_record({0, 0, 1}, 0, pack, 3, 1).stage_record({0, 0, 6}, 0, pack, 4, 1);
+    tables.sections(7, 700, pack).stage_record({0, 0, 1}, 0, pack, 3, 1).stage_record({0, 0, 5}, 5, pack, 4, 1);
     tables.track_word(3, 0, 903).track_word(4, 0, 904);
     struct Case {
-        std::uint32_t section, event_mode;
+        std::uint32_t section, stage, event_mode;
         std::string title, line, refusal;
     };
     const Case cases[] = {
-        {0, 0, "T700", "T1153 1/6: T903", ""},
-        {2, 0, "T702", "T1153 1/6: T904", ""},
-        {2, 19, "T82", "T1153 1/6: T904", ""},
-        {7, 19, "", "", "a section past its title"},
-        {5, 0, "", "", "a section past the record table"},
+        {0, 1, 0, "T700", "T1153 1/6: T903", ""},
+        {2, 0, 0, "T702", "T1153 1/6: T904", ""},
+        {2, 0, 19, "T82", "T1153 1/6: T904", ""},
+        {7, 0, 19, "", "", "a section past its title"},
+        {9, 0, 0, "", "", "a section past the record table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "section " << c.section << ", event mode " << c.event_mode);
@@ -160,7 +160,7 @@ TEST(ResultsTable, TheStagePagesOpenWithTheSectionTitleAndStageLine) {
         for (std::size_t k = 0; k < 7; ++k) menu::lists::set(rig.h.menu.lists_store, menu::list_id::section_titles, k, 80 + k);
         system::owner::write(rig.h.menu.events, [&](EventStore& e) {
             e.champ.section = c.section;
-            e.champ.record = 1;
+            e.champ.record = c.stage;
         });
         const Status drawn = draw_results_table(rig.context, rig.h.owners, overall_stage_results_choice);
         rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows).clear();

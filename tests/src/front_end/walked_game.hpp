@@ -249,11 +249,6 @@ struct WalkedGame {
     }
 };
 
-// The stage's class results: the column heads (texts 1156, 1157 and 1151 at y 220), then a line
-// every 25 pixels from y 240 for each driver of the player's class: its place ending at x 190, its
-// name from x 250, and its time (fixed pitch) ending at x 600, or for the player (lit), who left the race, the
-// no-time text (1274) at x 495; a computer driver's name is one of texts 1445 to 1624 of the demo
-// language, and each row is one of the two: the player's once, and `computer_drivers` of theirs.
 // The results pages' column heads at y 220: texts 1156, 1157 and 1151.
 inline ::testing::AssertionResult results_heads_shown(const ScreenGrab& shot) {
     return texts_shown(shot, {{"Text 1156", 16, 200, 220}, {"Text 1157", 15, 250, 220}, {"Text 1151", 15, 500, 220}});
@@ -272,6 +267,11 @@ inline ::testing::AssertionResult section_heading_shown(const ScreenGrab& shot, 
                                          << line_runs(shot, 146);
 }
 
+// The stage's class results: the column heads (texts 1156, 1157 and 1151 at y 220), then a line
+// every 25 pixels from y 240 for each driver of the player's class: its place ending at x 190, its
+// name from x 250, and its time (fixed pitch) ending at x 600, or for the player (lit), who left the race, the
+// no-time text (1274) at x 495; a computer driver's name is one of texts 1445 to 1624 of the demo
+// language, and each row is one of the two: the player's once, and `computer_drivers` of theirs.
 inline ::testing::AssertionResult class_results_shown(const ScreenGrab& shot, std::string_view player, std::size_t computer_drivers) {
     if (auto heads = results_heads_shown(shot); !heads) return heads;
     std::size_t drivers = 0, players = 0;

@@ -12,7 +12,7 @@
 #include "files/paths/directories.hpp"
 #include "owners/owners.hpp"
 #include "race/level/load_level.hpp"
-#include "race/level/course_number.hpp"
+#include "scene/course/course_number.hpp"
 #include "scene/file_numbers_store.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/course_file.hpp"

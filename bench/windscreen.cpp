@@ -10,7 +10,7 @@
 #include "effects/windscreen/drops.hpp"
 #include "effects/windscreen/flakes.hpp"
 #include "effects/windscreen_tables.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/draw_scene.hpp"
 

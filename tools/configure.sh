@@ -2,7 +2,7 @@
 # Configures the build folder the tools share: build/ (optimised, without debugging data, which
 # would make up some 40 % of the compile time and most of the folder's size), or with --sanitize
 # build-sanitize/ (AddressSanitizer and UndefinedBehaviorSanitizer, with debugging data for their
-# reports). Prints the folder.
+# reports). build/ makes any warning of the project's own code an error. Prints the folder.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = "--sanitize" ]; then
@@ -10,6 +10,6 @@ if [ "${1:-}" = "--sanitize" ]; then
     cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_SANITIZE=ON >/dev/null
 else
     dir="$top/build"
-    cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_DEBUG_INFO=OFF >/dev/null
+    cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_DEBUG_INFO=OFF -DZELK_WERROR=ON >/dev/null
 fi
 echo "$dir"

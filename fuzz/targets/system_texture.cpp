@@ -21,7 +21,7 @@ constexpr std::uint32_t picture = 12;
 
 zelk::gfx::GfxOwner& store_with_texture() {
     using namespace zelk;
-    static gfx::GfxOwner& store = [] -> gfx::GfxOwner& {
+    static gfx::GfxOwner& store = []() -> gfx::GfxOwner& {
         gfx::GfxOwner& made = fuzz::argb_store();
         if (!gfx::allocate_picture_buffer(made).ok()) std::abort();
         made.room_width = 800;

@@ -58,7 +58,7 @@ struct DevRow {
     std::string_view key;
     std::uint32_t page_x = 0;
     std::uint32_t page_y = 0;
-    RowRead read;
+    RowRead read{};
     DevRowKind kind = DevRowKind::Integer;
     bool bar = false;
 };

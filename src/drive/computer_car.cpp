@@ -3,7 +3,7 @@
 #include "drive/car_fields.hpp"
 #include "drive/race_net.hpp"
 #include "physics/contact_layout.hpp"
-#include "race/start/start_place.hpp"
+#include "physics/start/start_place.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/course_faces.hpp"

@@ -60,19 +60,19 @@ struct FinishContext {
     std::uint32_t finish_length = 0;
     // Milliseconds per unit of finish time, the share of the ease and the shift's scale.
     float time_scale = 1000.0f, ease_share = 0.5f, shift_scale = 65536.0f;
-    std::function<std::uint32_t()> clock;
+    std::function<std::uint32_t()> clock{};
     // Escape (key 1) or Return (key 28) down; the input state's count of presses.
-    std::function<bool()> leave_keys;
-    std::function<std::uint32_t()> press_count;
-    std::function<Status()> init_everything;
-    std::function<Status()> tidy_everything;
-    std::function<void(std::uint32_t now)> start_clocks;
-    std::function<void(std::uint32_t now, std::uint32_t elapsed)> turn_clocks;
-    std::function<Status()> screenshot;  // the race's key step, with its screenshot
-    std::function<void(const FinishCamera&)> camera_values;
+    std::function<bool()> leave_keys{};
+    std::function<std::uint32_t()> press_count{};
+    std::function<Status()> init_everything{};
+    std::function<Status()> tidy_everything{};
+    std::function<void(std::uint32_t now)> start_clocks{};
+    std::function<void(std::uint32_t now, std::uint32_t elapsed)> turn_clocks{};
+    std::function<Status()> screenshot{};  // the race's key step, with its screenshot
+    std::function<void(const FinishCamera&)> camera_values{};
     // The race camera over the current-car record (car 0's, kept each turn).
-    std::function<Status()> update_camera;
-    std::function<Status()> frame_step;
+    std::function<Status()> update_camera{};
+    std::function<Status()> frame_step{};
 };
 
 // Car 0's field of `ctd_carnum`.

@@ -24,11 +24,11 @@ struct LitFaceContext {
     CourseTables& course;
     std::uint32_t course_face_count = 0;
     // A scene point (x, y, z); the contact class of an object kind; the ground search.
-    std::function<Result<std::array<std::int32_t, 3>>(std::uint32_t point)> scene_point;
-    std::function<Result<std::uint8_t>(std::uint8_t kind)> contact_class;
-    std::function<Result<bool>(physics::GroundQuery&)> search;
+    std::function<Result<std::array<std::int32_t, 3>>(std::uint32_t point)> scene_point{};
+    std::function<Result<std::uint8_t>(std::uint8_t kind)> contact_class{};
+    std::function<Result<bool>(physics::GroundQuery&)> search{};
     // The plan point (0, d) turned by a 32-bit angle, as integers.
-    std::function<std::array<std::int32_t, 2>(std::int32_t d, std::uint32_t angle)> turn;
+    std::function<std::array<std::int32_t, 2>(std::int32_t d, std::uint32_t angle)> turn{};
     std::int32_t car0_x = 0, car0_z = 0;
     std::uint32_t car0_probe_face = 0xFFFFFFFF;
 };

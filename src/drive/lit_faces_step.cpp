@@ -5,7 +5,7 @@
 #include "drive/lit_faces.hpp"
 #include "physics/contact_layout.hpp"
 #include "physics/layout.hpp"
-#include "race/start/start_place.hpp"
+#include "physics/start/start_place.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/course_header.hpp"

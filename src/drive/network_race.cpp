@@ -17,7 +17,7 @@
 #include "net/race_flags.hpp"
 #include "net/store.hpp"
 #include "race/launch/headings.hpp"
-#include "race/level/course_number.hpp"
+#include "scene/course/course_number.hpp"
 #include "race/launch/launch_steps.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "race/views/player_cars.hpp"

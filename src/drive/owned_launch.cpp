@@ -48,7 +48,7 @@
 #include "race/level/mud.hpp"
 #include "race/level/owned_level_load.hpp"
 #include "race/level/stage_map/game_map.hpp"
-#include "race/start/car_starts.hpp"
+#include "physics/start/car_starts.hpp"
 #include "scene/draw_lists.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/car_block_readers.hpp"

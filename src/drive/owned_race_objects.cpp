@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/object_tables.hpp"
 #include "zelk/base/memory/session.hpp"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "net/store.hpp"
-#include "race/start/car_starts.hpp"
+#include "physics/start/car_starts.hpp"
 #include "race/views/player_cars.hpp"
 
 namespace zelk::drive {

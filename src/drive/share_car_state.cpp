@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "physics/contact_layout.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/math/extended.hpp"

@@ -93,7 +93,7 @@ std::array<QuadPatch, 20> quad_corner_patches(float rhw, float u_left, float v_t
         patches[i++] = {32 * q + 16, 0xFFFFFFFF};
         patches[i++] = {32 * q + 20, 0};
     }
-    for (const QuadPatch p : {QuadPatch{24, bits(u_left)}, QuadPatch{56, bits(u_right)}, QuadPatch{88, bits(u_right)},
+    for (const QuadPatch& p : {QuadPatch{24, bits(u_left)}, QuadPatch{56, bits(u_right)}, QuadPatch{88, bits(u_right)},
                               QuadPatch{120, bits(u_left)}, QuadPatch{28, bits(v_top)}, QuadPatch{60, bits(v_top)},
                               QuadPatch{92, bits(v_bottom)}, QuadPatch{124, bits(v_bottom)}})
         patches[i++] = p;

@@ -17,9 +17,12 @@
 namespace zelk::menu {
 
 enum class ActionId : std::uint8_t {
+#pragma push_macro("ACTION")
+#undef ACTION
 #define ACTION(number, name, shape, handler, constant) name = number,
 #include "menu_state/menu_actions.inc"
 #undef ACTION
+#pragma pop_macro("ACTION")
 };
 inline constexpr std::size_t action_count = 161;
 

@@ -26,9 +26,8 @@ PlayerMessage split_player_message(std::span<const std::uint8_t> bytes) {
 Bytes encode_player_message(const PlayerMessage& message) {
     if (const auto* tagged = std::get_if<TaggedPlayerMessage>(&message)) {
         if (tagged->kind >= player_message_head_words.size()) panic("a race message of a kind past the three");
-        Bytes out;
         const std::string_view tag = player_message_tags.substr(std::size_t{tagged->kind} * 4, 4);
-        out.insert(out.end(), tag.begin(), tag.end());
+        Bytes out(tag.begin(), tag.end());
         for (const std::uint32_t word : tagged->head) dp_session::wire::put_u32(out, word);
         dp_session::wire::put_raw(out, tagged->rest);
         return out;

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "physics/layout.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/value.hpp"
 
 namespace zelk::physics {

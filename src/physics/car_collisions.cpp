@@ -10,7 +10,7 @@
 #include "physics/helpers.hpp"
 #include "physics/put_back.hpp"
 #include "physics/sound_feed.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/matrix.hpp"
 #include "zelk/base/memory/blocks_store.hpp"

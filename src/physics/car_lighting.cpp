@@ -6,7 +6,7 @@
 #include "physics/contact_layout.hpp"
 #include "physics/probe_points.hpp"
 #include "physics/step.hpp"
-#include "scene/drawing/colours.hpp"
+#include "physics/colours.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
 
 namespace zelk::physics {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <span>
 
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/image.hpp"
 

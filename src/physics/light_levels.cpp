@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "physics/layout.hpp"
-#include "race/level/course_prefs.hpp"
+#include "physics/course_prefs_record.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/object_tables.hpp"
 

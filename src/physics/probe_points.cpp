@@ -3,7 +3,7 @@
 #include <array>
 
 #include "physics/layout.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/object_tables.hpp"

@@ -5,7 +5,7 @@
 #include "physics/layout.hpp"
 #include "physics/probe_points.hpp"
 #include "physics/race_fields.hpp"
-#include "race/start/car_starts.hpp"
+#include "physics/start/car_starts.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace zelk::physics {

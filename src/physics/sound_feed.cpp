@@ -104,8 +104,8 @@ Status sound_state_part(StepContext& c) {
 struct StageNotes {
     InlineSection<race::PaceNoteRecord>::Read record;
     std::uint32_t groups = 0;
-    std::vector<std::uint32_t> numbers, places;
-    std::span<const std::uint8_t> text;
+    std::vector<std::uint32_t> numbers{}, places{};
+    std::span<const std::uint8_t> text{};
 };
 StageNotes stage_notes(Session& session) {
     namespace pn = race::pace_notes;

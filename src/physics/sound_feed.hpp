@@ -62,7 +62,7 @@ struct SoundFeed {
     // player's car place when the race gives one, else the default place; and its matrix.
     std::uint32_t view_mode = 0;
     std::uint32_t view_car = 0;
-    std::optional<std::array<std::int32_t, 3>> first_player_place;
+    std::optional<std::array<std::int32_t, 3>> first_player_place{};
     std::array<std::int32_t, 3> default_listener{};
     x87::Matrix4 listener_matrix = identity_matrix();
     // The contact sounds' listener: camera point, the view's rows and scale.
@@ -70,10 +70,10 @@ struct SoundFeed {
 
     // The placed car sound's race words, the car's progress figures and its slot fill (none:
     // parts 5 to 8 fall through the falling parts' own fill, by the step's part settings).
-    sound::PlacedCarWords placed;
+    sound::PlacedCarWords placed{};
     float progress = 0, next_threshold = 0;
     std::uint32_t probe_argument = 0;
-    sound::FillRaceSlot fill_race_slot;
+    sound::FillRaceSlot fill_race_slot{};
 
     // The pace-note words: the unit of pace distance, the race's switch, and each car's player
     // slot pair. (The stage's pace positions are its ordered line faces.)
@@ -82,7 +82,7 @@ struct SoundFeed {
     std::array<std::array<std::uint32_t, 2>, 8> player_slots{};
 
     // The two weighted sums the drive speed feeds.
-    WeightedSum drive_sum, lead_sum;
+    WeightedSum drive_sum{}, lead_sum{};
 };
 
 // The step's sound parts, set into its parts: the hand-over of the car's sound state and its

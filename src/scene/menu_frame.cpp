@@ -1,6 +1,6 @@
 #include "scene/menu_frame.hpp"
 
-#include "race/views/view_layout.hpp"
+#include "scene/view_layout.hpp"
 
 namespace zelk::scene {
 

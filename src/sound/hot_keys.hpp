@@ -52,12 +52,12 @@ struct HotKeyRace {
     std::uint32_t players = 1;
     std::uint32_t car_base = 0;  // the further players' cars are places base + 2 and base + 3
     std::array<std::int32_t, 7> view_messages{};
-    std::span<const std::uint8_t> keys_down;
-    KeyStruck struck;
-    std::function<Status()> shown_cars;
-    std::function<Status(std::uint32_t volume)> set_tune_volume;  // sends and waits
+    std::span<const std::uint8_t> keys_down{};
+    KeyStruck struck{};
+    std::function<Status()> shown_cars{};
+    std::function<Status(std::uint32_t volume)> set_tune_volume{};  // sends and waits
     // Moves car 0..7 to its next camera view and gives the view it has then.
-    std::function<std::uint32_t(std::uint32_t car)> cycle_camera_view;
+    std::function<std::uint32_t(std::uint32_t car)> cycle_camera_view{};
 };
 
 Status race_hot_keys(HotKeyRace& race);

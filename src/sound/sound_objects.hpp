@@ -46,7 +46,7 @@ struct ListenerView {
 struct ContactSounds {
     std::function<RaceSoundObject&(std::uint32_t car)> object;
     std::array<std::uint32_t, 8> switches{};
-    ListenerView view;
+    ListenerView view{};
 };
 
 // Sets the named request (flag, sample, volume) and its place: the point less the camera, turned

@@ -79,4 +79,42 @@ std::vector<std::set<std::string>> cycles_of(const IncludeGraph& graph) {
     return cycles;
 }
 
+std::set<std::string> top_folders_of(const std::filesystem::path& root) {
+    std::set<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_directory()) folders.insert(entry.path().filename().string());
+        else if (extension == ".cpp" || extension == ".hpp") folders.insert(".");
+    }
+    return folders;
+}
+
+Floors read_floors(std::istream& doc) {
+    static const std::regex floor_row(R"re(^\|\s*`([^`/]+)(/?)`\s*\|\s*([0-9]+)\s*\|)re");
+    Floors floors;
+    std::string line;
+    std::smatch match;
+    while (std::getline(doc, line)) {
+        if (!std::regex_search(line, match, floor_row)) continue;
+        const bool folder = match[2].length() > 0;
+        if (!folder && match[1].str() != "main.cpp") continue;
+        floors[folder ? match[1].str() : std::string(".")] = std::stoi(match[3].str());
+    }
+    return floors;
+}
+
+std::vector<std::string> floor_faults(const IncludeGraph& graph, const Floors& floors,
+                                      const std::set<std::string>& folders) {
+    std::vector<std::string> faults;
+    for (const std::string& folder : folders)
+        if (!floors.contains(folder)) faults.push_back(folder + " has no floor");
+    for (const auto& [edge, includes] : graph) {
+        const auto from = floors.find(edge.from), to = floors.find(edge.to);
+        if (from == floors.end() || to == floors.end() || to->second >= from->second) continue;
+        faults.push_back(edge.from + " (floor " + std::to_string(from->second) + ") includes " + edge.to +
+                         " (floor " + std::to_string(to->second) + "): " + includes.front());
+    }
+    return faults;
+}
+
 }  // namespace zelk::layout

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -54,12 +55,46 @@ TEST(IncludeGraph, CountsOnlyHeadersOfTheTreeBetweenFolders) {
     EXPECT_EQ(graph, expected);
 }
 
+TEST(IncludeFloors, CatchAnEdgeUpAndAFolderWithoutAFloor) {
+    std::istringstream doc(
+        "| folder | floor | owns |\n"
+        "| --- | --- | --- |\n"
+        "| `main.cpp` | 1 | the entry |\n"
+        "| `high/` | 2 | the loops |\n"
+        "| `low/` | 3 | the records |\n"
+        "| `beside/` | 3 | more records |\n"
+        "A line naming `stray/` outside the table gives it no floor.\n");
+    const Floors floors = read_floors(doc);
+    EXPECT_EQ(floors, (Floors{{".", 1}, {"high", 2}, {"low", 3}, {"beside", 3}}));
+
+    IncludeGraph graph = graph_of({{".", "high"}, {"high", "low"}, {"low", "beside"}, {"beside", "low"}});
+    const std::set<std::string> folders = {".", "high", "low", "beside"};
+    EXPECT_TRUE(floor_faults(graph, floors, folders).empty()) << "down a floor and within one floor";
+
+    graph[{"low", "high"}] = {"low/a.cpp -> high/b.hpp", "low/c.cpp -> high/d.hpp"};
+    std::set<std::string> with_stray = folders;
+    with_stray.insert("stray");
+    EXPECT_EQ(floor_faults(graph, floors, with_stray),
+              (std::vector<std::string>{"stray has no floor",
+                                        "low (floor 3) includes high (floor 2): low/a.cpp -> high/b.hpp"}));
+}
+
+TEST(IncludeFloors, EveryFolderOfTheProgramKeepsItsFloor) {
+    std::ifstream doc(ZELK_ARCHITECTURE_MAP);
+    ASSERT_TRUE(doc) << ZELK_ARCHITECTURE_MAP;
+    const Floors floors = read_floors(doc);
+    ASSERT_FALSE(floors.empty());
+    for (const std::string& fault :
+         floor_faults(read_include_graph(ZELK_SOURCE_ROOT), floors, top_folders_of(ZELK_SOURCE_ROOT)))
+        ADD_FAILURE() << fault << "\n(a lower folder takes a callback, a steps record or an interface; or the "
+                                  "folder's floor moves in docs/architecture.md)";
+}
+
 // Folder groups whose cycles are known and being untangled by their subsystems' own work. Each
 // must still be a cycle exactly as listed: a group that grows, shrinks or vanishes fails the
 // check, so the list stays true and no new cycle hides behind an old one.
 const std::vector<std::set<std::string>> known_cycles = {
     {"draw_calls", "gfx", "render"},
-    {"physics", "race", "scene"},
 };
 
 TEST(IncludeGraph, TheFoldersOfTheProgramFormNoNewCycle) {

@@ -7,7 +7,7 @@
 #include "menu_state/menu_owner.hpp"
 #include "menu_state/process_values.hpp"
 #include "owners/owners.hpp"
-#include "race/level/course_number.hpp"
+#include "scene/course/course_number.hpp"
 
 namespace zelk::dev_window {
 

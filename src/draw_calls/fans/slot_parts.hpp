@@ -28,20 +28,20 @@ using CarriedWords = std::array<std::uint32_t, 12>;
 struct SlotPartSteps {
     DrawRecorder& receiver;
     // The carried words as they stand, and one written back.
-    std::function<CarriedWords()> carried;
-    std::function<void(std::size_t word, std::uint32_t value)> write_carried;
+    std::function<CarriedWords()> carried{};
+    std::function<void(std::size_t word, std::uint32_t value)> write_carried{};
     // Before the parts: the recorders' target sizes and the worker copy; after them: its release.
-    std::function<void()> before;
-    std::function<void()> after;
+    std::function<void()> before{};
+    std::function<void()> after{};
     // Part 0, view slot a, into the receiver on this thread; ends by setting view-slot flag 0.
-    std::function<Status(std::uint32_t slot, CarriedWords& words)> draw_here;
+    std::function<Status(std::uint32_t slot, CarriedWords& words)> draw_here{};
     // Part 1, view slot b, into a recorder of its own started from these states (turn 1).
     std::function<DrawnPart(std::uint32_t slot, const StateValues& values, std::int32_t texture, CarriedWords& words)>
-        draw_part;
-    std::function<Status(std::uint32_t part)> keep_view_results;
-    std::function<Status()> mirror_copy;
+        draw_part{};
+    std::function<Status(std::uint32_t part)> keep_view_results{};
+    std::function<Status()> mirror_copy{};
     // Runs `job` on the pool while the calling thread runs `here`; none: no pool.
-    std::function<void(const std::function<void()>& job, const std::function<void()>& here)> beside;
+    std::function<void(const std::function<void()>& job, const std::function<void()>& here)> beside{};
     bool serial = false;  // ZELK_DRAW_SERIAL
 };
 

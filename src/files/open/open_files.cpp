@@ -17,16 +17,19 @@
 
 namespace zelk::files {
 
-namespace {
 // One open host file: its own lock is held for each host call made on it; the descriptor is
-// closed when the last reference goes.
+// closed when the last reference goes. It is the held file's too, so it is not file-local.
+namespace detail {
 struct OpenRecord {
     explicit OpenRecord(int descriptor) : fd(descriptor) {}
     ~OpenRecord() { ::close(fd); }
     std::mutex lock;
     int fd;
 };
-using RecordRef = std::shared_ptr<OpenRecord>;
+}  // namespace detail
+using RecordRef = std::shared_ptr<detail::OpenRecord>;
+
+namespace {
 
 struct FileMap {
     std::mutex lock;
@@ -66,7 +69,7 @@ OpenOutcome open_resolved(const std::string& resolved, std::uint32_t mode) {
         ::close(fd);
         return refusal(Error::bad_input(std::string(ids_ran_out_text)));
     }
-    auto record = std::make_shared<OpenRecord>(fd);
+    auto record = std::make_shared<detail::OpenRecord>(fd);
     RecordRef replaced;
     {
         std::lock_guard guard(file_map().lock);

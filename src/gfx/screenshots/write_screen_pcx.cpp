@@ -76,7 +76,7 @@ std::optional<std::string> write_all(files::FileId id, std::span<const std::uint
 }  // namespace
 
 std::uint32_t highest_screenshot_number() {
-    const auto found = search::list_matches(std::string(snapshot_folder) + "\\???.png");
+    const auto found = search::list_matches(fmt::format("{}\\???.png", snapshot_folder));
     std::uint32_t highest = 0;
     if (!found) return 0;
     for (const auto& entry : *found) {

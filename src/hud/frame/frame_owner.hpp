@@ -161,7 +161,7 @@ struct ViewWork {
     DrawPool* pool = nullptr;
     // The view's share of the pool as the body drawing it decided (none given: the view scene
     // decides; a null share: its lists in one pass).
-    std::optional<const scene::workers::WorkerShare*> share;
+    std::optional<const scene::workers::WorkerShare*> share{};
     // The worker copy of the race state the view reads in place of the live cells; none: the
     // live cells (the view is drawn on the game thread).
     const scene::workers::WorkerCopy* copy = nullptr;

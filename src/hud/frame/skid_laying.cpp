@@ -9,7 +9,7 @@
 #include "hud/overlay/overlay_pass.hpp"
 #include "hud/plates/texture_canvas.hpp"
 #include "hud/tyre/draw_dial.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "sound/car/car_sounds_all.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/fdlibm.hpp"

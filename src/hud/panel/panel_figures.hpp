@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "hud/frame/frame_owner.hpp"
-#include "race/frame_draw/view_texts.hpp"
+#include "scene/view_texts.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/frame_cells.hpp"
 

@@ -12,7 +12,7 @@
 #include "hud/textures/mirror_texels.hpp"
 #include "hud/textures/mud_step.hpp"
 #include "hud/textures/overview_map.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "render/textures/card_mirror.hpp"
 #include "scene/textures/video_plates.hpp"
 #include "zelk/base/memory/car_places.hpp"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "hud/frame/frame_owner.hpp"
-#include "race/frame_draw/view_texts.hpp"
-#include "race/views/view_layout.hpp"
+#include "scene/view_texts.hpp"
+#include "scene/view_layout.hpp"
 #include "scene/workers/worker_copy.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/race_cells.hpp"

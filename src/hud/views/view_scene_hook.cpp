@@ -25,7 +25,7 @@
 #include "race/frame_draw/view_scene_step.hpp"
 #include "race/level/marks_services.hpp"
 #include "scene/project_point.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "scene/view_place.hpp"
 #include "scene/workers/worker_share.hpp"
 #include "zelk/base/math/value.hpp"

@@ -50,8 +50,8 @@ Result<bool> refresh_sessions(NetScreen& screen, const SessionCalls& calls) {
     if (other != 0) store.other_provider.store(1);
     if (!ran.ok()) return ran.error();
     if (!*ran) return false;
-    const std::optional<std::uint32_t> again =
-        listed_before ? ZELK_TRY(session_with_id(screen, kept)) : std::optional<std::uint32_t>();
+    std::optional<std::uint32_t> again;
+    if (listed_before) again = ZELK_TRY(session_with_id(screen, kept));
     auto list = screen.list.write();
     list->highlight_on = 1;
     if (again) {

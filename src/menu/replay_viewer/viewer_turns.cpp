@@ -13,7 +13,7 @@ namespace {
 // What a key comes to: nothing, a change of the list or the button (stay), or an action.
 struct TurnCommand {
     bool stay = false;
-    std::optional<ViewerAction> action;
+    std::optional<ViewerAction> action{};
     bool as_enter = false;
 };
 

@@ -60,8 +60,8 @@ constexpr std::uint8_t a8_event_mode = 19;
 struct Finish {
     flow::FlowContext& flow;
     race::LaunchContext launch{flow.owners, drive::launch_ops(flow.owners)};
-    std::optional<PlayerRecord> current;
-    std::optional<std::string> pending;
+    std::optional<PlayerRecord> current{};
+    std::optional<std::string> pending{};
 };
 
 Status run_scene_steps(Finish& finish, std::initializer_list<std::uint32_t> numbers) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "physics/contact_layout.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/value.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
 

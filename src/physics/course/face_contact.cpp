@@ -12,7 +12,7 @@
 #include "physics/course/sound_object.hpp"
 #include "physics/put_back.hpp"
 #include "physics/wall_contacts.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/fdlibm.hpp"

@@ -11,8 +11,8 @@
 #include "physics/probe_points.hpp"
 #include "physics/put_back.hpp"
 #include "physics/reset_spacing.hpp"
-#include "race/start/car_starts.hpp"
-#include "race/start/start_place.hpp"
+#include "physics/start/car_starts.hpp"
+#include "physics/start/start_place.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/core/race/owners.hpp"
 

@@ -42,23 +42,23 @@ struct CameraContext {
     CourseViewCamera& course_view;
     std::array<std::int32_t, 3>& car_point;
     // The 34 car models' first 11 words, and the physics record's in-car height.
-    std::span<const std::array<std::uint32_t, 11>> car_models;
+    std::span<const std::array<std::uint32_t, 11>> car_models{};
     float in_car_height = 0.0f;
     // The checkpoint tables' two nearest-camera tables: of checkpoint n (below 5,146) of list l,
     // its camera's index into the list; and the two camera lists: of camera i (below 1,024), its
     // course record.
-    std::function<std::uint32_t(std::size_t list, std::uint32_t checkpoint)> nearest;
-    std::function<std::uint32_t(std::size_t list, std::uint32_t camera)> camera_record;
+    std::function<std::uint32_t(std::size_t list, std::uint32_t checkpoint)> nearest{};
+    std::function<std::uint32_t(std::size_t list, std::uint32_t camera)> camera_record{};
     // The scene point of a course record (a camera point or a checkpoint's), its failure fatal.
-    std::function<std::array<std::int32_t, 3>(std::uint32_t record)> course_point;
+    std::function<std::array<std::int32_t, 3>(std::uint32_t record)> course_point{};
     // The course record of checkpoint c.
-    std::function<std::uint32_t(std::uint32_t checkpoint)> checkpoint_record;
+    std::function<std::uint32_t(std::uint32_t checkpoint)> checkpoint_record{};
     // The ground search at a plan point from a hint face (faces of flag 64 passed over).
-    std::function<Result<CameraGround>(std::int32_t x, std::int32_t z, std::uint32_t hint)> search;
+    std::function<Result<CameraGround>(std::int32_t x, std::int32_t z, std::uint32_t hint)> search{};
     // A pair (a, b) turned by a binary angle through the engine sine table, in f32.
-    std::function<void(float pair[2], std::uint32_t angle)> turn;
+    std::function<void(float pair[2], std::uint32_t angle)> turn{};
     // Waits for this thread's turn at the shared random seed.
-    std::function<void()> wait_for_turn;
+    std::function<void()> wait_for_turn{};
     bool shake_off = false;
     bool camera_cut = false;
 };

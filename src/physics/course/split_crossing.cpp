@@ -7,7 +7,7 @@
 #include "physics/race_rules.hpp"
 #include "physics/sound_feed.hpp"
 #include "sound/pace_notes.hpp"
-#include "race/start/start_place.hpp"
+#include "physics/start/start_place.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/car_places.hpp"
 

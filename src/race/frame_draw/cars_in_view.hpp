@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "race/frame_draw/view_lamps.hpp"
-#include "race/frame_draw/view_texts.hpp"
+#include "scene/view_texts.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"

@@ -9,7 +9,7 @@
 #include "physics/course/camera_records.hpp"
 #include "race/frame_draw/view_drawers.hpp"
 #include "race/frame_draw/view_scope.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "scene/course_faces/course_faces.hpp"
 #include "scene/project_point.hpp"
 #include "zelk/base/memory/car_places.hpp"

@@ -108,10 +108,10 @@ struct SessionView {
     // lists are drawn in one pass.
     const scene::workers::WorkerShare* share = nullptr;
     // The race's draw pool, which a car job assists the shared lists on; none: no car job.
-    PoolBeside beside;
+    PoolBeside beside{};
     // The viewed player's car (0..7), checked against the race's snapshots before the place word
     // is taken; none: the view reports no car.
-    std::optional<std::uint32_t> viewed_car;
+    std::optional<std::uint32_t> viewed_car{};
 };
 
 // The view's matrices as the frame keeps them: the view matrix, the rotation, the normal matrix

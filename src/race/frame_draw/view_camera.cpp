@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "scene/placement/object_placement.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/vector.hpp"

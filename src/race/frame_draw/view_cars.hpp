@@ -31,7 +31,7 @@ struct CarLightSettings {
 struct RaceObjects {
     const scene::ObjectScene& tables;
     CarLightSettings lights;
-    std::span<const scene::PoseEntry> poses;  // the race's pose table; none: the cars unposed
+    std::span<const scene::PoseEntry> poses{};  // the race's pose table; none: the cars unposed
 };
 
 // The cars of the race, read from the session for one view.
@@ -57,10 +57,10 @@ struct ViewCars {
     x87::Matrix4 view_matrix;
     std::optional<std::uint32_t> view_car;
     // The depth under a car cleared before it is drawn, when the car asks for it.
-    scene::CarDepthClear depth_clear;
+    scene::CarDepthClear depth_clear{};
     std::uint32_t depth_clear_word = 0;  // the plain slot's
-    scene::NoteClear note_clear;
-    std::span<const scene::PoseEntry> poses;  // the race's
+    scene::NoteClear note_clear{};
+    std::span<const scene::PoseEntry> poses{};  // the race's
 };
 
 // The cars drawn from outside filed in the depth list at their depths, with their flares.

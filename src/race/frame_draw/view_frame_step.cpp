@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "race/frame_draw/course_view_lists.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/plain_slot.hpp"

@@ -13,7 +13,7 @@
 #include "zelk/base/math/matrix.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/shared_table.hpp"
-#include "race/frame_draw/view_texts.hpp"
+#include "scene/view_texts.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::race::frame_draw {

@@ -13,7 +13,7 @@
 #include "scene/view_place.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/race_memory.hpp"
-#include "race/frame_draw/view_texts.hpp"
+#include "scene/view_texts.hpp"
 #include "zelk/core/race/plain_slot.hpp"
 
 namespace zelk::race::frame_draw {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "physics/ground.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "scene/shadows/draw_car_shadow.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/course_header.hpp"

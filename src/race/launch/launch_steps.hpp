@@ -133,7 +133,7 @@ struct RaceSlots {
 
 struct LaunchContext {
     Owners& owners;
-    LaunchOps ops;
+    LaunchOps ops{};
     RaceSlots slots{};
     std::shared_ptr<LaunchCells> cells = std::make_shared<LaunchCells>();
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "race/level/course_paths.hpp"
+#include "scene/course/course_paths.hpp"
 #include "scene/read_whole_file.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"

@@ -35,18 +35,18 @@ struct LevelLoad {
     std::atomic<std::uint32_t>* audio_race_level = nullptr;
     // The percentage sent to the peers (net::send_load_progress with the load's record); unset:
     // nothing is sent.
-    std::function<void(std::uint32_t)> send_load_progress;
+    std::function<void(std::uint32_t)> send_load_progress{};
     // The loading frame drawn after each stage of the work (race::draw_load_progress over the game
     // loop's window); unset: no frame drawn.
-    std::function<Status(LoadProgress&, std::uint32_t)> draw_load_progress;
+    std::function<Status(LoadProgress&, std::uint32_t)> draw_load_progress{};
     // The system textures and car plates reloaded from the plate table
     // (scene::reload_system_textures with the race's handles); unset: nothing to reload.
-    std::function<Status(LoadProgress&)> reload_system_textures;
+    std::function<Status(LoadProgress&)> reload_system_textures{};
     // The game fonts loaded into their textures (the font picture of files\d\fnt\fnt22_00.pcx,
     // gfx::build_font_picture with the race's picture owner); unset: no fonts loaded.
-    std::function<Status()> load_game_fonts;
+    std::function<Status()> load_game_fonts{};
     // The screenshot-on-request step with the race's owners (gfx::take_screenshot); unset: none.
-    std::function<void()> take_screenshot;
+    std::function<void()> take_screenshot{};
     // The texture store the catalogue allocates in, and its mip-mapping switch.
     gfx::GfxOwner* texture_store = nullptr;
     // The window record whose open screen the marks take their screen halves from.

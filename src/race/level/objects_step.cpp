@@ -9,7 +9,7 @@
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
 #include "zelk/core/race/car_model_table.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/physics_constants.hpp"

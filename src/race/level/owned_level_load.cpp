@@ -8,7 +8,7 @@
 #include "owners/loop_handles.hpp"
 #include "net/progress.hpp"
 #include "net/store.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "race/load_progress/loop_load_frame.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"

@@ -7,8 +7,8 @@
 #include "physics/probe_points.hpp"
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/race_words.hpp"
-#include "race/start/car_starts.hpp"
-#include "race/start/start_place.hpp"
+#include "physics/start/car_starts.hpp"
+#include "physics/start/start_place.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_borrows.hpp"
@@ -25,10 +25,6 @@ namespace su = words::setup;
 constexpr std::uint32_t none = 0xFFFFFFFFu;
 // The start speed of a car placed after the first two (Session byte 3968, 20.0).
 constexpr std::size_t placing_speed = 3968;
-
-std::uint32_t setup_word(Session& session, std::size_t at) {
-    return session.race.setup.read()->u32(at);
-}
 
 std::int32_t player_i32(Session& session, std::size_t at) {
     return blocks_store::car_blocks_ref(session)->i32(at);

@@ -1,6 +1,6 @@
 #include "race/views/strip_rows.hpp"
 
-#include "race/views/view_layout.hpp"
+#include "scene/view_layout.hpp"
 
 namespace zelk::race {
 namespace {

@@ -23,7 +23,7 @@ struct GlFeed {
     textures::UploadedTextures uploaded;
     background::BackgroundState background;
     std::uint32_t width = 0, height = 0;  // the screen size last seen
-    std::optional<std::uint64_t> wash_sent;  // the washed background's identity last sent
+    std::optional<std::uint64_t> wash_sent{};  // the washed background's identity last sent
 };
 // The process's feed, sending over the running OpenGL backend's channel.
 GlFeed& gl_feed();

@@ -77,13 +77,13 @@ struct FaceContext {
     const course::SceneColourTables& colours;
     scene::PolygonPath& path;
     const scene::ViewCuts& cuts;
-    FaceLamps lamps;
+    FaceLamps lamps{};
     bool course_drawing = true;
     bool side_test = true;
     std::uint32_t width = 0, height = 0;  // the view's
     std::array<float, 3> camera{};
     std::uint32_t tint = 0xFFFFFF;
-    std::optional<float> clock;  // the first car's snapshot clock; none: no drawable snapshot
+    std::optional<float> clock{};  // the first car's snapshot clock; none: no drawable snapshot
     float animation_factor1 = 1, animation_factor2 = 1;
     float split_factor = 0.5f;
     float near_depth = 4096.0f;
@@ -91,9 +91,9 @@ struct FaceContext {
     // Faces with private corners (vertex flag bit 1) draw from copies of their points written
     // as the view's scratch points base, base + 1, .. (modulo 4,096) through `write_point`.
     std::uint32_t scratch_base = 0;
-    std::function<Status(std::uint32_t point, const std::array<std::int32_t, 3>& place)> write_point;
+    std::function<Status(std::uint32_t point, const std::array<std::int32_t, 3>& place)> write_point{};
     // A face whose base layer byte is 255: the described objects' drawing, handed the face's reader.
-    std::function<Status(std::uint32_t face)> draw_described;
+    std::function<Status(std::uint32_t face)> draw_described{};
 };
 
 // Draws course face n (nothing for kinds 16..254, faces cut by the view or facing away).

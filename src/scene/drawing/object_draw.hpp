@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "scene/drawing/clip.hpp"
-#include "scene/drawing/colours.hpp"
+#include "physics/colours.hpp"
 #include "scene/drawing/vertex_light.hpp"
 #include "scene/polygon_points.hpp"
 #include "scene/project_point.hpp"
@@ -166,7 +166,7 @@ struct ObjectScene {
     std::span<const std::uint8_t> kind_records;  // rows of 128 bytes from its byte 0x4000
     const std::array<float, 256>& count_factors;
     std::span<const std::uint32_t> light_table;  // 1,024 packed colours; 768.. the headlights'
-    std::span<const std::uint8_t> fog_levels;    // the view's fog table
+    std::span<const std::uint8_t> fog_levels{};    // the view's fog table
     std::uint32_t fog_length = 0;
     std::uint8_t points_flag = 1;  // 0: the point tables hold no records
     std::uint8_t wide = 0;         // the display record's wide flag
@@ -181,19 +181,19 @@ struct ObjectScene {
     std::uint32_t show_lamp_part = 0;
     std::span<const std::uint32_t, 64> face_switches;
     // The car model records' words (model, byte offset).
-    std::function<Result<std::uint32_t>(std::uint32_t model, std::uint32_t offset)> model_word;
+    std::function<Result<std::uint32_t>(std::uint32_t model, std::uint32_t offset)> model_word{};
     // The cars whose headlights may light objects, and the views that choose among them.
     std::uint32_t car_count = 1;
-    std::optional<std::uint32_t> single_car;  // the drawing names one car
+    std::optional<std::uint32_t> single_car{};  // the drawing names one car
     std::uint32_t replay_player_mask = 0;     // a network replay's players
     std::uint32_t player_count = 1;
     std::uint32_t view_kind = 0, view_mode = 0, view_number = 0;
     std::array<std::uint32_t, 4> view_cars{};
     bool snapshots_covered = false;  // the first snapshot's view_covered is 2
-    std::span<const LampCar> car_snapshots;
+    std::span<const LampCar> car_snapshots{};
     float headlight_reach = 1.0f / 65536.0f;
     // The level's lamps and the course: lamp points, and the moving objects' states in the faces.
-    std::span<const LevelLamp> lamps;
+    std::span<const LevelLamp> lamps{};
     std::uint32_t lamp_count = 0;
     CourseTables* course = nullptr;
     std::uint32_t frame_time = 0;
@@ -219,7 +219,7 @@ struct ObjectScene {
     // The scene's square-root tables (mantissa entries, then exponent entries) and its
     // reflection settings, which the sphere map of a shiny face's vertices reads.
     std::span<const float, 512> root_tables = square_root_tables();
-    ReflectionSettings reflection;
+    ReflectionSettings reflection{};
 };
 
 // A drawing slot's work on one object.

@@ -2,7 +2,7 @@
 
 #include "files/open/open_files.hpp"
 #include "owners/owners.hpp"
-#include "race/level/course_number.hpp"
+#include "scene/course/course_number.hpp"
 #include "scene/draw_lists.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "scene/loading/set_colours.hpp"

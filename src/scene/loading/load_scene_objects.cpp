@@ -5,7 +5,7 @@
 #include "gfx/textures/reload_system_textures.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/owners.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "scene/draw_lists.hpp"
 #include "scene/kind_records.hpp"
 #include "scene/list_object_textures.hpp"

@@ -24,11 +24,11 @@ struct FrontEndLoad {
     SceneOwner& scene;
     TextureRoom& room;
     // The front end's backdrop shown (gfx::rescale_to_surface); unset: nothing shown.
-    std::function<Status()> show_backdrop;
+    std::function<Status()> show_backdrop{};
     // The system textures reloaded from the slot pictures (scene::reload_system_textures).
-    std::function<Status()> reload_system_textures;
+    std::function<Status()> reload_system_textures{};
     // The view matrix set up from the view record into the plain slot's matrix words.
-    std::function<void()> set_up_view_matrix;
+    std::function<void()> set_up_view_matrix{};
     // The live plain slot, whose sort list's whole room and the depth count after it are
     // cleared; none: no slot to clear.
     race::PlainSlot* plain = nullptr;

@@ -31,9 +31,9 @@ struct ShadowLay {
     std::uint32_t base = 0;
     std::int32_t height_offset = 0;
     std::int32_t car_x = 0, car_z = 0;
-    std::function<Result<ScenePoint>(std::uint32_t point)> point;
-    std::function<Status(std::uint32_t point, const ScenePoint& place)> write_point;
-    std::function<Result<std::int32_t>(std::int32_t x, std::int32_t z)> ground_height;
+    std::function<Result<ScenePoint>(std::uint32_t point)> point{};
+    std::function<Status(std::uint32_t point, const ScenePoint& place)> write_point{};
+    std::function<Result<std::int32_t>(std::int32_t x, std::int32_t z)> ground_height{};
     std::uint32_t current_face = 0;  // the face being laid on
 };
 

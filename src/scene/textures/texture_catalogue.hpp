@@ -29,7 +29,7 @@ struct CatalogueStep {
     std::string_view text;            // Text
     std::int32_t value = 0;           // Number: n; Raise: the level; Count: the counter; UnlessKept: the car
     std::uint32_t group = 0;          // Raise
-    std::span<const CatalogueStep> sub;  // UnlessKept: run unless the car keeps its textures' size
+    std::span<const CatalogueStep> sub{};  // UnlessKept: run unless the car keeps its textures' size
 };
 
 const std::vector<CatalogueStep>& main_program();

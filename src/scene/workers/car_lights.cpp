@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "race/frame_draw/view_texts.hpp"
+#include "scene/view_texts.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/car_places.hpp"
 

@@ -139,8 +139,8 @@ ListProfile& list_profile();
 struct ListRuns {
     ListView& view;
     const WorkerShare* share = nullptr;
-    std::optional<std::uint64_t> face_runs;
-    std::function<Status()> between;
+    std::optional<std::uint64_t> face_runs{};
+    std::function<Status()> between{};
     // The totals counted into and the switch read; none: the program's own.
     ListProfile* profile = nullptr;
     const std::atomic<std::uint8_t>* timing = nullptr;

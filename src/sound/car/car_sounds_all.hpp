@@ -25,17 +25,17 @@ namespace zelk::sound {
 struct CarSoundsContext {
     SoundStep step;
     Session* session = nullptr;  // the car snapshots and the blocks store, read when marking voices
-    std::function<std::uint32_t()> game_clock;
+    std::function<std::uint32_t()> game_clock{};
     const std::atomic<std::uint32_t>* closing = nullptr;  // the window is being closed
-    std::function<void()> leave_on_close;                  // does not return
-    std::function<void()> measure_gap;                     // the longest gap between sound steps
+    std::function<void()> leave_on_close{};                  // does not return
+    std::function<void()> measure_gap{};                     // the longest gap between sound steps
     std::uint32_t replay_mode = 0;                         // 2 while a replay plays back
     std::array<std::uint32_t, 4> player_cars{};            // the plain slot's player car handles
     std::uint32_t plain_player_count = 1;
     // The players' devices, the effects clock and the car effects' constants; none: no effects.
     input::InputStore* input = nullptr;
     bool effects_stopped = false;  // every effect was stopped for a replay's play-back
-    std::optional<float> scratch_angle;  // the angle of the last impact the effects took
+    std::optional<float> scratch_angle{};  // the angle of the last impact the effects took
     draw_calls::DrawRecorder* recorder = nullptr;  // the frame's noted drawing
     bool mipmapping = false;
 };

@@ -63,7 +63,7 @@ std::string_view up_to_nul(const std::array<char, N>& room) {
     return {room.data(), static_cast<std::size_t>(std::find(room.begin(), room.end(), '\0') - room.begin())};
 }
 
-void make_savedata_folders(Owners& owners) {
+void make_savedata_folders() {
     if (install::needs_installing()) return;
     for (std::string_view game_path :
          {"savedata\\savegame", "savedata\\carsetup", "savedata\\snapshot", "savedata\\replay"}) {
@@ -314,7 +314,7 @@ void standalone::run_start_up(Owners& owners) {
         standalone::end_with_text(fmt::format("settings::read_settings refused: {}", read.error().text), 1);
     }
     step("logfile::start_log", [&] { return system::start_game_log(system); });
-    make_savedata_folders(owners);
+    make_savedata_folders();
     step("system::read_command_line", [&] { return system::read_command_line(owners); });
     // From here on the game proper runs: a closed window is left through the loops' own paths.
     startup::mark_game_proper_started();

@@ -23,7 +23,7 @@ struct ChildCommand {
     ChildStream errors = ChildStream::Nothing;
     // "NAME=value" entries put in place of (or beside) this process's environment; a "NAME"
     // alone takes that name out of the child's.
-    std::vector<std::string> environment;
+    std::vector<std::string> environment{};
 };
 
 // A started child; the pipe ends are -1 where the stream is not piped.

@@ -8,7 +8,7 @@
 #include "physics/course/split_crossing.hpp"
 #include "race/best_line/line_course.hpp"
 #include "race/level/load_level.hpp"
-#include "race/level/course_number.hpp"
+#include "scene/course/course_number.hpp"
 #include "scene/file_numbers_store.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"

@@ -1,9 +1,9 @@
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 
 #include <gtest/gtest.h>
 
 #include "level_fixture.hpp"
-#include "race/level/course_number.hpp"
+#include "scene/course/course_number.hpp"
 #include "scene/file_numbers_store.hpp"
 
 namespace zelk::race::prefs {

@@ -6,7 +6,7 @@
 
 #include "level_fixture.hpp"
 #include "logfile/damaged_file.hpp"
-#include "race/level/course_number.hpp"
+#include "scene/course/course_number.hpp"
 #include "scene/file_numbers_store.hpp"
 #include "zelk/core/race/course_file.hpp"
 

@@ -77,7 +77,9 @@ TEST_F(PaceNotes, AStageIsCutIntoNotesAndGroupsWithItsCallText) {
         EXPECT_EQ(word(pn::starts, k), starts[k]);
         EXPECT_EQ(word(pn::ends, k), ends[k]);
         EXPECT_EQ(word(pn::end_kinds, k), kinds[k]);
-        if (k < gaps.size()) EXPECT_EQ(word(pn::gaps, k), gaps[k]);
+        if (k < gaps.size()) {
+            EXPECT_EQ(word(pn::gaps, k), gaps[k]);
+        }
     }
     const std::vector<std::uint32_t> group_ends{3, 3, 5}, offsets{0, 2, 7};
     for (std::size_t g = 0; g < 3; ++g) {

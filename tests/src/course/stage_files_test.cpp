@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.hpp"
-#include "race/level/course_paths.hpp"
+#include "scene/course/course_paths.hpp"
 #include "race/level/loadlevel_init.hpp"
-#include "race/level/course_number.hpp"
+#include "scene/course/course_number.hpp"
 #include "scene/file_numbers_store.hpp"
 
 namespace zelk::race {

@@ -52,7 +52,9 @@ TEST_F(DevRows, TheTwoTablesHoldTheirSectionsAndRows) {
     for (const DevRowSection& s : display_sections()) {
         for (const DevRow& row : s.rows) {
             EXPECT_FALSE(row.page_x == 0 && row.page_y == 0) << row.name;
-            if (row.bar) EXPECT_EQ(row.kind, DevRowKind::Float) << row.name;
+            if (row.bar) {
+                EXPECT_EQ(row.kind, DevRowKind::Float) << row.name;
+            }
         }
     }
     for (const DevRowSection& s : watch_sections()) {

@@ -15,6 +15,7 @@
 #include "dev_window/dev_front_end.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -155,6 +156,48 @@ TEST_F(PlayedWindow, TheMenusTakeTheScreensAndDevelopersPagesRequestsAtTheirNext
                     layout.text("finish sequence") + 8.0f + 8.0f + (layout.text("credits race") + 8.0f) / 2;
     ASSERT_TRUE(point_and_click(game, {static_cast<int>(x), static_cast<int>(row + layout.frame() / 2)}));
     EXPECT_TRUE(game.wait_for("race::credits_race: the demonstration starts")) << game.log();
+}
+
+// Where the Developers page's "last replay" button is: its row of launches begins with the test
+// course's grey line (the folder's course is not a test course), each item 8 pixels from the last.
+std::array<int, 2> last_replay_button(const DebugLayout& layout) {
+    const float x = layout.left() + layout.text("f1: a test course: cannot be raced") + 8.0f +
+                    layout.text("finish sequence") + 8.0f + 8.0f + layout.text("credits race") + 8.0f + 8.0f +
+                    (layout.text("last replay") + 8.0f) / 2;
+    return {static_cast<int>(x), static_cast<int>(layout.page_row(10, 1) + layout.frame() / 2)};
+}
+
+// A race left through its quit question brings the rally review; the Developers page's "last
+// replay" then plays that race back at the review's next frame, and the review takes keys again
+// once the play is over. With no race run, the same button runs its launch and plays nothing.
+TEST_F(PlayedWindow, TheLastReplayButtonPlaysTheRaceJustLeftAndComesBackToTheReview) {
+    {
+        PlayedGame game(display, dir.path(), {"--stage", demo.stage_switch, "--car", demo.car_switch});
+        MenuWalk walk(game);
+        WALK(walk.wait("replay check: recording, clock 1000: "));
+        WALK(walk.press("Escape", "drive::race_loop: the quit question asks"));
+        WALK(walk.press("y", "menu::single_rally_review_loop: takes keys"));
+        park_mouse(game);
+        ASSERT_TRUE(show_window(game, 1).present()) << game.log();
+        ASSERT_TRUE(point_and_click(game, layout.tab(page_number("Developers"))));
+        ASSERT_TRUE(point_and_click(game, last_replay_button(layout)));
+        EXPECT_TRUE(game.wait_for("replay check: playing, clock 1000: ")) << game.log();
+        EXPECT_TRUE(game.wait_for("menu::single_rally_review_loop: takes keys", 2)) << game.log();
+    }
+    {
+        TempDir fresh;
+        write_folder(fresh.path(), demo);
+        PlayedGame game(display, fresh.path(), {});
+        ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+        ASSERT_TRUE(game.wait_for("menu::main_menu_loop: takes keys")) << game.log();
+        park_mouse(game);
+        ASSERT_TRUE(show_window(game, 1).present()) << game.log();
+        ASSERT_TRUE(point_and_click(game, layout.tab(page_number("Developers"))));
+        ASSERT_TRUE(point_and_click(game, last_replay_button(layout)));
+        EXPECT_TRUE(game.wait_for("menu::main_menu_loop: takes keys", 2)) << game.log();
+        EXPECT_EQ(game.log().find("replay check: playing"), std::string::npos) << game.log();
+        EXPECT_EQ(game.log().find(" refused: "), std::string::npos) << game.log();
+    }
 }
 
 TEST_F(PlayedWindow, ItsPlaceIsKeptInTheVarFolderForTheNextRun) {

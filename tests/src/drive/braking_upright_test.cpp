@@ -110,7 +110,9 @@ TEST_P(BrakingUpright, TheCarStaysOnItsWheels) {
     EXPECT_LT(ride.most_pitch, 5.0);
     EXPECT_LT(ride.most_roll, 5.0);
     EXPECT_GT(ride.end_up, 0.99f);
-    if (c.brake) EXPECT_LT(std::abs(ride.end_speed), 0.05f) << "the brake stops the car";
+    if (c.brake) {
+        EXPECT_LT(std::abs(ride.end_speed), 0.05f) << "the brake stops the car";
+    }
 }
 
 // Each case in a race of its own, on owners of its own.

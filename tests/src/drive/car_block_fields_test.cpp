@@ -133,8 +133,9 @@ TEST(CarBlockFields, FieldsOfDifferentKeysShareNoByteAndOneKeyNamesOneField) {
         EXPECT_TRUE(overlap(a, *widest)) << a.name << " and " << widest->name << " name one field apart";
         for (std::size_t j = i + 1; j < fields.size(); ++j) {
             const Field& b = fields[j];
-            if (a.key != b.key)
+            if (a.key != b.key) {
                 EXPECT_FALSE(overlap(a, b)) << a.name << " at " << a.at << " overlaps " << b.name << " at " << b.at;
+            }
         }
     }
 }

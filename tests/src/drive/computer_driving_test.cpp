@@ -180,7 +180,9 @@ TEST(ComputerDriving, NothingBefore800RunTicksOrWhileNotUpright) {
         ASSERT_TRUE(b.step());
         EXPECT_EQ(computer_may_drive(b.car, b.record.upright_threshold), c.drives);
         EXPECT_EQ(b.controls[1], c.drives ? 256 : 0) << c.run_ticks;
-        if (!c.drives) EXPECT_EQ(b.controls, (Controls{0, 0, 0, 0, 0, 0, 0}));
+        if (!c.drives) {
+            EXPECT_EQ(b.controls, (Controls{0, 0, 0, 0, 0, 0, 0}));
+        }
     }
 }
 

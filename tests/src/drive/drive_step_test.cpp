@@ -389,8 +389,9 @@ TEST(Tape, AChangedWordIsLoggedWithItsPlace) {
     (void)drive_steps(playback, 1);
     const auto all = lines.lines();
     ASSERT_FALSE(all.empty());
-    if (room)
+    if (room) {
         EXPECT_EQ(all.front(), "replay check: clock 100: car 1 +0x3c: ours 3f800000 (1), recorded 00000000 (0)");
+    }
     race::replay::close_replay(playback.session(), played_cell);
 }
 

@@ -40,7 +40,9 @@ TEST(DueSteps, ClockGivesStepsAndBlend) {
         ASSERT_TRUE(run_due_steps(race.context).ok());
         EXPECT_EQ(count.steps, c.steps) << c.after_ms;
         EXPECT_FLOAT_EQ(race.race.step_blend, c.blend) << c.after_ms;
-        if (c.after_ms == 2500) EXPECT_EQ(race.race.stepped_time, 102500u);
+        if (c.after_ms == 2500) {
+            EXPECT_EQ(race.race.stepped_time, 102500u);
+        }
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(OwnedRaceCarsTest, TheStepLaysTheCarsPartsRecordAtItsPlaceAndPassesOverAC
 TEST_F(OwnedRaceCarsTest, ARaceViewPaintsTheCarWhereTheStepPlacedIt) {
     start_race();
     const auto road_row = static_cast<std::uint32_t>(50 + 10 * (start_[1] + metre) / metre);
-    for (const auto [sideways, centre] : {std::pair{0, 50u}, std::pair{-3 * metre, 20u}}) {
+    for (const auto& [sideways, centre] : {std::pair{0, 50u}, std::pair{-3 * metre, 20u}}) {
         session::car_blocks_mut(session())->set_i32(physics::camera_car::position, start_[0] + sideways);
         const auto box = car_box();
         ASSERT_FALSE(box.empty()) << "no car painted, moved " << sideways;

@@ -32,7 +32,9 @@ TEST(QuitPreparation, TwoOrThreeAnswersByTheTextAndThePad) {
         EXPECT_EQ(q->letters.size(), k.count);
         EXPECT_EQ(q->pictures[0], 2);
         EXPECT_EQ(q->pictures[1], 0);
-        if (k.count == 3) EXPECT_EQ(q->pictures[2], 1);
+        if (k.count == 3) {
+            EXPECT_EQ(q->pictures[2], 1);
+        }
         EXPECT_EQ(q->device_kind, 1);
     }
 }

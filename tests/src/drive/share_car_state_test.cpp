@@ -430,7 +430,9 @@ TEST(Sharing, TheChosenCarPlacesOverlapNoNamedField) {
         for (const auto& entry : fields::race_start_entries(car, 2, 60)) EXPECT_TRUE(clear(entry.field, 4)) << entry.field;
     for (const auto& entry : fields::wheel_copy_entries) EXPECT_TRUE(clear(entry.source, 4)) << entry.source;
     for (const fields::SessionField& field : fields::session_fields()) {
-        if (field.cell == fields::FieldCell::CarBlocks) EXPECT_TRUE(clear(field.shape.offset, 4)) << field.key;
+        if (field.cell == fields::FieldCell::CarBlocks) {
+            EXPECT_TRUE(clear(field.shape.offset, 4)) << field.key;
+        }
     }
     for (std::size_t at : {sf::camera_flag, physics::car::hit_timer, sf::handbrake, sf::squeeze})
         EXPECT_TRUE(clear(at, 4)) << at;

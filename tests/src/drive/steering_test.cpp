@@ -116,7 +116,7 @@ TEST(Steering, AnalogRequestsScaleByTheSteeringSensitivityAndClamp) {
 // A keyboard car's steering moves by the keyboard rate, 0xA00000 times its factor: a half at
 // set-up 0, one at 128 and one and a half at 256; let go, it comes back by twice the rate.
 TEST(Steering, KeyboardSteeringMovesByTheSensitivitysRate) {
-    for (const auto [sensitivity, rate] : {std::pair{0, 0x500000}, {128, 0xA00000}, {256, 0xF00000}}) {
+    for (const auto& [sensitivity, rate] : {std::pair{0, 0x500000}, {128, 0xA00000}, {256, 0xF00000}}) {
         test::RaceFixture race;
         grade_steering(race, sensitivity);
         race.session().current_car.write()->set_u32(car::input_keys, car::keyboard_steering_bit);

@@ -147,7 +147,9 @@ TEST_F(ContactRibbons, OnlyTheFifthRecordThrowsRibbonsAndStillContactsThrowNothi
     for (std::int32_t surface = 0; surface <= 13; ++surface) {
         SCOPED_TRACE(surface);
         ASSERT_TRUE(emit(0, surface).ok());
-        if (surface != 1) ASSERT_TRUE(emit(1, surface).ok());
+        if (surface != 1) {
+            ASSERT_TRUE(emit(1, surface).ok());
+        }
     }
     EXPECT_EQ(live(), 0);
     ASSERT_TRUE(emit(1, 1).ok());

@@ -81,8 +81,9 @@ TEST_F(ClipQuad, AgainstTheViewRectangle) {
         ASSERT_TRUE(culled.ok());
         EXPECT_EQ(*culled, c.culled);
         EXPECT_EQ(fan_vertices, c.count);
-        if (std::string(c.what) == "inside" || c.culled)
+        if (std::string(c.what) == "inside" || c.culled) {
             for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(same(drawn().fan[k], before[k]));
+        }
         if (!c.culled)
             for (const ScreenVertex& v : polygon()) {
                 EXPECT_TRUE(v.x > 99.99f && v.x < 300.01f && v.y > 99.99f && v.y < 200.01f) << v.x << ", " << v.y;

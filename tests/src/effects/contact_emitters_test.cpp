@@ -443,7 +443,9 @@ TEST_F(SlipSpray, SnowNeedsAGroundSpeedAbove1) {
         ASSERT_TRUE(emit(11).ok());
         EXPECT_EQ(live(), c.added) << c.ground;
         EXPECT_EQ(slip(), std::fabs(c.ground)) << "before the particle's own slip";
-        if (c.added) EXPECT_EQ(live_entries().front()[rw::life], 2000u);
+        if (c.added) {
+            EXPECT_EQ(live_entries().front()[rw::life], 2000u);
+        }
     }
 }
 

@@ -161,7 +161,9 @@ TEST(SplinePhase, TheHoldRunAndIdleFlagsMoveThePhase) {
     for (const Case& c : cases) {
         const PhaseStep s = step_phase(c.phase, c.h, c.hold, c.run);
         EXPECT_EQ(s.phase, c.after) << c.phase << " h " << c.h;
-        if (c.hold) EXPECT_EQ(s.run, 0u);
+        if (c.hold) {
+            EXPECT_EQ(s.run, 0u);
+        }
     }
 }
 

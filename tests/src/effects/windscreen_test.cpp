@@ -10,7 +10,7 @@
 #include "effects/windscreen/flakes.hpp"
 #include "effects/windscreen/marks_quad.hpp"
 #include "effects/windscreen/pong.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "weather_fixture.hpp"
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/x87.hpp"

@@ -167,7 +167,9 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
     for (std::size_t i = 0; i < set_up.types.size(); ++i) {
         EXPECT_GE(set_up.types[i], 1) << i;
         EXPECT_LE(set_up.types[i], 3) << i;
-        if (i > 0) EXPECT_NE(set_up.types[i], set_up.types[i - 1]) << i;
+        if (i > 0) {
+            EXPECT_NE(set_up.types[i], set_up.types[i - 1]) << i;
+        }
     }
     const std::string log = run.log();
     const std::size_t racing = log.find("replay check: recording, clock 1000:");

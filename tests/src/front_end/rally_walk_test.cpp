@@ -235,7 +235,9 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
         const std::string clock = played.substr(0, played.find(':'));
         const auto same_clock = std::find_if(recorded.begin(), recorded.end(),
                                              [&](const std::string& line) { return line.starts_with(clock + ":"); });
-        if (same_clock != recorded.end()) EXPECT_EQ(played, *same_clock);
+        if (same_clock != recorded.end()) {
+            EXPECT_EQ(played, *same_clock);
+        }
     }
 }
 

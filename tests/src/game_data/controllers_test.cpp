@@ -167,7 +167,9 @@ TEST_F(Controllers, AxisStepsTurnTheWheelOnAndStepItsRotationWithinItsRange) {
     const auto set_rotation = [&](std::uint32_t degrees) { store.profiles.lock()->at(0).front().full_rotation_degrees = degrees; };
     ASSERT_TRUE(players_store::axis_step(*owners, store, 9, true).ok());  // the wheel is off: nothing
     const bool wheel = profile().wheel;
-    if (!wheel) ASSERT_TRUE(players_store::axis_step(*owners, store, 8, true).ok());
+    if (!wheel) {
+        ASSERT_TRUE(players_store::axis_step(*owners, store, 8, true).ok());
+    }
     EXPECT_TRUE(profile().wheel);
     struct Case {
         std::uint32_t from;
@@ -196,7 +198,7 @@ TEST_F(Controllers, AxisPageStepsMoveOverTheAxesAndStepTheAxissSettings) {
     set_player_word(0, pf::controller, 1);
     const auto axis = [&] { return owners->screens->loop_store.read()->axis_number; };
     const auto settings = [&] { return store.profiles.read()[0].back().axes; };
-    for (const auto [up, to] : {std::pair{false, 2u}, std::pair{true, 0u}, std::pair{true, 1u}}) {
+    for (const auto& [up, to] : {std::pair{false, 2u}, std::pair{true, 0u}, std::pair{true, 1u}}) {
         ASSERT_TRUE(players_store::axis_page_step(*owners, store, 2, up).ok());
         EXPECT_EQ(axis(), to) << up;
     }

@@ -28,7 +28,7 @@
 #include "physics/ground.hpp"
 #include "physics/layout.hpp"
 #include "logfile/damaged_file.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "race/level/stage_map/packed_map.hpp"
 #include "scene/objects.hpp"
 #include "race/level/loadlevel_init.hpp"

@@ -19,12 +19,6 @@
 namespace zelk::test {
 namespace played_results_test {
 
-#define WALK(step)                         \
-    do {                                   \
-        const WalkStep walked = (step);    \
-        ASSERT_TRUE(walked) << walked.why; \
-    } while (false)
-
 constexpr std::string_view stage_result_shown = "menu::stage_result_loop: takes keys";
 
 // The accelerate key (Up) held from the start of the race (the folder's player drives with the

@@ -142,7 +142,9 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         const ProgramRun run = folder.run();
         EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
         const std::string log = folder.log();
-        if (!c.said.empty()) EXPECT_NE(log.find("\n" + std::string(c.said)), std::string::npos) << log;
+        if (!c.said.empty()) {
+            EXPECT_NE(log.find("\n" + std::string(c.said)), std::string::npos) << log;
+        }
         EXPECT_TRUE(log.ends_with(c.last)) << log;
     }
     // Every file the start-up reads was cut.

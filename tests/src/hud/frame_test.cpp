@@ -106,8 +106,9 @@ TEST(RaceFrame, EveryCarIsWhatTheFixedStepsLeftAfterTheFrameOrAnyOfItsErrors) {
             ASSERT_FALSE(parts_positions.empty()) << failing;
             EXPECT_EQ(parts_positions[0], 101) << failing << ": the drawing saw the blended car";
         }
-        if (std::string_view(failing) == "none")
+        if (std::string_view(failing) == "none") {
             EXPECT_EQ(parts_positions, (std::vector<std::int32_t>{101, 104})) << "placed again after the blend";
+        }
         EXPECT_TRUE(frame.cars() == fixed) << failing;
         EXPECT_FALSE(frame_view::car_snapshot(*frame.session, 0).ok()) << failing;
         EXPECT_EQ(frame.fraction, 1.0f) << "a fraction serves one frame";

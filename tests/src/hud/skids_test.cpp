@@ -324,7 +324,9 @@ TEST(AfterViews, TheSwitchesLeaveOutTheOverlaysTheSkidsAndTheDial) {
         EXPECT_EQ(step.frame.car_word<std::int32_t>(1, skid_car::last_points), c.parts.skids ? 0 : -1) << c.name;
         auto ring = session::read(step.frame.session->skid_block);
         EXPECT_EQ(ring->u32(skid_ring::next_slot), c.parts.skids ? 1u : 0u) << c.name;
-        if (c.parts.skids) EXPECT_EQ(ring->u32(skid_ring::car_bit), 2u) << c.name << ": the last car laid";
+        if (c.parts.skids) {
+            EXPECT_EQ(ring->u32(skid_ring::car_bit), 2u) << c.name << ": the last car laid";
+        }
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "../course/level_fixture.hpp"
 #include "hud/elements/hud_words.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "scene/textures/texture_catalogue.hpp"
 #include "scene/textures/video_plates.hpp"
 

@@ -48,7 +48,9 @@ class Drainer {
                 timespec deadline{};
                 clock_gettime(CLOCK_MONOTONIC, &deadline);
                 (void)signal_->wait_until(deadline.tv_sec + 1, static_cast<std::uint32_t>(deadline.tv_nsec));
-                if (quit_.load() == 0) EXPECT_TRUE(net::drain_messages(store_, system).ok());
+                if (quit_.load() == 0) {
+                    EXPECT_TRUE(net::drain_messages(store_, system).ok());
+                }
             }
         });
     }

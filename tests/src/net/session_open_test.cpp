@@ -115,7 +115,9 @@ TEST(SessionOpening, TheKeptPasswordsEndAtTheirFirstNulWithinTheLength) {
         set_host_password(bytes, c.length);
         const auto key = host_password_key();
         ASSERT_EQ(key.has_value(), !c.kept.empty());
-        if (key) EXPECT_EQ(key->key, password::stretch_key(key->salt, bytes_of(c.kept)));
+        if (key) {
+            EXPECT_EQ(key->key, password::stretch_key(key->salt, bytes_of(c.kept)));
+        }
     }
     // Each setting stretches with a salt of its own.
     set_host_password(bytes_of("secret"), 6);

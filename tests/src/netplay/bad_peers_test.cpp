@@ -290,7 +290,7 @@ TEST(InNamespace, PeersBreakingTheProtocolAreRefusedAndTheHostGoesOn) {
     }
     EXPECT_EQ(joiner->stop(), 0);
     EXPECT_EQ(host.stop(), 0);
-    for (const std::filesystem::path log : {host_program_log, joiner_program_log})
+    for (const std::filesystem::path& log : {host_program_log, joiner_program_log})
         EXPECT_EQ(meeting_text(log).find("fatal::report"), std::string::npos) << meeting_text(log);
 }
 

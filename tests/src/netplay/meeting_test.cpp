@@ -98,7 +98,7 @@ TEST(InNamespace, TwoCopiesFindEachOtherAndMeetInTheLobby) {
     EXPECT_NE(joined.find("NET: Found 00000000 ", first), std::string::npos) << joined;
     for (const char* line : {"NET: Create player Bob\r\nNET: Join complete\r\n", "NET: Destroy dplay\r\n"})
         EXPECT_NE(joined.find(line), std::string::npos) << line << joined;
-    for (const std::filesystem::path log : {dir.path() / "zelk.log", dir.path() / "zelk-2.log"}) {
+    for (const std::filesystem::path& log : {dir.path() / "zelk.log", dir.path() / "zelk-2.log"}) {
         const std::string text = meeting_text(log);
         EXPECT_NE(text.find("menu::launch: the lobby is left; leaving (--then quit)"), std::string::npos) << text;
         EXPECT_EQ(text.find("fatal::report"), std::string::npos) << text;

@@ -5,7 +5,7 @@
 
 #include "physics/body_forces.hpp"
 #include "physics_fixture.hpp"
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/vector.hpp"
 
 namespace zelk::physics::testing {

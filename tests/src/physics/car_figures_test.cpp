@@ -160,7 +160,9 @@ TEST_F(SpecsTest, TheBuiltTableGivesEveryModelFiguresToDriveBy) {
             EXPECT_EQ(w.record.u32(record::gear_count), t.gears) << t.model;
             EXPECT_EQ(w.car.f32(car::engine_speed_max), t.revs) << t.model;
             EXPECT_EQ(w.engine.f32(ep::torque_scale), static_cast<float>(t.output * 8500.0 / t.revs)) << t.model;
-            if (t.upshift != 0.0f) EXPECT_EQ(w.engine.f32(ep::upshift), t.upshift);
+            if (t.upshift != 0.0f) {
+                EXPECT_EQ(w.engine.f32(ep::upshift), t.upshift);
+            }
         });
     }
     ASSERT_TRUE(load(2).ok());
@@ -181,7 +183,9 @@ class GearRatiosTest : public PhysicsTest {
             EXPECT_TRUE(load_car_specs(SpecTable(session().tables.car_list), w).ok());
             auto filled = fill_gear_ratios(gearing, w, w.car.f32(car::engine_speed_max));
             EXPECT_TRUE(filled.ok());
-            if (filled.ok()) EXPECT_EQ(*filled, count);
+            if (filled.ok()) {
+                EXPECT_EQ(*filled, count);
+            }
             for (std::size_t k = 0; k < 9; ++k) out[k] = w.record.f32(record::gear_ratios + 4 * k);
         });
         return out;

@@ -13,7 +13,7 @@
 #include "physics/course/free_place.hpp"
 #include "physics/put_back.hpp"
 #include "physics_fixture.hpp"
-#include "race/start/start_place.hpp"
+#include "physics/start/start_place.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/game_log.hpp"
 

@@ -59,7 +59,9 @@ TEST_F(Ground, TheQuadsTrianglesHoldTheirPoints) {
         const GroundQuery q = found();
         EXPECT_EQ(q.found, c.found ? 1 : 0) << c.x << "," << c.z;
         EXPECT_EQ(q.face, c.found ? 0 : -1) << c.x << "," << c.z;
-        if (c.found) EXPECT_EQ(q.second_half, c.second_half) << c.x << "," << c.z;
+        if (c.found) {
+            EXPECT_EQ(q.second_half, c.second_half) << c.x << "," << c.z;
+        }
     }
     ASSERT_TRUE(search(900, 900).ok());
     EXPECT_EQ(found().corners, (std::array<std::uint32_t, 3>{v4, v3, v2}));

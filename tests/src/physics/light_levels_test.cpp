@@ -3,7 +3,7 @@
 
 #include "physics/light_levels.hpp"
 #include "physics_fixture.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "zelk/base/memory/object_tables.hpp"
 
 namespace zelk::physics::testing {

@@ -205,7 +205,9 @@ TEST_F(SplitParts, TheRankedPlaceIsNotedInTheCarsSplitTimes) {
         ASSERT_TRUE(step(write_split_fields).ok());
         work([&](CarWork& w) {
             EXPECT_EQ(w.car.i32(car::split_field_word), 6);
-            if (split < 16) EXPECT_EQ(w.car.i32(car::split_entries + 4 * split), 6) << split;
+            if (split < 16) {
+                EXPECT_EQ(w.car.i32(car::split_entries + 4 * split), 6) << split;
+            }
             EXPECT_EQ(w.car.u32(car::split_entries + 4 * 16), 0x1234u) << split;  // never the place
         });
     }

@@ -48,7 +48,7 @@
 #include "scene/view_place.hpp"
 #include "race_run.hpp"
 #include "race/frame_draw/session_view.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "race/set_up/race_words.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "saves/paired_switches.hpp"
@@ -130,7 +130,7 @@ TEST_F(FolderRace, TheCarDrivesTheStageTheSameAtEveryFrameRateAndPoolSizeWithOrW
     EXPECT_NE(first.end_place, first.start_place) << "the car settles on the course";
     EXPECT_FALSE(first.end_wheels_off) << "the car stands on its wheels";
     EXPECT_FALSE(first.end_crashed) << "no body point lies in the road";
-    for (const auto [fps, workers] : {std::pair{30.0, 1}, std::pair{144.0, 8}}) {
+    for (const auto& [fps, workers] : {std::pair{30.0, 1}, std::pair{144.0, 8}}) {
         const RaceRunResult other = run_race(race_of(fps, static_cast<std::size_t>(workers)));
         EXPECT_EQ(other.second_hashes, first.second_hashes) << fps << " fps, " << workers << " workers";
     }
@@ -331,7 +331,9 @@ TEST_F(FolderRace, TheCarDrawnAsideKeepsTheFramesOfTheCarDrawnInItsPlace) {
     }
     const RaceRunResult aside = run_race(settings);
     ASSERT_GE(aside.frame_hashes.size(), 120u);
-    if (race::draw_pool() != nullptr) EXPECT_GT(aside.car_jobs_drawn, 30u) << "the chase view's frames had car jobs";
+    if (race::draw_pool() != nullptr) {
+        EXPECT_GT(aside.car_jobs_drawn, 30u) << "the chase view's frames had car jobs";
+    }
     settings.car_part = false;
     const RaceRunResult in_place = run_race(settings);
     EXPECT_EQ(in_place.car_jobs_drawn, 0u);
@@ -401,7 +403,7 @@ TEST_F(FolderRace, TheCarDrivesOnPastTheStartWithoutBreakingDown) {
     EXPECT_FALSE(first.end_broken_down) << "an ordinary drive wears no part out";
     EXPECT_EQ(first.end_run_state, (std::array<std::int32_t, 2>{2, 0})) << "the car still races";
     EXPECT_GE(first.second_hashes.size(), 20u);
-    for (const auto [fps, workers] : {std::pair{30.0, 8}, std::pair{144.0, 8}}) {
+    for (const auto& [fps, workers] : {std::pair{30.0, 8}, std::pair{144.0, 8}}) {
         RaceRunSettings other = race_of(fps, static_cast<std::size_t>(workers));
         other.seconds = settings.seconds;
         EXPECT_EQ(run_race(other).second_hashes, first.second_hashes) << fps << " fps, " << workers << " workers";
@@ -637,8 +639,10 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
         EXPECT_EQ(t.splits, k + 1);
         EXPECT_EQ(t.checkpoint, static_cast<std::uint32_t>(split_list[k])) << "crossed in the stage's order";
         EXPECT_EQ(t.finished, k + 1 == taken.size()) << "only the finish line finishes the car";
-        if (k > 0) EXPECT_GT(t.race_time - taken[k - 1].race_time, 300) << "seconds of road between";
-        if (k > 0) EXPECT_GT(reference[k], reference[k - 1]) << "the line runs on to the finish";
+        if (k > 0) {
+            EXPECT_GT(t.race_time - taken[k - 1].race_time, 300) << "seconds of road between";
+            EXPECT_GT(reference[k], reference[k - 1]) << "the line runs on to the finish";
+        }
         EXPECT_NEAR(t.estimates[0], 12000.0 * reference[k] / finish_time, 12.0) << "the leader's estimate by the share";
         namespace g = physics::gaps;
         const auto& gaps = t.gaps;
@@ -821,7 +825,8 @@ TEST_F(FolderRace, APlayBackOfTheStageChecksEverySecondTheSame) {
     ASSERT_GE(recorded.second_hashes.size(), 13u) << "one block a whole second";
     ASSERT_GE(recorded.check_lines.size(), 2u) << "the lines of steps 1 and 1,000";
     EXPECT_TRUE(recorded.check_lines.front().starts_with("clock 1: car 0 ")) << recorded.check_lines.front();
-    for (const auto [fps, workers] : {std::pair{30.0, 1}, std::pair{60.0, 8}, std::pair{144.0, 1}, std::pair{144.0, 8}}) {
+    for (const auto& [fps, workers] :
+         {std::pair{30.0, 1}, std::pair{60.0, 8}, std::pair{144.0, 1}, std::pair{144.0, 8}}) {
         SCOPED_TRACE(testing::Message() << fps << " fps, " << workers << " workers");
         const RaceRunResult played = play_back(recorded, fps, static_cast<std::size_t>(workers));
         EXPECT_GE(played.compared, 10u);
@@ -1093,8 +1098,9 @@ TEST_F(FolderRace, EveryDrawnViewDrawsTheLensFlareTheMarkSlotsTheBurstsAndTheWin
             return drawn.frames[f][at] != plain.frames[f][at];
         };
         EXPECT_TRUE(differs_at(light)) << "frame " << f * kept_every;
-        if (mirror[0] >= 0 && mirror[0] < width && mirror[1] >= 0 && mirror[1] < height)
+        if (mirror[0] >= 0 && mirror[0] < width && mirror[1] >= 0 && mirror[1] < height) {
             EXPECT_TRUE(differs_at(mirror)) << "frame " << f * kept_every;
+        }
         // Every changed pixel lies within the largest part's half diagonal (251 x 1.5 / sqrt 2) of the line.
         const double ux = mirror[0] - light[0], uy = mirror[1] - light[1], length = std::hypot(ux, uy);
         std::size_t changed = 0, off_line = 0;

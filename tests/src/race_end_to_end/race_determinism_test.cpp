@@ -54,7 +54,9 @@ TEST_F(RaceDeterminism, EveryFrameRateAndPoolSizeGivesTheSameSeconds) {
     for (const Case c : {Case{30, 1}, Case{144, 1}, Case{60, 8}, Case{144, 8}}) {
         const RaceRunResult other = run_race(race_of(c.fps, c.workers));
         EXPECT_EQ(other.second_hashes, first.second_hashes) << c.fps << " fps, " << c.workers << " workers";
-        if (c.fps != 60) EXPECT_NE(other.turns, first.turns) << "the rates differ in turns, not in steps";
+        if (c.fps != 60) {
+            EXPECT_NE(other.turns, first.turns) << "the rates differ in turns, not in steps";
+        }
     }
     // The smooth_frames option blends the cars between their steps in every frame the race takes
     // it at its start; the blend is undone before the next step, so the seconds stay the same.

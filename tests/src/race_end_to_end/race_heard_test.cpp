@@ -134,7 +134,7 @@ HeardRace heard_race(std::uint32_t seconds, const std::function<void(Owners&)>& 
 
 double rms(const std::vector<std::int16_t>& samples) {
     double sum = 0;
-    for (const std::int16_t s : samples) sum += double{s} * s;
+    for (const std::int16_t s : samples) sum += static_cast<double>(s) * s;
     return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
@@ -312,7 +312,9 @@ TEST_F(HeardFolderRace, TheSoundSpotBesideTheStartIsHeardAsItsKindsSample) {
     EXPECT_LE(heard.front(), 100u) << "from the first frames";
     EXPECT_GE(heard.size(), race.turns.size() - 5) << "its voice, of a kind without a pause, plays on";
     for (const HeardRaceTurn& turn : race.turns)
-        if (const SoundingVoice* voice = turn.voice_of(demo_sound_spot_sample)) EXPECT_GT(voice->volume, 0u) << turn.ms;
+        if (const SoundingVoice* voice = turn.voice_of(demo_sound_spot_sample)) {
+            EXPECT_GT(voice->volume, 0u) << turn.ms;
+        }
 }
 
 TEST_F(HeardFolderRace, TheRaceTidySilencesEverySound) {

@@ -16,7 +16,7 @@
 #include "hud/views/view_scratch.hpp"
 #include "owners/access.hpp"
 #include "race/launch/event_runner.hpp"
-#include "race/views/view_layout.hpp"
+#include "scene/view_layout.hpp"
 #include "drive/owned_launch.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"

@@ -157,7 +157,9 @@ TEST_F(GameMode, TheArcadeDrawsItsCarsWithoutTwoKindsInARow) {
             const std::uint32_t type = setup.u32(su::car_types + 4 * i);
             EXPECT_GE(type, 1u);
             EXPECT_LE(type, 3u);
-            if (i > 0) EXPECT_NE(type, setup.u32(su::car_types + 4 * (i - 1))) << seed << " " << i;
+            if (i > 0) {
+                EXPECT_NE(type, setup.u32(su::car_types + 4 * (i - 1))) << seed << " " << i;
+            }
             positions.insert(setup.u32(su::arcade_positions + 4 * i));
         }
         EXPECT_EQ(positions.size(), 40u);

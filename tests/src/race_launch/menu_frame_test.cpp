@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "race/views/view_layout.hpp"
+#include "scene/view_layout.hpp"
 
 namespace zelk::scene {
 namespace {

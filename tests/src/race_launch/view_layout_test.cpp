@@ -1,6 +1,6 @@
 // View placement and projection over a live plain slot: the rectangles of every split layout,
 // which size the projection takes, and the projection words.
-#include "race/views/view_layout.hpp"
+#include "scene/view_layout.hpp"
 #include "race/views/strip_rows.hpp"
 
 #include <gtest/gtest.h>

@@ -60,7 +60,9 @@ TEST(CameraButtons, EachLayoutKindOffersItsButtons) {
         const CameraButtons buttons = *camera_buttons(c.kind, {});
         for (std::size_t n = 0; n < 4; ++n) {
             EXPECT_EQ(buttons[n].present, c.players[n] >= 0) << int{c.kind.kind} << " " << n;
-            if (c.players[n] >= 0) EXPECT_EQ(buttons[n].car, static_cast<std::uint32_t>(c.players[n]));
+            if (c.players[n] >= 0) {
+                EXPECT_EQ(buttons[n].car, static_cast<std::uint32_t>(c.players[n]));
+            }
         }
     }
 }

@@ -65,7 +65,9 @@ TEST_F(PackRle, StoresThePackedFormOnlyWhenItIsSmaller) {
             continue;
         }
         ASSERT_EQ(file.size(), static_cast<std::size_t>(-c.size)) << c.name;
-        if (!c.stored.empty()) EXPECT_EQ(file, c.stored) << c.name;
+        if (!c.stored.empty()) {
+            EXPECT_EQ(file, c.stored) << c.name;
+        }
         const Result<std::vector<std::uint8_t>> unpacked = drive::unpack_runs(file);
         ASSERT_TRUE(unpacked.ok()) << c.name;
         EXPECT_EQ(*unpacked, c.bytes) << c.name;

@@ -224,7 +224,7 @@ TEST_F(KeptReplays, MovesToAFrame) {
     EXPECT_TRUE(*goto_replay_frame(cell, 3, 0)) << "at the block count nothing is read";
     EXPECT_EQ(cell.replay_ended, 1);
     EXPECT_EQ(cell.current_block, 3u);
-    for (const auto [a, b] : {std::pair{5401u, 0u}, std::pair{0u, 101u}}) {
+    for (const auto& [a, b] : {std::pair{5401u, 0u}, std::pair{0u, 101u}}) {
         const Result<bool> past = goto_replay_frame(cell, a, b);
         ASSERT_FALSE(past.ok());
         EXPECT_EQ(past.error().text, "a replay frame is past what a replay holds");

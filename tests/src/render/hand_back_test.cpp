@@ -130,7 +130,9 @@ TEST_F(HandBackTest, OnlyTheRowsBothHoldAreCopied) {
         std::uint32_t copied = 0;
         for (std::uint32_t y = 0; y < 6; ++y) copied += row(8, y)[3] == 0 ? 1 : 0;
         EXPECT_EQ(copied, c.copied) << c.name;
-        if (c.copied > 0) EXPECT_EQ(row(8, 0)[2], c.reply_rows - 1) << c.name << ": row 0 from the reply's last";
+        if (c.copied > 0) {
+            EXPECT_EQ(row(8, 0)[2], c.reply_rows - 1) << c.name << ": row 0 from the reply's last";
+        }
         EXPECT_EQ(std::count(screen->dirty_rows->begin(), screen->dirty_rows->end(), 1), 6) << c.name;
     }
 }

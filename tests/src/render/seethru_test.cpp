@@ -225,7 +225,9 @@ TEST_F(SeethruReport, AScreenOfSeeThroughArmsTheDumpOnceAndTheTexturesAreWritten
     for (const char* name : {"3_1_4x4.png", "3_1_4x4_a.png"}) {
         const auto file = std::filesystem::path(folder) / name;
         ASSERT_TRUE(std::filesystem::exists(file)) << name;
-        if (const auto accepted = test::pngcheck_accepts(file)) EXPECT_TRUE(*accepted) << name;
+        if (const auto accepted = test::pngcheck_accepts(file)) {
+            EXPECT_TRUE(*accepted) << name;
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / "5_1_4x4.png"));
 

@@ -226,7 +226,9 @@ TEST(CameraPicture, APitchShorterThanARowIsNeverHandedToSdl) {
         // Exactly the bytes the pitch accounts for, so a read past them is a read past the frame.
         const test::FakeFrame frame{c.w, c.h, c.pitch, c.format, std::vector<std::uint8_t>(*length, 0x40), 0};
         EXPECT_EQ(camera::convert_frame_to_rgba(view_of(frame)).has_value(), c.converts);
-        if (c.format == PixelFormat::rgb565) EXPECT_EQ(convert_camera_frame(view_of(frame)).has_value(), c.converts);
+        if (c.format == PixelFormat::rgb565) {
+            EXPECT_EQ(convert_camera_frame(view_of(frame)).has_value(), c.converts);
+        }
     }
 }
 

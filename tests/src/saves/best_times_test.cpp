@@ -194,8 +194,12 @@ TEST_F(BestTimesFile, DamagedFilesLeaveTheStoreNotFilled) {
         auto reader = new_store();
         ASSERT_TRUE(read_best_times_file(*reader, records_of(test::StageRecordTable::counting(c.counted))).ok()) << c.name;
         EXPECT_EQ(reader->setup.read()->filled, c.filled) << c.name;
-        if (!c.filled) EXPECT_EQ((*reader->table(1).to_bytes())[0], 0u) << c.name;  // no table changed
-        if (!c.text.empty()) EXPECT_TRUE(logged("saves: hst.dat is damaged: " + std::string(c.text))) << c.name;
+        if (!c.filled) {
+            EXPECT_EQ((*reader->table(1).to_bytes())[0], 0u) << c.name;  // no table changed
+        }
+        if (!c.text.empty()) {
+            EXPECT_TRUE(logged("saves: hst.dat is damaged: " + std::string(c.text))) << c.name;
+        }
     }
     fs::remove("var/hst.dat");
     auto missing = new_store();

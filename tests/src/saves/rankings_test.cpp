@@ -98,7 +98,7 @@ TEST(Rankings, TheSortsOrderTheFirst180AndLeaveTheRest) {
     EXPECT_EQ(names.last.value.u8(31), 0x42);
 
     auto rows = table(TableKind::TimeRows, 312004);
-    ASSERT_TRUE(rows->with_records([&](TableRecords& r) {
+    ASSERT_TRUE(rows->with_records([&](TableRecords&) {
                         EXPECT_EQ(sort_time_rows(*rows, names, 6, count).error().text, reentered);
                     }).ok());
     TypedTable absent(TableKind::TimeRows, "no time rows");

@@ -135,7 +135,9 @@ TEST_F(Carousel, RefusalsKeepTheEntriesWrittenBefore) {
         const Status result = set_up(c.kind, c.argument);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().text, c.want);
-        if (c.list.size() > 1) EXPECT_EQ(record().entries[0], 501u);
+        if (c.list.size() > 1) {
+            EXPECT_EQ(record().entries[0], 501u);
+        }
     }
     cars.car_kind_of = [](std::uint32_t) { return 35u; };
     list = {0xCA000000, 0xFFFFFFFF};

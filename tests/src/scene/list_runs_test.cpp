@@ -172,7 +172,9 @@ TEST_F(DrawListsTest, TheProfilerCountsEachListDrawnWhileItsSwitchIsOn) {
         EXPECT_EQ(status.ok(), c.depth_item == 4) << c.name;
         EXPECT_EQ(profile.sort_lists.load(), c.sort_lists) << c.name;
         EXPECT_EQ(profile.depth_lists.load(), c.depth_lists) << c.name;
-        if (c.depth_lists == 0) EXPECT_EQ(profile.depth_nanoseconds.load(), 0u) << c.name;
+        if (c.depth_lists == 0) {
+            EXPECT_EQ(profile.depth_nanoseconds.load(), 0u) << c.name;
+        }
     }
 }
 

@@ -42,7 +42,9 @@ TEST(ObjectShape, CountsOfMoreThan4096AreRefused) {
         file.normal_count = count;  // the normals then run past the file's end, which reads as zero
         auto answer = read(file);
         EXPECT_EQ(answer.ok(), accepted) << count;
-        if (!accepted) EXPECT_EQ(answer.error().text, too_many_to_mark);
+        if (!accepted) {
+            EXPECT_EQ(answer.error().text, too_many_to_mark);
+        }
     }
 }
 
@@ -56,7 +58,9 @@ TEST(ObjectShape, AFaceEndingAtTheRoomPassesAndOnePastItFails) {
         file.add_face(face);
         auto answer = read(file);
         EXPECT_EQ(answer.ok(), accepted) << vertices;
-        if (!accepted) EXPECT_EQ(answer.error().text, past_room);
+        if (!accepted) {
+            EXPECT_EQ(answer.error().text, past_room);
+        }
     }
 }
 

@@ -85,7 +85,9 @@ TEST_F(PathTest, WhatTheDepthRangeLeaves) {
         for (const auto& v : vertices()) {
             const float depth = v.z * 16384.0f;
             EXPECT_GE(depth, 4095.0f) << c.name;
-            if (c.far_clip) EXPECT_LE(depth, 7001.0f) << c.name;
+            if (c.far_clip) {
+                EXPECT_LE(depth, 7001.0f) << c.name;
+            }
         }
     }
 }

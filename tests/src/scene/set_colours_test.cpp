@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../course/level_fixture.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "zelk/core/race/owners.hpp"
 
 namespace zelk::scene {

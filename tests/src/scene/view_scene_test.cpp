@@ -202,11 +202,15 @@ TEST_F(ViewSceneTest, TheSunAndTheViewsLightByTheCourseFogAndTheProjectionMode) 
         ASSERT_TRUE(status.ok()) << c.name;
         EXPECT_EQ(state.sun.on_screen, c.on_screen) << c.name;
         EXPECT_EQ(state.sun.brightness, c.brightness) << c.name;
-        if (std::string_view(c.name) == "ahead") EXPECT_EQ(state.sun.screen, (std::array<std::int32_t, 2>{400, 300}));
+        if (std::string_view(c.name) == "ahead") {
+            EXPECT_EQ(state.sun.screen, (std::array<std::int32_t, 2>{400, 300}));
+        }
         // The view's light, the lens flare's, is the sun on the screen; a sun off it gives none.
         const frame_draw::ViewLight light = frame_draw::view_light(state.sun);
         EXPECT_EQ(light.strength, c.on_screen ? static_cast<std::uint32_t>(c.brightness) : 0u) << c.name;
-        if (c.on_screen) EXPECT_EQ(light.place, state.sun.screen_f) << c.name;
+        if (c.on_screen) {
+            EXPECT_EQ(light.place, state.sun.screen_f) << c.name;
+        }
     }
 }
 

@@ -96,8 +96,12 @@ TEST_F(CarSoundsAll, TheTwoNearestUnheardCarsKeepTheSharedVoicesTheyHad) {
         choose_near_slots(*rig.sounds, c.best, c.second);
         EXPECT_EQ(rig.sounds->near_a.set, c.after_a.set);
         EXPECT_EQ(rig.sounds->near_b.set, c.after_b.set);
-        if (c.after_a.set) EXPECT_EQ(rig.sounds->near_a.object, c.after_a.object);
-        if (c.after_b.set) EXPECT_EQ(rig.sounds->near_b.object, c.after_b.object);
+        if (c.after_a.set) {
+            EXPECT_EQ(rig.sounds->near_a.object, c.after_a.object);
+        }
+        if (c.after_b.set) {
+            EXPECT_EQ(rig.sounds->near_b.object, c.after_b.object);
+        }
     }
 }
 

@@ -43,7 +43,9 @@ TEST(PlaceCarSound, TheLevelByteNamesTheFirstClearArmingBit) {
         if (c.cleared != 0) s.words.arming &= ~(1u << c.cleared);
         ASSERT_TRUE(s.run().ok());
         EXPECT_EQ(s.words.level, c.level) << c.cleared;
-        if (c.cleared != 0) EXPECT_TRUE(s.probes.empty()) << "a clear bit: only the level byte";
+        if (c.cleared != 0) {
+            EXPECT_TRUE(s.probes.empty()) << "a clear bit: only the level byte";
+        }
     }
 }
 

@@ -84,8 +84,12 @@ TEST(SlotSounds, HitsBelowFourAreDroppedAndCuesAtZeroStop) {
         EXPECT_EQ(request.requested, 0);
         const auto sent = rig.sent();
         ASSERT_EQ(sent.size(), c.plays || c.stops ? 1u : 0u) << c.cue << " " << c.volume;
-        if (c.stops) EXPECT_EQ(sent[0], test::stop_form(215));
-        if (c.plays) EXPECT_EQ(sent[0][2], static_cast<std::uint32_t>(5 * c.volume));  // loudness 5
+        if (c.stops) {
+            EXPECT_EQ(sent[0], test::stop_form(215));
+        }
+        if (c.plays) {
+            EXPECT_EQ(sent[0][2], static_cast<std::uint32_t>(5 * c.volume));  // loudness 5
+        }
     }
 }
 

@@ -95,7 +95,9 @@ TEST_F(SpeedSound, AFastGearChangeArmsTheBlowOffAboveFirstGear) {
         const RaceSoundObject& o = object();
         EXPECT_EQ(o.blow_off_armed, gear == 3 ? 1 : 0) << gear;
         EXPECT_EQ(o.gear_settle, 6) << gear;  // 7 for the change, less the step's one
-        if (gear == 3) EXPECT_FLOAT_EQ(o.blow_off_pitch, 0.75f + 15.0f / 60.0f);
+        if (gear == 3) {
+            EXPECT_FLOAT_EQ(o.blow_off_pitch, 0.75f + 15.0f / 60.0f);
+        }
         EXPECT_EQ(o.neutral, 0);
     }
 }

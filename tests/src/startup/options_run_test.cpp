@@ -63,7 +63,9 @@ TEST(OptionsRun, OptionsFilesAtStartUp) {
             at = log.find(line, at);
             EXPECT_NE(at, std::string::npos) << line << "\n" << log;
         }
-        if (!c.standard_error.empty()) EXPECT_NE(run.err.find(c.standard_error), std::string::npos) << run.err;
+        if (!c.standard_error.empty()) {
+            EXPECT_NE(run.err.find(c.standard_error), std::string::npos) << run.err;
+        }
         if (c.old_file) {
             // The old file's options were taken and the document written from them.
             const std::string written = read_text(game.path() / "var/zelk.toml");
@@ -96,8 +98,9 @@ TEST(OptionsRun, TheOptionsReachTheGameAndAreStoredBackFromIt) {
         EXPECT_NE(written.find(line), std::string::npos) << line << written;
     // The machine's name is the host's, filled in by the load step and stored with the options.
     char host[256] = {};
-    if (::gethostname(host, 255) == 0 && host[0] != 0)
+    if (::gethostname(host, 255) == 0 && host[0] != 0) {
         EXPECT_NE(written.find(std::string("machine_name = \"") + host), std::string::npos) << written;
+    }
 }
 
 TEST(OptionsRun, ADamagedSettingsTextIsToldOnce) {

@@ -147,7 +147,9 @@ TEST_F(Capture, WithoutFfmpegTheFramesAreNumberedPngFilesWithTheSoundBeside) {
     const auto folder = dir.path() / "race_frames";
     for (const char* name : {"frame_000001.png", "frame_000002.png", "frame_000003.png"}) {
         ASSERT_TRUE(std::filesystem::exists(folder / name)) << name;
-        if (auto accepted = test::pngcheck_accepts(folder / name)) EXPECT_TRUE(*accepted) << name;
+        if (auto accepted = test::pngcheck_accepts(folder / name)) {
+            EXPECT_TRUE(*accepted) << name;
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "frame_000004.png"));
     // Three frames at 30 a second hold 4,410 sample frames, under a finished head.

@@ -172,7 +172,9 @@ TEST(WholeRaceSplitScreen, TwoPlayersOnA640By480ScreenSitBesideThenAboveByTheLay
         TwoViews views;
     };
     for (const Step& step : {Step{nullptr, {true, false}}, Step{"F2", {false, true}}, Step{"F5", {false, false}}}) {
-        if (step.key) ASSERT_TRUE(game.key(step.key));
+        if (step.key) {
+            ASSERT_TRUE(game.key(step.key));
+        }
         // Shots until one shows the views so: the frame a key came before shows it on a later one.
         std::string why;
         const std::optional<ScreenGrab> shot = snapshot_until(

@@ -12,7 +12,7 @@
 #include "race/set_up/current_car.hpp"
 #include "race/set_up/game_mode.hpp"
 #include "race/set_up/race_words.hpp"
-#include "race/start/car_starts.hpp"
+#include "physics/start/car_starts.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/base/memory/blocks_store.hpp"

@@ -15,7 +15,7 @@
 #include "gfx/textures/upload_texture_picture.hpp"
 #include "menu_state/backdrops.hpp"
 #include "race/best_line/best_line.hpp"
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"

@@ -64,7 +64,8 @@ struct VulkanHarness::Vk {
 
     // Memory of a type the requirements allow with the properties wanted, freed with the draw.
     VkDeviceMemory allocate(const VkMemoryRequirements& needs, VkMemoryPropertyFlags wanted) {
-        VkMemoryAllocateInfo alloc{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
+        VkMemoryAllocateInfo alloc{};
+        alloc.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
         alloc.allocationSize = needs.size;
         alloc.memoryTypeIndex = memory_type(needs.memoryTypeBits, wanted);
         VkDeviceMemory memory;
@@ -78,7 +79,8 @@ struct VulkanHarness::Vk {
         void* mapped = nullptr;
     };
     Buffer buffer(std::size_t bytes, VkBufferUsageFlags usage, const void* data = nullptr) {
-        VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+        VkBufferCreateInfo info{};
+        info.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
         info.size = std::max<std::size_t>(bytes, 16);
         info.usage = usage;
         Buffer b;
@@ -99,7 +101,8 @@ struct VulkanHarness::Vk {
         VkImageView view = VK_NULL_HANDLE;
     };
     Image image(VkFormat format, std::uint32_t width, std::uint32_t height, VkImageUsageFlags usage) {
-        VkImageCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
+        VkImageCreateInfo info{};
+        info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
         info.imageType = VK_IMAGE_TYPE_2D;
         info.format = format;
         info.extent = {width, height, 1};
@@ -116,7 +119,8 @@ struct VulkanHarness::Vk {
         vkGetImageMemoryRequirements(device, i.image, &needs);
         const VkDeviceMemory memory = allocate(needs, 0);
         vk_ok(vkBindImageMemory(device, i.image, memory, 0), "binding image memory");
-        VkImageViewCreateInfo view{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+        VkImageViewCreateInfo view{};
+        view.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
         view.image = i.image;
         view.viewType = VK_IMAGE_VIEW_TYPE_2D;
         view.format = format;
@@ -127,7 +131,8 @@ struct VulkanHarness::Vk {
     }
 
     static void barrier(VkCommandBuffer c, VkImage image, VkImageLayout from, VkImageLayout to) {
-        VkImageMemoryBarrier b{VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER};
+        VkImageMemoryBarrier b{};
+        b.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
         b.oldLayout = from;
         b.newLayout = to;
         b.srcQueueFamilyIndex = b.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
@@ -148,7 +153,8 @@ struct VulkanHarness::Vk {
 
     VkShaderModule shader(render::gpu::Module module) {
         const auto code = render::gpu::shader_module(module).code();
-        VkShaderModuleCreateInfo info{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
+        VkShaderModuleCreateInfo info{};
+        info.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
         info.codeSize = code.size();
         info.pCode = reinterpret_cast<const std::uint32_t*>(code.data());
         VkShaderModule m;
@@ -160,7 +166,8 @@ struct VulkanHarness::Vk {
     VkDescriptorSetLayout set_layout(VkDescriptorType type, std::uint32_t count, VkShaderStageFlags stage) {
         std::vector<VkDescriptorSetLayoutBinding> bindings;
         for (std::uint32_t i = 0; i < count; ++i) bindings.push_back({i, type, 1, stage, nullptr});
-        VkDescriptorSetLayoutCreateInfo info{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO};
+        VkDescriptorSetLayoutCreateInfo info{};
+        info.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO;
         info.bindingCount = count;
         info.pBindings = bindings.data();
         VkDescriptorSetLayout layout;
@@ -196,10 +203,12 @@ std::unique_ptr<VulkanHarness> VulkanHarness::open(std::string& why_not) {
     }
     std::unique_ptr<VulkanHarness> h(new VulkanHarness());
     Vk& v = *h->vk_;
-    VkApplicationInfo app{VK_STRUCTURE_TYPE_APPLICATION_INFO};
+    VkApplicationInfo app{};
+    app.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
     app.pApplicationName = "zelk shader tests";
     app.apiVersion = VK_API_VERSION_1_1;
-    VkInstanceCreateInfo info{VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO};
+    VkInstanceCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
     info.pApplicationInfo = &app;
     if (VkResult r = vkCreateInstance(&info, nullptr, &v.instance); r != VK_SUCCESS) {
         v.instance = VK_NULL_HANDLE;
@@ -232,11 +241,13 @@ std::unique_ptr<VulkanHarness> VulkanHarness::open(std::string& why_not) {
     vkGetPhysicalDeviceProperties(v.physical, &props);
     v.name = props.deviceName;
     const float priority = 1;
-    VkDeviceQueueCreateInfo queue{VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO};
+    VkDeviceQueueCreateInfo queue{};
+    queue.sType = VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO;
     queue.queueFamilyIndex = v.family;
     queue.queueCount = 1;
     queue.pQueuePriorities = &priority;
-    VkDeviceCreateInfo device{VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO};
+    VkDeviceCreateInfo device{};
+    device.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO;
     device.queueCreateInfoCount = 1;
     device.pQueueCreateInfos = &queue;
     if (vkCreateDevice(v.physical, &device, nullptr, &v.device) != VK_SUCCESS) {
@@ -245,7 +256,8 @@ std::unique_ptr<VulkanHarness> VulkanHarness::open(std::string& why_not) {
         return nullptr;
     }
     vkGetDeviceQueue(v.device, v.family, 0, &v.queue);
-    VkCommandPoolCreateInfo pool{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+    VkCommandPoolCreateInfo pool{};
+    pool.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
     pool.queueFamilyIndex = v.family;
     vk_ok(vkCreateCommandPool(v.device, &pool, nullptr, &v.pool), "a command pool");
     return h;
@@ -287,7 +299,8 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
         textures.push_back(v.image(VK_FORMAT_B8G8R8A8_UNORM, t.width, t.height,
                                    VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT));
         texture_in.push_back(v.buffer(t.bytes.size(), VK_BUFFER_USAGE_TRANSFER_SRC_BIT, t.bytes.data()));
-        VkSamplerCreateInfo s{VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO};
+        VkSamplerCreateInfo s{};
+        s.sType = VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO;
         s.magFilter = s.minFilter = t.linear ? VK_FILTER_LINEAR : VK_FILTER_NEAREST;
         s.mipmapMode = VK_SAMPLER_MIPMAP_MODE_NEAREST;
         s.addressModeU = s.addressModeV = s.addressModeW = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
@@ -306,14 +319,16 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
     };
     const VkDescriptorPoolSize sizes[2] = {{VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 8},
                                            {VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 4}};
-    VkDescriptorPoolCreateInfo pool_info{VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO};
+    VkDescriptorPoolCreateInfo pool_info{};
+    pool_info.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
     pool_info.maxSets = 4;
     pool_info.poolSizeCount = 2;
     pool_info.pPoolSizes = sizes;
     VkDescriptorPool pool;
     vk_ok(vkCreateDescriptorPool(v.device, &pool_info, nullptr, &pool), "a descriptor pool");
     v.made.push_back([&v, pool] { vkDestroyDescriptorPool(v.device, pool, nullptr); });
-    VkDescriptorSetAllocateInfo alloc{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO};
+    VkDescriptorSetAllocateInfo alloc{};
+    alloc.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
     alloc.descriptorPool = pool;
     alloc.descriptorSetCount = 4;
     alloc.pSetLayouts = layouts;
@@ -324,7 +339,8 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
     std::vector<VkDescriptorImageInfo> image_infos(d.textures.size());
     for (std::size_t i = 0; i < d.textures.size(); ++i) {
         image_infos[i] = {samplers[i], textures[i].view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
-        VkWriteDescriptorSet w{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
+        VkWriteDescriptorSet w{};
+        w.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
         w.dstSet = sets[2];
         w.dstBinding = static_cast<std::uint32_t>(i);
         w.descriptorCount = 1;
@@ -341,7 +357,8 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
                                      " uniform bytes, the draw gives " + std::to_string(data.size()));
         const Vk::Buffer b = v.buffer(data.size(), VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT, data.data());
         uniform_infos[slot] = {b.buffer, 0, VK_WHOLE_SIZE};
-        VkWriteDescriptorSet w{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
+        VkWriteDescriptorSet w{};
+        w.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
         w.dstSet = set;
         w.dstBinding = 0;
         w.descriptorCount = 1;
@@ -353,7 +370,9 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
     uniform(1, fragment_module, d.fragment_uniform, sets[3]);
     vkUpdateDescriptorSets(v.device, static_cast<std::uint32_t>(writes.size()), writes.data(), 0, nullptr);
 
-    VkPipelineLayoutCreateInfo layout_info{VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO};
+    VkPipelineLayoutCreateInfo layout_info{};
+
+    layout_info.sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO;
     layout_info.setLayoutCount = 4;
     layout_info.pSetLayouts = layouts;
     VkPipelineLayout layout;
@@ -375,7 +394,8 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
     subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
     subpass.colorAttachmentCount = 1;
     subpass.pColorAttachments = &colour_ref;
-    VkRenderPassCreateInfo pass_info{VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
+    VkRenderPassCreateInfo pass_info{};
+    pass_info.sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO;
     pass_info.attachmentCount = 1;
     pass_info.pAttachments = &attachment;
     pass_info.subpassCount = 1;
@@ -383,7 +403,8 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
     VkRenderPass pass;
     vk_ok(vkCreateRenderPass(v.device, &pass_info, nullptr, &pass), "a render pass");
     v.made.push_back([&v, pass] { vkDestroyRenderPass(v.device, pass, nullptr); });
-    VkFramebufferCreateInfo fb_info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
+    VkFramebufferCreateInfo fb_info{};
+    fb_info.sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO;
     fb_info.renderPass = pass;
     fb_info.attachmentCount = 1;
     fb_info.pAttachments = &target.view;
@@ -404,34 +425,41 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
     const VkVertexInputBindingDescription binding{0, d.stride, VK_VERTEX_INPUT_RATE_VERTEX};
     std::vector<VkVertexInputAttributeDescription> attributes;
     for (const HarnessAttribute& a : d.attributes) attributes.push_back({a.location, 0, attribute_format(a.format), a.offset});
-    VkPipelineVertexInputStateCreateInfo input{VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO};
+    VkPipelineVertexInputStateCreateInfo input{};
+    input.sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO;
     if (d.stride != 0) {
         input.vertexBindingDescriptionCount = 1;
         input.pVertexBindingDescriptions = &binding;
         input.vertexAttributeDescriptionCount = static_cast<std::uint32_t>(attributes.size());
         input.pVertexAttributeDescriptions = attributes.data();
     }
-    VkPipelineInputAssemblyStateCreateInfo assembly{VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
+    VkPipelineInputAssemblyStateCreateInfo assembly{};
+    assembly.sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO;
     assembly.topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
     const VkViewport viewport{0, 0, float(d.width), float(d.height), 0, 1};
     const VkRect2D scissor{{0, 0}, {d.width, d.height}};
-    VkPipelineViewportStateCreateInfo viewports{VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO};
+    VkPipelineViewportStateCreateInfo viewports{};
+    viewports.sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO;
     viewports.viewportCount = viewports.scissorCount = 1;
     viewports.pViewports = &viewport;
     viewports.pScissors = &scissor;
-    VkPipelineRasterizationStateCreateInfo raster{VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO};
+    VkPipelineRasterizationStateCreateInfo raster{};
+    raster.sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO;
     raster.polygonMode = VK_POLYGON_MODE_FILL;
     raster.cullMode = VK_CULL_MODE_NONE;
     raster.lineWidth = 1;
-    VkPipelineMultisampleStateCreateInfo samples{VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
+    VkPipelineMultisampleStateCreateInfo samples{};
+    samples.sType = VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO;
     samples.rasterizationSamples = VK_SAMPLE_COUNT_1_BIT;
     VkPipelineColorBlendAttachmentState blend{};
     blend.colorWriteMask =
         VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT;
-    VkPipelineColorBlendStateCreateInfo blending{VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO};
+    VkPipelineColorBlendStateCreateInfo blending{};
+    blending.sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO;
     blending.attachmentCount = 1;
     blending.pAttachments = &blend;
-    VkGraphicsPipelineCreateInfo pipeline_info{VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO};
+    VkGraphicsPipelineCreateInfo pipeline_info{};
+    pipeline_info.sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO;
     pipeline_info.stageCount = 2;
     pipeline_info.pStages = stages;
     pipeline_info.pVertexInputState = &input;
@@ -450,14 +478,16 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
         v.buffer(d.vertices.size(), VK_BUFFER_USAGE_VERTEX_BUFFER_BIT, d.vertices.empty() ? nullptr : d.vertices.data());
 
     // The work: textures and the target filled, the draw, the target copied out.
-    VkCommandBufferAllocateInfo cb_info{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+    VkCommandBufferAllocateInfo cb_info{};
+    cb_info.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
     cb_info.commandPool = v.pool;
     cb_info.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
     cb_info.commandBufferCount = 1;
     VkCommandBuffer c;
     vk_ok(vkAllocateCommandBuffers(v.device, &cb_info, &c), "a command buffer");
     v.made.push_back([&v, c] { vkFreeCommandBuffers(v.device, v.pool, 1, &c); });
-    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    VkCommandBufferBeginInfo begin{};
+    begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     vk_ok(vkBeginCommandBuffer(c, &begin), "beginning the commands");
     for (std::size_t i = 0; i < textures.size(); ++i) {
         Vk::copy_in(c, texture_in[i].buffer, textures[i].image, d.textures[i].width, d.textures[i].height);
@@ -465,7 +495,8 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
     }
     Vk::copy_in(c, target_in.buffer, target.image, d.width, d.height);
     Vk::barrier(c, target.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
-    VkRenderPassBeginInfo pass_begin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO};
+    VkRenderPassBeginInfo pass_begin{};
+    pass_begin.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
     pass_begin.renderPass = pass;
     pass_begin.framebuffer = framebuffer;
     pass_begin.renderArea = scissor;
@@ -483,7 +514,8 @@ std::vector<std::uint8_t> VulkanHarness::draw(const HarnessDraw& d) {
     region.imageExtent = {d.width, d.height, 1};
     vkCmdCopyImageToBuffer(c, target.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target_out.buffer, 1, &region);
     vk_ok(vkEndCommandBuffer(c), "ending the commands");
-    VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
+    VkSubmitInfo submit{};
+    submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &c;
     vk_ok(vkQueueSubmit(v.queue, 1, &submit, VK_NULL_HANDLE), "the submit");

@@ -135,7 +135,9 @@ TEST(Indeo4Tables, ScansIndexAndTablesAsTheFormatLists) {
     for (std::uint32_t m = 0; m < 22; ++m) {
         const auto table = quant_table(m, 4, true);
         EXPECT_EQ(table.has_value(), index[m] <= 4) << m;
-        if (table) EXPECT_EQ(table->steps[0], first_intra4[index[m]]) << m;
+        if (table) {
+            EXPECT_EQ(table->steps[0], first_intra4[index[m]]) << m;
+        }
     }
     EXPECT_FALSE(quant_table(22, 8, true).has_value());
     const auto inter0 = quant_table(0, 4, false).value().steps;

@@ -117,8 +117,12 @@ TEST(PcxRuns8, AsksNothingAfterTheEndAndLongLinesPutTheSame) {
             },
             [&](std::uint8_t v) { out.push_back(v); }, [&] { out.push_back(-1); });
         EXPECT_EQ(calls, c.calls);
-        if (!c.out.empty()) EXPECT_EQ(out, c.out);
-        if (c.out.empty()) EXPECT_EQ(out.size(), std::size_t{c.height} * (c.width + 1));
+        if (!c.out.empty()) {
+            EXPECT_EQ(out, c.out);
+        }
+        if (c.out.empty()) {
+            EXPECT_EQ(out.size(), std::size_t{c.height} * (c.width + 1));
+        }
     }
 }
 

@@ -13,8 +13,6 @@
 namespace zelk::options::toml_file {
 namespace {
 
-std::string default_text() { return toml_doc::write_text(document::write_options_document(model::default_options())); }
-
 TEST(OptionsFileLoad, VersionsAndDamage) {
     const OptionsModel game = model::default_options();
     EXPECT_EQ(load_document(std::nullopt, "var/zelk.toml", game)->outcome, DocumentLoad::UseOldFile);
@@ -129,7 +127,7 @@ TEST(OptionsFileStore, AnUnreadableDocumentIsKeptBesideItFirst) {
     test::TempDir dir;
     const std::string path = (dir.path() / "zelk.toml").string();
     const test::ProgramLines lines;
-    for (const std::string text : {std::string("version = = 2\n"), std::string("name = \"\xFF\"\n")}) {
+    for (const std::string& text : {std::string("version = = 2\n"), std::string("name = \"\xFF\"\n")}) {
         dir.write("zelk.toml", text);
         ASSERT_TRUE(sync_options(path, model::default_options()).ok());
         const auto bad = read_options_text(path + ".bad");

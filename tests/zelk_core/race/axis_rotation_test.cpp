@@ -46,7 +46,9 @@ TEST(ViewAxisRotation, EachAxisTurnsItsOwnFourCellsAndKeepsItsPair) {
         EXPECT_EQ(r.sine_cosine[k.matrix][1], m[k.cos_a]);
         const std::set<int> turned{k.cos_a, k.sin_w, k.neg_sin_w, k.cos_b};
         for (int w = 0; w < 16; ++w)
-            if (!turned.contains(w)) EXPECT_EQ(m[w], 7.0f) << "word " << w;
+            if (!turned.contains(w)) {
+                EXPECT_EQ(m[w], 7.0f) << "word " << w;
+            }
         for (std::size_t other = 0; other < 3; ++other) {
             if (other == k.matrix) continue;
             for (float cell : r.axes[other].m) EXPECT_EQ(cell, 7.0f) << "matrix " << other;

@@ -37,7 +37,9 @@ TEST(ReplayHeaderImage, UnpacksBackLeavingTheUnstoredBytes) {
     for (std::size_t n = 0; n < header_record_size; ++n) {
         const bool unstored = (n >= 256 && n < 296) || (n >= 944 && n < 960);
         if (unstored) EXPECT_EQ(back.u8(n), 0xEE) << n;
-        else if (n < 304 || n >= 308) EXPECT_EQ(back.u8(n), record.u8(n)) << n;
+        else if (n < 304 || n >= 308) {
+            EXPECT_EQ(back.u8(n), record.u8(n)) << n;
+        }
     }
     EXPECT_EQ(back.u32(304), 0x1234u);
     // A short image puts back its whole words only.

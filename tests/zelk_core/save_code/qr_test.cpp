@@ -123,8 +123,12 @@ TEST(QrReading, EachReadingIsTriedOnlyWhenTheOnesBeforeFoundNothing) {
         EXPECT_EQ(read_qr_job(test::qr_job_of(c.picture), counting.reader()), code);
         ASSERT_EQ(counting.images.size(), c.readings);
         // The second reading is of the job mirrored, the third of it inverted, never both.
-        if (c.readings >= 2) EXPECT_EQ(counting.images[1], test::mirrored(c.picture).pixels);
-        if (c.readings == 3) EXPECT_EQ(counting.images[2], test::inverted(c.picture).pixels);
+        if (c.readings >= 2) {
+            EXPECT_EQ(counting.images[1], test::mirrored(c.picture).pixels);
+        }
+        if (c.readings == 3) {
+            EXPECT_EQ(counting.images[2], test::inverted(c.picture).pixels);
+        }
     }
 }
 
@@ -146,7 +150,9 @@ TEST(QrReading, OnlyCodesAndPartsAreReplied) {
         CountingReader counting;
         const QrReply reply = read_qr_job(test::qr_job_of(test::qr_picture_of(c.text)), counting.reader());
         EXPECT_EQ(reply.has_value(), c.replied);
-        if (c.replied) EXPECT_EQ(*reply, c.text);
+        if (c.replied) {
+            EXPECT_EQ(*reply, c.text);
+        }
         // A text was read at the first reading, whatever it says: no mirrored or inverted one.
         EXPECT_EQ(counting.images.size(), 1u);
     }

@@ -25,7 +25,9 @@ TEST(PlayerNameRef, OnlyTheFourEntriesAddressesBecomeEntries) {
     for (const Case& c : cases) {
         PlayerNameRef ref = PlayerNameRef::decode(c.word);
         EXPECT_EQ(ref.raw_flag, c.raw_flag) << c.word;
-        if (c.raw_flag == 0) EXPECT_EQ(ref.entry, c.entry) << c.word;
+        if (c.raw_flag == 0) {
+            EXPECT_EQ(ref.entry, c.entry) << c.word;
+        }
         EXPECT_EQ(ref.encode(), c.word);
     }
     EXPECT_EQ((PlayerNameRef{0, 1, 12345}).encode(), names_address + 32);

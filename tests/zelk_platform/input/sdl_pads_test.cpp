@@ -22,7 +22,7 @@ struct Rumble {
 struct HapticCall {
     std::string what;
     int id = 0;
-    HapticEffect effect;
+    HapticEffect effect{};
     friend bool operator==(const HapticCall&, const HapticCall&) = default;
 };
 

@@ -65,7 +65,9 @@ TEST(GpuPipelines, TheSceneKeyMapsOntoItsDescription) {
         EXPECT_EQ(d.depth_compare, c.depth_compare);
         EXPECT_EQ(d.source_colour, c.source_colour);
         EXPECT_EQ(d.source_alpha, c.source == 0 ? 0 : c.source_colour);
-        if (c.source) EXPECT_EQ(d.destination_colour, c.destination_colour);
+        if (c.source) {
+            EXPECT_EQ(d.destination_colour, c.destination_colour);
+        }
         EXPECT_EQ(std::tuple(d.vertex_stride, d.sample_count, d.front_face, d.depth_clip, d.depth_kind),
                   std::tuple(32u, 4u, 1, 1, 1));
     }

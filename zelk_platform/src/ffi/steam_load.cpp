@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "ffi/steam_log.hpp"
 #include "zelk/platform/ffi/sdl_text.hpp"
 #include "zelk/platform/ffi/steam.hpp"
@@ -95,7 +97,7 @@ SteamApi* load() {
     if (const char* off = std::getenv("ZELK_STEAM_OFF"); off != nullptr && std::string_view(off) == "1")
         return unavailable("ZELK_STEAM_OFF is set");
     void* library = open_library();
-    if (!library) return unavailable(std::string(library_name) + " was not found");
+    if (!library) return unavailable(fmt::format("{} was not found", library_name));
 
     flat::Functions functions;
     if (auto missing = look_up(library, functions)) {

@@ -170,7 +170,9 @@ TEST(LaunchScriptCarCheck, ATimeTrialsCarCheckPutsOutACarTheInspectionWould) {
         EXPECT_EQ(event.time_credit, 2700u);
         EXPECT_EQ(event.section_open, 1u);
         EXPECT_EQ(players_store::record(trial.owners, 0).u32(player_field::entry), c.entry_0);
-        if (c.players == 2) EXPECT_EQ(players_store::record(trial.owners, 1).u32(player_field::entry), c.entry_1);
+        if (c.players == 2) {
+            EXPECT_EQ(players_store::record(trial.owners, 1).u32(player_field::entry), c.entry_1);
+        }
         race_then_cell().store(0);
         (void)race::take_race_seed();
     }

@@ -27,9 +27,12 @@ struct ActionRow {
     std::string_view constant;
 };
 constexpr ActionRow action_rows[] = {
+#pragma push_macro("ACTION")
+#undef ACTION
 #define ACTION(number, name, shape, handler, constant) {number, #handler, #constant},
 #include "menu_state/menu_actions.inc"
 #undef ACTION
+#pragma pop_macro("ACTION")
 };
 
 constexpr std::uint8_t main_menu_loop = 34;

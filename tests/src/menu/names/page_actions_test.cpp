@@ -75,7 +75,7 @@ TEST_F(PageActions, GearingStepsWrapAndNameTheirCaption) {
 }
 
 TEST_F(PageActions, TheControlsPagesTurnWithinTheirCountWithoutAShifter) {
-    for (const auto [from, to] : {std::pair{5u, 0u}, std::pair{0u, 1u}, std::pair{1u, 2u}, std::pair{2u, 0u}}) {
+    for (const auto& [from, to] : {std::pair{5u, 0u}, std::pair{0u, 1u}, std::pair{1u, 2u}, std::pair{2u, 0u}}) {
         menu().loop_store.write()->controls_page = from;
         ASSERT_TRUE(act(ActionId::TurnControlsPage));
         EXPECT_EQ(menu().loop_store.read()->controls_page, to) << from;
@@ -271,7 +271,9 @@ TEST_F(PageActions, ARepairChoiceMarksItsTimeOrIsUndoneOverTheCredit) {
         const ServiceRecord after = service();
         EXPECT_EQ(after.choices[c.item], c.chosen) << c.credit << " " << c.item;
         EXPECT_EQ(after.marks[c.item], c.marked) << c.credit << " " << c.item;
-        if (c.credit == 1200) EXPECT_EQ(after.marks[7], 0);
+        if (c.credit == 1200) {
+            EXPECT_EQ(after.marks[7], 0);
+        }
         EXPECT_EQ(menu().state_store.read()->over_time, c.over_time);
         EXPECT_EQ(menu().state_store.read()->box_locked, 0);
         EXPECT_EQ(after.total, c.chosen ? 200u : 0u);

@@ -75,9 +75,10 @@ TEST(MenuLooks, MenusSharingATitleLabelShareTheirTitle) {
     for (std::uint16_t m = 0; m < menu_count; ++m) {
         const auto [at, fresh] = first_of_label.try_emplace(static_menu(m).first_label, m,
                                                             menu_title_text(static_cast<std::uint8_t>(m)));
-        if (!fresh)
+        if (!fresh) {
             EXPECT_EQ(menu_title_text(static_cast<std::uint8_t>(m)), at->second.second)
                 << "menus " << at->second.first << " and " << m << " start at label " << int{at->first};
+        }
     }
 }
 
@@ -120,8 +121,9 @@ TEST(MenuLooks, ItemsStandTheWayTheMovesGo) {
                         : to.text_y > item.text_y || (to.text_y == item.text_y && to.text_x > item.text_x);
                 if (!on) ++round;
             }
-            if (linked > 1)
+            if (linked > 1) {
                 EXPECT_LE(round, 1u) << "menu " << int{m} << (side == LinkSide::Down ? " down" : " across");
+            }
         }
     }
 }
@@ -136,15 +138,19 @@ TEST(MenuLooks, ItemsStandApartOnThePictureInTheirTypefaces) {
             EXPECT_LE(item.text_x, 780) << where;
             EXPECT_GE(item.text_y, 60) << where;
             EXPECT_LE(item.text_y + 27, 600) << where;
-            if (!shows_sets(m))
+            if (!shows_sets(m)) {
                 EXPECT_TRUE(places.emplace(item.text_x, item.text_y).second) << where << " stands on another";
+            }
             EXPECT_EQ(typeface_slot(item.typeface_choice), item.passed_over ? 51
                                                            : item.look == 4 ? 40
                                                                             : 42)
                 << where;
-            if (item.look == 4)
+            if (item.look == 4) {
                 EXPECT_EQ(item.decoration.kind, 1u) << where << ": a button needs its sprite list";
-            if (item.look == 1) EXPECT_EQ(item.decoration.kind, 0u) << where << ": a lit item's marker";
+            }
+            if (item.look == 1) {
+                EXPECT_EQ(item.decoration.kind, 0u) << where << ": a lit item's marker";
+            }
         }
     }
     EXPECT_EQ(typeface_slot(static_menu(6).items[1].typeface_choice), 51)

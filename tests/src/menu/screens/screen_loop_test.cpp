@@ -121,8 +121,12 @@ TEST(ScreenLoop, APickEndsAsItsPickEndingSays) {
         EXPECT_EQ(ran->reason, c.end.value_or(LeaveReason{})) << c.name << ": " << screen_end_text(*ran);
         EXPECT_EQ(h.count("frame first"), c.set_up_again ? 2u : 1u) << c.name;
         EXPECT_EQ((*h.menu.screen_items_store.read())[0], 3u) << c.name;
-        if (c.end && c.end->how == 3 && c.end->detail == 1) EXPECT_EQ(h.menu.loop_store.read()->leave_screen, 0) << c.name;
-        if (c.pick_ending == 2 && c.event_over && !c.after.ask_leave) EXPECT_TRUE(h.has("step 0")) << c.name;
+        if (c.end && c.end->how == 3 && c.end->detail == 1) {
+            EXPECT_EQ(h.menu.loop_store.read()->leave_screen, 0) << c.name;
+        }
+        if (c.pick_ending == 2 && c.event_over && !c.after.ask_leave) {
+            EXPECT_TRUE(h.has("step 0")) << c.name;
+        }
     }
 }
 

@@ -39,7 +39,9 @@ struct MenuDrawingRig {
 
     void clear_labels() {
         for (std::uint32_t at = 0; at + 4 <= 2020; at += 4)
-            if (at % 20 != 8) EXPECT_TRUE(menu::menus_store::write_label_word(menus->menus_store, at, 0));
+            if (at % 20 != 8) {
+                EXPECT_TRUE(menu::menus_store::write_label_word(menus->menus_store, at, 0));
+            }
     }
 
     // An item of the synthetic menu: its definition and its record (typeface 42, lit 45).

@@ -195,7 +195,9 @@ void dumped_frame_and_screenshot() {
         EXPECT_EQ(lit_from(frame, x, y), (std::vector<std::uint32_t>{x, x + 2, x + 4, x + 6, x + 8}));
         const bool lit = def.value == current;
         EXPECT_EQ(frame.grey(x, y), lit ? own_grey : plain_face + 1) << (lit ? "highlighted" : "plain");
-        if (y > 0) EXPECT_TRUE(lit_from(frame, x, y - 1).empty());
+        if (y > 0) {
+            EXPECT_TRUE(lit_from(frame, x, y - 1).empty());
+        }
     }
     // The screenshot: the same pixels as the dumped frame, written as the next file.
     ASSERT_FALSE(shot.empty()) << "no screenshot was written";

@@ -609,7 +609,9 @@ TEST(StageCard, HeadingTypefacesAndRefusals) {
         rig.card.heading_typeface = face;
         EXPECT_TRUE(rig.draw());
         for (const test::TextRecord& t : rig.sink.texts())
-            if (t.x == 614) EXPECT_EQ(t.typeface, static_cast<int>(face)) << t.text;
+            if (t.x == 614) {
+                EXPECT_EQ(t.typeface, static_cast<int>(face)) << t.text;
+            }
     }
     CardRig end;
     const Status past = end.draw(7);

@@ -84,7 +84,9 @@ class ControllerPagesRun : public ::testing::Test {
         input::install_backend(nullptr);
         if (kept_input) owners.input = std::move(kept_input);
         players_store::set_record(owners, 0, kept_record);
-        if (pad >= 0) EXPECT_TRUE(sdl::detach_virtual_pad(pad));
+        if (pad >= 0) {
+            EXPECT_TRUE(sdl::detach_virtual_pad(pad));
+        }
         drain_events();
     }
 

@@ -162,7 +162,9 @@ TEST(PlayerPanel, TheNameCursorBlinksWhileTheNameIsTyped) {
         // "Kaisa" measures 5 glyphs and 4 spaces in the measuring face.
         // The cursor's glyphs follow the name's on its line: they join its text.
         EXPECT_EQ(texts[0], (TextRecord{blink ? "KaisaT4" : "Kaisa", 443, 212, 41}));
-        if (blink) EXPECT_EQ(p.rig.sink.glyphs[5].x, 443 + 9);
+        if (blink) {
+            EXPECT_EQ(p.rig.sink.glyphs[5].x, 443 + 9);
+        }
     }
 }
 

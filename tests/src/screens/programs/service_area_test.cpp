@@ -58,7 +58,9 @@ TEST(ServiceAreaBoxes, BackgroundRowsAndTheirColours) {
     EXPECT_TRUE(r.has({236, 396, 100, 120, dark_grey, filled_alpha}));
     EXPECT_TRUE(r.has({66, 101, 96, 97, frame_black, line_alpha}));
     for (const ScreenRectangle& q : r.quads)
-        if (q.colour == frame_black) EXPECT_EQ(q.alpha, line_alpha);
+        if (q.colour == frame_black) {
+            EXPECT_EQ(q.alpha, line_alpha);
+        }
     // Nothing is current; the chosen cells equal the applied ones and are not chosen: the applied
     // cells 0 of both rows alone are framed.
     EXPECT_EQ(r.count_of(current_yellow), 0u);
@@ -92,7 +94,9 @@ TEST(ServiceAreaBoxes, TheHighlightBlinksUnlessSteadyAndStaysWhileEditing) {
         state.row1_chosen = state.row2_chosen = 9;  // no chosen cell frames
         const QuadRecord r = boxes_of(state);
         EXPECT_EQ(r.has_corner(current_yellow, c.x0, c.y0), c.framed);
-        if (!c.framed) EXPECT_EQ(r.count_of(current_yellow), 0u);
+        if (!c.framed) {
+            EXPECT_EQ(r.count_of(current_yellow), 0u);
+        }
     }
 }
 

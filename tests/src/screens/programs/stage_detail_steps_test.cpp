@@ -193,8 +193,9 @@ TEST(ArcadeStageSteps, TheLevelsTableTheNextStageAndItsBestTimesPage) {
             rig.owners.screens->arcade_store.write()->arcade_level = c.level;
             rig.owners.screens->arcade_store.write()->arcade_stage = c.stage;
             EXPECT_EQ(rig.run(opcode), c.refusal) << int(opcode);
-            if (c.refusal.empty() && opcode == 64)
+            if (c.refusal.empty() && opcode == 64) {
                 for (std::uint32_t row = 0; row < 10; ++row) EXPECT_TRUE(rig.screen.lit_in(230, 300, 240 + 25 * row, 252 + 25 * row));
+            }
             rig.screen.drawn_and_cleared();
         }
     }

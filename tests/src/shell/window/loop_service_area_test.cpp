@@ -50,7 +50,9 @@ TEST_F(LoopServiceAreaTest, TheWashedPictureAndTheScreensStepsMakeTheFrame) {
 // after it, as a menu's backdrop is, is then washed onto the screen, not refused.
 TEST_F(LoopServiceAreaTest, TheFrameLeavesTheScreenLockAsItFoundIt) {
     for (const int before : {0, 1}) {
-        if (before != 0) ASSERT_TRUE(gfx::lock_screen(*screen.owner, screen.window));
+        if (before != 0) {
+            ASSERT_TRUE(gfx::lock_screen(*screen.owner, screen.window));
+        }
         EXPECT_EQ(draw_loop_service_area(handles, recording_steps()), ServiceFrameEnd::shown);
         EXPECT_EQ(int{screen.owner->surface.locked}, before);
     }

@@ -31,7 +31,7 @@ struct FakeCamera {
         std::vector<std::optional<camera::CameraMode>>{};
     bool opens = true;
     camera::CameraPermission permission = 1;
-    std::deque<FakeFrame> frames;  // given one a turn, the last one again and again
+    std::deque<FakeFrame> frames{};  // given one a turn, the last one again and again
 };
 
 class FakeCameraSystem : public camera::CameraSystem {

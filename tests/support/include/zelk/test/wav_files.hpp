@@ -15,7 +15,7 @@ struct WavShape {
     std::uint16_t format_tag = 1;            // 1: PCM
     bool short_format = false;               // a 12-byte "fmt " chunk: 16-bit rate at +12, bits at +18
     bool chunk_before_format = false;        // a "LIST" chunk of 6 bytes before "fmt "
-    std::optional<std::uint32_t> data_size;  // what the "data" chunk claims (default: its bytes)
+    std::optional<std::uint32_t> data_size{};  // what the "data" chunk claims (default: its bytes)
 };
 
 std::vector<std::uint8_t> wav_file(const std::vector<std::uint8_t>& data, const WavShape& shape = {});

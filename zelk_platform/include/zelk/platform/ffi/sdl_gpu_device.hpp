@@ -34,8 +34,8 @@ struct ShaderDesc {
 struct PassTargets {
     TextureId colour;
     bool load_colour = true;
-    TextureId resolve;
-    TextureId depth;
+    TextureId resolve{};
+    TextureId depth{};
     bool clear_depth = false;
 };
 

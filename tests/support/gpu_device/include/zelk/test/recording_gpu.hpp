@@ -127,12 +127,12 @@ class RecordingGpu : public sdl_gpu::Device {
     struct Pass {
         sdl_gpu::CommandId commands;
         bool render = false;
-        sdl_gpu::PassTargets targets;
+        sdl_gpu::PassTargets targets{};
         std::uint32_t samples = 1;
-        sdl_gpu::PipelineId pipeline;
-        sdl_gpu::Rect viewport, scissor;
+        sdl_gpu::PipelineId pipeline{};
+        sdl_gpu::Rect viewport{}, scissor{};
         bool vertex_buffer = false;
-        std::map<std::uint32_t, sdl_gpu::TextureSampler> samplers;
+        std::map<std::uint32_t, sdl_gpu::TextureSampler> samplers{};
     };
     struct Commands {
         std::vector<std::function<void()>> work;

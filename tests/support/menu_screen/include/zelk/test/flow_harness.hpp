@@ -27,16 +27,16 @@ namespace zelk::test {
 // What one run of a loop leaves: the named leave variables set (the others as they were), and its
 // result.
 struct LoopScript {
-    std::optional<std::uint8_t> leave_code, backed_out, leave_confirmed, went_back;
-    std::optional<Error> error;
+    std::optional<std::uint8_t> leave_code{}, backed_out{}, leave_confirmed{}, went_back{};
+    std::optional<Error> error{};
 };
 
 // What one race leaves: the four cars' `overbits` words, its result, and the arcade place and
 // time bonus (none: as they were).
 struct RaceScript {
     std::array<std::uint32_t, 4> overbits{2, 2, 0, 0};
-    std::optional<Error> error;
-    std::optional<std::int32_t> arcade_place, time_bonus;
+    std::optional<Error> error{};
+    std::optional<std::int32_t> arcade_place{}, time_bonus{};
 };
 
 class FlowHarness {

@@ -1,11 +1,11 @@
-#include "race/level/course_number.hpp"
+#include "scene/course/course_number.hpp"
 
 #include <algorithm>
 #include <array>
 
 #include "files/open/open_files.hpp"
 #include "owners/owners.hpp"
-#include "race/level/course_paths.hpp"
+#include "scene/course/course_paths.hpp"
 #include "scene/file_numbers_store.hpp"
 #include "zelk/base/memory/session.hpp"
 

@@ -1,4 +1,4 @@
-#include "race/start/start_place.hpp"
+#include "physics/start/start_place.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "scene/rotate_point_ext.hpp"
+#include "physics/rotate_point_ext.hpp"
 
 #include "zelk/base/math/value.hpp"
 

@@ -1,4 +1,4 @@
-#include "scene/drawing/colours.hpp"
+#include "physics/colours.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "race/level/course_prefs.hpp"
+#include "scene/course/course_prefs.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "race/level/course_paths.hpp"
+#include "scene/course/course_paths.hpp"
 #include "scene/read_whole_file.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"

@@ -1,4 +1,4 @@
-#include "race/level/course_paths.hpp"
+#include "scene/course/course_paths.hpp"
 
 #include <algorithm>
 

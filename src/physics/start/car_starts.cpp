@@ -1,4 +1,4 @@
-#include "race/start/car_starts.hpp"
+#include "physics/start/car_starts.hpp"
 
 #include <algorithm>
 #include <cmath>

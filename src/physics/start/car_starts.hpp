@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "physics/probe_points.hpp"
-#include "race/start/start_place.hpp"
+#include "physics/start/start_place.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk {

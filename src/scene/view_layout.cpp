@@ -1,4 +1,4 @@
-#include "race/views/view_layout.hpp"
+#include "scene/view_layout.hpp"
 
 #include <algorithm>
 #include <cmath>

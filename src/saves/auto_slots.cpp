@@ -94,7 +94,7 @@ Result<std::vector<AutoFile>> list_auto_files(bool saved_games) {
         Image<48> bytes;
         bytes.put_bytes(0, head);
         if (!loaded.opened || loaded.count != 48) continue;
-        if (saved_games ? bytes.text(0).substr(0, 4) != "Q7SG" || bytes.u32(8) != saved_game_version
+        if (saved_games ? bytes.text(0).substr(0, 4) != "Q7SG" || bytes.u32(8) != savegame_version
                         : !is_replay_head(head))
             continue;
         files[n].present = true;

@@ -95,7 +95,7 @@ Status build_savegame(Owners& owners, const SaveHead& head, const NameRecord& na
     auto image = buffer.write();
     image->put_text(0, "Q7SG");
     image->set_u32(4, 0);
-    image->set_u32(8, saved_game_version);
+    image->set_u32(8, savegame_version);
     image->set_u32(12, stamp);
     image->put_bytes(16, name);
     return ok();

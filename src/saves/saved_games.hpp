@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "owners/owners.hpp"
+#include "saves/slot_names.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::saves {
 
-inline constexpr std::uint32_t saved_game_version = 332066;
 inline constexpr std::size_t saved_players_at = 76;
 inline constexpr std::size_t saved_drivers_at = 2684;
 

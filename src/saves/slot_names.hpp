@@ -13,6 +13,7 @@
 
 namespace zelk::saves {
 
+// The saved games' version word (at byte 8 of a saved game), which every reader and writer checks.
 inline constexpr std::uint32_t savegame_version = 332066;
 inline constexpr std::uint32_t setup_version = 0x50000;
 inline constexpr std::string_view savegame_magic = "Q7SG";

@@ -5,12 +5,11 @@
 #include "gfx/fonts/blend_palette.hpp"
 #include "gfx/typefaces/typefaces.hpp"
 #include "gfx/typefaces/typefaces_game_text.hpp"
-#include "screens/menu_items/draw_helpers.hpp"
+#include "screens/stages/step_helpers.hpp"
 
 namespace zelk::screens {
 namespace {
 
-constexpr std::int32_t caption_box_y = 510;
 constexpr std::uint32_t box_left = 15, box_middle = 11, box_right = 16;
 
 std::optional<std::uint32_t> caption_group_start(std::uint8_t group) {
@@ -45,28 +44,26 @@ Status draw_highlighted_caption(DrawContext& context, menu::MenuOwner& menus, st
     gfx::Typeface face = context.sink.glyph_store().typefaces[gfx::spare_typeface];
     face.alignment = gfx::align_measure;
     const gfx::TextMeasure measure =
-        ZELK_TRY(gfx::text_id_width(context.texts, caption_text_id, face, 0, context.game_text, context.sink));
+        ZELK_TRY(gfx::text_id_width(context.texts, caption_made_text, face, 0, context.game_text, context.sink));
     const std::int32_t padded = static_cast<std::int32_t>(measure.widest) + 12;
     {
         auto work = menus.draw_work_store.write();
         work->caption_x = 373 - padded / 2;
-        work->caption_y = caption_box_y;
+        work->caption_y = caption_piece_y;
     }
-    ZELK_TRY(draw_glyph_at(context, box_left, 373 - padded / 2, caption_box_y));
+    ZELK_TRY(caption_piece(context, box_left, 373 - padded / 2));
     std::int32_t x = 407 - padded / 2;
     const std::int32_t pieces = padded / 32, rest = padded % 32;
     if (pieces == 0) return Error::bad_input(std::string(caption_too_narrow));
-    for (std::int32_t n = 0; n < pieces; ++n, x += 32) ZELK_TRY(draw_glyph_at(context, box_middle, x, caption_box_y));
+    for (std::int32_t n = 0; n < pieces; ++n, x += 32) ZELK_TRY(caption_piece(context, box_middle, x));
     if (rest != 0) {
-        ZELK_TRY(draw_glyph_at(context, box_middle, x + rest - 32, caption_box_y));
+        ZELK_TRY(caption_piece(context, box_middle, x + rest - 32));
         x += rest;
     }
-    ZELK_TRY(draw_glyph_at(context, box_right, x, caption_box_y));
+    ZELK_TRY(caption_piece(context, box_right, x));
     menus.draw_work_store.write()->caption_x = x;
     ZELK_TRY(gfx::blend_palette(context.sink.glyph_store_mut(), blend_mode, screen, age, {false, 46}, {false, 37}));
-    ZELK_TRY(gfx::print_game_text_via(context.texts, caption_text_id, true, 0, 405, 507, context.game_text,
-                                      context.sink));
-    return ok();
+    return caption_text(context);
 }
 
 }  // namespace zelk::screens

@@ -16,7 +16,6 @@ namespace zelk::screens {
 inline constexpr std::string_view highlight_outside_captions = "a highlighted item outside the lists of captions";
 inline constexpr std::string_view caption_past_place = "a caption longer than its place";
 inline constexpr std::string_view caption_too_narrow = "a caption too narrow for one middle piece";
-inline constexpr std::uint32_t caption_text_id = 4100;
 
 // The caption's glyph table and the clock are the context's and `now` (milliseconds).
 Status draw_highlighted_caption(DrawContext& context, menu::MenuOwner& menus, std::uint32_t now,

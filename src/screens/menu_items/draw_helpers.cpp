@@ -28,32 +28,6 @@ Status print_id_in(DrawContext& context, std::uint32_t slot, std::uint32_t id, s
     return ok();
 }
 
-std::uint32_t styled_a_typeface(std::uint32_t style) {
-    switch (style) {
-    case 1: return 16;
-    case 2: return 48;
-    case 3: return 14;
-    default: return 15;
-    }
-}
-
-std::uint32_t styled_b_typeface(std::uint32_t style) {
-    switch (style) {
-    case 1: return 15;
-    case 2: return 17;
-    case 3: return 14;
-    default: return 16;
-    }
-}
-
-Status print_id_styled_a(DrawContext& context, std::uint32_t style, std::uint32_t id, std::int32_t x, std::int32_t y) {
-    return print_id_in(context, styled_a_typeface(style), id, x, y);
-}
-
-Status print_id_styled_b(DrawContext& context, std::uint32_t style, std::uint32_t id, std::int32_t x, std::int32_t y) {
-    return print_id_in(context, styled_b_typeface(style), id, x, y);
-}
-
 Status print_id_plain(DrawContext& context, std::uint32_t id, std::int32_t x, std::int32_t y) {
     return print_id_in(context, 15, id, x, y);
 }

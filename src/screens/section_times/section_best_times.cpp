@@ -6,6 +6,7 @@
 #include "menu/results/results_pages.hpp"
 #include "saves/stage_best_times.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "screens/stages/step_helpers.hpp"
 #include "screens/value_texts.hpp"
 #include "zelk/core/strings/format.hpp"
 
@@ -27,9 +28,12 @@ Result<std::vector<BestTimeRow>> best_time_rows(const saves::RallyList& table) {
     std::vector<BestTimeRow> rows;
     for (std::size_t r = 0; r < shown_rows; ++r) {
         const std::span<const std::uint8_t> row(table.data() + r * saves::best_time_row_size, saves::best_time_row_size);
-        // A rally's list keeps no name references: every row is in use.
-        rows.push_back(best_time_row(row, saves::PlayerNameRef{}));
-        if (rows.back().name_broken) return Error::bad_input(std::string(best_time_name_past_entry));
+        // A rally's list keeps no name references: every row is in use. The name is its 31
+        // bytes and their NUL.
+        BestTimeRow read = best_time_row(row, saves::PlayerNameRef{});
+        const gfx::TextPlace name = ZELK_TRY(name_text_source(row.subspan(saves::best_time_row::name.at)));
+        read.name = source_text(name);
+        rows.push_back(std::move(read));
     }
     return rows;
 }

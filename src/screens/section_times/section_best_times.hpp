@@ -17,11 +17,11 @@
 
 namespace zelk::screens::section_times {
 
-inline constexpr std::string_view best_time_name_past_entry = "a name past its entry";
 inline constexpr std::size_t shown_rows = 10;
 
-// The table's first ten rows, each read as the best-times pages read theirs; a name without its end
-// in its entry refuses them all.
+// The table's first ten rows, each read as the best-times pages read theirs, the name as an inline
+// text source; a name without its NUL in its first 32 bytes refuses them all ("a name past its
+// entry").
 Result<std::vector<BestTimeRow>> best_time_rows(const saves::RallyList& table);
 
 // From y 240, each row 25 below the y its name's drawing answered: the name at x 240 (typeface 12

@@ -4,6 +4,7 @@
 
 #include "menu_state/menu_owner.hpp"
 #include "owners/access.hpp"
+#include "screens/car_figures/figure_values.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/service_area/service_texts.hpp"
 #include "screens/stages/shared_line.hpp"
@@ -45,8 +46,8 @@ Status draw_inspection_panel(DrawContext& context, const InspectionPanel& panel)
     for (const PanelLabel& label : inspection_panel_labels) ZELK_TRY(print_id_in(context, label.slot, label.id, label.x, label.y));
     ZELK_TRY(draw_percent_bar(context, {296, 483, 208, 137, 135, static_cast<std::int32_t>(panel.score)}));
     ZELK_TRY(draw_glyph_at(context, 136, 236, 482));
-    ZELK_TRY(print_id_in(context, 1, 1198, 266, 486));
-    ZELK_TRY(print_id_in(context, 1, 1199, 535, 486));
+    ZELK_TRY(print_footer_id(context, 1198, 266));
+    ZELK_TRY(print_footer_id(context, 1199, 535));
     for (std::size_t k = 0; k < count; ++k)
         ZELK_TRY(draw_glyph_at(context, 158 + (panel.marks[k] ^ 1), 400, 130 + mark_step * static_cast<std::int32_t>(k)));
     return ok();

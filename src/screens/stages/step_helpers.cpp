@@ -23,6 +23,11 @@ Result<gfx::TextPlace> name_text_source(std::span<const std::uint8_t> name) {
     return place;
 }
 
+std::string source_text(const gfx::TextPlace& source) {
+    const std::size_t length = source.length == 0 ? 0 : static_cast<std::size_t>(source.length) - 1;
+    return {reinterpret_cast<const char*>(source.text.data()), length};
+}
+
 Status set_fourth_item_value(std::span<InlineSection<menu::MenuItem>> items, std::int32_t value) {
     if (items.size() < 4) return Error::bad_input(std::string(menu::menus_store::item_past_end));
     menu::menus_store::put_item_value(items[3], value);
@@ -46,11 +51,11 @@ Result<records::StageTableRef> check_stage_count(std::uint32_t group, std::uint3
 }
 
 Status caption_piece(DrawContext& context, std::uint32_t glyph, std::int32_t x) {
-    return draw_glyph_at(context, glyph, x, 510);
+    return draw_glyph_at(context, glyph, x, caption_piece_y);
 }
 
 Status caption_text(DrawContext& context) {
-    ZELK_TRY(gfx::print_game_text_via(context.texts, 0x1004, true, 0, 405, 507, context.game_text, context.sink));
+    ZELK_TRY(gfx::print_game_text_via(context.texts, caption_made_text, true, 0, 405, 507, context.game_text, context.sink));
     return ok();
 }
 
@@ -71,9 +76,11 @@ Status draw_meter_rows(DrawContext& context, MeterLines& lines, const MeterColou
 }
 
 std::uint8_t renderer_in_settings() {
-    const std::optional<std::string> kept = settings::kept_renderer();
-    if (!kept) return 0;
-    return static_cast<std::uint8_t>(settings::build_advanced_values({}, kept).renderer);
+    std::uint8_t renderer = 0;
+    settings::change_advanced_state([&](settings::AdvancedState& state) {
+        if (state.loaded) renderer = static_cast<std::uint8_t>(state.applied.renderer);
+    });
+    return renderer;
 }
 
 }  // namespace zelk::screens

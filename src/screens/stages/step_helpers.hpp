@@ -23,6 +23,8 @@ inline constexpr std::string_view name_past_entry = "a name past its entry";
 // The bytes up to and with the first NUL, which must lie within the first 32, as an inline
 // text source (kind 4) whose length counts the NUL.
 Result<gfx::TextPlace> name_text_source(std::span<const std::uint8_t> name);
+// The text an inline source holds, without its NUL.
+std::string source_text(const gfx::TextPlace& source);
 
 // The fourth item of the menu's items takes the value (fewer than four: "an item past its
 // menu's end").
@@ -38,7 +40,9 @@ Status check_record_index(const records::StageTableRef& ref);
 Result<records::StageTableRef> check_stage_count(std::uint32_t group, std::uint32_t entry, std::uint32_t record);
 
 // The caption bar's pieces: a glyph of the menu glyph table at (x, 510), and made text 0x1004 at
-// (405, 507) in the sink's own typeface.
+// (405, 507) in the spare typeface slot.
+inline constexpr std::int32_t caption_piece_y = 510;
+inline constexpr std::uint32_t caption_made_text = 0x1004;
 Status caption_piece(DrawContext& context, std::uint32_t glyph, std::int32_t x);
 Status caption_text(DrawContext& context);
 
@@ -54,7 +58,8 @@ struct MeterColumn {
 };
 Status draw_meter_rows(DrawContext& context, MeterLines& lines, const MeterColours& colours, const MeterColumn& column);
 
-// The renderer choice the options keep: 0 (the first one) when none is kept, else its number.
+// The renderer choice of the settings in effect, read under their lock (the caller re-reads the
+// settings text first): 0 (the first one) while none are held, else its number.
 std::uint8_t renderer_in_settings();
 
 }  // namespace zelk::screens

@@ -5,7 +5,9 @@
 #include "screens/best_times/best_scores_table.hpp"
 #include "screens/best_times/row_drawing.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "screens/stages/section_heading.hpp"
 #include "screens/standings/championship_table.hpp"
+#include "screens/steps/stage_step_reads.hpp"
 #include "zelk/core/strings/format.hpp"
 
 namespace zelk::screens {
@@ -88,7 +90,14 @@ Status draw_results_table(DrawContext& context, Owners& owners, const ResultsTab
     const std::vector<menu::results::PageEntry> page = ZELK_TRY(menu::results::page_entries(
         owners, {menu::StandingsTable::Timed, choice.class_only, static_cast<std::int32_t>(selected)}, page_start));
     ResultsHeading heading{choice.heading_mode, 0, 0};
-    if (choice.heading_mode == 0) {
+    if (choice.heading_mode == 1) {
+        // The stage pages open with the section's title and the stage line; a refused heading
+        // leaves the rows undrawn.
+        const SectionPlace place = section_place(owners);
+        ZELK_TRY(with_stage_tables(owners, [&](const records::StagesStore& stages) {
+            return draw_section_heading(context, stages, place);
+        }));
+    } else if (choice.heading_mode == 0) {
         const bool section_end = (owners.screens->state_store.read()->flag_7 & 1) != 0;
         heading.first = section_end ? choice.section_end_title : choice.first_title;
         heading.second = ZELK_TRY(results_section_title(owners));

@@ -14,8 +14,8 @@
 
 namespace zelk::screens {
 
-// Heading mode 1: the section heading and stage line head the page (drawn by the stage pages'
-// heading); 0: the two title lines (the first picked by the section-end flag), drawn here.
+// Heading mode 1: the section heading and stage line head the page (`draw_section_heading`, its
+// refusal the page's); 0: the two title lines (the first picked by the section-end flag).
 struct ResultsTableChoice {
     std::uint32_t heading_mode = 0;
     std::uint32_t first_title = 0, section_end_title = 0;

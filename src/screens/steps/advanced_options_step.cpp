@@ -3,6 +3,7 @@
 #include "menu/actions/advanced_page.hpp"
 #include "menu_state/process_values.hpp"
 #include "screens/advanced_page/advanced_items.hpp"
+#include "screens/stages/step_helpers.hpp"
 #include "screens/steps/owned_drawing.hpp"
 #include "zelk/platform/render/backend.hpp"
 
@@ -16,9 +17,7 @@ Status set_advanced_option_items_on(Owners& owners, DrawContext& context) {
     ap::RendererRow renderer;
     renderer.edited = static_cast<std::uint32_t>(values.renderer);
     renderer.running = render::backend::is_gl() ? 1 : render::backend::is_gpu() ? 0 : 2;
-    settings::change_advanced_state([&](settings::AdvancedState& state) {
-        renderer.applied = state.loaded ? static_cast<std::uint32_t>(state.applied.renderer) : 0;
-    });
+    renderer.applied = renderer_in_settings();
     return ap::draw_values(context, ap::value_texts(owners.language.get(), values, renderer, second_page));
 }
 

@@ -18,6 +18,7 @@
 #include "input/controller_table.hpp"
 #include "input/device_backend.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "screens/stages/step_helpers.hpp"
 #include "menu_state/menu_flags.hpp"
 #include "screens/players/axis_rows.hpp"
 #include "screens/players/button_rows.hpp"
@@ -64,7 +65,8 @@ Result<std::optional<ControllerDetails>> current_controller_details(Owners& owne
         std::lock_guard guard(input.table_lock);
         if (device > input.table.count) return std::optional<ControllerDetails>{};
         const input::ControllerEntry& entry = input.table.entries[device - 1];
-        details.name.assign(entry.name.begin(), std::find(entry.name.begin(), entry.name.end(), std::uint8_t{0}));
+        const gfx::TextPlace name = ZELK_TRY(name_text_source(entry.name));
+        details.name = source_text(name);
         details.strength_shown = entry.force_feedback == 1 ? 1 : 0;
     }
     const std::optional<players_store::ControllerIdentity> identity = players_store::controller_identity(input, device);

@@ -98,16 +98,15 @@ Status draw_section_stage(Owners& owners, bool view) {
     OwnedDrawing drawing(owners);
     DrawContext& context = drawing.context;
     return with_stage_tables(owners, [&](const StagesStore& stages) -> Status {
-        const std::uint32_t title = ZELK_TRY(section_title_id(stages, place));
-        ZELK_TRY(print_id_in(context, heading_typeface, title, heading_x, title_y));
+        if (result_line) {
+            ZELK_TRY(draw_section_heading(context, stages, place));
+        } else {
+            const std::uint32_t title = ZELK_TRY(section_title_id(stages, place));
+            ZELK_TRY(print_id_in(context, heading_typeface, title, heading_x, title_y));
+        }
         const std::int32_t record =
             ZELK_TRY(event_store::find_section_record(stages, static_cast<std::int32_t>(place.stage), place.section));
         const StageTableRef ref{0, 0, record};
-        if (result_line) {
-            const LabelOf labels = [&](std::uint32_t id) { return label_text(context.texts, id); };
-            const std::string line = ZELK_TRY(stage_line_within(stages, labels, ref, result_line_label));
-            ZELK_TRY(print_through_shared(context, heading_typeface, line, heading_x, line_y));
-        }
         if (view) ZELK_TRY(write_second_stage_heading(context, menus, stages, ref));
         ZELK_TRY(draw_stage_card(context, stages, ref, stage_card_facts(owners, stages, ref),
                                  StageCard{card_heading_face, nullptr, shown.unit}));

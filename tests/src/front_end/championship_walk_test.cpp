@@ -2,10 +2,10 @@
 // demo folder: the player count, the car screen, the event's welcome (a key ends it), its rally's
 // stages and its next stage's screens (its stage line and card checked on the game's own
 // screenshot), and the first stage's race, whose quit question Escape asks
-// and "y" answers; the stage's class and overall results then find the player by the class of the
-// chosen car (the class results' lines, checked on the game's own screenshot, hold the player and
-// the class's computer drivers), and the leave question asked on the stage's review and answered yes ends the
-// championship at the main menu.
+// and "y" answers; the stage's class and overall results, each under the section heading, then find
+// the player by the class of the chosen car (the class results' lines, checked on the game's own
+// screenshot, hold the player and the class's computer drivers), and the leave question asked on
+// the stage's review and answered yes ends the championship at the main menu.
 #include <gtest/gtest.h>
 
 #include "walked_game.hpp"
@@ -13,18 +13,25 @@
 namespace zelk::test {
 namespace championship_walk_test {
 
-// The next stage's screen: the section's title (one of the demo language's texts 0 to 9) and
-// under it the stage line, "<text 1153> 1/6: <the stage's name>", both ending
-// at x 747 (the stage's name one of the stages' names); and the stage's card.
+// The next stage's screen: the section heading over the first stage, and the stage's card.
 ::testing::AssertionResult next_stage_shown(const ScreenGrab& shot) {
     if (auto card = stage_card_texts_shown(shot); !card) return card;
-    const auto title = [](std::size_t k) { return fmt::format("Text {}", k); };
-    if (!shown_one_of(shot, 10, title, {"", 48, 747, 119, TextAlign::right}))
-        return ::testing::AssertionFailure() << "no section title at (747, 119): " << line_runs(shot, 120);
-    // The stage's place in the rally and its name, one of the 36 stages' names (texts 1000 on).
-    const auto line = [](std::size_t k) { return fmt::format("Text 1153 1/6: Text {}", 1000 + k); };
-    if (shown_one_of(shot, 36, line, {"", 48, 747, 145, TextAlign::right})) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"Text 1153 1/6: \" line with a name at (747, 145): " << line_runs(shot, 146);
+    return section_heading_shown(shot, 1);
+}
+
+// The stage's class results: the section heading over the rows of the player (the demo language's
+// first player name, text 396) among the computer drivers of the chosen car's class.
+::testing::AssertionResult class_stage_results_shown(const ScreenGrab& shot) {
+    // The player (the demo language's first player name, text 396) among the computer drivers of
+    // the chosen car's class.
+    if (auto rows = class_results_shown(shot, "Adelaide", 9); !rows) return rows;
+    return section_heading_shown(shot, 1);
+}
+
+// The stage's overall results: the section heading over the column heads.
+::testing::AssertionResult overall_stage_results_shown(const ScreenGrab& shot) {
+    if (auto heads = results_heads_shown(shot); !heads) return heads;
+    return section_heading_shown(shot, 1);
 }
 
 TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAndIsLeftForTheMainMenu) {
@@ -38,10 +45,9 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAnd
     WALK(run.on_to_next_stage());
     SHOT_SHOWS(next_stage, next_stage_shown);
     WALK(run.race_next_stage_to_its_class_results());
-    // The player (the demo language's first player name, text 396) among the computer drivers of
-    // the chosen car's class.
-    SHOT_SHOWS(class_results, [](const ScreenGrab& g) { return class_results_shown(g, "Adelaide", 9); });
+    SHOT_SHOWS(class_results, class_stage_results_shown);
     WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
+    SHOT_SHOWS(overall_results, overall_stage_results_shown);
     WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
     WALK(walk.move("Left"));

@@ -249,15 +249,31 @@ struct WalkedGame {
     }
 };
 
+// The results pages' column heads at y 220: texts 1156, 1157 and 1151.
+inline ::testing::AssertionResult results_heads_shown(const ScreenGrab& shot) {
+    return texts_shown(shot, {{"Text 1156", 16, 200, 220}, {"Text 1157", 15, 250, 220}, {"Text 1151", 15, 500, 220}});
+}
+
+// The section heading of the stage screens: the section's title (one of the demo language's texts 0
+// to 9) and under it the stage line, "<text 1153> n/6: <the stage's name>" (the name one of the 36
+// stages' names, texts 1000 on), both ending at x 747, at y 119 and 145.
+inline ::testing::AssertionResult section_heading_shown(const ScreenGrab& shot, std::uint32_t stage) {
+    const auto title = [](std::size_t k) { return fmt::format("Text {}", k); };
+    if (!shown_one_of(shot, 10, title, {"", 48, 747, 119, TextAlign::right}))
+        return ::testing::AssertionFailure() << "no section title at (747, 119): " << line_runs(shot, 120);
+    const auto line = [stage](std::size_t k) { return fmt::format("Text 1153 {}/6: Text {}", stage, 1000 + k); };
+    if (shown_one_of(shot, 36, line, {"", 48, 747, 145, TextAlign::right})) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"Text 1153 " << stage << "/6: \" line with a name at (747, 145): "
+                                         << line_runs(shot, 146);
+}
+
 // The stage's class results: the column heads (texts 1156, 1157 and 1151 at y 220), then a line
 // every 25 pixels from y 240 for each driver of the player's class: its place ending at x 190, its
 // name from x 250, and its time (fixed pitch) ending at x 600, or for the player (lit), who left the race, the
 // no-time text (1274) at x 495; a computer driver's name is one of texts 1445 to 1624 of the demo
 // language, and each row is one of the two: the player's once, and `computer_drivers` of theirs.
 inline ::testing::AssertionResult class_results_shown(const ScreenGrab& shot, std::string_view player, std::size_t computer_drivers) {
-    if (auto heads = texts_shown(shot, {{"Text 1156", 16, 200, 220}, {"Text 1157", 15, 250, 220}, {"Text 1151", 15, 500, 220}});
-        !heads)
-        return heads;
+    if (auto heads = results_heads_shown(shot); !heads) return heads;
     std::size_t drivers = 0, players = 0;
     std::uint32_t next_place = 1;
     for (std::uint32_t row = 0; row < 10; ++row) {

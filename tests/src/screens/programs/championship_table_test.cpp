@@ -20,6 +20,7 @@
 #include "zelk/test/drawing_sink.hpp"
 #include "zelk/test/lexicon_room.hpp"
 #include "zelk/test/menu_screen.hpp"
+#include "zelk/test/stage_tables.hpp"
 #include "standings_rig.hpp"
 
 namespace zelk::screens {
@@ -128,6 +129,52 @@ TEST(ResultsTable, AClassPageEndsAtItsLastPlace) {
     EXPECT_EQ(rig.at_x(250).size(), 3u);
     EXPECT_EQ(rig.at_x(190)[1].text, "2");
     rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows).clear();
+}
+
+// The stage results pages open with the section heading of the event's section and stage: a
+// championship table of seven sections (titles 700 to 707, section s's header at record 2s), the
+// stage at record 1 of section 0 (track 3) and section 2's own title record (5, track 4).
+TEST(ResultsTable, TheStagePagesOpenWithTheSectionTitleAndStageLine) {
+    constexpr std::uint32_t pack = 0x50414B31;
+    test::StageTablesBuilder tables;
+    tables.sections(7, 700, pack).stage_record({0, 0, 1}, 0, pack, 3, 1).stage_record({0, 0, 5}, 5, pack, 4, 1);
+    tables.track_word(3, 0, 903).track_word(4, 0, 904);
+    struct Case {
+        std::uint32_t section, stage, event_mode;
+        std::string title, line, refusal;
+    };
+    const Case cases[] = {
+        {0, 1, 0, "T700", "T1153 1/6: T903", ""},
+        {2, 0, 0, "T702", "T1153 1/6: T904", ""},
+        {2, 0, 19, "T82", "T1153 1/6: T904", ""},
+        {7, 0, 19, "", "", "a section past its title"},
+        {9, 0, 0, "", "", "a section past the record table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "section " << c.section << ", event mode " << c.event_mode);
+        StandingsRig rig(seven_of_class_1());
+        system::owner::write(rig.h.owners.system->stage_tables, [&](records::StagesStore& s) { s = tables.store; });
+        fill_timed(rig, {{"A", 1, 1, 100'000}, {"B", 2, 1, 100'500}});
+        rig.h.menu.champ_store.write()->first_row = 1;
+        rig.h.menu.champ_store.write()->event_mode = c.event_mode;
+        for (std::size_t k = 0; k < 7; ++k) menu::lists::set(rig.h.menu.lists_store, menu::list_id::section_titles, k, 80 + k);
+        system::owner::write(rig.h.menu.events, [&](EventStore& e) {
+            e.champ.section = c.section;
+            e.champ.record = c.stage;
+        });
+        const Status drawn = draw_results_table(rig.context, rig.h.owners, overall_stage_results_choice);
+        rig.h.owners.saves->best_times_store->table(saves::table_number::time_rows).clear();
+        if (!c.refusal.empty()) {
+            ASSERT_FALSE(drawn);
+            EXPECT_EQ(drawn.error().text, c.refusal);
+            EXPECT_TRUE(rig.sink.texts().empty());  // neither heading nor rows
+            continue;
+        }
+        ASSERT_TRUE(drawn) << drawn.error().text;
+        EXPECT_EQ(rig.at_x(747), (std::vector<test::TextRecord>{{c.title, 747, 119, 48}, {c.line, 747, 145, 48}}));
+        EXPECT_TRUE(rig.at_x(784).empty());  // no rally title line
+        EXPECT_EQ(rig.at_x(250).size(), 3u);  // the column head and both places
+    }
 }
 
 void set_player(StandingsRig& rig, std::uint32_t k, std::uint32_t slot, std::uint32_t car) {

@@ -44,7 +44,7 @@ void run_one_stage(test::FlowHarness& h) {
 TEST(ResultsFrame, TheStageResultsAChampionshipStageLeftStandOnTheScreenRowByRow) {
     test::FlowHarness h;
     ASSERT_NO_FATAL_FAILURE(run_one_stage(h));
-    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16});
+    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16, 48});
     h.menu.champ_store.write()->first_row = 1;
     const Status drawn = draw_overall_stage_results_step(h.owners);
     ASSERT_TRUE(drawn) << drawn.error().text;
@@ -56,6 +56,9 @@ TEST(ResultsFrame, TheStageResultsAChampionshipStageLeftStandOnTheScreenRowByRow
         EXPECT_TRUE(screen.lit_in(500, 600, y, y + 12)) << "the time";
     }
     EXPECT_FALSE(screen.lit_in(0, 800, 240 + 25 * 10, 600)) << "nothing below the tenth row";
+    // The stage line of the section heading ends at x 747 (the section's title here is record 0's
+    // name, text 0, which the harness's language leaves empty).
+    EXPECT_TRUE(screen.lit_in(400, 748, 145, 157)) << "the stage line";
     EXPECT_EQ(h.menu.loop_store.read()->first_shown, 11u);
     EXPECT_EQ(h.menu.champ_store.read()->next_page_row, 11u);
 }
@@ -107,7 +110,7 @@ void run_results_loop(test::FlowHarness& h, std::uint32_t loop) {
 TEST(ResultsFrame, TheClassStageResultsLoopDrawsItsRowsThroughTheInterpreter) {
     test::FlowHarness h;
     ASSERT_NO_FATAL_FAILURE(run_one_stage(h));
-    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16});
+    test::OwnerScreen screen(h.owners, {11, 12, 13, 14, 15, 16, 48});
     // A class the harness's drivers fill, as the loop's caption step would choose it.
     system::owner::write(h.menu.events, [](EventStore& e) { e.selected_class = 3; });
     h.menu.champ_store.write()->first_row = 1;

@@ -11,6 +11,7 @@
 #include "owners/access.hpp"
 #include "saves/stage_best_times.hpp"
 #include "screens/fn_list/fn_list.hpp"
+#include "screens/stages/step_helpers.hpp"
 
 namespace zelk::test {
 namespace section_best_times_test {
@@ -71,6 +72,19 @@ TEST(SectionBestTimes, TenRowsTheMarkedOneLitEachUnderTheLast) {
     EXPECT_EQ(sprites[11].glyph, 92u) << "nation 25";
 }
 
+// A row's name is its 31 bytes and their NUL: 31 characters are read whole; 32 without a NUL are
+// refused even when the mark after them would end them.
+TEST(SectionBestTimes, ANameIsThirtyOneBytesAndItsEnd) {
+    saves::RallyList table = synthetic_table();
+    std::memset(table.data() + 4 * saves::best_time_row_size + field::name.at, 'n', 31);
+    const auto rows = st::best_time_rows(table);
+    ASSERT_TRUE(rows) << rows.error().text;
+    EXPECT_EQ((*rows)[4].name, std::string(31, 'n'));
+    std::memset(table.data() + 4 * saves::best_time_row_size + field::name.at, 'n', 32);
+    put_word(table, 4, field::new_mark.at, 0);
+    EXPECT_EQ(st::best_time_rows(table).error().text, screens::name_past_entry);
+}
+
 TEST(SectionBestTimes, AStepsRefusalGivesTheTablesBorrowBack) {
     PageDrawingRig rig;
     Owners& owners = *rig.owners;
@@ -78,11 +92,11 @@ TEST(SectionBestTimes, AStepsRefusalGivesTheTablesBorrowBack) {
     std::memset(table.data() + 7 * saves::best_time_row_size + field::name.at, 'x',
                 saves::best_time_row_size - field::name.at);  // no end in the rest of the entry
     *owners.saves->best_times_store->rally_lists[3].write() = table;
-    EXPECT_EQ(st::best_time_rows(table).error().text, st::best_time_name_past_entry);
+    EXPECT_EQ(st::best_time_rows(table).error().text, screens::name_past_entry);
 
     system::owner::write(owners.screens->events, [](EventStore& e) { e.section = 3; });
     const screens::FnListKey list_74 = screens::FnListKey{74} << 16;
-    EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, st::best_time_name_past_entry);
+    EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, screens::name_past_entry);
     EXPECT_EQ(owners.saves->best_times_store->rally_lists[3].flag(), session::BorrowFlag{0}) << "the borrow is back";
     owners.screens->section_tables.write()->at(3) = menu::first_section_table;
     EXPECT_EQ(screens::run_fn_list(owners, list_74).error().text, menu::name_off_own_table);

@@ -33,15 +33,11 @@ struct Tables : test::StageTablesBuilder {
     Tables() { store.header.set_u32(4, pack); }
     Tables& record(const StageTableRef& ref, std::int32_t tag, std::uint32_t track = 0, std::uint32_t number = 0,
                    std::uint32_t hhmm = 0) {
-        field(ref, rf::tag, static_cast<std::uint32_t>(tag));
-        field(ref, rf::pack_id, pack);
-        field(ref, rf::track, track);
-        field(ref, rf::number, number);
-        field(ref, rf::start_hhmm, hhmm);
+        stage_record(ref, tag, pack, track, number).field(ref, rf::start_hhmm, hhmm);
         return *this;
     }
     Tables& entry_word(std::uint32_t track, std::size_t word, std::uint32_t value) {
-        store.track_entries.set_u32((track * 16 + word) * 4, value);
+        track_word(track, word, value);
         return *this;
     }
 };
@@ -111,13 +107,7 @@ TEST(StageLine, TheNameIdOfARecord) {
 // followed by its title record.
 Tables sectioned(std::size_t sections) {
     Tables tables;
-    tables.championship_tags({});
-    tables.record({0, 0, 0}, 5).field({0, 0, 0}, rf::name_string, 700);
-    for (std::size_t s = 1; s <= sections; ++s) {
-        const auto header = static_cast<std::int32_t>(2 * s);
-        tables.record({0, 0, header}, 4).record({0, 0, header + 1}, 5);
-        tables.field({0, 0, header + 1}, rf::name_string, 700 + static_cast<std::uint32_t>(s));
-    }
+    tables.sections(sections, 700, pack);
     return tables;
 }
 
@@ -164,6 +154,7 @@ TEST(StepHelpers, NamesItemsAndRecordIndexes) {
     EXPECT_EQ(source->kind, 4);
     EXPECT_EQ(source->length, 32u);
     EXPECT_EQ(source->text[30], 'a');
+    EXPECT_EQ(source_text(*source), std::string(31, 'a'));
     name[31] = 'a';
     EXPECT_EQ(error_of(name_text_source(name)).text, name_past_entry);
 
@@ -183,13 +174,21 @@ TEST(StepHelpers, NamesItemsAndRecordIndexes) {
     EXPECT_EQ(error_of(check_stage_count(1, 6, 0)).text, records::end_mark_as_table);
 }
 
+// The choice in effect, not the page's edited one; none while the settings are not held.
 TEST(StepHelpers, TheRendererOfTheSettings) {
-    const std::optional<std::string> kept = settings::kept_renderer();
-    settings::keep_renderer(std::nullopt);
+    settings::AdvancedState kept;
+    settings::change_advanced_state([&](settings::AdvancedState& state) { kept = state; });
+    settings::change_advanced_state([](settings::AdvancedState& state) {
+        state.loaded = false;
+        state.applied.renderer = settings::RendererChoice::Software;
+    });
     EXPECT_EQ(renderer_in_settings(), 0);
-    settings::keep_renderer("software");
+    settings::change_advanced_state([](settings::AdvancedState& state) {
+        state.loaded = true;
+        state.edited.renderer = settings::RendererChoice::GpuFirst;
+    });
     EXPECT_EQ(renderer_in_settings(), 2);
-    settings::keep_renderer(kept);
+    settings::change_advanced_state([&](settings::AdvancedState& state) { state = kept; });
 }
 
 using Line = test::LineRecord;

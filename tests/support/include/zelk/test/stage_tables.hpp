@@ -27,6 +27,33 @@ struct StageTablesBuilder {
         records::stages_store::set_field(*records::stages_store::record_mut(store, ref), at, value);
         return *this;
     }
+    // A record a stage line can be read from: its tag, the header's pack id, its track and stage number.
+    StageTablesBuilder& stage_record(const records::StageTableRef& ref, std::int32_t tag, std::uint32_t pack,
+                                     std::uint32_t track = 0, std::uint32_t number = 0) {
+        field(ref, records::record_field::tag, static_cast<std::uint32_t>(tag));
+        field(ref, records::record_field::pack_id, pack);
+        field(ref, records::record_field::track, track);
+        return field(ref, records::record_field::number, number);
+    }
+    // A championship table of sections under header pack id `pack`: record 0 titled
+    // `first_title`, then for each section s a header (tag 4) at record 2s and its title record,
+    // titled `first_title` + s, after it.
+    StageTablesBuilder& sections(std::size_t count, std::uint32_t first_title, std::uint32_t pack) {
+        store.header.set_u32(4, pack);
+        championship_tags({});
+        stage_record({0, 0, 0}, 5, pack).field({0, 0, 0}, records::record_field::name_string, first_title);
+        for (std::size_t s = 1; s <= count; ++s) {
+            const auto header = static_cast<std::int32_t>(2 * s);
+            stage_record({0, 0, header}, 4, pack).stage_record({0, 0, header + 1}, 5, pack);
+            field({0, 0, header + 1}, records::record_field::name_string, first_title + static_cast<std::uint32_t>(s));
+        }
+        return *this;
+    }
+    // Word `word` of track entry `track`.
+    StageTablesBuilder& track_word(std::uint32_t track, std::size_t word, std::uint32_t value) {
+        store.track_entries.set_u32((track * 16 + word) * 4, value);
+        return *this;
+    }
     // Bytes written from a field on, running into the fields after it when longer.
     StageTablesBuilder& bytes(const records::StageTableRef& ref, std::size_t at, std::string_view text) {
         const auto record = *records::stages_store::record_mut(store, ref);

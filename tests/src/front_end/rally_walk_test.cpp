@@ -231,7 +231,7 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     WALK(walk.press("Return", "menu::load_replay_loop: takes keys"));
     // The replay slot screen shows its slots' names in two columns from line 181, 27 apart: the
     // saved "Dust" first, the empty slots' one name under it.
-    const auto names_row = [](const ScreenGrab& g, std::uint32_t row) { return ink_width(g, 198, 520, 181 + 27 * row, any_ink, 20); };
+    const auto names_row = [](const ScreenGrab& g, std::uint32_t row) { return ink_width(g, 198, 380, 181 + 27 * row, any_ink, 20); };
     const ScreenGrab slots = run.game->grab_until([&](const ScreenGrab& g) { return names_row(g, 0) > 0 && names_row(g, 2) > 0; });
     ASSERT_TRUE(slots.present()) << run.log();
     EXPECT_NE(names_row(slots, 0), names_row(slots, 1)) << "slot 0's name";

@@ -242,7 +242,7 @@ struct WalkedGame {
         const std::size_t finished = game_log.find("BEV: Finished GB_Front\r\n");
         if (finished == std::string::npos) return ::testing::AssertionFailure() << "no end of the front end\n" << game_log;
         std::string names;
-        for (std::uint32_t p = 0; p < 4; ++p) names += fmt::format("Text {}\r\n", 396 + p);
+        for (const std::string_view name : demo_player_names) names += fmt::format("{}\r\n", name);
         if (game_log.substr(finished + 24, names.size()) != names)
             return ::testing::AssertionFailure() << "other players at the end\n" << game_log;
         return ::testing::AssertionSuccess();

@@ -572,9 +572,8 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
 // default player names (texts 396 to 399, chosen for the demo). Each is as long as the numbered
 // text it replaces, so the file's bytes lie where they did.
 std::string demo_language_message(std::uint32_t k) {
-    constexpr std::array<std::string_view, 4> player_names = {"Adelaide", "Benedikt", "Cordelia", "Dietrich"};
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
-    if (k >= 396 && k <= 399) text = player_names[k - 396];
+    if (k >= 396 && k <= 399) text = demo_player_names[k - 396];
     if (text.empty()) return numbered_message(k);
     text.resize(numbered_message(k).size(), ' ');
     return text;

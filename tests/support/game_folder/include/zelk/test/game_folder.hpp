@@ -43,6 +43,9 @@ enum class FolderReader : std::uint8_t {
     installer,     // the installer's pages (installer_files.hpp): its bar glyphs, palette and backdrop
 };
 
+// The demo language's four default player names (its texts 396 to 399), the project's own.
+inline constexpr std::array<std::string_view, 4> demo_player_names = {"Adelaide", "Benedikt", "Cordelia", "Dietrich"};
+
 struct FolderFile {
     std::string path;  // below the folder, with "/" and in lower case
     std::vector<std::uint8_t> bytes;

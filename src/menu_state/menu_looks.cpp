@@ -155,8 +155,10 @@ const std::vector<LookRow>& menu_look_rows() {
          back_last_column(360, 190, 40),
          {"menus.back", "menus.stage_set", "menus.rally", "menus.stage"},
          {{1, 360, 190}, {2, 360, 230}, {3, 360, 270}, {4, 360, 330}}},
+        // The best times' table fills the items' area from x 195: its choices stand in a column
+        // left of it.
         {{40},
-         back_last_column(360, 190, 40),
+         back_last_column(170, 190, 40),
          {"menus.back", "menus.records", "menus.car_class", "menus.rally", "menus.stage", "menus.details"}},
         {{47}, in_column(445, 200, 40), {"menus.next_stage", "menus.results", "menus.times", "menus.back"}},
         {{48},

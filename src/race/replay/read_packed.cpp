@@ -15,6 +15,7 @@ namespace store = race::viewer_buffers_store;
 inline constexpr std::string_view past_data = "a packed run past its data";
 inline constexpr std::string_view past_most = "a packed run past 0x100000 bytes";
 inline constexpr std::string_view cut_short = "a packed block that does not end where its size says";
+inline constexpr std::string_view not_whole_image = "a packed block that does not unpack to a whole block";
 
 BlockRead damaged(std::int32_t stored_size, std::string_view reason) {
     logfile::write_program_line(
@@ -107,6 +108,11 @@ BlockRead read_packed(store::BlockStore& block_store, files::scratch::ScratchAre
     const auto unpacked = unpack_runs(stored);
     if (!unpacked.ok()) return damaged(stored_size, unpacked.error().text);
     if (!packed_block_whole(stored, *walk_runs(stored))) return damaged(stored_size, cut_short);
+    // The eight-car layout is this game's own: its recording and its copies pack every block's
+    // whole image, so a block cut short whose runs by chance end near its stored size is caught
+    // by its length.
+    if (block_store.eight_car != 0 && unpacked->size() != store::eight_car_block)
+        return damaged(stored_size, not_whole_image);
     const Status put = store::put_block_bytes(block_store, 0, *unpacked, "the unpacked replay bytes");
     if (!put.ok()) return damaged(stored_size, put.error().text);
     const auto total = static_cast<std::uint32_t>(unpacked->size());

@@ -167,5 +167,25 @@ TEST_F(ReadPackedTest, NoByteOfAnEarlierBlockIsTakenIn) {
     EXPECT_EQ((*block.bytes)[0], 7);
 }
 
+// The eight-car layout's blocks are packed whole: one whose runs end by its stored size but
+// unpack to less than a block (a block cut short that the runs do not show) is damaged, where
+// the smaller layouts take what the runs give.
+TEST_F(ReadPackedTest, AnEightCarBlockUnpacksToAWholeBlock) {
+    // 497 fill runs of 128 bytes and one of 116: 63,732 bytes, the whole block.
+    Bytes whole;
+    for (int run = 0; run < 497; ++run) whole.insert(whole.end(), {0x7F, 3});
+    whole.insert(whole.end(), {0x73, 3, 0});
+    const Bytes short_by_one_run(whole.begin() + 2, whole.end());
+    const auto size = [](const Bytes& b) { return -static_cast<std::int32_t>(b.size()); };
+    block.four_car = 1;
+    block.eight_car = 1;
+    EXPECT_EQ(read_packed(block, scratch, file(whole), size(whole)), (BlockRead{63732, false, false}));
+    EXPECT_EQ(read_packed(block, scratch, file(short_by_one_run), size(short_by_one_run)), failed);
+    EXPECT_EQ(log.last(), damage(size(short_by_one_run), "a packed block that does not unpack to a whole block"));
+    block.eight_car = 0;
+    const Bytes four_car(whole.end() - 3 - 2 * 90, whole.end());
+    EXPECT_EQ(read_packed(block, scratch, file(four_car), size(four_car)), (BlockRead{90 * 128 + 116, false, false}));
+}
+
 }  // namespace
 }  // namespace zelk::drive

@@ -68,23 +68,28 @@ TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCu
     EXPECT_EQ(ink_width(page, 207, 500, 239), ink_width(page, 207, 500, 297));
 
     // The details panel: its heading at line 353 and the four cars' rows down to line 478.
-    const auto details_of = [&] {
-        const ScreenGrab grab = game.grab_until([](const ScreenGrab& g) { return inked_rows(g, 143, 760).contains(353); });
-        EXPECT_TRUE(grab.present()) << game.log();
-        return grab;
-    };
     // A few pixels of the screen change from frame to frame; a text of the panel is hundreds.
     const auto details_differing = [&](const ScreenGrab& a, const ScreenGrab& b) {
         return pixels_differing(a, b, at.x0 + 100, at.y0 + 340, at.x0 + 800, at.y0 + 500);
     };
+    // The first frame whose panel shows and differs from `before`'s by a text: a move's frame is
+    // drawn some time after the move is logged.
+    const auto details_after = [&](const ScreenGrab* before) {
+        const ScreenGrab grab = game.grab_until([&](const ScreenGrab& g) {
+            return inked_rows(g, 143, 760).contains(353) && (!before || details_differing(*before, g) > 200);
+        });
+        EXPECT_TRUE(grab.present()) << game.log();
+        return grab;
+    };
     // The page opens on its page switch (item 11), past the slots; Down goes on to item 12 and
     // then down the slots' first column.
-    const ScreenGrab no_slot = details_of();
+    const ScreenGrab no_slot = details_after(nullptr);
     for (int k = 0; k < 5; ++k) WALK(walk.move("Down"));
-    const ScreenGrab saved_game = details_of();  // item 4: slot 3
+    const ScreenGrab saved_game = details_after(&no_slot);  // item 4: slot 3: its heading and cars
+    ASSERT_TRUE(saved_game.present()) << "the saved game's details never showed";
     WALK(walk.move("Down"));
-    const ScreenGrab empty_slot = details_of();  // item 5: slot 4
-    EXPECT_GT(details_differing(no_slot, saved_game), 200u) << "the saved game's heading and cars";
+    const ScreenGrab empty_slot = details_after(&saved_game);  // item 5: slot 4
+    ASSERT_TRUE(empty_slot.present()) << "the saved game's details never went";
     EXPECT_LT(details_differing(no_slot, empty_slot), 20u) << "an empty slot shows the empty details";
     EXPECT_EQ(game.stop(), 0) << game.log();
 }

@@ -75,7 +75,8 @@ inline std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::ui
 }
 
 // Whether the demo folder's menu sprite `glyph`, drawn at (x, y) of the picture, is there: each of
-// its sprites is one pixel (red its number, green 0x40, blue 0xC0) inside a frame a pixel wide.
+// its sprites starts with its key pixel (red its number, green 0x40, blue 0xC0) inside a frame a
+// pixel wide.
 inline bool sprite_at(const ScreenGrab& grab, std::uint32_t glyph, std::uint32_t x, std::uint32_t y) {
     const PictureRect at = picture_of(grab);
     return grab.at(at.x0 + x + 1, at.y0 + y + 1) == (glyph << 16 | 0x40C0u);

@@ -176,7 +176,8 @@ constexpr std::array<ButtonSprite, 14> button_sprites{{
     {19, Piece::right_cap, false}, {20, Piece::left_cap, true}, {21, Piece::right_cap, true},
     {22, Piece::left_cap, true},  {23, Piece::right_cap, true},
 }};
-constexpr std::uint32_t lit_marker = 0, marker_width = 5, marker_height = 15;
+// The lit marker: a bar as tall as a line's capitals, so that it keeps to its item's line.
+constexpr std::uint32_t lit_marker = 0, marker_width = 5, marker_height = 12;
 
 void draw_button_piece(SpriteSheet& sheet, const ButtonSprite& sprite) {
     const std::uint32_t w = sprite.piece == Piece::middle ? middle_width : cap_width;

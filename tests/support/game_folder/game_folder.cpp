@@ -780,10 +780,12 @@ std::set<std::string> written_paths(const std::vector<FolderFile>& files) {
 
 // Every other model's files after the demo car's and the figures car's, so that each car the car
 // screens offer can be raced.
-void add_other_cars(std::vector<FolderFile>& files) {
-    std::set<std::string> written = written_paths(files);
+void add_other_cars(DemoFolder& demo) {
+    std::set<std::string> written = written_paths(demo.files);
+    const std::size_t first = demo.files.size();
     for (std::int32_t model = 0; model < static_cast<std::int32_t>(race::car_models::model_count); ++model)
-        if (model != car_model) add_car_files(files, model, written);
+        if (model != car_model) add_car_files(demo.files, model, written);
+    for (std::size_t k = first; k < demo.files.size(); ++k) demo.other_car_paths.push_back(demo.files[k].path);
 }
 
 }  // namespace
@@ -792,6 +794,11 @@ const FolderFile& DemoFolder::file(std::string_view path) const {
     for (const FolderFile& f : files)
         if (f.path == path) return f;
     throw std::out_of_range("the demo folder has no file " + std::string(path));
+}
+
+bool DemoFolder::read_by_others_alone(std::string_view path) const {
+    return std::ranges::find(other_course_paths, path) != other_course_paths.end() ||
+           std::ranges::find(other_car_paths, path) != other_car_paths.end();
 }
 
 std::vector<const FolderFile*> DemoFolder::read_by(FolderReader reader) const {
@@ -821,7 +828,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
         add_car_files(demo.files, car_model, written);
     }
     add_figures_car_files(demo.files);
-    add_other_cars(demo.files);
+    add_other_cars(demo);
     std::set<std::string> written = written_paths(demo.files);
     for (std::size_t k = 0; k < sound_names.size(); ++k) {
         const std::string path = folder_path(sound_names[k]);

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "zelk/demo/menu_pictures.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 
@@ -27,14 +28,17 @@ inline PictureRect picture_of(const ScreenGrab& grab) {
 
 // Which pixels count as ink: any drawn one, or (over a drawn backdrop) a text's colours alone.
 using InkTest = bool (*)(std::uint32_t pixel);
-inline bool any_ink(std::uint32_t pixel) { return pixel != 0; }
+// Any drawn one: neither black nor the demo backdrops' calm body.
+inline bool any_ink(std::uint32_t pixel) { return pixel != 0 && (pixel & 0xFFFFFFu) != demo::backdrop_body; }
 
-// The picture's rows (from its top) that hold an inked pixel in [x0, x1) of the picture.
+// The picture's rows (from its top) that hold an inked pixel in [x0, x1) of the picture, among
+// the rows the screens print on (the demo backdrops' body: their bands above and below hold no
+// text).
 inline std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1,
                                           InkTest ink = any_ink) {
     const PictureRect at = picture_of(grab);
     std::set<std::uint32_t> rows;
-    for (std::uint32_t y = at.y0; y < at.y1; ++y)
+    for (std::uint32_t y = at.y0 + demo::backdrop_body_top; y < at.y0 + demo::backdrop_body_bottom; ++y)
         for (std::uint32_t x = at.x0 + x0; x < at.x0 + x1; ++x)
             if (ink(grab.at(x, y))) rows.insert(y - at.y0);
     return rows;

@@ -226,6 +226,8 @@ TEST_F(PlayedWindow, ItsPlaceIsKeptInTheVarFolderForTheNextRun) {
 
     PlayedGame again(display, dir.path(), {});
     ASSERT_TRUE(again.wait_for("menu::play_films: done")) << again.log();
+    // The menu's backdrop drawn under where the window opens, before the screen is taken.
+    ASSERT_TRUE(again.wait_for("menu::main_menu_loop: takes keys")) << again.log();
     park_mouse(again);
     // The first run's window took the keyboard focus, which went with it: the new one takes it.
     ASSERT_TRUE(again.xdotool({"search", "--sync", "--onlyvisible", "--name", ".", "windowfocus", "--sync"}));

@@ -47,6 +47,7 @@
 #include "race/frame_draw/view_frame_step.hpp"
 #include "scene/view_place.hpp"
 #include "race_run.hpp"
+#include "ring_kinds.hpp"
 #include "race/frame_draw/session_view.hpp"
 #include "scene/course/course_prefs.hpp"
 #include "race/set_up/race_words.hpp"
@@ -1212,20 +1213,6 @@ TEST_F(FolderRace, OnTheDemoRoadsGravelTheWheelsThrowGritAndDustClouds) {
     EXPECT_TRUE(aged_grit);
 }
 
-
-// The ring's kinds live after a frame's effects.
-std::set<std::uint32_t> ring_kinds(marks::ParticleRing& ring) {
-    std::set<std::uint32_t> kinds;
-    const auto vars = *ring.variables.read();
-    std::uint32_t at = vars.head;
-    for (std::int32_t k = 0; k < vars.live; ++k) {
-        const auto e = effects::ring_entries::entry(ring, at);
-        if (!e.ok()) break;
-        kinds.insert((*e)[marks::ring_word::kind]);
-        at = (*e)[marks::ring_word::next];
-    }
-    return kinds;
-}
 
 // A race of 12 s drawn at 320 x 240, watched from the stage's trackside
 // camera (the demo car's own views lie within a metre of the car, where the wheels' particles

@@ -48,6 +48,7 @@
 #include "scene/view_place.hpp"
 #include "race_run.hpp"
 #include "ring_kinds.hpp"
+#include "trackside_watch.hpp"
 #include "race/frame_draw/session_view.hpp"
 #include "scene/course/course_prefs.hpp"
 #include "race/set_up/race_words.hpp"
@@ -1296,17 +1297,13 @@ DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
     Owners* raced = nullptr;
     race::FrameOwner* frame_owner = nullptr;
     settings.race_made = [&frame_owner](drive::OwnedRace& race) { frame_owner = race.frame.owner.get(); };
-    settings.prepare = [&raced, marked](Owners& owners) {
-        ready_race(owners);
-        steer_keenly(owners);
-        raced = &owners;
-        if (!marked) owners.session->marks.handover.write()->handed = 0;
-    };
-    settings.each_turn = [&raced](std::uint32_t) {
-        if (raced == nullptr) return;
-        auto cars = session::car_blocks_mut(*raced->session);
-        physics::CarImage(cars->data()).set_u32(physics::camera_car::camera_view, 7);
-    };
+    watch_from_trackside(
+        settings, raced,
+        [](Owners& owners) {
+            ready_race(owners);
+            steer_keenly(owners);
+        },
+        marked);
     DrawnRace seen;
     std::uint32_t count = 0;
     settings.each_frame = [&](std::span<const std::uint32_t> pixels) {

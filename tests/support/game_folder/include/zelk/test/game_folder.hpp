@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "race/best_line/best_line.hpp"
+
 namespace zelk::test {
 
 // Which of the game's loaders reads a file of the folder.
@@ -75,8 +77,10 @@ struct DemoFolder {
 // The stage's course file unpacked (the folder holds it packed): a closed loop of sixteen road
 // quads of gravel, each in the record of its 32 m cell, and its racing line of sixteen faces,
 // every fourth with a pace note; on the line from face 4, every second face a checkpoint: the
-// start line, three splits, the finish and a stop board past it; and one trackside camera.
-std::vector<std::uint8_t> demo_course();
+// start line, three splits, the finish and a stop board past it; and one trackside camera. The
+// line's faces carry the mark of the way the race drives it: `line_tag`, the best line's forward
+// mark, or its mark for the way back on a course the race drives reversed (demo_line_tag).
+std::vector<std::uint8_t> demo_course(std::uint8_t line_tag = race::best_line::forward_tag);
 
 // Every stage's course keeps one sound spot, a contact face of this kind (its spot voice's sample
 // is 445), beside the start line, 4 m outside the road, in the run of the road's quad up to it.
@@ -96,8 +100,11 @@ struct RoadsideObject {
 RoadsideObject demo_roadside_object();
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
 // The sprint of stage 1-2: the loop's marks on a straight road 375 m long along x, its finish 200 m
-// past the start line.
-std::vector<std::uint8_t> sprint_course();
+// past the start line; its line marked as the loop's is.
+std::vector<std::uint8_t> sprint_course(std::uint8_t line_tag = race::best_line::forward_tag);
+// The mark of a course's line: the forward one, or the way back's for a course the level load
+// turns round.
+std::uint8_t demo_line_tag(std::uint32_t course);
 // The sprint's course number: stage 1-2's in the built-in tables.
 inline constexpr std::uint32_t demo_sprint_track = 22;
 

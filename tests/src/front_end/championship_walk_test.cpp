@@ -135,6 +135,18 @@ WalkStep rally_to_its_standings(WalkedGame& run) {
     return walk.press("Return", "menu::championship_standings_loop: takes keys");
 }
 
+// From the championship standings, Return on to the screen `next`: on the way the finish named
+// `finish` is driven by player 1 through the scene steps `steps`, in that order.
+WalkStep finish_to(WalkedGame& run, std::string_view next, std::string_view finish, const std::vector<int>& steps) {
+    MenuWalk& walk = *run.walk;
+    const std::size_t from = walk.place();
+    if (WalkStep shown = walk.press("Return", fmt::format("menu::{}: takes keys", next)); !shown) return shown;
+    const std::string log = run.log().substr(from, walk.place() - from);
+    EXPECT_NE(log.find(fmt::format("menu::standings_steps: {}: player 1", finish)), std::string::npos) << log;
+    EXPECT_EQ(scene_steps(log), steps) << log;
+    return {};
+}
+
 // A whole championship of one player from the menus, every rally's first stage left through the
 // race's quit question: rally after rally each screen is taken with Return, after each rally but
 // the last the section winner (the player, first of the overall standings) drives through the
@@ -163,19 +175,11 @@ TEST(ChampionshipWalk, AWholeChampionshipGoesRallyAfterRallyThroughItsFinishesTo
     for (int rally = 1; rally <= 5; ++rally) {
         SCOPED_TRACE(fmt::format("rally {}", rally));
         WALK(rally_to_its_standings(run));
-        const std::size_t standings = walk.place();
-        WALK(walk.press("Return", "menu::championship_standings_review_loop: takes keys"));
-        const std::string finish = run.log().substr(standings, walk.place() - standings);
-        EXPECT_NE(finish.find("menu::standings_steps: the section winner's finish: player 1"), std::string::npos) << finish;
-        EXPECT_EQ(scene_steps(finish), section_winner_steps) << finish;
+        WALK(finish_to(run, "championship_standings_review_loop", "the section winner's finish", section_winner_steps));
         WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
     }
     WALK(rally_to_its_standings(run));
-    const std::size_t standings = walk.place();
-    WALK(walk.press("Return", "menu::best_class_scores_loop: takes keys"));
-    const std::string finish = run.log().substr(standings, walk.place() - standings);
-    EXPECT_NE(finish.find("menu::standings_steps: the leader's finish: player 1"), std::string::npos) << finish;
-    EXPECT_EQ(scene_steps(finish), leader_steps) << finish;
+    WALK(finish_to(run, "best_class_scores_loop", "the leader's finish", leader_steps));
     SHOT_SHOWS(class_scores, player_score_lit);
     // The closing steps: the overall best scores, then the closing review.
     WALK(walk.press("Return", "menu::best_overall_scores_loop: takes keys"));

@@ -272,7 +272,7 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
 }  // namespace
 
 std::vector<std::uint8_t> demo_course(std::uint8_t line_tag) {
-    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera(), line_tag);
+    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera(), {}, line_tag);
 }
 
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {

@@ -576,17 +576,45 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
     files.push_back({std::move(path), std::move(bytes), reader});
 }
 
+// The stage card's labels and the units after its values, the demo's own words: short enough
+// that a label ends before the value beside it starts and a value with its unit stays on the
+// card (a unit's leading space is written "\s", as a message's own leading blanks are skipped).
+struct DemoText {
+    std::uint32_t id;
+    std::string_view text;
+};
+constexpr DemoText stage_card_texts[] = {
+    {837, "Surface"}, {838, "Tarmac"}, {839, "Gravel"},  {840, "Snow"},    {841, "Mud"},
+    {845, "Start"},   {846, "Finish"}, {847, "Length"},  {850, "Wind"},    {852, "Weather"},
+    {853, "Temp."},   {854, "Stage"},  {856, "Night"},   {857, "Turns"},   {1391, "\\smi"},
+    {1392, "\\skm"},  {1395, "\\smph"}, {1396, "\\skm/h"}, {1397, "\\sC"},   {1398, "\\sF"},
+};
+
 // The demo language: numbered texts, but the question's answers, whose first letters are the
-// keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), and the four
-// default player names (texts 396 to 399, chosen for the demo). Each is as long as the numbered
-// text it replaces, so the file's bytes lie where they did.
+// keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
+// default player names (texts 396 to 399, chosen for the demo) and the stage card's words. Each
+// is padded to the numbered text it replaces (the padding, trailing blanks, is not read), so the
+// file's bytes lie where they did.
 std::string demo_language_message(std::uint32_t k) {
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
     if (k >= 396 && k <= 399) text = demo_player_names[k - 396];
+    for (const DemoText& card : stage_card_texts)
+        if (card.id == k) text = card.text;
     if (text.empty()) return numbered_message(k);
     text.resize(numbered_message(k).size(), ' ');
     return text;
 }
+
+}  // namespace
+
+std::string demo_message_shown(std::uint32_t k) {
+    std::string text = demo_language_message(k);
+    while (text.ends_with(' ')) text.pop_back();
+    if (text.starts_with("\\s")) text.replace(0, 2, " ");
+    return text;
+}
+
+namespace {
 
 void add_start_files(std::vector<FolderFile>& files) {
     add(files, "files/d/gfx/jade.bun", text_bytes("zelk demo data\n"), FolderReader::marker);

@@ -200,6 +200,10 @@ inline constexpr std::uint32_t demo_gearing = 2;
 // has it) or off (as the tests' folder has it).
 std::string demo_options(bool lens_flare);
 
+// Message k of the demo language as a screen shows it (a numbered text, "Text {k}", or one of the
+// demo's own words).
+std::string demo_message_shown(std::uint32_t k);
+
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).
 DemoFolder demo_folder(const std::vector<std::string>& sound_names);

@@ -321,8 +321,13 @@ race::LaunchOps launch_ops(Owners& owners) {
             std::copy(name.begin(), name.end(), series.name.begin());
             series.interval_ms = interval_ms;
         }
+        // A series stops the game clock where it starts, so the play it films begins at the time
+        // its first picture shows, however long the machine takes to draw that picture; its end
+        // lets the clock go on.
+        const std::uint32_t now = system::milliseconds(context.clock);
         std::lock_guard hold(context.clock.lock);
-        context.clock.frozen = 0;
+        context.clock.frozen = on ? 1 : 0;
+        if (on) context.clock.frozen_value = now;
         return ok();
     };
     // The recording around the race loop: the header's setting words, the file's start, and after

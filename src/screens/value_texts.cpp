@@ -59,10 +59,6 @@ std::optional<std::string> hundredths_text(std::uint32_t v, bool convert) {
     return value_digits(v / 100) + "." + value_two_digits(v % 100);
 }
 
-std::string tenths_text(std::uint32_t v) {
-    return value_digits(v / 10) + "." + value_digits(v % 10);
-}
-
 TemperatureText temperature_text(std::int32_t celsius, bool in_celsius) {
     std::int64_t t = celsius;
     if (!in_celsius) t = t * 9 / 5 + 32;

@@ -40,8 +40,8 @@ Result<std::string> text_in_place(std::string_view text);
 std::optional<std::uint32_t> miles_to_kilometres(std::uint32_t v);
 // v / 100, "." and two digits; converted first when asked (none when it does not fit).
 std::optional<std::string> hundredths_text(std::uint32_t v, bool convert);
-// v / 10, "." and one digit.
-std::string tenths_text(std::uint32_t v);
+// v / 10, "." and one digit (one builder for the screens and the controls pages).
+using strings::format::tenths_text;
 
 // A Celsius temperature shown in Celsius or turned into Fahrenheit, with its label's text id
 // (1397 Celsius, 1398 Fahrenheit).

@@ -1,12 +1,14 @@
 #include "menu/list_state/lists.hpp"
 
 #include "menu/list_state/list_step.hpp"
+#include "menu/net_screens/screen_lines.hpp"
 #include "net/connection_list.hpp"
 #include "net/store.hpp"
 
 namespace zelk::menu::list_state {
 namespace {
 
+constexpr std::string_view connections_name = "menu::list_state::connections";
 constexpr strings::TextId connections_caption = 334;
 constexpr std::uint32_t list_caption_slot = 48, row_slot = 24, lit_row_slot = 21;
 constexpr std::int32_t list_caption_x = 790, list_caption_y = 111, row_x = 400, first_row_y = 155;
@@ -50,6 +52,7 @@ Result<std::optional<std::uint32_t>> choose_connection(NetScreen& screen) {
         const auto name = ZELK_TRY(net::connection_name(screen.store, index));
         return std::string(ZELK_TRY(network_name_text(name)));
     };
+    net_screens::note_takes_keys(connections_name);
     for (;;) {
         port.follow_window();
         if (port.quit()) {
@@ -60,6 +63,7 @@ Result<std::optional<std::uint32_t>> choose_connection(NetScreen& screen) {
         screen.list.write()->now_tick = port.input_tick();
         const std::uint8_t key = port.take_key();
         if (key == 0) port.sleep_ms(net_screens::idle_sleep_ms);
+        net_screens::note_key_taken(connections_name, key);
         {
             auto list = screen.list.write();
             if (step(*list, key, count)) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "menu/list_state/list_step.hpp"
 #include "menu/list_state/lists.hpp"
+#include "menu/net_screens/screen_lines.hpp"
 #include "menu/net_screens/text_field.hpp"
 #include "net/connection_list.hpp"
 #include "net/kept_passwords.hpp"
@@ -15,6 +18,7 @@
 namespace zelk::menu::list_state {
 namespace {
 
+constexpr std::string_view sessions_name = "menu::list_state::sessions", prompt_name = "menu::list_state::password_prompt";
 constexpr strings::TextId sessions_caption = 336, no_sessions_caption = 338;
 constexpr std::uint32_t password_prompt_slot = 37, password_slot = 24, password_measure_slot = 20;
 constexpr std::int32_t password_prompt_x = 400, password_prompt_y = 128, password_x = 380, password_y = 176;
@@ -112,6 +116,7 @@ Result<std::optional<std::string>> ask_password(NetScreen& screen, strings::Text
     net::store::begin_text_edit(store, store.text_edit_a, 0, password_edit_kind, password_measure_slot);
     screen.list.write()->blink_base = port.input_tick();
     std::optional<std::string> password;
+    net_screens::note_takes_keys(prompt_name, fmt::format("text {}", prompt));
     const Status asked = [&]() -> Status {
         for (;;) {
             port.follow_window();
@@ -119,6 +124,7 @@ Result<std::optional<std::string>> ask_password(NetScreen& screen, strings::Text
             ZELK_TRY(draw_password_prompt(screen, prompt));
             screen.list.write()->now_tick = port.input_tick();
             const std::uint8_t key = port.take_key();
+            net_screens::note_key_taken(prompt_name, key);
             if (key == key_escape) {
                 (void)ZELK_TRY(port.edit_step(store.text_edit_a, key));
                 return ok();
@@ -170,6 +176,7 @@ Result<std::optional<std::uint32_t>> choose_session(NetScreen& screen, const Ses
     net::NetStore& store = screen.store;
     open_list(*screen.list.write(), port.input_tick());
     net::store::set_last_sessions_refresh(store, port.game_clock());
+    net_screens::note_takes_keys(sessions_name);
     for (;;) {
         port.follow_window();
         if (port.quit()) return no_session_chosen(screen);
@@ -183,6 +190,7 @@ Result<std::optional<std::uint32_t>> choose_session(NetScreen& screen, const Ses
         screen.list.write()->now_tick = port.input_tick();
         const std::uint8_t key = port.take_key();
         if (key == 0) port.sleep_ms(net_screens::idle_sleep_ms);
+        net_screens::note_key_taken(sessions_name, key);
         const std::uint32_t count = store.sessions_found;
         if (count > 0 && request.kind == 2) {
             if (const auto found = ZELK_TRY(session_with_id(screen, request.id))) {

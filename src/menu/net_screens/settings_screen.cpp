@@ -8,6 +8,7 @@
 #include "menu/list_state/lists.hpp"
 #include "menu/net_screens/backdrop.hpp"
 #include "menu/net_screens/label_box.hpp"
+#include "menu/net_screens/screen_lines.hpp"
 #include "menu/net_screens/text_field.hpp"
 #include "net/connection_list.hpp"
 #include "net/destroy.hpp"
@@ -27,6 +28,7 @@ using list_state::key_up;
 constexpr std::array<strings::TextId, 6> settings_labels{355, 356, 357, 358, 0x20C2, 0x20D0};
 constexpr std::int32_t settings_first_y = 146, settings_label_x = 400, value_below_label = 32;
 constexpr std::uint8_t edit_session_name = 1, edit_host_address = 2, edit_typed_text = 3;
+constexpr std::string_view settings_screen_name = "menu::net_screens::settings_screen";
 constexpr std::string_view settings_value_refusal = "a text line's bytes";
 constexpr std::string_view settings_text_without_end = "a text without its end in its buffer";
 
@@ -255,6 +257,7 @@ std::uint32_t port_from(std::uint32_t typed) { return std::min(typed, 65535u); }
 Status settings_screen(NetScreen& screen) {
     net::ScreenPort& port = screen.port;
     ZELK_TRY(open_settings(screen));
+    note_takes_keys(settings_screen_name);
     for (;;) {
         port.follow_window();
         if (port.quit()) break;
@@ -264,6 +267,7 @@ Status settings_screen(NetScreen& screen) {
         screen.list.write()->now_tick = port.input_tick();
         const std::uint8_t key = port.take_key();
         if (key == 0) port.sleep_ms(idle_sleep_ms);
+        note_key_taken(settings_screen_name, key);
         if (screen.store.text_edit_a.read()->active != 0) {
             if (ZELK_TRY(port.edit_step(screen.store.text_edit_a, key)) == gfx::edit_not_editing)
                 ZELK_TRY(apply_settings_edit(screen));

@@ -40,11 +40,11 @@ Status draw_card_temperature(DrawContext& context, std::int32_t celsius, std::ui
     return print_with_label(context, t.text, t.label, 533, 367);
 }
 
+// Any unit switch but 0 shows the distance in kilometres, as the card's length does.
 Status draw_card_distance(DrawContext& context, std::uint32_t tenths, std::uint32_t unit) {
-    if (unit == 0) return print_with_label(context, tenths_text(tenths), 1395, 700, 367);
-    const std::optional<std::uint32_t> converted = miles_to_kilometres(tenths);
-    if (!converted) return Error::bad_input(std::string(div_traps));
-    return print_with_label(context, tenths_text(*converted), 1396, 700, 367);
+    const std::string text = ZELK_TRY(unit_value_text(context.texts, tenths, unit == 0 ? 0 : 1, true));
+    ZELK_TRY(print_shared(context, 15, text, 700, 367));
+    return ok();
 }
 
 Status draw_card_long_text(DrawContext& context, std::uint32_t id) {

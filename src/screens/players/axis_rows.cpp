@@ -7,6 +7,7 @@
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "input/axis_value.hpp"
 #include "input/profiles.hpp"
+#include "input/setting_texts.hpp"
 #include "menu_state/menus_store.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/players/controller_panel.hpp"
@@ -20,6 +21,44 @@ namespace {
 constexpr std::int32_t axis_rows_y = 213, axis_row_height = 27;
 constexpr std::int32_t setting_rows_y = 183, setting_row_height = 30;
 constexpr std::uint32_t graph_colour = 10;
+
+// The label texts of the settings rows. The project's choice: a sensitivity is named by the
+// response it gives (a positive amount flattens the start of the travel, a negative one steepens
+// it) behind its sign, a wheel's range share by the degrees text.
+constexpr std::uint32_t linear_text = 0x2058, gentle_text = 0x2059, quick_text = 0x205A, degrees_text = 0x2046;
+constexpr std::string_view minus_sign = "-", plus_sign = "+";
+
+Result<std::string> setting_label(DrawContext& context, std::uint32_t id) {
+    std::string text;
+    ZELK_TRY(string_table::push_id_text(context.texts, text, static_cast<strings::TextId>(id)));
+    return text;
+}
+
+// The dead-zone, sensitivity and range rows' texts.
+struct SettingRows {
+    std::string dead_zone, sensitivity, range;
+};
+Result<SettingRows> setting_rows(DrawContext& context, const AxesView& view, std::uint32_t axis,
+                                 const options::document::AxisSettings& settings) {
+    namespace ip = input::profile;
+    const std::string linear = ZELK_TRY(setting_label(context, linear_text));
+    const std::string gentle = ZELK_TRY(setting_label(context, gentle_text));
+    const std::string quick = ZELK_TRY(setting_label(context, quick_text));
+    const std::string degrees = ZELK_TRY(setting_label(context, degrees_text));
+    const ip::SettingLabels labels{linear, minus_sign, quick, plus_sign, gentle, degrees};
+    options::document::AxisSettings shown = settings;
+    shown.dead_zone = std::min<std::uint32_t>(settings.dead_zone, 1000);
+    ip::SettingValues values;
+    values.amount = settings.sensitivity;
+    values.tenths = input::effective_range(settings.range);
+    if (view.wheel && view.steering_axis == axis) {
+        values.flags = ip::setting_scaled;
+        values.second = view.full_rotation;
+    }
+    return SettingRows{ip::axis_setting_text(ip::setting_record, shown, values, labels),
+                       ip::axis_setting_text(ip::setting_signed, shown, values, labels),
+                       ip::axis_setting_text(ip::setting_tenths, shown, values, labels)};
+}
 
 // The current menu must reach item `last` before anything changes.
 Status current_menu_reaches(menu::MenuOwner& menus, std::uint32_t last) {
@@ -106,11 +145,12 @@ Status draw_axis_page(DrawContext& context, menu::MenuOwner& menus, BoxCanvas& c
     }
     const AxisPageValues page = axis_page_values(*view, axis);
     const auto row_y = [](std::int32_t row) { return setting_rows_y + setting_row_height * row; };
+    const SettingRows rows = ZELK_TRY(setting_rows(context, *view, page.axis, page.settings));
     for (std::uint32_t item = 2; item <= 6; ++item) ZELK_TRY(mark_menu_item(menus, item, true));
     ZELK_TRY(print_axis_text(context, input::layouts::control_label(view->joystick, page.axis), row_y(0)));
-    ZELK_TRY(print_axis_text(context, tenths_text(page.dead_zone), row_y(1)));
-    ZELK_TRY(print_axis_text(context, strings::format::signed_number_text(page.settings.sensitivity, 0, 0), row_y(2)));
-    ZELK_TRY(print_axis_text(context, tenths_text(page.range), row_y(3)));
+    ZELK_TRY(print_axis_text(context, rows.dead_zone, row_y(1)));
+    ZELK_TRY(print_axis_text(context, rows.sensitivity, row_y(2)));
+    ZELK_TRY(print_axis_text(context, rows.range, row_y(3)));
     ZELK_TRY(print_id_column(context, page.settings.invert ? yes_text : no_text, row_y(4)));
     for (const auto& [row, marker] : {std::pair{1, page.dead_zone_marker}, std::pair{3, page.range_marker}}) {
         ZELK_TRY(draw_glyph_at(context, setting_bar_glyph, axis_bar_x, row_y(row) + 1));

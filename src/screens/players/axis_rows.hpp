@@ -33,6 +33,7 @@ struct AxesView {
     std::array<std::int32_t, 8> reading{};
     bool wheel = false;
     std::uint32_t full_rotation = 0;
+    std::optional<std::uint32_t> steering_axis;  // the axis the profile steers with
 };
 
 // Where the marker of axis n's row stands on its 100-pixel bar: a pedal's travel from the bar's
@@ -59,7 +60,9 @@ std::array<std::int32_t, axis_graph_side> axis_response(const options::document:
 Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::optional<AxesView>& view);
 
 // The settings of `axis` as one axis's page shows them (items 2..6 its rows); an axis past the
-// controller's is its last.
+// controller's is its last. The dead zone, the sensitivity (by the response it gives: linear,
+// gentle for a positive amount, quick for a negative one) and the range are the axis setting
+// texts; a wheel's steering axis shows its range in degrees of the full rotation beside it.
 Status draw_axis_page(DrawContext& context, menu::MenuOwner& menus, BoxCanvas& canvas,
                       const std::optional<AxesView>& view, std::uint32_t axis);
 

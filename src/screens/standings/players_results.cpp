@@ -30,16 +30,9 @@ struct PlayersResultsRow {
 
 std::int32_t players_row_y(std::size_t k) { return 254 + 23 * static_cast<std::int32_t>(k); }
 
-Result<std::string> players_speed_text(std::uint32_t speed, std::uint32_t unit) {
-    std::uint32_t v = speed;
-    if (unit == 1) {
-        const std::optional<std::uint32_t> converted = miles_to_kilometres(speed);
-        if (!converted) return Error::bad_input(std::string(div_traps));
-        v = *converted;
-    } else if (unit != 0) {
-        return Error::bad_input(std::string(unit_without_label));
-    }
-    std::string text = tenths_text(v);
+// The speed in the unit setting's unit, without its label: the column's heading carries it.
+Result<std::string> players_speed_text(const string_table::TextContext& texts, std::uint32_t speed, std::uint32_t unit) {
+    std::string text = ZELK_TRY(unit_value_text(texts, speed, unit, false));
     if (text.size() < 3 || text.size() > 128) return Error::bad_input(std::string(speed_spaced_refused));
     return text;
 }
@@ -71,7 +64,8 @@ Result<PlayersResultsPage> players_results_page(DrawContext& context, Owners& ow
     std::vector<std::string> speeds;
     for (const std::uint32_t p : players)
         // The top speed is the player's `figure`, as the stage records' fastest holders take it.
-        speeds.push_back(ZELK_TRY(players_speed_text(players_store::record(owners, p).u32(player_field::figure), unit)));
+        speeds.push_back(
+            ZELK_TRY(players_speed_text(context.texts, players_store::record(owners, p).u32(player_field::figure), unit)));
     for (std::size_t k = 0; k < players.size(); ++k) {
         const PlayerRecord player = players_store::record(owners, players[k]);
         PlayersResultsRow row;

@@ -128,6 +128,7 @@ std::optional<AxesView> current_axes_view(Owners& owners, std::uint32_t player) 
         view.settings = profile.axes;
         view.wheel = profile.wheel;
         view.full_rotation = profile.full_rotation_degrees;
+        if (const auto& steering = profile.bindings.axes[0]) view.steering_axis = steering->axis;
         for (std::size_t k = 0; k < view.pedals.size(); ++k)
             if (const auto& use = profile.bindings.axes[1 + k])
                 view.pedals[k] = {use->axis, use->kind == options::document::AxisUse::Pedal ? 1u : 0u, use->flag};

@@ -171,13 +171,7 @@ TEST(MenuLooksWalk, APlayersControllerPageShowsItsItems) {
     PadWalk pad(run);
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
     WALK(run.start());
-    WALK(pad.plug_in(*run.walk));
-    MenuWalk& walk = *run.walk;
-    WALK(options_from_main_menu(walk));
-    WALK(walk.open("menu::player_details_loop"));
-    WALK(walk.open("menu::player_pages::player1_details"));
-    for (int k = 0; k < 8; ++k) WALK(walk.move("Down"));
-    WALK(walk.open("menu::player_pages::player1_controller"));
+    WALK(pad.controller_page_by_keys(*run.walk));
     SHOWS_ITEMS(controller, 12);
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }

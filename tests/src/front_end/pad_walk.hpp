@@ -47,6 +47,19 @@ struct PadWalk {
         return {};
     }
 
+    // From the main menu with the keyboard: the pad plugged in, player 1's controller page opened
+    // (the options' first item, its first, and the details page's ninth, which a listed pad
+    // enables).
+    WalkStep controller_page_by_keys(MenuWalk& walk) {
+        if (WalkStep plugged = plug_in(walk); !plugged) return plugged;
+        if (WalkStep options = options_from_main_menu(walk); !options) return options;
+        for (std::string_view loop : {"menu::player_details_loop", "menu::player_pages::player1_details"})
+            if (WalkStep opened = walk.open(loop); !opened) return opened;
+        for (int k = 0; k < 8; ++k)
+            if (WalkStep moved = walk.move("Down"); !moved) return moved;
+        return walk.open("menu::player_pages::player1_controller");
+    }
+
     // From the main menu: the pad plugged in, the D-pad and the south button open player 1's
     // controller page (the options' first item, its first, and the details page's ninth, which a
     // listed pad enables), the page's second item takes the pad (the D-pad's Right: the page's

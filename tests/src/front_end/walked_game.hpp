@@ -113,9 +113,7 @@ struct WalkedGame {
         std::filesystem::remove(folder.path() / "zelk.log");
         game = std::make_unique<PlayedGame>(display, folder.path(), arguments, environment);
         walk = std::make_unique<MenuWalk>(*game);
-        if (WalkStep films = walk->wait("menu::play_films: runs"); !films) return films;
-        (void)game->key("space");
-        return walk->wait(std::string(main_menu) + ": takes keys");
+        return main_menu_after_films(*game, *walk);
     }
     // From the main menu to the time trial's service area, as a player goes there: one player, the
     // car and the first stage as they come.

@@ -1,8 +1,11 @@
 // Control profiles: the most-recently-used lists, the defaults, capturing a moved control and
-// giving it to a control, the axis settings' steps and the axes' labels.
+// giving it to a control, the axis settings' steps, the axes' labels and the settings' texts.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "input/profiles.hpp"
+#include "input/setting_texts.hpp"
 
 namespace zelk {
 namespace {
@@ -163,6 +166,40 @@ TEST(ProfileTexts, RowsLabelsAndLabelledTexts) {
     const Case rows[] = {{0x0100, 16}, {0x0700, 22}, {0x0800, 13}, {1, 23}, {2, 1}, {12, 11},
                          {15, 15},     {0x0310, 18}, {0x0511, 29}, {18, 13}};
     for (const Case& c : rows) EXPECT_EQ(input::profile::control_slot(c.code), c.row) << c.code;
+}
+
+TEST(ProfileTexts, AxisSettingTextsByKind) {
+    namespace ip = input::profile;
+    const ip::SettingLabels labels{"Flat", "minus ", "Fast", "plus ", "Slow", "deg"};
+    options::document::AxisSettings record;
+    record.dead_zone = 45;
+    record.range = 700;
+    const std::string_view given = "given";
+    struct Case {
+        std::uint32_t kind;
+        std::int32_t amount;
+        std::uint32_t tenths, flags, second;
+        std::optional<std::string_view> given;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 0, {}, "Flat"},
+        {1, -20, 0, 0, 0, {}, "minus 20 (Fast)"},
+        {1, 35, 0, 0, 0, {}, "plus 35 (Slow)"},
+        {1, INT_MIN, 0, 0, 0, {}, "minus 2147483648 (Fast)"},
+        {2, 0, 123, 0, 0, {}, "12.3"},
+        {2, 0, 5, 0, 900, {}, "0.5"},  // the second value alone adds nothing
+        {2, 0, 300, ip::setting_scaled, 900, {}, "30.0 (270 deg)"},
+        {2, 0, 4'294'967'295u, 3, 4'294'967'295u, {}, "429496729.5 (18446744065119617 deg)"},
+        {3, 0, 0, 0, 0, {}, "4.5"},
+        {3, 0, 999, 0, 0, given, "given"},
+        {0, 20, 0, 0, 0, {}, ""},
+        {4, 0, 20, 0, 0, {}, ""},
+    };
+    for (const Case& c : cases) {
+        const ip::SettingValues values{c.amount, c.tenths, c.flags, c.second, c.given};
+        EXPECT_EQ(ip::axis_setting_text(c.kind, record, values, labels), c.text) << "kind " << c.kind;
+    }
 }
 
 }  // namespace

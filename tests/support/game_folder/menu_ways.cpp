@@ -1,8 +1,38 @@
 #include "zelk/test/menu_ways.hpp"
 
+#include <chrono>
+#include <string>
 #include <string_view>
+#include <thread>
 
 namespace zelk::test {
+
+WalkStep main_menu_after_films(PlayedGame& game, MenuWalk& walk) {
+    if (WalkStep films = walk.wait("menu::play_films: runs"); !films) return films;
+    (void)game.key("space");
+    return walk.wait("menu::main_menu_loop: takes keys");
+}
+
+WalkStep network_from_main_menu(MenuWalk& walk) {
+    for (int k = 0; k < 2; ++k)
+        if (WalkStep right = walk.move("Right"); !right) return right;
+    return walk.open("menu::network_rally_loop");
+}
+
+WalkStep type_into_field(PlayedGame& game, MenuWalk& walk, std::string_view text) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto input_on = [&] {
+        const std::string log = game.log();
+        return count_of(log, "shell::text_input: on") > count_of(log, "shell::text_input: off");
+    };
+    while (!input_on()) {
+        if (std::chrono::steady_clock::now() > give_up) return {"the window's text input was not turned on"};
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (const char c : text)
+        if (WalkStep typed = walk.move(c == '.' ? "period" : std::string(1, c)); !typed) return typed;
+    return {};
+}
 
 WalkStep options_from_main_menu(MenuWalk& walk) {
     for (int k = 0; k < 3; ++k)

@@ -47,6 +47,10 @@ std::string percent_text(std::uint32_t value) {
     return number_text(value, 0, 0) + "%";
 }
 
+std::string tenths_text(std::uint32_t value) {
+    return number_text(value / 10, 0, 0) + "." + number_text(value % 10, 0, 0);
+}
+
 std::string prefixed_text(char prefix, std::string_view text) {
     std::string out(1, prefix);
     out += text;

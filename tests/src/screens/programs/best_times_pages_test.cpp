@@ -625,6 +625,15 @@ TEST(StageCard, HeadingTypefacesAndRefusals) {
     ASSERT_FALSE(no_label);
     EXPECT_EQ(no_label.error().text, unit_without_label);
     EXPECT_EQ(units.text_at(614, 342), "T852");  // the card above the temperature stays drawn
+
+    CardRig far;
+    far.card.unit = 1;
+    far.facts.distance = 2'668'841'917u;
+    const Status traps = far.draw();
+    ASSERT_FALSE(traps);
+    EXPECT_EQ(traps.error().text, div_traps);
+    EXPECT_EQ(far.text_at(533, 367), "-3T1397");
+    EXPECT_EQ(far.text_at(700, 367), "(none)");
 }
 
 TEST(BestScoresSteps, TheListsOfTheBestScoresScreensRunThemOverTheOwners) {

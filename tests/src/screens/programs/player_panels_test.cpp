@@ -20,6 +20,7 @@
 #include "screens/players/key_names.hpp"
 #include "screens/players/player_panel.hpp"
 #include "screens/players/preference_rows.hpp"
+#include "zelk/core/strings/added_texts.hpp"
 
 namespace zelk::screens {
 namespace player_panels_test {
@@ -539,13 +540,17 @@ TEST(AxisRows, EachAxisItsLabelAndBarAndTheWheelBelow) {
 
 TEST(AxisRows, OneAxisItsSettingsBarsAndGraph) {
     AxesRig a;
+    // The page's labels are the English added texts.
+    a.rig.strings.fallback_texts.write(language::english_texts());
     a.view.settings.push_back({100, 500, -20, true});
     a.on_menu(axis_menu);
     ASSERT_TRUE(draw_axis_page(a.rig.context, *a.rig.menus, a.canvas, a.view, 7)) << "an axis past the two is the last";
+    // The sensitivity named by the response it gives.
     EXPECT_EQ(a.rig.sink.texts(), (std::vector<TextRecord>{{"y", 444, 183, 41},
                                                            {"10.0", 444, 213, 41},
-                                                           {"-20", 444, 243, 41},
-                                                           {"50.0", 444, 273, 41}}));
+                                                           {"-20 (Quick)", 444, 243, 41},
+                                                           {"50.0", 444, 273, 41},
+                                                           {"On", 444, 303, 41}}));
     EXPECT_EQ(a.rig.sink.sprites(), (std::vector<test::GlyphRecord>{{556, 214, 5, test::rig_glyph_table},
                                                                     {566, 214, 6, test::rig_glyph_table},
                                                                     {556, 274, 5, test::rig_glyph_table},
@@ -557,6 +562,26 @@ TEST(AxisRows, OneAxisItsSettingsBarsAndGraph) {
     EXPECT_EQ(a.filled[50], (gfx::Rect{250, 334, 1, 1}));
     EXPECT_LT(a.filled[30].y, 434);
     EXPECT_GT(a.filled[30].y, 334);
+
+    // A wheel's steering axis shows its range's share of the full rotation; another axis does not.
+    struct Case {
+        std::int32_t sensitivity;
+        std::optional<std::uint32_t> steering;
+        std::string sensitivity_row, range_row;
+    };
+    for (const Case& c : {Case{0, 1, "Linear", "50.0 (450 Degrees)"}, Case{30, 0, "+30 (Gentle)", "50.0"},
+                          Case{100, std::nullopt, "+100 (Gentle)", "50.0"}}) {
+        a.on_menu(axis_menu);
+        a.view.settings[1].sensitivity = c.sensitivity;
+        a.view.wheel = true;
+        a.view.full_rotation = 900;
+        a.view.steering_axis = c.steering;
+        ASSERT_TRUE(draw_axis_page(a.rig.context, *a.rig.menus, a.canvas, a.view, 1));
+        const std::vector<TextRecord> texts = a.rig.sink.texts();
+        ASSERT_EQ(texts.size(), 5u);
+        EXPECT_EQ(texts[2].text, c.sensitivity_row) << c.sensitivity;
+        EXPECT_EQ(texts[3].text, c.range_row) << c.sensitivity;
+    }
 
     a.on_menu(axis_menu);
     a.filled.clear();

@@ -18,6 +18,8 @@ std::string number_text(std::uint32_t value, std::uint32_t mode, std::uint32_t w
 std::string signed_number_text(std::int32_t value, std::uint32_t mode, std::uint32_t width);
 // number_text in mode 0 followed by "%".
 std::string percent_text(std::uint32_t value);
+// value / 10, "." and one digit: 123 gives "12.3".
+std::string tenths_text(std::uint32_t value);
 // The prefix byte followed by the text.
 std::string prefixed_text(char prefix, std::string_view text);
 

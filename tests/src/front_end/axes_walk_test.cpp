@@ -1,0 +1,43 @@
+// One axis's page of player 1's pad as a player meets it in the demo folder: the pad taken on the
+// controller page, the axes page and its first axis opened, and Right on the sensitivity row,
+// which the game's own screenshots show turning from the linear response's label to the amount
+// with its sign and the gentle response's label.
+#include <gtest/gtest.h>
+
+#include "pad_walk.hpp"
+#include "walked_game.hpp"
+
+namespace zelk::test {
+namespace axes_walk_test {
+
+// The first axis's settings rows (typeface 41 at x 444): its dead zone (the pad's default
+// profile: 100 per mille), its sensitivity and its full range.
+::testing::AssertionResult axis_rows_shown(const ScreenGrab& shot, const std::string& sensitivity) {
+    return texts_shown(shot, {{"10.0", 41, 444, 213}, {sensitivity, 41, 444, 243}, {"100.0", 41, 444, 273}});
+}
+
+TEST(AxesWalk, RightOnTheSensitivityRowStepsItAndTheRowSaysHowTheAxisAnswers) {
+    WalkedGame run;
+    PadWalk pad(run);
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
+    WALK(pad.controller_page_by_keys(walk));
+    // The second item takes the pad; the fifth opens the axes page, whose second the first axis.
+    WALK(walk.move("Down"));
+    WALK(walk.move("Right"));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::player_axes_loop"));
+    WALK(walk.move("Down"));
+    WALK(walk.open("menu::player_axis_loop"));
+    SHOT_SHOWS(linear, [](const ScreenGrab& g) { return axis_rows_shown(g, "Linear"); });
+    // The fourth item is the sensitivity row.
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
+    WALK(walk.move("Right"));
+    SHOT_SHOWS(gentle, [](const ScreenGrab& g) { return axis_rows_shown(g, "+10 (Gentle)"); });
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    EXPECT_EQ(run.game->stop(), 0) << run.log();
+}
+
+}  // namespace axes_walk_test
+}  // namespace zelk::test

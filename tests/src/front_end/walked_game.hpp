@@ -253,15 +253,16 @@ inline ::testing::AssertionResult results_heads_shown(const ScreenGrab& shot) {
 }
 
 // The section heading of the stage screens: the section's title (one of the demo language's texts 0
-// to 9) and under it the stage line, "<text 1153> n/6: <the stage's name>" (the name one of the 36
-// stages' names, texts 1000 on), both ending at x 747, at y 119 and 145.
-inline ::testing::AssertionResult section_heading_shown(const ScreenGrab& shot, std::uint32_t stage) {
+// to 9) and under it the stage line, "<text label> n/6: <the stage's name>" (the name one of the 36
+// stages' names, texts 1000 on; the label 1153, or 1154 on the results pages), both ending at x
+// 747, at y 119 and 145.
+inline ::testing::AssertionResult section_heading_shown(const ScreenGrab& shot, std::uint32_t stage, std::uint32_t label = 1153) {
     const auto title = [](std::size_t k) { return fmt::format("Text {}", k); };
     if (!shown_one_of(shot, 10, title, {"", 48, 747, 119, TextAlign::right}))
         return ::testing::AssertionFailure() << "no section title at (747, 119): " << line_runs(shot, 120);
-    const auto line = [stage](std::size_t k) { return fmt::format("Text 1153 {}/6: Text {}", stage, 1000 + k); };
+    const auto line = [stage, label](std::size_t k) { return fmt::format("Text {} {}/6: Text {}", label, stage, 1000 + k); };
     if (shown_one_of(shot, 36, line, {"", 48, 747, 145, TextAlign::right})) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"Text 1153 " << stage << "/6: \" line with a name at (747, 145): "
+    return ::testing::AssertionFailure() << "no \"Text " << label << " " << stage << "/6: \" line with a name at (747, 145): "
                                          << line_runs(shot, 146);
 }
 

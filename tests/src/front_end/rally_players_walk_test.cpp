@@ -1,0 +1,145 @@
+// Single rallies of two and three players in turn on the sprint (stage 1-2, the shortest course):
+// each player races the stage with the keys the folder binds to them, and the rally's results
+// page shows them all in the order they finished.
+#include "walked_game.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelk::test {
+namespace rally_players_walk_test {
+
+// A player's race of the sprint: the player's accelerator held from the race's first check line
+// on the clock `from` (1: through the count-down, the car goes at the go; a later one: the car
+// waits at the start line that long), to the stage's result.
+struct Turn {
+    std::uint32_t player = 0;
+    std::uint32_t from = 1;
+};
+
+// From the main menu, the players screen's item `item` (2 two, 3 three players in turn), each
+// player's car as it comes with the automatic box (the demo player's stored choice; the others
+// start on the manual box, whose last choice, Left from it, is the automatic), and the sprint
+// chosen on the stage screen.
+WalkStep into_the_sprint_in_turn(WalkedGame& run, std::uint32_t item, std::uint32_t players) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
+    if (WalkStep screen = walk.open("menu::simple_select_players_loop"); !screen) return screen;
+    for (std::uint32_t k = 0; k < item; ++k)
+        if (WalkStep moved = walk.move("Right"); !moved) return moved;
+    if (WalkStep car = walk.press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+    for (std::uint32_t p = 1; p < players; ++p) {
+        if (WalkStep next = walk.press("Return", "menu::select_car_loop: takes keys"); !next) return next;
+        for (const char* key : {"Down", "Left"})
+            if (WalkStep moved = walk.move(key); !moved) return moved;
+    }
+    if (WalkStep stage = walk.press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
+    if (WalkStep moved = run.move_to_stage_two(); !moved) return moved;
+    return walk.press("Return", sprint_chosen);
+}
+
+// Each turn's race driven to its finish: the next turn's race loads once the car is over the line,
+// and after the last the rally's results page `results_loop` takes keys.
+WalkStep race_the_turns(WalkedGame& run, const std::vector<Turn>& turns, std::string_view results_loop) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep loaded = walk.wait("race::load_stage: loaded"); !loaded) return loaded;
+    for (std::size_t k = 0; k < turns.size(); ++k) {
+        const std::string accelerate = player_keys(run.folder.path(), turns[k].player)[accelerate_key];
+        if (accelerate.empty()) return WalkStep{fmt::format("no X key for player {}'s accelerator", turns[k].player + 1)};
+        if (WalkStep go = walk.wait(fmt::format("replay check: recording, clock {}:", turns[k].from)); !go) return go;
+        if (WalkStep held = walk.hold(accelerate); !held) return held;
+        const bool last = k + 1 == turns.size();
+        const std::string over = last ? fmt::format("{}: takes keys", results_loop) : std::string("race::load_stage: loaded");
+        if (WalkStep finished = walk.wait(over); !finished) return finished;
+        if (WalkStep let_go = walk.release(accelerate); !let_go) return let_go;
+    }
+    return {};
+}
+
+std::string player_name(std::uint32_t player) { return std::string(demo_player_names[player]); }
+std::string message(std::uint32_t k) { return demo_message_shown(k); }
+
+// The place label of one of the 21 places (texts 1278 on) shown at (x, y) in typeface 15.
+::testing::AssertionResult place_label_shown(const ScreenGrab& shot, std::int32_t x, std::int32_t y) {
+    const auto label = [](std::size_t k) { return message(1278 + static_cast<std::uint32_t>(k)); };
+    if (shown_one_of(shot, 21, label, {"", 15, x, y})) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no place label at (" << x << ", " << y << "): " << line_runs(shot, static_cast<std::uint32_t>(y + 1));
+}
+
+// The two players' panel with `winner` (0 or 1) the faster: the column heads (texts 531, 532) and
+// the grid's row labels, the winner's line at y 208 (text 533, the name from x 338), the other's
+// at y 231 (text 534), each player's place label in its column, under the rally's title and the
+// stage line with label 1154.
+::testing::AssertionResult duel_panel_shown(const ScreenGrab& shot, std::uint32_t winner) {
+    if (auto heading = section_heading_shown(shot, 2, 1154); !heading) return heading;
+    if (auto texts = texts_shown(shot, {{message(531), 15, 309, 276},
+                                        {message(532), 15, 566, 276},
+                                        {message(526), 16, 253, 299},
+                                        {message(535), 16, 253, 322},
+                                        {message(520), 16, 253, 345},
+                                        {message(528), 16, 253, 391},
+                                        {message(529), 16, 253, 414},
+                                        {message(530), 16, 253, 461},
+                                        {message(winner == 0 ? 533 : 534), 16, 253, 208},
+                                        {message(winner == 0 ? 534 : 533), 16, 253, 231},
+                                        {player_name(winner), 15, 338, 208},
+                                        {player_name(1 - winner), 15, 338, 231}});
+        !texts)
+        return texts;
+    for (const std::int32_t x : {309, 566})
+        if (auto place = place_label_shown(shot, x, 299); !place) return place;
+    return ::testing::AssertionSuccess();
+}
+
+// The players' results page (columns shifted `shift` pixels) with the players in `order`: the
+// column heads at y 231, and a row every 23 pixels from y 254 with its place label (1278 on, in
+// order) and the player's name, and from the second row on the gap's label (text 1401).
+::testing::AssertionResult players_rows_shown(const ScreenGrab& shot, std::int32_t shift, const std::vector<std::uint32_t>& order) {
+    if (auto heading = section_heading_shown(shot, 2, 1154); !heading) return heading;
+    if (auto heads = texts_shown(shot, {{message(536), 15, shift + 85, 231},
+                                        {message(537), 15, shift + 156, 231},
+                                        {message(540), 15, shift + 374, 231},
+                                        {message(1395), 15, shift + 602, 231}});
+        !heads)
+        return heads;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::int32_t y = 254 + 23 * static_cast<std::int32_t>(k);
+        auto row = texts_shown(shot, {{message(1278 + static_cast<std::uint32_t>(k)), 15, shift + 85, y},
+                                      {player_name(order[k]), 15, shift + 156, y}});
+        if (row && k > 0) row = texts_shown(shot, {{message(1401), 15, shift + 479, y}});
+        if (!row) return row << " (row " << k << ": " << line_runs(shot, static_cast<std::uint32_t>(y + 1)) << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Two players in turn (the players screen's third item): player 1 waits at the start line until
+// the clock's 1000th step while player 2 goes at the go, so player 2 finishes faster. The two
+// players' panel puts player 2's line first, and leaving it goes on to the rally's review.
+TEST(RallyWalk, TwoPlayersInTurnRaceTheSprintAndThePanelPutsTheFasterSecondPlayerFirst) {
+    START_WALK(run);
+    WALK(into_the_sprint_in_turn(run, 2, 2));
+    WALK(race_the_turns(run, {{0, 1000}, {1, 1}}, "menu::single_rally_two_results_loop"));
+    SHOT_SHOWS(panel, [](const ScreenGrab& g) { return duel_panel_shown(g, 1); });
+    WALK(walk.press("Return", "menu::single_rally_review_loop: takes keys"));
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// Three players in turn (the fourth item): player 3 goes at the go, player 1 waits until step
+// 1000 and player 2 until step 2000; the players' results page lists them 3, 1, 2.
+// Off until the third player's race loads: it is started with the car screen's figure model (33)
+// and its parts at 2.00 where the first two players' races have model 0 at 1.00, and the model's
+// marks picture, which the folder does not hold, ends the event ("a picture the stage needs could
+// not be read") before player 3 drives.
+TEST(RallyWalk, DISABLED_ThreePlayersInTurnRaceTheSprintAndTheResultsListThemInFinishingOrder) {
+    START_WALK(run);
+    WALK(into_the_sprint_in_turn(run, 3, 3));
+    WALK(race_the_turns(run, {{0, 1000}, {1, 2000}, {2, 1}}, "menu::single_rally_three_four_results_loop"));
+    SHOT_SHOWS(page, [](const ScreenGrab& g) { return players_rows_shown(g, 0, {2, 0, 1}); });
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+}  // namespace rally_players_walk_test
+}  // namespace zelk::test

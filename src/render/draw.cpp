@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/draw2d/quads.hpp"
@@ -23,7 +24,6 @@
 #include "render/rasteriser/rasteriser.hpp"
 #include "render/rasteriser/texels.hpp"
 #include "render/reduced_frame.hpp"
-#include "render/render_stats.hpp"
 #include "render/textures/mip_cache.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"

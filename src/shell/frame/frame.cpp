@@ -8,8 +8,8 @@
 
 #include "debug/imgui_sdl.hpp"
 #include "debug/profile_counters.hpp"
-#include "render/render_stats.hpp"
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 #include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/screen.hpp"
 #include "render/background/wash_source.hpp"
@@ -22,8 +22,8 @@
 #include "shell/frame/frame_services.hpp"
 #include "shell/on_screen_keyboard/osk_screen.hpp"
 #include "shell/presence/presence.hpp"
-#include "shell/window/game_clock.hpp"
 #include "shell/video_capture/video_capture.hpp"
+#include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
 #include "shell/window/window_system.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
@@ -32,9 +32,9 @@
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
-#include "zelk/platform/render/gl_present.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
+#include "zelk/platform/render/gl_present.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::shell {

@@ -4,8 +4,8 @@
 
 #include "gfx/draw2d/draw_list.hpp"
 #include "gfx/draw2d/switches.hpp"
+#include "gfx/screen/wash.hpp"
 #include "render/background/pending_background.hpp"
-#include "render/background/wash.hpp"
 #include "render/frame_flags.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/locked_screen.hpp"

@@ -1,4 +1,4 @@
-#include "render/background/wash.hpp"
+#include "gfx/screen/wash.hpp"
 
 #include <mutex>
 

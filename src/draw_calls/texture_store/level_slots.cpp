@@ -4,9 +4,9 @@
 #include <atomic>
 #include <vector>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "render/textures/pending_changes.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 

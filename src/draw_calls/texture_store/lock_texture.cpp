@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "logfile/game_log.hpp"
 #include "render/textures/pending_changes.hpp"
 

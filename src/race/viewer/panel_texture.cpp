@@ -5,11 +5,11 @@
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/fans/screen_rects.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "draw_calls/states/states.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "gfx/draw2d/quads.hpp"
 #include "gfx/owner.hpp"
-#include "gfx/screen/locked_pixels.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"

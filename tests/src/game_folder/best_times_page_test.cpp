@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "files/open/scratch.hpp"
 #include "files/paths/directories.hpp"
 #include "gfx/draw2d/switches.hpp"
-#include "gfx/screen/locked_pixels.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "draw_calls/frame_record/glyph_store.hpp"
-#include "gfx/draw2d/switches.hpp"
+#include "render/quads/switches.hpp"
 
 namespace zelk::test {
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "gfx/screen/screen.hpp"
 #include "render/background/pending_background.hpp"
 #include "render/draw.hpp"
 #include "render/frame_flags.hpp"

@@ -12,6 +12,7 @@
 #include "effects/particles/body_contact.hpp"
 #include "effects/particles/car_marks.hpp"
 #include "effects/particles/contact/grit_bursts.hpp"
+#include "zelk/test/panic_text.hpp"
 
 namespace zelk::effects {
 namespace {
@@ -58,6 +59,26 @@ class ContactEmitters : public test::CarPassTest {
     }
     WheelContact contact{};
 };
+
+// A particle due from the rolling dust, the spray or the snow cloud of a car whose block handle
+// names no car block stops the program with the blocks store's refusal, before any entry is taken.
+TEST_F(ContactEmitters, ADueParticleOfAHandleThatNamesNoCarBlockIsRefused) {
+    struct Case {
+        std::int32_t surface;
+        std::size_t word;  // the contact's speed that makes the particle due
+        float value;
+    };
+    for (const Case& c : {Case{1, cw::roll_speed, 32.0f}, Case{5, cw::ground_speed, 5.0f}, Case{11, cw::ground_speed, 5.0f}}) {
+        SCOPED_TRACE(c.surface);
+        SetUp();
+        set_contact(cw::counter, 24.0f);
+        set_contact(c.word, c.value);
+        set_word(part(0) + ms::matrix_car, 0xCB000009u);
+        EXPECT_EQ(test::panic_text([&] { (void)emit(c.surface); }),
+                  "race::blocks_store::block_of: refused: BadInput(\"a car block's handle that names none\")");
+        EXPECT_EQ(live(), 0);
+    }
+}
 
 // ---- grit bursts (surface 2 takes the first grit record, 3 on a wheel the second)
 

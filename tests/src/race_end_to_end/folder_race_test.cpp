@@ -47,6 +47,8 @@
 #include "race/frame_draw/view_frame_step.hpp"
 #include "scene/view_place.hpp"
 #include "race_run.hpp"
+#include "ring_kinds.hpp"
+#include "trackside_watch.hpp"
 #include "race/frame_draw/session_view.hpp"
 #include "scene/course/course_prefs.hpp"
 #include "race/set_up/race_words.hpp"
@@ -1213,20 +1215,6 @@ TEST_F(FolderRace, OnTheDemoRoadsGravelTheWheelsThrowGritAndDustClouds) {
 }
 
 
-// The ring's kinds live after a frame's effects.
-std::set<std::uint32_t> ring_kinds(marks::ParticleRing& ring) {
-    std::set<std::uint32_t> kinds;
-    const auto vars = *ring.variables.read();
-    std::uint32_t at = vars.head;
-    for (std::int32_t k = 0; k < vars.live; ++k) {
-        const auto e = effects::ring_entries::entry(ring, at);
-        if (!e.ok()) break;
-        kinds.insert((*e)[marks::ring_word::kind]);
-        at = (*e)[marks::ring_word::next];
-    }
-    return kinds;
-}
-
 // A race of 12 s drawn at 320 x 240, watched from the stage's trackside
 // camera (the demo car's own views lie within a metre of the car, where the wheels' particles
 // are nearer than the sprites' near depth or behind the camera); past the start (9 s in) the car
@@ -1309,17 +1297,13 @@ DrawnRace draw_watched_race(RaceRunSettings settings, bool marked) {
     Owners* raced = nullptr;
     race::FrameOwner* frame_owner = nullptr;
     settings.race_made = [&frame_owner](drive::OwnedRace& race) { frame_owner = race.frame.owner.get(); };
-    settings.prepare = [&raced, marked](Owners& owners) {
-        ready_race(owners);
-        steer_keenly(owners);
-        raced = &owners;
-        if (!marked) owners.session->marks.handover.write()->handed = 0;
-    };
-    settings.each_turn = [&raced](std::uint32_t) {
-        if (raced == nullptr) return;
-        auto cars = session::car_blocks_mut(*raced->session);
-        physics::CarImage(cars->data()).set_u32(physics::camera_car::camera_view, 7);
-    };
+    watch_from_trackside(
+        settings, raced,
+        [](Owners& owners) {
+            ready_race(owners);
+            steer_keenly(owners);
+        },
+        marked);
     DrawnRace seen;
     std::uint32_t count = 0;
     settings.each_frame = [&](std::span<const std::uint32_t> pixels) {

@@ -26,6 +26,7 @@
 #include "zelk/test/demo_keyboard.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/language_files.hpp"
+#include "zelk/test/loose_stage.hpp"
 #include "zelk/test/marks_files.hpp"
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/packer.hpp"
@@ -182,8 +183,8 @@ std::vector<RoadPoint> loop_road() {
 
 // The sprint: as many line points as the loop's, 25 m apart along x, the start line (point 4) at
 // x = -50 m and the finish (point 12) 200 m on.
-constexpr std::int32_t sprint_step = 25 * metre;
-constexpr std::int32_t sprint_first_x = -150 * metre;
+constexpr std::int32_t sprint_step = sprint_step_metres * metre;
+constexpr std::int32_t sprint_first_x = sprint_first_metre * metre;
 
 std::vector<RoadPoint> sprint_road() {
     std::vector<RoadPoint> road;
@@ -206,7 +207,7 @@ std::array<std::int32_t, 2> demo_sound_spot_place(const RoadPoint& point) {
 // three splits, the finish and the stop board on its line; pace-note bytes on every fourth line
 // face, each note a call of its own; the trackside camera.
 std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool closed, const RoadsideObject* object,
-                                       const TracksideCamera& camera) {
+                                       const TracksideCamera& camera, std::span<const std::uint8_t> quad_textures = {}) {
     CourseFileBuilder course;
     std::vector<LinePoint> line;
     std::vector<std::array<std::uint32_t, 2>> edges;
@@ -236,7 +237,7 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         const auto& a = edges[k];
         const auto& b = edges[(k + 1) % middles.size()];
         CourseFace road = CourseFace::polygon(0);
-        road.set_u8(1, road_texture);
+        road.set_u8(1, quad_textures.empty() ? road_texture : quad_textures[k]);
         const std::uint32_t corners[] = {a[0], b[0], a[1], b[1]};
         for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
         const std::uint32_t quad = course.add_face(road);
@@ -275,10 +276,15 @@ std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {
     return course_bytes(loop_road(), true, &object, demo_trackside_camera());
 }
 
-std::vector<std::uint8_t> sprint_course() {
+std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures) {
     // The camera stands beside the start line.
     const std::int32_t start_x = sprint_first_x + static_cast<std::int32_t>(start_line) * sprint_step;
-    return course_bytes(sprint_road(), false, nullptr, {race::best_line::camera_tag_1, start_x, 3 * road_half_width});
+    return course_bytes(sprint_road(), false, nullptr, {race::best_line::camera_tag_1, start_x, 3 * road_half_width},
+                        quad_textures);
+}
+
+std::vector<std::uint8_t> sprint_course() {
+    return sprint_course({});
 }
 
 namespace {
@@ -651,10 +657,13 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
 // A course's own files: its packed course, its preferences (the same for every course), its error
 // list and its stage map.
 void add_course_files(std::vector<FolderFile>& files, const DemoCourse& course) {
-    const bool loop = course.road == DemoRoad::loop;
-    static const Bytes packed_loop = pack_words(demo_course()), packed_sprint = pack_words(sprint_course());
-    add(files, packed_course_path(course.course), loop ? packed_loop : packed_sprint, FolderReader::course);
-    add(files, fmt::format("files/levels/level{:02}/localdat", course.course), preferences(), FolderReader::stage_data);
+    const bool loop = course.road == DemoRoad::loop, loose = course.road == DemoRoad::loose;
+    static const Bytes packed_loop = pack_words(demo_course()), packed_sprint = pack_words(sprint_course()),
+                       packed_loose = pack_words(loose_course());
+    add(files, packed_course_path(course.course), loop ? packed_loop : loose ? packed_loose : packed_sprint,
+        FolderReader::course);
+    add(files, fmt::format("files/levels/level{:02}/localdat", course.course),
+        loose ? loose_preferences(preferences()) : preferences(), FolderReader::stage_data);
     add(files, fmt::format("files/r/error{:02}", course.course), pattern(error_list_size, 1), FolderReader::stage_data);
     add(files, fmt::format("files/maps/map{:02}.sq", course.course), loop ? stage_map() : sprint_map(), FolderReader::stage_map);
 }
@@ -662,7 +671,8 @@ void add_course_files(std::vector<FolderFile>& files, const DemoCourse& course) 
 void add_stage_files(std::vector<FolderFile>& files) {
     add_course_files(files, demo_courses.front());
     // The info files: texture info (a and b), marks info, the objects' and cars' kind records.
-    add(files, "files/a/textinfo", texture_infos(static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
+    add(files, "files/a/textinfo", with_loose_infos(texture_infos(static_cast<std::uint8_t>(files.size()))),
+        FolderReader::stage_data);
     add(files, "files/m/markinfo", marks_info(), FolderReader::stage_data);
     for (const auto& [path, size] : {std::pair{"files/b/textinfo", 4096},
                                       {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}})

@@ -16,7 +16,8 @@
 
 namespace zelk::test {
 
-// Rewrites the folder's texture infos with every byte 0 but the road's record: every other
+// Rewrites the folder's texture infos with every byte 0 but the road's records (the demo road's and
+// the loose stage's stretches', loose_stage.hpp): every other
 // texture is of surface kind 0, in the range the wheels read (the builder's infos hold a byte
 // pattern whose kinds past 15 the physics refuses), and the road keeps its own ground.
 void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& demo);

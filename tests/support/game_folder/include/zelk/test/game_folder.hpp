@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,8 +97,11 @@ struct RoadsideObject {
 RoadsideObject demo_roadside_object();
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
 // The sprint of stage 1-2: the loop's marks on a straight road 375 m long along x, its finish 200 m
-// past the start line.
+// past the start line. Its sixteen line points lie 25 m apart from x = -150 m, the start line at
+// point 4. Given a face texture for each of its fifteen quads, the road takes them in turn.
 std::vector<std::uint8_t> sprint_course();
+std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures);
+inline constexpr std::int32_t sprint_first_metre = -150, sprint_step_metres = 25;
 // The sprint's course number: stage 1-2's in the built-in tables.
 inline constexpr std::uint32_t demo_sprint_track = 22;
 
@@ -105,14 +109,14 @@ inline constexpr std::uint32_t demo_sprint_track = 22;
 // races course 10 (r + 2) + n), so that every stage list, championship, demonstration and
 // replay of the folder finds its course. Each is the loop or the sprint; the project's choice,
 // one row a course (the first, stage 1-1, the folder's own stage). A course of its own shape
-// takes a road of its own here.
-enum class DemoRoad : std::uint8_t { loop, sprint };
+// takes a road of its own here: stage 1-3 is the loose stage (loose_stage.hpp).
+enum class DemoRoad : std::uint8_t { loop, sprint, loose };
 struct DemoCourse {
     std::uint32_t course = 0;
     DemoRoad road = DemoRoad::loop;
 };
 inline constexpr std::array<DemoCourse, 36> demo_courses{{
-    {21, DemoRoad::loop}, {22, DemoRoad::sprint}, {23, DemoRoad::loop},
+    {21, DemoRoad::loop}, {22, DemoRoad::sprint}, {23, DemoRoad::loose},
     {24, DemoRoad::sprint}, {25, DemoRoad::loop}, {26, DemoRoad::sprint},
     {31, DemoRoad::loop}, {32, DemoRoad::sprint}, {33, DemoRoad::loop},
     {34, DemoRoad::sprint}, {35, DemoRoad::loop}, {36, DemoRoad::sprint},

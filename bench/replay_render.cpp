@@ -1,7 +1,8 @@
-// The demo folder's recorded race rendered to a video by the built program, headless
-// (`--render-replay --out race.mp4 --fps 30` under the offscreen and dummy drivers) with the real
-// ffmpeg: the counter is the seconds of video made per second of wall time, its ratio to real
-// time (above 1: faster than the race was driven).
+// The demo folder's recorded sprint (stage 1-2) rendered to a video with its sound by the built
+// program, headless (`--render-replay --out race.mp4 --size 640x480 --fps 30` under the offscreen
+// and dummy drivers) with the real ffmpeg, encoder included: the counter is the seconds of video
+// made per second of wall time, its ratio to real time (above 1: faster than the race was
+// driven). Run it under `taskset -c 0,1` for the two-core figure.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,7 +29,8 @@ RunOptions render_bench_options(std::uint32_t frames) {
 
 // The demo folder with one race of 300 frames recorded; empty when it left no recording.
 fs::path render_bench_replay(const TempDir& dir) {
-    const DemoFolder demo = demo_folder();
+    DemoFolder demo = demo_folder();
+    demo.stage_switch = "1-2";
     write_folder(dir.path(), demo);
     run_launched_race(dir.path(), demo, 300);
     const fs::path recording = fs::path("savedata") / "replay" / "tmpreplay";
@@ -53,7 +55,7 @@ void BM_ReplayRenderToVideo(benchmark::State& state) {
         options.environment.push_back("ZELK_RENDER_PROGRESS=" + progress.string());
         const auto start = std::chrono::steady_clock::now();
         const ProgramRun run = run_program(
-            dir.path(), {"--render-replay", replay.string(), "--out", "race.mp4", "--fps", "30"}, options);
+            dir.path(), {"--render-replay", replay.string(), "--out", "race.mp4", "--size", "640x480", "--fps", "30"}, options);
         wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (run.exit_code != 0) {
             state.SkipWithError("the render did not end with 0");

@@ -120,8 +120,8 @@ void fit_size(FT_Face face, std::uint16_t cell_height) {
 
 // The font's cells in levels: each glyph's ink from the left column of its frame, on the baseline
 // the capitals' tops set; a code without a glyph (a space among them) a blank cell as wide as
-// the space's advance, which is what the game takes for its width.
-std::vector<Bytes> level_rows(const SheetFont& font) {
+// the space's advance, which is what the game takes for its width. Full coverage is `top_level`.
+std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
     if (font.cell_height < 8) throw std::runtime_error("a font cell lower than 8 pixels");
     const FreeTypeLibrary library;
     const FaceHandle handle(library.library, typeface_path(font.face));
@@ -171,7 +171,7 @@ std::vector<Bytes> level_rows(const SheetFont& font) {
                 const std::uint32_t coverage = bitmap.buffer[static_cast<long>(r) * bitmap.pitch + c];
                 if (coverage < least_coverage) continue;
                 sheet.row(top + static_cast<std::uint32_t>(y))[left + static_cast<std::uint32_t>(bearing) + c] =
-                    static_cast<std::uint8_t>(std::max<std::uint32_t>(1, (coverage * ink_levels + 127) / 255));
+                    static_cast<std::uint8_t>(std::max<std::uint32_t>(1, (coverage * top_level + 127) / 255));
             }
         }
     }
@@ -182,7 +182,7 @@ std::vector<Bytes> level_rows(const SheetFont& font) {
 // builder takes for the cells' bounds.
 Bytes sheet_palette() {
     Bytes palette(768, 0);
-    for (std::uint32_t level = 1; level <= ink_levels; ++level)
+    for (std::uint32_t level = 1; level <= alpha_levels; ++level)
         std::fill_n(palette.begin() + 3 * level, 3, static_cast<std::uint8_t>(level * 17));
     palette[3 * sheet_frame] = 0xFF, palette[3 * sheet_frame + 1] = 0, palette[3 * sheet_frame + 2] = 0xFF;
     return palette;
@@ -212,10 +212,10 @@ char32_t code_page_character(std::uint8_t code) {
     return character >= 0x80 && character < 0xA0 ? 0 : character;  // the page's holes
 }
 
-Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font)); }
+Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font, ink_levels)); }
 
 Bytes glyph_alpha_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
             if (pixel == sheet_frame || pixel == sheet_edge) pixel = sheet_background;
@@ -223,7 +223,7 @@ Bytes glyph_alpha_sheet(const SheetFont& font) {
 }
 
 Bytes glyph_colour_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
             if (pixel != sheet_background && pixel != sheet_frame) pixel = 1;
@@ -245,7 +245,7 @@ std::uint32_t text_colour(std::uint8_t ramp, std::uint8_t level) {
 Bytes font_palette_sheet() {
     Bytes palette(768, 0);
     for (const Ramp& ramp : text_ramps)
-        for (std::uint8_t level = 0; level <= ink_levels; ++level)
+        for (std::uint8_t level = 0; level < 16; ++level)
             for (std::size_t c = 0; c < 3; ++c)
                 palette[3 * (16 * ramp.ramp + level) + c] = static_cast<std::uint8_t>(text_colour(ramp.ramp, level) >> (16 - 8 * c));
     return pcx_8bit(4, 2, {Bytes(4, 0), Bytes(4, 0)}, 0, palette);

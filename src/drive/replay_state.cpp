@@ -98,21 +98,27 @@ struct FieldRun {
 constexpr FieldRun field_runs[] = {
     {0, 0, 2, Kind::camera},       // car 0's packed camera bytes
     {8, 24, 1, Kind::word},        // alive ti: the step clock
+    {12, 40, 1, Kind::word},       // the false start's hold
     {20, 36, 1, Kind::word},       // alive tr: the start timer
+    {24, 3366, 1, Kind::byte},     // in gear before the start
     {32, 44, 3, Kind::word},       // b bal 1, carnum1, set g 1
     {44, 0, 1, Kind::optional},    // tyret 1: the tyres
     {48, 56, 2, Kind::word},       // set h 1, set s 1
     {56, 3392, 1, Kind::byte},     // autom 1: the gearbox kind
     {60, 64, 1, Kind::word},       // ste s 1
+    {64, 148, 1, Kind::word},      // the split points counted
     {68, 72, 1, Kind::word},       // car1digs
     {72, 3360, 6, Kind::byte},     // win1 brk .. win6 brk: the part flags
+    {96, 76, 1, Kind::word},       // the ground's bump factor the next probe takes
     {100, 80, 8, Kind::word},      // oct 0 .. oct 7
     {132, 3367, 1, Kind::byte},    // car1 hed: lights on
     {136, 112, 2, Kind::word},     // timetake, car1.TLF
     {144, 120, 7, Kind::word},     // cur seg .. race fin
     {176, 8, 1, Kind::three_state},  // the out state
+    {180, 152, 16, Kind::word},    // the orientation: the sixteen words the replay step keeps
     {308, 216, 3, Kind::word},     // the position
     {384, 292, 4, Kind::word},     // zspddif, rotspd x, y, z
+    {408, 312, 3, Kind::word},     // the velocity x, y, z
     {420, 324, 1, Kind::word},     // xspddif
     {428, 332, 1, Kind::word},     // zcarspd
     {440, 336, 2, Kind::word},     // fwhlspd, rwhlspd

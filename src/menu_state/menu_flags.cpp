@@ -21,7 +21,7 @@ void visit_flag(std::uint8_t n, MenuOwner& owner, Visit&& visit) {
     case MenuFlag::AskLeave: return in(owner.loop_store, &LoopStore::ask_leave);
     case MenuFlag::EventLeft: return in(owner.loop_store, &LoopStore::event_left);
     case MenuFlag::LeaveScreen: return in(owner.loop_store, &LoopStore::leave_screen);
-    case MenuFlag::LoopByte: return in(owner.loop_store, &LoopStore::flag_6);
+    case MenuFlag::ClassShown: return in(owner.loop_store, &LoopStore::class_shown);
     case MenuFlag::StateByte7: return in(owner.state_store, &StateStore::flag_7);
     case MenuFlag::StateByte8: return in(owner.state_store, &StateStore::flag_8);
     case MenuFlag::AskBeforeLeaving: return in(owner.captions_store, &CaptionsStore::ask_before_leaving);

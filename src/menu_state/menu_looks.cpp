@@ -76,6 +76,28 @@ std::vector<std::string_view> joined(std::vector<std::string_view> first,
     return first;
 }
 
+// The service area's boxes (the screen's own drawing, 334 pixels wide): the twelve repair rows
+// (items 2 to 13) in two columns from x 66 and 401, lines 96 on, 29 apart, their free part up to
+// x + 168 left of the gauge; the gearbox and tyre panels (14, 15) at line 270, their dark strip
+// above the cells free; the four slider rows (16 to 19) at lines 381 and 437, free along their
+// top; the four bars (20, 21, 22 and 1) at lines 493 and 521, free right of their centred caption.
+std::vector<ItemSpot> service_area_spots() {
+    constexpr std::int32_t left = 66, right = 401;
+    std::vector<ItemSpot> spots;
+    for (std::uint8_t k = 2; k <= 13; ++k) {
+        const std::int32_t t = k - 2;
+        spots.push_back({k, (t % 2 == 0 ? left : right) + 166, 96 + 29 * (t / 2) + 7});
+    }
+    spots.push_back({14, left + 326, 277});
+    spots.push_back({15, right + 326, 277});
+    for (std::uint8_t k = 16; k <= 19; ++k)
+        spots.push_back({k, ((k - 16) % 2 == 0 ? left : right) + 310, 381 + 56 * ((k - 16) / 2) + 7});
+    constexpr std::uint8_t bars[] = {20, 21, 22, 1};
+    for (std::int32_t b = 0; b < 4; ++b)
+        spots.push_back({bars[b], (b % 2 == 0 ? left : right) + 326, 493 + 28 * (b / 2) + 6});
+    return spots;
+}
+
 // The rows of the menus with lists of their own (the others show the list of the menu they name
 // in the catalogue). The places, texts and looks are the project's own choice (the catalogue
 // fixes only what the items do), laid out on the menu picture's grid: the title band at the top,
@@ -136,20 +158,18 @@ const std::vector<LookRow>& menu_look_rows() {
           "menus.race_effects", "menus.menu_voices", "menus.codriver_voice", "menus.engine",
           "options.film_volume", "menus.advanced_sound", "menus.music_in_races"}},
         {{34}, in_row(400, 545, 0), {"menus.back"}},
+        // The service area draws a box for every item, its own caption and icon at the box's
+        // left and its gauge or slider beside them: each name ends in its box's free part, the
+        // lit one's marker just right of it, inside the box.
         {{35},
-         in_grid(380, 120, 34, 11, 380),
+         in_grid(0, 0, 0, 1, 0),
          {"menus.back",       "menus.repair",       "menus.repair",     "menus.repair",
           "menus.repair",     "menus.repair",       "menus.repair",     "menus.repair",
           "menus.repair",     "menus.repair",       "menus.repair",     "menus.repair",
           "menus.repair",     "menus.gear_ratios",  "menus.tyres",      "menus.steering",
           "menus.brakes",     "menus.ride_height",  "menus.suspension", "menus.load_setup",
           "menus.save_setup", "menus.stage_details"},
-         // The two columns stand a line apart (the Left and Right moves pair item 3 with 2, 1 with 22):
-         // the right column from item 22 on the first line.
-         {{22, 760, 120}, {2, 760, 154},  {4, 760, 188},  {6, 760, 222},  {8, 760, 256},  {10, 760, 290},
-          {12, 760, 324}, {14, 760, 358}, {16, 760, 392}, {18, 760, 426}, {20, 760, 460}, {1, 380, 120},
-          {3, 380, 154},  {5, 380, 188},  {7, 380, 222},  {9, 380, 256},  {11, 380, 290}, {13, 380, 324},
-          {15, 380, 358}, {17, 380, 392}, {19, 380, 426}, {21, 380, 460}}},
+         service_area_spots()},
         {{37}, in_row(400, 545, 0), {"menus.back"}},
         {{39},
          back_last_column(360, 190, 40),

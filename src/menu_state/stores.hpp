@@ -92,7 +92,10 @@ struct LoopStore {
     std::uint8_t idle = 0;
     std::uint8_t event_left = 0;
     std::uint8_t leave_screen = 0;
-    std::uint8_t flag_6 = 0;
+    // Menu flag 6: set with `leave_screen` by a review's go-on item (the arcade's next level or
+    // retry); the standings keep it 1 while the standings of a class with players are prepared
+    // and shown. The arcade flow goes on after its reviews only while it is 1.
+    std::uint8_t class_shown = 0;
     std::uint8_t ask_leave = 0;
     std::uint8_t d_toggle = 1;
     std::uint32_t current_menu = 0;
@@ -110,8 +113,6 @@ struct LoopStore {
     std::uint16_t learned_code = 0;
     std::uint32_t learned_row = 0;
     std::uint32_t learning_since = 0;
-    // 1 while the standings of a class with players are prepared and shown, else 0.
-    std::uint8_t class_shown = 0;
     // The place after the last row a standings page drew.
     std::uint32_t first_shown = 0;
 };

@@ -171,6 +171,15 @@ std::uint8_t finish_video() {
     join_video_thread(state.writer);
     const std::uint32_t frames = state.written->load();
     logfile::write_program_line(fmt::format("video: {} frames written", frames));
+    const auto request = run_entry::render_job();
+    if (state.encoder_failed && state.encoder_failed->load()) {
+        // What the encoder left is not the whole race: nothing of it stays under the video's name.
+        if (state.sound_file) ::close(state.sound_file->descriptor);
+        if (request) remove_made_files(render_paths(request->out));
+        log_video(fmt::format("the encoder failed after {} frames; {} is not written", frames,
+                              request ? request->out : std::string("the video")));
+        return 1;
+    }
     log_timings(frames, state.started, drawn, Clock::now());
     if (const auto progress = progress_path()) {
         write_progress_line(*progress, fmt::format("100.0 {} finishing\n", frames));
@@ -188,7 +197,6 @@ std::uint8_t finish_video() {
         sound_path = state.sound_file->path;
         sound = write_sound_head(*state.sound_file, state.sound_samples);
     }
-    const auto request = run_entry::render_job();
     const bool found_ffmpeg = probe_opus_byte(state.sink.probe) != no_ffmpeg;
     const bool joining = request && state.sink.picture && found_ffmpeg;
     const bool joined = joining && sound && run_join(request->out, *state.sink.picture, sound_path, state.sink.probe);

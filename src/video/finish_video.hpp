@@ -11,7 +11,8 @@
 
 namespace zelk::video {
 
-// 1 when a hardware encoder's picture was damaged and the render's files were removed, else 0.
+// 1 when the encoder failed or a hardware encoder's picture was damaged, and the render's
+// files were removed; else 0.
 std::uint8_t finish_video();
 
 // The 44-byte head of a 2-channel 16-bit 44,100 Hz PCM WAV of the sample frames.

@@ -31,7 +31,7 @@ case " $* " in
     : > "$last"; exit 0;;
   *" -i - "*)
     cat > /dev/null
-    [ -f "$dir/main_fails" ] && { printf '\n  \nthe frames are wrong\n' >&2; exit 1; }
+    [ -f "$dir/main_fails" ] && { printf 'part' > "$last"; printf '\n  \nthe frames are wrong\n' >&2; exit 1; }
     : > "$last"; exit 0;;
   *" null "*)
     [ -f "$dir/damaged" ] && { printf 'corrupt frame\n' >&2; exit 1; }

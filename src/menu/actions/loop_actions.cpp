@@ -47,7 +47,7 @@ Status go_back(LoopContext& screen, const MenuAction&, std::uint32_t) {
 Status leave_with_carry(LoopContext& screen, const MenuAction&, std::uint32_t) {
     auto loop = screen.menu.loop_store.write();
     loop->leave_screen = 1;
-    loop->flag_6 = 1;
+    loop->class_shown = 1;
     return ok();
 }
 

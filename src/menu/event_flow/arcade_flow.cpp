@@ -167,6 +167,7 @@ bool left(ArcadeRun& run) { return flow::leave_code(run.flow) == 1; }
 bool asked_or_confirmed(ArcadeRun& run) {
     return (flow::asked_to_leave(run.flow) & 1) != 0 || (flow::leave_confirmed(run.flow) & 1) != 0;
 }
+// After a review: left unless its go-on item (the next level, the retry) set `class_shown`.
 bool review_left(ArcadeRun& run) {
     return (flow::asked_to_leave(run.flow) & 1) != 0 || run.flow.menus.loop_store.read()->class_shown != 1;
 }
@@ -353,12 +354,14 @@ flow::StepResult run_arcade(LoopContext& context, LaunchAnswers* answers) {
         case Next::End: break;
         }
     }
+    // The end leaves `event_left` as the reviews' leave question set it: a "yes" there leaves the
+    // screens the arcade was started from too, back to the main menu.
     system::owner::write(f.menus.events, [](EventStore& e) { e.left_event = 1; });
     {
         auto loop_store = f.menus.loop_store.write();
         loop_store->class_shown = 0;
+        loop_store->ask_leave = 0;
     }
-    f.menus.loop_store.write()->ask_leave = 0;
     ZELK_TRY(arcade_step(run, 24));
     return std::uint8_t{0};
 }

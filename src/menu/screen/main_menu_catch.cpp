@@ -33,7 +33,7 @@ void back_at_main_menu(LoopContext& context, const std::string& text) {
         auto loop = menu.loop_store.write();
         loop->event_left = 0;
         loop->leave_screen = 0;
-        loop->flag_6 = 0;
+        loop->class_shown = 0;
         loop->ask_leave = 0;
     }
     set_menu_flag(MenuFlag::EventOver, menu, 0);

@@ -1,5 +1,7 @@
 #include "menu/standings/winner_finish.hpp"
 
+#include <fmt/format.h>
+
 #include <initializer_list>
 
 #include "game_data/players_store.hpp"
@@ -13,6 +15,7 @@
 #include "drive/owned_launch.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu {
 
@@ -64,8 +67,19 @@ struct Finish {
     std::optional<std::string> pending{};
 };
 
+// The log names each scene step as it begins, so that a finish can be followed in a run.
 Status run_scene_steps(Finish& finish, std::initializer_list<std::uint32_t> numbers) {
-    return standings_steps::run_scene_steps(finish.flow.owners, finish.launch, numbers);
+    for (const std::uint32_t n : numbers) {
+        logfile::write_program_line(fmt::format("menu::standings_steps: finish scene step {}", n));
+        ZELK_TRY(standings_steps::run_scene_steps(finish.flow.owners, finish.launch, {n}));
+    }
+    return ok();
+}
+
+// The log line of a finish's start: who drives it (player n from 1), or that nobody does.
+void log_finish(std::string_view finish, std::optional<std::uint32_t> player) {
+    logfile::write_program_line(player ? fmt::format("menu::standings_steps: {}: player {}", finish, *player + 1)
+                                       : fmt::format("menu::standings_steps: {}: nobody to show", finish));
 }
 
 Status pending_or_ok(const Finish& finish) {
@@ -117,7 +131,8 @@ Result<std::pair<std::int32_t, std::int32_t>> find_leader(flow::FlowContext& f) 
 Status section_winner_finish(flow::FlowContext& f) {
     Finish finish{f};
     begin_finish(finish);
-    const bool found = ZELK_TRY(find_section_player(f.owners, &finish.current)).first;
+    const auto [found, winner] = ZELK_TRY(find_section_player(f.owners, &finish.current));
+    log_finish("the section winner's finish", found ? std::optional(winner) : std::nullopt);
     if (!found) return end_finish(finish);
     ZELK_TRY(take_racer(finish));
     ZELK_TRY(run_scene_steps(finish, winner_steps));
@@ -137,8 +152,10 @@ Status leader_finish(flow::FlowContext& f) {
             state->set_u32(race::state_cell::race_settings_value, 1);
         }
         set_leader_flag(finish, 1);
+        log_finish("the leader's finish", static_cast<std::uint32_t>(leader - 1));
     } else {
-        const bool found = ZELK_TRY(find_section_player(f.owners, &finish.current)).first;
+        const auto [found, winner] = ZELK_TRY(find_section_player(f.owners, &finish.current));
+        log_finish("the leader's finish (the section winner's)", found ? std::optional(winner) : std::nullopt);
         if (!found) return end_finish(finish);
     }
     ZELK_TRY(take_racer(finish));

@@ -56,7 +56,7 @@ void set_direction(LevelLoad& load) {
         track = settings->u32(settings_cell::track);
         direction = settings->u32(settings_cell::direction);
     }
-    if (track == 31 || track == 34 || track == 81) direction ^= 1;
+    if (course_runs_reversed(track)) direction ^= 1;
     session::write(load.session.blocks_store)->set_u32(direction_word, direction);
     load.session.level.write()->race_level = 1;
     load.scene.race_level = 1;

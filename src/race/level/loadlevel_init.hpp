@@ -23,6 +23,10 @@ namespace zelk::race {
 
 inline constexpr std::string_view too_many_cars = "more than 8 cars";
 
+// The courses a race drives against the way the stage's direction says: the level load turns the
+// direction round for them, so their best line is the one marked for the way back.
+inline constexpr bool course_runs_reversed(std::uint32_t track) { return track == 31 || track == 34 || track == 81; }
+
 using LoadProgress = scene::LoadProgress;
 
 // What the level load works on besides the Session and the scene owner, with the seams of the

@@ -6,6 +6,7 @@
 #include "logfile/game_log.hpp"
 #include "owners/loop_handles.hpp"
 #include "shell/input/take_screenshot.hpp"
+#include "sound/launch_sounds.hpp"
 #include "race/launch/headings.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "zelk/base/memory/replay_staging.hpp"
@@ -91,6 +92,10 @@ Status play_run(LaunchContext& context, const PlayRequest& request, const Op& ov
     cell.viewer.stop_chunk = request.stop;
     cell.viewer.play_finished = 0;
     ZELK_TRY(replay::goto_replay_frame(cell, request.first, request.step));
+    // The race's sounds start again for the run (a capture of pictures plays it silent): the
+    // run before stopped them, and the viewer race never started them.
+    if (owners.sounds && viewer_screen_store::screen_record(cell).u32(viewer_screen_store::capture_flag) != 1)
+        race::restart_play_sounds(*owners.sounds->race_sounds, sound::audio_calls(owners));
     // The drive step stages the block it plays from its first step on; a play from a step inside
     // a block stages it here and steps the cars to that step.
     if (request.step != 0 && ops.seek_in_block && request.first < cell.tail_head[2]) {

@@ -181,6 +181,7 @@ RenderResult render_job(const RenderSettings& settings, const RenderFiles& files
     command.output = video::ChildStream::Inherit;
     command.errors = video::ChildStream::Inherit;
     command.environment = render_child_environment(files);
+    command.own_group = true;
     auto started = video::start_child(command);
     if (!started) return {RenderOutcome::Failed, fmt::format("the render did not start ({})", started.error().text)};
     return watch_render_job(*started, settings, files, job_window(), there);

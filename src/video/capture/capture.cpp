@@ -116,10 +116,14 @@ CaptureState start_capture(const run_entry::RenderJob& request, std::uint32_t wi
     }
     state.sender = std::make_shared<FrameChannel>();
     state.written = std::make_shared<std::atomic<std::uint32_t>>(0);
+    state.encoder_failed = std::make_shared<std::atomic<bool>>(false);
     WriterJob job{state.sender, png, state.sink.folder, png ? Child{} : state.sink.child, width, height};
     state.sink.child.input = state.sink.child.errors = -1;  // the writer owns the pipes now
-    state.writer = start_video_thread("video writer", [job = std::move(job), written = state.written]() mutable {
-        written->store(run_video_writer(std::move(job)));
+    state.writer = start_video_thread("video writer", [job = std::move(job), written = state.written,
+                                                        failed = state.encoder_failed]() mutable {
+        const WriterResult result = run_video_writer(std::move(job));
+        written->store(result.frames);
+        failed->store(result.encoder_failed);
     });
     state.frames = 1;
     state.width = width;

@@ -24,7 +24,8 @@ struct CaptureState {
     VideoSink sink;
     std::shared_ptr<FrameChannel> sender;
     std::thread writer;
-    std::shared_ptr<std::atomic<std::uint32_t>> written;  // the writer's result
+    std::shared_ptr<std::atomic<std::uint32_t>> written;  // the writer's frames
+    std::shared_ptr<std::atomic<bool>> encoder_failed;    // and whether its encoder failed
     std::optional<SoundFile> sound_file;
     std::uint64_t sound_samples = 0;
     std::uint64_t frames = 0;

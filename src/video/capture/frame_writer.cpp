@@ -30,11 +30,11 @@ std::optional<std::string> write_png_file(const std::filesystem::path& path, std
     return failed;
 }
 
-std::uint32_t write_png_frames(WriterJob& job) {
+WriterResult write_png_frames(WriterJob& job) {
     if (const std::error_code error = make_noted_folders(job.folder)) {
         log_video(fmt::format("{}: {}", job.folder.string(), error.message()));
         job.receiver->close_receiver();
-        return 0;
+        return {};
     }
     std::uint32_t count = 0;
     while (auto frame = job.receiver->receive()) {
@@ -49,22 +49,24 @@ std::uint32_t write_png_frames(WriterJob& job) {
         }
     }
     job.receiver->close_receiver();
-    return count;
+    return {count, false};
 }
 
-std::uint32_t write_ffmpeg_frames(WriterJob& job) {
+WriterResult write_ffmpeg_frames(WriterJob& job) {
     Child& child = job.child;
     if (child.input < 0) {
         close_end(child.errors);
         job.receiver->close_receiver();
-        return 0;
+        return {};
     }
     std::uint32_t count = 0;
+    bool stopped = false;
     while (auto frame = job.receiver->receive()) {
         const auto failed = write_all_bytes(child.input, *frame);
         give_pool_buffer(std::move(*frame));
         if (failed) {
             log_video(fmt::format("ffmpeg stopped taking frames ({})", *failed));
+            stopped = true;
             break;
         }
         ++count;
@@ -82,15 +84,19 @@ std::uint32_t write_ffmpeg_frames(WriterJob& job) {
     if (line) log_video(fmt::format("ffmpeg said: {}", *line));
     if (!ended) {
         log_video(fmt::format("ffmpeg could not be waited for ({})", ended.error().text));
-    } else if (!status_succeeded(*ended)) {
+        return {count, true};
+    }
+    if (!status_succeeded(*ended)) {
         log_video(fmt::format("ffmpeg ended with {}", status_text(*ended)));
         report_problem("encoder", line.value_or(status_text(*ended)));
+        return {count, true};
     }
-    return count;
+    if (stopped) report_problem("encoder", "ffmpeg stopped taking frames");
+    return {count, stopped};
 }
 
 }  // namespace
 
-std::uint32_t run_video_writer(WriterJob job) { return job.png ? write_png_frames(job) : write_ffmpeg_frames(job); }
+WriterResult run_video_writer(WriterJob job) { return job.png ? write_png_frames(job) : write_ffmpeg_frames(job); }
 
 }  // namespace zelk::video

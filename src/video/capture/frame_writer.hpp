@@ -19,7 +19,12 @@ struct WriterJob {
     std::uint32_t width = 0, height = 0;
 };
 
-// The number of frames handled.
-std::uint32_t run_video_writer(WriterJob job);
+// The frames handled, and whether the encoder stopped taking them or ended with a failure (its
+// picture is then not whole).
+struct WriterResult {
+    std::uint32_t frames = 0;
+    bool encoder_failed = false;
+};
+WriterResult run_video_writer(WriterJob job);
 
 }  // namespace zelk::video

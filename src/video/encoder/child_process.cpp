@@ -97,10 +97,18 @@ Result<Child> start_child(const ChildCommand& command) {
     std::vector<std::string> environment = child_environment(command.environment);
     std::vector<char*> envp = pointers_of(environment);
     const bool on_path = command.program.find('/') == std::string::npos;
-    const int failed = on_path ? ::posix_spawnp(&child.pid, command.program.c_str(), &spawn.actions, nullptr,
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    if (command.own_group) {
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        ::posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    const int failed = on_path ? ::posix_spawnp(&child.pid, command.program.c_str(), &spawn.actions, &attributes,
                                                 argv.data(), envp.data())
-                               : ::posix_spawn(&child.pid, command.program.c_str(), &spawn.actions, nullptr,
+                               : ::posix_spawn(&child.pid, command.program.c_str(), &spawn.actions, &attributes,
                                                argv.data(), envp.data());
+    ::posix_spawnattr_destroy(&attributes);
+    child.group = command.own_group;
     if (failed != 0) {
         spawn.drop_parent_ends();
         return Error::recoverable(std::strerror(failed));
@@ -134,6 +142,8 @@ Result<int> wait_for_child(Child& child) {
 
 void kill_child(Child& child) {
     if (child.pid <= 0) return;
+    // The group first: an encoder the child started would go on writing the video's files.
+    if (child.group) ::kill(-child.pid, SIGKILL);
     ::kill(child.pid, SIGKILL);
     (void)wait_for_child(child);
 }

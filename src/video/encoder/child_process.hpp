@@ -24,6 +24,9 @@ struct ChildCommand {
     // "NAME=value" entries put in place of (or beside) this process's environment; a "NAME"
     // alone takes that name out of the child's.
     std::vector<std::string> environment{};
+    // The child and the programs it starts in a process group of their own, which a kill ends
+    // whole (a render child and its encoders).
+    bool own_group = false;
 };
 
 // A started child; the pipe ends are -1 where the stream is not piped.
@@ -32,6 +35,7 @@ struct Child {
     int input = -1;
     int output = -1;
     int errors = -1;
+    bool group = false;  // the child leads a process group of its own
 };
 
 // Starts the command; the error is the system's reason ("No such file or directory").

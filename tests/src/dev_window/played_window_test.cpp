@@ -158,6 +158,33 @@ TEST_F(PlayedWindow, TheMenusTakeTheScreensAndDevelopersPagesRequestsAtTheirNext
     EXPECT_TRUE(game.wait_for("race::credits_race: the demonstration starts")) << game.log();
 }
 
+// A click whose press and release come between two frames (one xdotool call sends both, so one
+// pump of the window's events takes them) opens the tab it lands on, as a click held over a
+// frame or two does: the page below the tabs changes to the tab's own.
+TEST_F(PlayedWindow, AClickOfOneFrameOpensTheTabItLandsOn) {
+    PlayedGame game(display, dir.path(), {});
+    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+    ASSERT_TRUE(game.wait_for("menu::main_menu_loop: takes keys")) << game.log();
+    park_mouse(game);
+    ASSERT_TRUE(show_window(game, 1).present()) << game.log();
+    const auto body_top = static_cast<std::uint32_t>(layout.body());
+    const auto body_bottom = static_cast<std::uint32_t>(layout.page_row(2, 2));
+    for (const std::string_view page : {"Dumps", "Profiler", "Display"}) {
+        SCOPED_TRACE(std::string(page));
+        park_mouse(game);
+        const std::array<int, 2> at = layout.tab(page_number(page));
+        const auto x = static_cast<std::uint32_t>(at[0]), y = static_cast<std::uint32_t>(at[1]);
+        const ScreenGrab parked = game.grab();
+        ASSERT_TRUE(game.xdotool({"mousemove", "--sync", std::to_string(at[0]), std::to_string(at[1])}));
+        const ScreenGrab hovered = game.grab_changed_from(parked, x - 4, y - 4, x + 4, y + 4);
+        ASSERT_TRUE(hovered.present()) << "the tab never showed hovered";
+        ASSERT_TRUE(game.xdotool({"mousedown", "1", "mouseup", "1"}));
+        EXPECT_TRUE(game.grab_changed_from(hovered, 48, body_top, 400, body_bottom).present())
+            << "the click left the page as it was\n"
+            << game.log();
+    }
+}
+
 // Where the Developers page's "last replay" button is: its row of launches begins with the test
 // course's grey line (the folder's course is not a test course), each item 8 pixels from the last.
 std::array<int, 2> last_replay_button(const DebugLayout& layout) {

@@ -42,6 +42,17 @@ TEST_F(ReplayStateTest, FieldFormsAreWrittenAndReadBack) {
         {24, false, 8, 900, 900, 900},  // the step clock
         {48, false, 36, 33, 33, 33},    // the car kind
         {3385, true, 1644, 4, 1, 1},    // pace placed
+        // What a seek needs of a moving car besides its place: its turn (the orientation's
+        // first and last words), its velocity, the false start's hold, whether it was in gear
+        // before the start (a flag), the ground's bump factor and the splits counted.
+        {152, false, 180, 0x3F7FFFE8, 0x3F7FFFE8, 0x3F7FFFE8},
+        {212, false, 240, 0xBF800000, 0xBF800000, 0xBF800000},
+        {312, false, 408, 0x3B0E61C1, 0x3B0E61C1, 0x3B0E61C1},
+        {320, false, 416, 0x3BFF65D0, 0x3BFF65D0, 0x3BFF65D0},
+        {40, false, 12, 150, 150, 150},
+        {3366, true, 24, 3, 1, 1},
+        {76, false, 96, 0x3F400000, 0x3F400000, 0x3F400000},
+        {148, false, 64, 7, 7, 7},
     };
     for (const Case& c : cases) {
         car->clear();

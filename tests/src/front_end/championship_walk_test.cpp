@@ -8,6 +8,16 @@
 // the stage's review and answered yes ends the championship at the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "walked_game.hpp"
 
 namespace zelk::test {
@@ -54,6 +64,146 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAnd
     WALK(walk.press("Return", "menu::main_menu_loop: takes keys"));
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
     EXPECT_EQ(run.game->stop(), 0) << run.log();
+}
+
+
+// The scene steps of the winners' finishes, in the order they run: the section winner's after each
+// rally but the last, the loading picture shown twice and no key cleared at its end; the
+// championship leader's after the last, the race sounds and the loading picture again on the way
+// back and the window's last key cleared at the end.
+const std::vector<int> section_winner_steps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 11, 12, 11, 9, 13};
+const std::vector<int> leader_steps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 2, 3, 11, 12, 11, 9, 13, 14};
+
+// The scene steps the log names (its "finish scene step n" lines), in order.
+std::vector<int> scene_steps(std::string_view log) {
+    constexpr std::string_view mark = "menu::standings_steps: finish scene step ";
+    std::vector<int> steps;
+    for (std::size_t at = log.find(mark); at != std::string_view::npos; at = log.find(mark, at + 1))
+        steps.push_back(std::atoi(std::string(log.substr(at + mark.size(), 3)).c_str()));
+    return steps;
+}
+
+// The demo player's rows in the best scores of var\hst.dat (its image after the 16-byte head:
+// five groups of ten 60-byte rows, the name from byte 24, the score at 56): group and place.
+struct ScoreRow {
+    std::size_t group = 0, place = 0;
+    std::int32_t score = 0;
+};
+std::vector<ScoreRow> player_score_rows(const std::filesystem::path& folder) {
+    const std::string file = file_text(folder / "var/hst.dat");
+    const BestImagePlace scores = best_image_place(0);
+    std::vector<ScoreRow> rows;
+    if (file.size() < scores.at + scores.size) return rows;
+    for (std::size_t k = 0; k < scores.size / scores.record; ++k) {
+        const char* row = file.data() + scores.at + k * scores.record;
+        if (std::string(row + 24, strnlen(row + 24, 32)) != demo_player_names[0]) continue;
+        ScoreRow read{k / 10, k % 10, 0};
+        std::memcpy(&read.score, row + 56, 4);
+        rows.push_back(read);
+    }
+    return rows;
+}
+
+// The best class scores of the chosen car's class (group 1): the player's new entry lit (the name
+// in typeface 12 from x 240 on one of the ten lines from y 240, 25 apart).
+::testing::AssertionResult player_score_lit(const ScreenGrab& shot) {
+    for (std::int32_t row = 0; row < 10; ++row)
+        if (texts_shown(shot, {{std::string(demo_player_names[0]), 12, 240, 240 + 25 * row}}))
+            return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no lit \"" << demo_player_names[0] << "\" at x 240: " << line_runs(shot, 241);
+}
+
+// From a rally's welcome screen through its six stages: the first raced and left through the
+// race's quit question ("y"), which stands the player down for the rally's other stages, whose
+// screens then follow with the computer drivers' times alone; the stages' class and overall
+// results, from the second stage on the rally's results so far, the review between stages, and
+// after the last stage the class and overall championship standings.
+WalkStep rally_to_its_standings(WalkedGame& run) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep results = run.race_stage_to_its_results(); !results) return results;
+    if (WalkStep review = walk.press("Return", "menu::championship_races_review_loop: takes keys"); !review) return review;
+    for (int stage = 2; stage <= 6; ++stage) {
+        for (std::string_view loop : {"rally_stages_loop", "next_stage_loop", "class_stage_results_loop",
+                                      "overall_stage_results_loop", "class_rally_results_loop", "overall_rally_results_loop"})
+            if (WalkStep shown = walk.press("Return", fmt::format("menu::{}: takes keys", loop)); !shown) return shown;
+        if (stage < 6)
+            if (WalkStep review = walk.press("Return", "menu::championship_races_review_loop: takes keys"); !review)
+                return review;
+    }
+    if (WalkStep standings = walk.press("Return", "menu::class_championship_standings_loop: takes keys"); !standings)
+        return standings;
+    return walk.press("Return", "menu::championship_standings_loop: takes keys");
+}
+
+// From the championship standings, Return on to the screen `next`: on the way the finish named
+// `finish` is driven by player 1 through the scene steps `steps`, in that order.
+WalkStep finish_to(WalkedGame& run, std::string_view next, std::string_view finish, const std::vector<int>& steps) {
+    MenuWalk& walk = *run.walk;
+    const std::size_t from = walk.place();
+    if (WalkStep shown = walk.press("Return", fmt::format("menu::{}: takes keys", next)); !shown) return shown;
+    const std::string log = run.log().substr(from, walk.place() - from);
+    EXPECT_NE(log.find(fmt::format("menu::standings_steps: {}: player 1", finish)), std::string::npos) << log;
+    EXPECT_EQ(scene_steps(log), steps) << log;
+    return {};
+}
+
+// A whole championship of one player from the menus, every rally's first stage left through the
+// race's quit question: rally after rally each screen is taken with Return, after each rally but
+// the last the section winner (the player, first of the overall standings) drives through the
+// finish before the standings' review, and after the last the championship's leader does; the
+// best scores of the player's class then show the player's total entered, lit, and the
+// championship's closing review takes keys. The player's folder holds no best scores yet (its
+// best-times file's scores cleared), so the total enters them; they are in var\hst.dat once the
+// game has ended, and a second run keeps them.
+TEST(ChampionshipWalk, AWholeChampionshipGoesRallyAfterRallyThroughItsFinishesToItsBestClassScoresAndItsEnd) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    {
+        const BestImagePlace scores = best_image_place(0);
+        std::fstream file(run.folder.path() / "var/hst.dat", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(scores.at));
+        file.write(std::string(scores.size, '\0').data(), static_cast<std::streamsize>(scores.size));
+        ASSERT_TRUE(file.good());
+    }
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
+    WALK(walk.open("menu::start_rally_loop"));
+    WALK(walk.move("Right"));
+    WALK(walk.open("menu::championship_new_simulation_loop"));
+    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+    WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
+    for (int rally = 1; rally <= 5; ++rally) {
+        SCOPED_TRACE(fmt::format("rally {}", rally));
+        WALK(rally_to_its_standings(run));
+        WALK(finish_to(run, "championship_standings_review_loop", "the section winner's finish", section_winner_steps));
+        WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
+    }
+    WALK(rally_to_its_standings(run));
+    WALK(finish_to(run, "best_class_scores_loop", "the leader's finish", leader_steps));
+    SHOT_SHOWS(class_scores, player_score_lit);
+    // The closing steps: the overall best scores, then the closing review.
+    WALK(walk.press("Return", "menu::best_overall_scores_loop: takes keys"));
+    WALK(walk.press("Return", "menu::championship_end_review_loop: takes keys"));
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    // The review goes back to the championship's page, and the player out of the game.
+    WALK(walk.press("Return", "menu::championship_new_simulation_loop: takes keys"));
+    WALK(walk.back("menu::start_rally_loop"));
+    WALK(walk.back(main_menu));
+    WALK(run.quit());
+    // The player's total in the best scores of the class (group 1).
+    const std::vector<ScoreRow> entered = player_score_rows(run.folder.path());
+    EXPECT_TRUE(std::ranges::any_of(entered, [](const ScoreRow& row) { return row.group == 1; }))
+        << entered.size() << " rows of the player's in var/hst.dat";
+    // A second run reads them and keeps them as they are.
+    WALK(run.start());
+    WALK(run.quit());
+    const std::vector<ScoreRow> kept = player_score_rows(run.folder.path());
+    ASSERT_EQ(kept.size(), entered.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_EQ(kept[k].group, entered[k].group);
+        EXPECT_EQ(kept[k].place, entered[k].place);
+        EXPECT_EQ(kept[k].score, entered[k].score);
+    }
 }
 
 }  // namespace championship_walk_test

@@ -1,10 +1,11 @@
 // The other events as a player starts them from the main menu's start-rally page in the demo
-// folder: the arcade's first level as far as its car screen, backed out of, and again as far as
-// its first stage's race against its computer cars, left and so lost; and the time trial as
-// far as its service area, left there with the leave question's "yes" for the start-rally page,
-// then, with the automatic box, on the sprint (stage 1-2) raced from its service area to the
-// finish: its result, the stage's ten best times with the new one, the review and its leave
-// question, the main menu; var\hst.dat keeps the new time, and so does a second run (the
+// folder: the arcade's first level as far as its car screen, backed out of, again as far as its
+// first stage's race against its computer cars, left and so lost, and raced stage by stage to
+// each finish (its results, best times and best scores pages, the level lost and retried); and
+// the time trial as far as its service area, left there with the leave question's "yes" for the
+// start-rally page, then, with the automatic box, on the sprint (stage 1-2) raced from its service
+// area to the finish: its result, the stage's ten best times with the new one, the review and its
+// leave question, the main menu; var\hst.dat keeps the new times, and so does a second run (the
 // championship's walk is its own).
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "walked_game.hpp"
+#include "zelk/test/course_file.hpp"
 
 namespace zelk::test {
 namespace events_walk_test {
@@ -61,6 +63,29 @@ std::vector<BestTimeRow> new_rows(const std::vector<BestTimeRow>& before, const 
     return added;
 }
 
+// After a run that ended: var\hst.dat holds `count` rows its `before` did not, each with a time
+// at its place among its block's ten (the rows above it no slower, those below no faster); a second
+// run reads them into its best-times store and keeps them there (its end writes them again).
+void kept_new_times(WalkedGame& run, const std::vector<BestTimeRow>& before, std::size_t count) {
+    const std::vector<BestTimeRow> after = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
+    const std::vector<BestTimeRow> added = new_rows(before, after);
+    ASSERT_EQ(added.size(), count) << "rows of the best times not in the folder's file";
+    for (const BestTimeRow& time : added) {
+        EXPECT_GT(time.time, 0);
+        for (const BestTimeRow& row : after) {
+            if (row.image != time.image || row.block != time.block || row.place == time.place) continue;
+            if (row.place < time.place) EXPECT_LE(row.time, time.time) << row.place;
+            else EXPECT_GE(row.time, time.time) << row.place;
+        }
+    }
+    WALK(run.start());
+    WALK(run.quit());
+    EXPECT_EQ(run.game->stop(), 0) << run.log();
+    const std::vector<BestTimeRow> again = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
+    EXPECT_EQ(new_rows(after, again).size(), 0u);
+    EXPECT_EQ(new_rows(again, after).size(), 0u);
+}
+
 TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialIsLeftFromItsServiceAreaAndKeepsANewBestTime) {
     START_WALK(run);
     const std::vector<BestTimeRow> before = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
@@ -99,25 +124,9 @@ TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialIsLeftFromItsServiceAreaAn
     WALK(run.leave_review_and_the_game());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
-    // The new time stands in one block of ten of var\hst.dat's best times, at its place among them.
-    const std::vector<BestTimeRow> after = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
-    const std::vector<BestTimeRow> added = new_rows(before, after);
-    ASSERT_EQ(added.size(), 1u) << "rows of the best times not in the folder's file";
-    const BestTimeRow& time = added[0];
-    EXPECT_GT(time.time, 0);
-    for (const BestTimeRow& row : after) {
-        if (row.image != time.image || row.block != time.block || row.place == time.place) continue;
-        if (row.place < time.place) EXPECT_LE(row.time, time.time) << row.place;
-        else EXPECT_GE(row.time, time.time) << row.place;
-    }
-    // A second run reads it into its best-times store and keeps it there: its end writes it again.
-    WALK(run.start());
-    WALK(run.quit());
-    EXPECT_EQ(run.game->stop(), 0) << run.log();
-    const std::vector<BestTimeRow> again = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
-    EXPECT_EQ(new_rows(after, again).size(), 0u);
-    EXPECT_EQ(new_rows(again, after).size(), 0u);
-    EXPECT_EQ(run.game->stop(), 0) << run.log();
+    // The new time stands in one block of ten of var\hst.dat's best times, at its place among them,
+    // and a second run keeps it.
+    kept_new_times(run, before, 1);
 }
 
 // The arcade's computer car count in the game log's set-up line ("NUM arcadecars N"), and the car
@@ -140,6 +149,32 @@ ArcadeSetUp arcade_set_up(const std::string& game_log) {
     return set_up;
 }
 
+// From the main menu to the arcade's first level (the start-rally page's fourth item, the level
+// screen's first), its car screen answered with the automatic box, to the first stage's screen.
+WalkStep arcade_to_its_first_stage(WalkedGame& run) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep rally = walk.open(start_rally); !rally) return rally;
+    for (int k = 0; k < 3; ++k)
+        if (WalkStep moved = walk.move("Right"); !moved) return moved;
+    if (WalkStep levels = walk.open("menu::arcade_select_level_loop"); !levels) return levels;
+    if (WalkStep started = walk.press("Return", "menu::arcade_flow: from level 0"); !started) return started;
+    if (WalkStep car = walk.wait("menu::select_car_loop: takes keys"); !car) return car;
+    return run.automatic_box_to("menu::arcade_next_stage_loop");
+}
+
+// From an arcade screen with a leave question out of the arcade: its "yes" (Left, Return) leaves
+// the screens the arcade started from too, for the main menu (the arcade's end leaves `event_left`
+// as the question set it); then out of the program, which ends cleanly.
+void leave_arcade_and_the_game(WalkedGame& run) {
+    MenuWalk& walk = *run.walk;
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", std::string(main_menu) + ": takes keys"));
+    WALK(run.quit());
+    EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
 // The arcade's first level from the start-rally page: its car with the automatic box, its next
 // stage screen, and the level's first stage raced with the computer cars the race set-up tables
 // give the rally (once, every rally's count was 0 and the set-up refused the race, ending the
@@ -147,12 +182,7 @@ ArcadeSetUp arcade_set_up(const std::string& game_log) {
 // the retry review, whose leave question's "yes" leaves the arcade for the main menu.
 TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLosesTheLevel) {
     START_WALK(run);
-    WALK(walk.open(start_rally));
-    for (int k = 0; k < 3; ++k) WALK(walk.move("Right"));
-    WALK(walk.open("menu::arcade_select_level_loop"));
-    WALK(walk.press("Return", "menu::arcade_flow: from level 0"));
-    WALK(walk.wait("menu::select_car_loop: takes keys"));
-    WALK(run.automatic_box_to("menu::arcade_next_stage_loop"));
+    WALK(arcade_to_its_first_stage(run));
     WALK(walk.press("Return", "menu::arcade_flow: level 0, stage 1: course 21"));
     WALK(walk.wait("race::load_stage: loaded"));
     WALK(walk.wait("replay check: recording, clock 1000:"));
@@ -179,13 +209,125 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
     // Left through its quit question, the stage is not finished: the level is lost.
     WALK(walk.ask_and_answer("Escape", "y", "menu::arcade_level_end_results_loop: takes keys"));
     WALK(walk.press("Return", "menu::arcade_retry_review_loop: takes keys"));
-    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
-    WALK(walk.move("Left"));
-    WALK(walk.press("Return", std::string(main_menu) + ": takes keys"));
-    WALK(run.quit());
-    EXPECT_EQ(run.game->stop(), 0) << run.log();
-    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
     EXPECT_EQ(run.log().find("an arcade car count of 0 or past the tables"), std::string::npos);
+}
+
+
+// The level's courses on the loop (stages 1, 3 and 5: courses 21, 23 and 25) take the sprint's
+// road and map in this walk's folder: a car driven with the accelerator alone finishes the
+// straight sprint, never the loop's round road.
+void sprints_for_the_first_level(const std::filesystem::path& folder) {
+    constexpr auto over = std::filesystem::copy_options::overwrite_existing;
+    for (const std::uint32_t course : {21u, 23u, 25u}) {
+        std::filesystem::copy_file(folder / packed_course_path(demo_sprint_track), folder / packed_course_path(course), over);
+        std::filesystem::copy_file(folder / fmt::format("files/maps/map{:02}.sq", demo_sprint_track),
+                                   folder / fmt::format("files/maps/map{:02}.sq", course), over);
+    }
+}
+
+// The arcade results page: its caption (text 531, typeface 25) at (237, 231), the player's name
+// (typeface 15) at (360, 231) and a time from x 570 on that line; its labels (texts 526 to 530 and
+// 520, typeface 26) ending at x 341; the player's place at (396, 299) and the position points it
+// gives beside it at (540, 299), (cars - place) x 1,000 + 1,000, for a field of `cars` computer
+// cars. The place found, or 0.
+struct ArcadeResultsCheck {
+    int cars = 0;
+    int place = 0;
+    ::testing::AssertionResult operator()(const ScreenGrab& shot) {
+        constexpr auto right = TextAlign::right;
+        if (auto texts = texts_shown(shot, {{"Text 531", 25, 237, 231},
+                                            {"Adelaide", 15, 360, 231},
+                                            {"Text 526", 26, 341, 299, right},
+                                            {"Text 527", 26, 341, 322, right},
+                                            {"Text 520", 26, 341, 345, right},
+                                            {"Text 528", 26, 341, 391, right},
+                                            {"Text 529", 26, 341, 415, right},
+                                            {"Text 530", 26, 341, 461, right}});
+            !texts)
+            return texts;
+        if (!line_drawn(shot, 232, 570, 660)) return ::testing::AssertionFailure() << "no time at (570, 231)";
+        for (int p = 1; p <= cars + 1; ++p) {
+            const std::string points = std::to_string((cars - p) * 1'000 + 1'000);
+            if (texts_shown(shot, {{std::to_string(p), 25, 396, 299}, {points, 25, 540, 299}})) {
+                place = p;
+                return ::testing::AssertionSuccess();
+            }
+        }
+        return ::testing::AssertionFailure() << "no place of 1 to " << cars + 1 << " with its position points: "
+                                             << line_runs(shot, 300);
+    }
+};
+
+// The best times and best scores pages of the arcade: ten rows from y 240, 25 apart, each its
+// place ending at x 200 and its name from x 240; the player's new row lit (the highlight
+// typefaces, 13 for the place and 12 for the name).
+::testing::AssertionResult new_row_lit(const ScreenGrab& shot) {
+    for (std::int32_t k = 0; k < 10; ++k) {
+        const std::int32_t y = 240 + 25 * k;
+        if (texts_shown(shot, {{std::to_string(k + 1), 13, 200, y, TextAlign::right}, {"Adelaide", 12, 240, y}}))
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no lit row of the player's: " << line_runs(shot, 241);
+}
+
+// The level lost: the level's end results show text 508 (typeface 40) centred at (410, 280).
+::testing::AssertionResult level_lost_shown(const ScreenGrab& shot) {
+    return texts_shown(shot, {{"Text 508", 40, 410, 280, TextAlign::centre}});
+}
+
+// The next stage screen of the level's first stage raced before: the stage's best time line
+// (text 843 with ":", two spaces and text 0, typeface 16, at (392, 508)) names the player (typeface 15, from x 422), whose
+// time is the course's best now.
+::testing::AssertionResult best_time_holder_shown(const ScreenGrab& shot) {
+    return texts_shown(shot, {{"Text 843:  Text 0", 16, 392, 508}, {"Adelaide", 15, 422, 508}});
+}
+
+// The arcade's first level from the start-rally page, its six stages raced to their finishes with
+// the accelerator held (the field of computer cars ahead at each finish): each stage's results
+// page with the player's place and the position points it gives, each time under the course's
+// ten best shown among them, the review between stages going on to the next stage screen; after
+// the sixth the level's best scores, and the level lost (no first place at its end): its end
+// results and the retry review, whose first item races the level's first stage again (it once
+// ended the arcade), whose stage screen is left with its question's "yes", which leaves the
+// start-rally page too, for the main menu. var\hst.dat keeps the new times after the run, and a
+// second run keeps them.
+TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTimesAndIsRetried) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    sprints_for_the_first_level(run.folder.path());
+    const std::vector<BestTimeRow> before = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
+    ASSERT_FALSE(before.empty());
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
+    WALK(arcade_to_its_first_stage(run));
+    for (std::uint32_t stage = 1; stage <= 6; ++stage) {
+        SCOPED_TRACE(fmt::format("stage {}", stage));
+        WALK(walk.press("Return", fmt::format("menu::arcade_flow: level 0, stage {}: course {}", stage, 20 + stage)));
+        WALK(walk.wait("race::load_stage: loaded"));
+        WALK(walk.wait("replay check: recording, clock 1:"));
+        WALK(run.hold_accelerate_to_the_finish("menu::arcade_results_loop"));
+        ArcadeResultsCheck results{arcade_set_up(file_text(run.folder.path() / "var/logfile.txt")).cars};
+        ASSERT_GE(results.cars, 1);
+        SHOT_SHOWS(results_page, results);
+        EXPECT_GE(results.place, 2) << "the computer cars are ahead at the finish";
+        WALK(walk.press("Return", "menu::arcade_best_times_loop: takes keys"));
+        SHOT_SHOWS(best_times_page, new_row_lit);
+        if (stage == 6) break;
+        WALK(walk.press("Return", "menu::arcade_review_options_loop: takes keys"));
+        WALK(walk.press("Return", "menu::arcade_next_stage_loop: takes keys"));
+    }
+    WALK(walk.press("Return", "menu::arcade_best_scores_loop: takes keys"));
+    SHOT_SHOWS(best_scores_page, new_row_lit);
+    WALK(walk.press("Return", "menu::arcade_level_end_results_loop: takes keys"));
+    SHOT_SHOWS(level_end, level_lost_shown);
+    WALK(walk.press("Return", "menu::arcade_retry_review_loop: takes keys"));
+    WALK(walk.press("Return", "menu::arcade_next_stage_loop: takes keys"));
+    SHOT_SHOWS(first_stage_again, best_time_holder_shown);
+    ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
+    // The six stages' new times stand in var\hst.dat's best times, each at its place among its
+    // course's ten, and a second run keeps them.
+    kept_new_times(run, before, 6);
 }
 
 }  // namespace events_walk_test

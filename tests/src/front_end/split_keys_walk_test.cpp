@@ -1,8 +1,9 @@
 // Two players on one machine, each with the keys the folder binds them and the automatic box, in a
 // split-screen race started from the menus (a time trial through both players' service areas, a
-// single rally): each car is driven by its own player's accelerator alone. Player 1's held after
-// the go puts car 0 in gear while car 1 stays in neutral; then player 2's puts car 1 in gear while
-// car 0, let go, drops back to neutral.
+// single rally): each car is driven by its own player's accelerator alone. Both cars stand still
+// once the start's handbrake has let them go; player 1's accelerator held after the go puts car 0
+// in gear and moves it while car 1 stays standing in neutral; then player 2's puts car 1 in gear
+// and moves it while car 0, let go, drops back to neutral.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -19,8 +20,13 @@
 namespace zelk::test {
 namespace split_keys_walk_test {
 
+// Below this speed a car stands: the settled car's own sway (the check lines read some 0.0001);
+// a car that slid off its place or drives is at several tenths within the second.
+constexpr float standing_speed = 0.01f;
+
 // From the race's go, each player's accelerator held in turn for two of the check lines' seconds:
-// the automatic box of that player's car takes a gear, the other car's stays in neutral.
+// the automatic box of that player's car takes a gear and the car moves, the other car's stays in
+// neutral, and a car no key has moved yet stands where it was put.
 void each_car_on_its_own_keys(WalkedGame& run) {
     MenuWalk& walk = *run.walk;
     const std::string first = player_keys(run.folder.path(), 0)[accelerate_key];
@@ -37,19 +43,28 @@ void each_car_on_its_own_keys(WalkedGame& run) {
     WALK(walk.release(second));
     const std::string log = run.log();
     // Each check line's cars, and the gear each is found in.
+    // Whether a car stands (it has not been driven yet) or drives; neither when it may be rolling
+    // on after its player let go.
+    enum class Moving { stands, drives, either };
     struct Seen {
         std::uint32_t clock, car;
         bool in_gear;
+        Moving moving;
         std::string_view why;
     };
-    for (const Seen& seen : {Seen{1000, 0, false, "car 0 before any key"}, Seen{1000, 1, false, "car 1 before any key"},
-                             Seen{3000, 0, true, "car 0 on player 1's accelerator"},
-                             Seen{3000, 1, false, "car 1 on player 1's accelerator"},
-                             Seen{5000, 1, true, "car 1 on player 2's accelerator"},
-                             Seen{5000, 0, false, "car 0 on player 2's accelerator"}}) {
+    for (const Seen& seen : {Seen{1000, 0, false, Moving::stands, "car 0 before any key"},
+                             Seen{1000, 1, false, Moving::stands, "car 1 before any key"},
+                             Seen{3000, 0, true, Moving::drives, "car 0 on player 1's accelerator"},
+                             Seen{3000, 1, false, Moving::stands, "car 1 on player 1's accelerator"},
+                             Seen{5000, 1, true, Moving::drives, "car 1 on player 2's accelerator"},
+                             Seen{5000, 0, false, Moving::either, "car 0 on player 2's accelerator"}}) {
         const CheckedCar car = checked_car(log, seen.clock, seen.car);
         ASSERT_TRUE(car.read) << seen.why << "\n" << log;
         EXPECT_EQ(car.gear >= 1, seen.in_gear) << seen.why << ": gear " << car.gear << "\n" << log;
+        if (seen.moving != Moving::either) {
+            EXPECT_EQ(car.speed >= standing_speed, seen.moving == Moving::drives)
+                << seen.why << ": speed " << car.speed << "\n" << log;
+        }
     }
 }
 

@@ -212,10 +212,10 @@ struct WalkedGame {
         if (WalkStep gone = walk->wait("replay check: recording, clock 1000:"); !gone) return gone;
         return hold_accelerate_to_the_finish();
     }
-    // The accelerator held from now until the stage result shows.
-    WalkStep hold_accelerate_to_the_finish() {
+    // The accelerator held from now until the stage's result (`result_loop`) takes keys.
+    WalkStep hold_accelerate_to_the_finish(std::string_view result_loop = "menu::stage_result_loop") {
         if (WalkStep held = walk->hold("Up"); !held) return held;
-        if (WalkStep result = walk->wait("menu::stage_result_loop: takes keys"); !result) return result;
+        if (WalkStep result = walk->wait(fmt::format("{}: takes keys", result_loop)); !result) return result;
         return walk->release("Up");
     }
     // From the main menu, as a player leaves: Escape, its question's "yes" (Left) and Return; the

@@ -17,6 +17,7 @@
 #include "demo_folder.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "race/best_line/best_line.hpp"
 #include "race/level/owned_level_load.hpp"
 #include "race/launch/level_tidy.hpp"
 #include "drive/owned_launch.hpp"
@@ -61,12 +62,12 @@ struct StageLoad {
     OwnedLevel level;
     std::optional<LevelLoad> load;
 
-    explicit StageLoad(std::uint32_t mipmapping = 0) {
+    explicit StageLoad(std::uint32_t mipmapping = 0, std::uint32_t track = demo().track) {
         owners.scene->path_texts = owners::build_path_texts();
         owners.scene->system_textures.texts = owners.scene->path_texts;
         {
             auto shared = race::owner_shared::settings::write(*owners.session);
-            shared->set_u32(rs::track, demo().track);
+            shared->set_u32(rs::track, track);
             shared->set_i32(rs::car_kind(0), demo().car_model);
             shared->set_u32(rs::mipmapping, mipmapping);
         }
@@ -105,6 +106,21 @@ struct StageLoad {
 };
 
 class LevelLoadInFolder : public test::InDemoFolder {};
+
+// Each course builds its best line the way its race drives it: the loop and the sprint, and the
+// courses the level load turns round (a loop and a sprint), whose line faces carry the mark of the
+// way back (a line of the forward mark left them without a best line, and their races unstarted).
+TEST_F(LevelLoadInFolder, EachCourseBuildsItsBestLineTheWayItsRaceDrivesIt) {
+    for (const std::uint32_t course : {21u, 22u, 31u, 34u}) {
+        SCOPED_TRACE(fmt::format("course {}", course));
+        StageLoad stage(0, course);
+        const Status loaded = stage.run();
+        ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+        const Status built = best_line::build(*stage.owners.session, *stage.owners.scene);
+        ASSERT_TRUE(built.ok()) << built.error().text;
+        EXPECT_GE(owner_shared::numsorted(*stage.owners.session), 2u);
+    }
+}
 
 // The race settings' mip-mapping word reaches the texture catalogue: at 1 the textures it
 // allocates have their smaller levels.

@@ -97,6 +97,22 @@ TEST_F(SettingsCopy, TheFrontEndsChoicesReachTheRaceAndTheCars) {
     EXPECT_EQ(log.find("[car2."), std::string::npos);  // one player: car 1's trace only
 }
 
+// A game's first race, the front end's settings as the game starts with them: each player's car
+// comes with every part on it (its four wheels fitted), not with none.
+TEST_F(SettingsCopy, TheFirstRacesCarsHaveEveryPartOn) {
+    Session& session = *owners->session;
+    session.race.state.write()->set_u32(fe::players_wanted, 2);
+    ASSERT_TRUE(sc::copy_settings_in(session, 1, owners->saves->best_times_store->table(0)).ok());
+    {
+        auto cars = session::car_blocks_mut(session);
+        for (std::size_t car = 0; car < 2; ++car)
+            EXPECT_EQ(cars->u32(car * blocks::car_size + sc::car::parts_left), 0xFFFFFFFFu) << "car " << car;
+    }
+    const std::string log = game_log();
+    EXPECT_NE(log.find("[car1.carpartsleft] FFFFFFFF"), std::string::npos) << log;
+    EXPECT_NE(log.find("[car2.carpartsleft] FFFFFFFF"), std::string::npos) << log;
+}
+
 // The level load and the race set-up read the race's variables in the owners' cells, where the copy
 // puts them: the race settings' words and the race view cell's counts.
 TEST_F(SettingsCopy, TheLevelLoadFindsTheCopiedRaceInTheOwnersCells) {

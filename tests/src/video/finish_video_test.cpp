@@ -159,16 +159,30 @@ TEST_F(FinishVideo, ADamagedHardwarePictureRemovesOnlyWhatTheRenderMade) {
     EXPECT_TRUE(std::filesystem::exists(at("race_frames/mine.txt")));
 }
 
-TEST_F(FinishVideo, AnEncoderThatEndsWithAFailureReportsItsFirstLine) {
+// The encoder that fails leaves what it wrote of the picture (the fake writes a part of it): with
+// the sound or without, nothing stays under the video's name, the picture's or the sound's, and the
+// problems file and the log say why.
+TEST_F(FinishVideo, AnEncoderThatEndsWithAFailureLeavesNoVideoAndReportsItsFirstLine) {
     fake.turn_on("main_fails");
-    test::ScopedEnv progress("ZELK_RENDER_PROGRESS", at("race.progress").string());
-    (void)render(true, false);
-    EXPECT_TRUE(log.contains("video: ffmpeg said: the frames are wrong"));
-    EXPECT_TRUE(log.contains("video: ffmpeg ended with exit status: 1"));
-    std::ifstream problems(at("race.problems"));
-    std::string line;
-    std::getline(problems, line);
-    EXPECT_EQ(line, "encoder\tthe frames are wrong");
+    for (const bool sound : {false, true}) {
+        SCOPED_TRACE(sound ? "with the sound" : "without the sound");
+        test::ScopedEnv progress("ZELK_RENDER_PROGRESS", at("race.progress").string());
+        std::filesystem::remove(at("race.problems"));
+        EXPECT_EQ(render(true, sound), 1);
+        EXPECT_TRUE(log.contains("video: ffmpeg said: the frames are wrong"));
+        EXPECT_TRUE(log.contains("video: ffmpeg ended with exit status: 1"));
+        EXPECT_TRUE(log.contains("video: the encoder failed after 2 frames; " + at("race.mp4").string() +
+                                 " is not written"));
+        for (const char* gone : {"race.mp4", "race.picture.mp4", "race.sound.wav"})
+            EXPECT_FALSE(std::filesystem::exists(at(gone))) << gone;
+        EXPECT_TRUE(fake.calls_with("-map").empty()) << "no join of a picture that is not whole";
+        std::ifstream problems(at("race.problems"));
+        std::string line;
+        std::getline(problems, line);
+        EXPECT_EQ(line, "encoder\tthe frames are wrong");
+        test::end_render_state();
+        SetUp();
+    }
 }
 
 }  // namespace

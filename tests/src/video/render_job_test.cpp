@@ -7,9 +7,11 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "race/viewer/render_job.hpp"
@@ -163,6 +165,49 @@ TEST_F(RenderJobRun, AWindowThatClosesCancels) {
     set_render_job_window(window);
     EXPECT_EQ(render_job(settings, files).outcome, RenderOutcome::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "r.picture.mp4"));
+}
+
+// Whether the process has ended (gone, or a zombie no one waits for), waited on up to the limit
+// (a guard against a hang, not a pace).
+bool comes_to_end(const std::string& pid, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        const std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The render child's encoder, fed through a pipe, writes the video under its name once its input
+// ends: a cancel that killed the child alone left the encoder to write it after the cancel had
+// removed the render's files. The child and its encoder go together.
+TEST_F(RenderJobRun, ACancelEndsTheEncoderTheChildStartedBeforeItWritesTheVideo) {
+    const auto child = dir.write("encoding.sh", R"(#!/bin/sh
+out=""; take=0
+for word in "$@"; do [ "$take" = 1 ] && out="$word"; take=0; [ "$word" = "--out" ] && take=1; done
+mkfifo "$out.feed"
+(cat "$out.feed" > /dev/null; printf 'late' > "$out") &
+echo $! > "$out.encoder"
+exec 3> "$out.feed"
+printf '1.0 1\n' > "$ZELK_RENDER_PROGRESS.new" && mv "$ZELK_RENDER_PROGRESS.new" "$ZELK_RENDER_PROGRESS"
+while :; do sleep 0.01; done
+)");
+    ::chmod(child.c_str(), 0755);
+    set_render_program(child);
+    const std::filesystem::path encoder = dir.path() / "r.mp4.encoder";
+    JobWindow window;
+    window.quit_asked = [&encoder] { return std::filesystem::exists(encoder) && std::filesystem::file_size(encoder) > 1; };
+    set_render_job_window(window);
+    EXPECT_EQ(render_job(settings, files).outcome, RenderOutcome::Cancelled);
+    std::ifstream pid_file(encoder);
+    std::string pid;
+    ASSERT_TRUE(std::getline(pid_file, pid));
+    ASSERT_TRUE(comes_to_end(pid, std::chrono::seconds(30))) << pid;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "r.mp4"));
 }
 
 }  // namespace

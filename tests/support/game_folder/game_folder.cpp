@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "gfx/textures/upload_texture_picture.hpp"
 #include "menu_state/backdrops.hpp"
 #include "race/best_line/best_line.hpp"
+#include "race/level/loadlevel_init.hpp"
 #include "scene/course/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -207,7 +209,8 @@ std::array<std::int32_t, 2> demo_sound_spot_place(const RoadPoint& point) {
 // three splits, the finish and the stop board on its line; pace-note bytes on every fourth line
 // face, each note a call of its own; the trackside camera.
 std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool closed, const RoadsideObject* object,
-                                       const TracksideCamera& camera, std::span<const std::uint8_t> quad_textures = {}) {
+                                       const TracksideCamera& camera, std::span<const std::uint8_t> quad_textures = {},
+                                       std::uint8_t line_tag = race::best_line::forward_tag) {
     CourseFileBuilder course;
     std::vector<LinePoint> line;
     std::vector<std::array<std::uint32_t, 2>> edges;
@@ -259,7 +262,7 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     // The records in the order the level load keeps them, by cell.
     std::ranges::sort(runs, {}, [&](const Run& run) { return cell_of(run.middle); });
     for (const Run& run : runs) course.add_record_at(run.middle[0], run.middle[1], {0, run.first, run.last, 0, 0, 0, 0});
-    const std::vector<std::uint32_t> faces = course.add_line(line);
+    const std::vector<std::uint32_t> faces = course.add_line(line, line_tag);
     for (std::size_t k = 2; k < faces.size(); k += 4)
         course.face(faces[k]).set_u8(40, static_cast<std::uint8_t>(5 + k / 4)).set_u8(41, 100);
     course.add_camera(camera.tag, camera.x, camera.z);
@@ -268,23 +271,23 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
 
 }  // namespace
 
-std::vector<std::uint8_t> demo_course() {
-    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera());
+std::vector<std::uint8_t> demo_course(std::uint8_t line_tag) {
+    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera(), {}, line_tag);
 }
 
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {
     return course_bytes(loop_road(), true, &object, demo_trackside_camera());
 }
 
-std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures) {
+std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures, std::uint8_t line_tag) {
     // The camera stands beside the start line.
     const std::int32_t start_x = sprint_first_x + static_cast<std::int32_t>(start_line) * sprint_step;
     return course_bytes(sprint_road(), false, nullptr, {race::best_line::camera_tag_1, start_x, 3 * road_half_width},
-                        quad_textures);
+                        quad_textures, line_tag);
 }
 
-std::vector<std::uint8_t> sprint_course() {
-    return sprint_course({});
+std::uint8_t demo_line_tag(std::uint32_t course) {
+    return race::course_runs_reversed(course) ? race::best_line::reverse_tag : race::best_line::forward_tag;
 }
 
 namespace {
@@ -573,17 +576,45 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
     files.push_back({std::move(path), std::move(bytes), reader});
 }
 
+// The stage card's labels and the units after its values, the demo's own words: short enough
+// that a label ends before the value beside it starts and a value with its unit stays on the
+// card (a unit's leading space is written "\s", as a message's own leading blanks are skipped).
+struct DemoText {
+    std::uint32_t id;
+    std::string_view text;
+};
+constexpr DemoText stage_card_texts[] = {
+    {837, "Surface"}, {838, "Tarmac"}, {839, "Gravel"},  {840, "Snow"},    {841, "Mud"},
+    {845, "Start"},   {846, "Finish"}, {847, "Length"},  {850, "Wind"},    {852, "Weather"},
+    {853, "Temp."},   {854, "Stage"},  {856, "Night"},   {857, "Turns"},   {1391, "\\smi"},
+    {1392, "\\skm"},  {1395, "\\smph"}, {1396, "\\skm/h"}, {1397, "\\sC"},   {1398, "\\sF"},
+};
+
 // The demo language: numbered texts, but the question's answers, whose first letters are the
-// keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), and the four
-// default player names (texts 396 to 399, chosen for the demo). Each is as long as the numbered
-// text it replaces, so the file's bytes lie where they did.
+// keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
+// default player names (texts 396 to 399, chosen for the demo) and the stage card's words. Each
+// is padded to the numbered text it replaces (the padding, trailing blanks, is not read), so the
+// file's bytes lie where they did.
 std::string demo_language_message(std::uint32_t k) {
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
     if (k >= 396 && k <= 399) text = demo_player_names[k - 396];
+    for (const DemoText& card : stage_card_texts)
+        if (card.id == k) text = card.text;
     if (text.empty()) return numbered_message(k);
     text.resize(numbered_message(k).size(), ' ');
     return text;
 }
+
+}  // namespace
+
+std::string demo_message_shown(std::uint32_t k) {
+    std::string text = demo_language_message(k);
+    while (text.ends_with(' ')) text.pop_back();
+    if (text.starts_with("\\s")) text.replace(0, 2, " ");
+    return text;
+}
+
+namespace {
 
 void add_start_files(std::vector<FolderFile>& files) {
     add(files, "files/d/gfx/jade.bun", text_bytes("zelk demo data\n"), FolderReader::marker);
@@ -658,9 +689,18 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
 // list and its stage map.
 void add_course_files(std::vector<FolderFile>& files, const DemoCourse& course) {
     const bool loop = course.road == DemoRoad::loop, loose = course.road == DemoRoad::loose;
-    static const Bytes packed_loop = pack_words(demo_course()), packed_sprint = pack_words(sprint_course()),
-                       packed_loose = pack_words(loose_course());
-    add(files, packed_course_path(course.course), loop ? packed_loop : loose ? packed_loose : packed_sprint,
+    // Packed once for each road and way its line is marked (the loose stage's only forwards).
+    using Packed = std::map<std::pair<DemoRoad, std::uint8_t>, Bytes>;
+    static const Packed courses = [] {
+        Packed all;
+        for (const std::uint8_t tag : {race::best_line::forward_tag, race::best_line::reverse_tag}) {
+            all[{DemoRoad::loop, tag}] = pack_words(demo_course(tag));
+            all[{DemoRoad::sprint, tag}] = pack_words(sprint_course({}, tag));
+        }
+        all[{DemoRoad::loose, race::best_line::forward_tag}] = pack_words(loose_course());
+        return all;
+    }();
+    add(files, packed_course_path(course.course), courses.at({course.road, demo_line_tag(course.course)}),
         FolderReader::course);
     add(files, fmt::format("files/levels/level{:02}/localdat", course.course),
         loose ? loose_preferences(preferences()) : preferences(), FolderReader::stage_data);

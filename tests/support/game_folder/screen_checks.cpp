@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "zelk/test/game_folder.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/text_stamp.hpp"
 
@@ -86,18 +87,18 @@ bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::
 
 ::testing::AssertionResult stage_card_texts_shown(const ScreenGrab& shot) {
     constexpr auto right = TextAlign::right;
-    return texts_shown(shot, {{"Text 845", 16, 529, 209, right},
-                              {"Text 846", 16, 696, 209, right},
-                              {"Text 854", 16, 529, 232, right},
-                              {"Text 847", 16, 696, 232, right},
-                              {"Text 837", 16, 614, 263, TextAlign::centre},
-                              {"Text 838", 16, 529, 288, right},
-                              {"Text 839", 16, 696, 288, right},
-                              {"Text 840", 16, 529, 311, right},
-                              {"Text 841", 16, 696, 311, right},
-                              {"Text 852", 16, 614, 342, TextAlign::centre},
-                              {"Text 853", 16, 529, 367, right},
-                              {"Text 850", 16, 696, 367, right},
+    return texts_shown(shot, {{demo_message_shown(845), 16, 529, 209, right},
+                              {demo_message_shown(846), 16, 696, 209, right},
+                              {demo_message_shown(854), 16, 529, 232, right},
+                              {demo_message_shown(847), 16, 696, 232, right},
+                              {demo_message_shown(837), 16, 614, 263, TextAlign::centre},
+                              {demo_message_shown(838), 16, 529, 288, right},
+                              {demo_message_shown(839), 16, 696, 288, right},
+                              {demo_message_shown(840), 16, 529, 311, right},
+                              {demo_message_shown(841), 16, 696, 311, right},
+                              {demo_message_shown(852), 16, 614, 342, TextAlign::centre},
+                              {demo_message_shown(853), 16, 529, 367, right},
+                              {demo_message_shown(850), 16, 696, 367, right},
                               // The stage's start, a time of day of four characters ("9:50").
                               {"0:00", 15, 533, 209}});
 }

@@ -31,6 +31,7 @@ std::unique_ptr<Session> build_session() {
     *made->car_records.write() = initial_car_records();
     *made->scene_lights.write() = sections::initial_scene_lights();
     *made->race.setup.write() = race::starting_setup_record();
+    *made->race.state.write() = race::starting_state_record();
     return made;
 }
 

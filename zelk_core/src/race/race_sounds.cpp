@@ -156,6 +156,14 @@ Status start_sounds(RaceSounds& sounds, std::uint32_t car_count, bool no_screen,
     return ok();
 }
 
+void restart_play_sounds(RaceSounds& sounds, const AudioCalls& audio) {
+    restart_clock(sounds, audio);
+    sounds.sound_object_count = std::min<std::uint32_t>(sounds.sound_object_count, 8);
+    for (std::uint32_t i = 0; i < sounds.sound_object_count; ++i) sounds.objects[i].write()->active = 1;
+    call(audio.set_sounds_released, 0u);
+    sounds.car_sounds_running = 1;
+}
+
 Status stop_sounds(RaceSounds& sounds, const AudioCalls& audio) {
     call(audio.sync_and_wait);
     call(audio.command, 5u, 0u);

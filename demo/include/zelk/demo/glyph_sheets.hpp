@@ -1,7 +1,7 @@
 // The font sheets of the demo folder, drawn from Debian's DejaVu typefaces through FreeType into
 // the sheet layout the game's glyph builder cuts: rows of framed cells (a magenta frame round
 // each glyph, a gap of the background between cells), one cell a code from 32 to 255 in the
-// Windows-1252 code page, the ink one of 15 levels of the glyph's coverage. The same fonts for
+// Windows-1252 code page, the ink one of 14 levels of the glyph's coverage (15 in the alpha sheet). The same fonts for
 // the same sizes give the same bytes on every run.
 #pragma once
 
@@ -29,10 +29,14 @@ struct SheetFont {
 
 // The codes the sheets hold, one cell each: the game's glyph n is code 32 + n.
 inline constexpr std::uint16_t first_sheet_code = 32, sheet_codes = 224;
-// The ink levels of a glyph's pixels (1 the faintest), the sheet's background and frame indices,
+// The ink levels of a front-end glyph's pixels (1 the faintest, 14 full): a lit item's pulse
+// blends only a ramp's colours 0 to 14 towards its lit typeface's, so ink at a ramp's colour 15
+// would keep whatever the blend left there, not the lit colour. The font picture's alpha sheet
+// has levels up to 15 (its alpha's whole range). Then the sheet's background and frame indices,
 // and the edge: the top row of a glyph's box, all across its advance, in the panels' dark (each
 // ramp's colour 0), which gives the glyph its typeface's width and its line's first row.
-inline constexpr std::uint8_t ink_levels = 15, sheet_background = 0, sheet_frame = 255, sheet_edge = 16;
+inline constexpr std::uint8_t ink_levels = 14, alpha_levels = 15, sheet_background = 0, sheet_frame = 255,
+                              sheet_edge = 16;
 
 // An 8-bit sheet of the font's 224 glyphs, each pixel its ink level: the front end's fonts, whose
 // typefaces colour a level through a ramp of the fonts' palette sheet.

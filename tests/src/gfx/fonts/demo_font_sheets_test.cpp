@@ -9,6 +9,7 @@
 
 #include "draw_calls/frame_record/glyph_record.hpp"
 #include "font_folder.hpp"
+#include "gfx/fonts/blend_palette.hpp"
 #include "zelk/demo/glyph_sheets.hpp"
 #include "zelk/test/font_sheets.hpp"
 
@@ -75,7 +76,8 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
                 << code;
             levels.insert(glyph.pixels.begin() + glyph.xs, glyph.pixels.end());
         }
-        // The ink is the glyphs' coverage: faint edges and full strokes, never past the ramps' 15.
+        // The ink is the glyphs' coverage: faint edges and full strokes, never past the last
+        // colour a lit item's blend reaches.
         EXPECT_GT(levels.size(), 8u);
         EXPECT_EQ(*levels.rbegin(), demo::ink_levels);
         EXPECT_GE(*levels.begin(), 1u);
@@ -93,6 +95,43 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
         // Past 127: the page's accented letters are glyphs too; its holes are blank.
         EXPECT_GT(read_glyph(store, table, 0xE9 - demo::first_sheet_code).xs, 0u);
         EXPECT_EQ(read_glyph(store, table, 0x81 - demo::first_sheet_code).xs, 0u);
+    }
+}
+
+// The colour a typeface's palette gives ink level `level`, as the screen's pixel word (low 3 bytes).
+std::uint32_t ink_colour(GlyphStore& store, std::uint32_t palette, std::uint32_t level) {
+    return load_colour(read_glyph_source(store, palette, 4 * level, 4).value().data()) & 0xFFFFFF;
+}
+
+// A lit menu item pulses between its plain and its lit typeface through the blended palette: at
+// either end of the pulse every ink level the glyphs use takes that typeface's own colour, so the
+// lit item is drawn whole in the lit colour and never loses its strokes' cores.
+TEST_F(DemoFontsTest, ALitItemsPulseInksEveryLevelOfTheGlyphsInEitherTypefacesColour) {
+    for (const test::SheetFile& sheet : test::front_end_font_files()) put(sheet.path, sheet.bytes);
+    ASSERT_TRUE(build_fonts(owner, store, scratch, 1024, screen).ok());
+    std::set<std::uint8_t> levels;
+    for (char code : std::string_view("HWag")) {
+        const ReadGlyph glyph = read_glyph(store, store.fnt27_table, glyph_of(code));
+        levels.insert(glyph.pixels.begin() + glyph.xs, glyph.pixels.end());
+    }
+    ASSERT_FALSE(levels.empty());
+    // The plain and lit typefaces of a row's items and of a column's: slots 40 and 37, 42 and 39.
+    struct Pair {
+        std::uint32_t plain, lit;
+    };
+    for (const Pair pair : {Pair{40, 37}, Pair{42, 39}}) {
+        SCOPED_TRACE(testing::Message() << "slots " << pair.plain << " and " << pair.lit);
+        const std::uint32_t plain = store.typefaces[pair.plain].palette, lit = store.typefaces[pair.lit].palette;
+        // The pulse's two ends: the plain typeface as the base (amount bit 8) unblended, and the
+        // lit one as the base unblended.
+        for (const auto& [amount, own] : {std::pair{0x100u, plain}, std::pair{0u, lit}}) {
+            ASSERT_TRUE(blend_palette(store, 1, screen.layout, amount, {false, pair.plain}, {false, pair.lit}).ok());
+            const std::uint32_t spare = store.typefaces[typeface_slots].palette;
+            for (const std::uint8_t level : levels)
+                EXPECT_EQ(ink_colour(store, spare, level), ink_colour(store, own, level)) << "level " << int{level};
+        }
+        EXPECT_NE(ink_colour(store, plain, demo::ink_levels), ink_colour(store, lit, demo::ink_levels))
+            << "the lit typeface's full ink differs from the plain one's";
     }
 }
 

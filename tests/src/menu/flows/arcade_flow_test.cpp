@@ -1,12 +1,15 @@
 // The arcade over the flow harness: a stage's score, a stage not finished (the level lost and the
-// retry review), a tied best time, the race's place and time bonus, the last level won again (the
-// game data saved, no new car, the flow's end), the launch's counted answers to the car choice,
-// and the car lists' removal of the shown car and addition of a car once.
+// retry review, left or retried), a tied best time, the race's place and time bonus, a level won
+// (its car taken, the next level's review going on), the last level won again (the game data
+// saved, no new car, the flow's end), the launch's counted answers to the car choice, and the car
+// lists' removal of the shown car and addition of a car once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,10 @@
 #include "game_data/players_store.hpp"
 #include "menu/event_flow/arcade_car_display.hpp"
 #include "menu/event_flow/arcade_flow.hpp"
+#include "menu/actions/perform_action.hpp"
 #include "menu/event_flow/arcade_records.hpp"
 #include "menu/loops/loop_table.hpp"
+#include "menu_state/menu_action.hpp"
 #include "menu_state/menu_owner.hpp"
 #include "menu_state/menus_store.hpp"
 #include "owners/access.hpp"
@@ -31,6 +36,27 @@ namespace zelk::menu {
 namespace {
 
 namespace cl = saves::car_lists;
+
+// The game's folder for a test's run: a folder of the test's own with its var folder, the working
+// folder while it lives.
+struct GameFolderHere {
+    test::TempDir dir;
+    std::filesystem::path before = std::filesystem::current_path();
+    GameFolderHere() {
+        std::filesystem::current_path(dir.path());
+        install::reset_directories();
+        dir.write("var/keep", "");
+    }
+    ~GameFolderHere() {
+        std::filesystem::current_path(before);
+        install::reset_directories();
+    }
+    GameFolderHere(const GameFolderHere&) = delete;
+    GameFolderHere& operator=(const GameFolderHere&) = delete;
+};
+
+// What the reviews' loops do as they open: menu flag 6 (`class_shown`) := 0.
+void review_opens(test::FlowHarness& harness) { harness.menu.loop_store.write()->class_shown = 0; }
 
 class ArcadeFlow : public ::testing::Test {
   protected:
@@ -76,27 +102,48 @@ TEST_F(ArcadeFlow, AStagesScoreIsItsBonusFigureAndPlacePoints) {
     EXPECT_EQ(r[result_word::total_after], 7750);
 }
 
-TEST_F(ArcadeFlow, AStageNotFinishedLosesTheLevelAndOffersTheRetry) {
-    h.races.push_back(test::RaceScript{{0, 0, 0, 0}});
-    const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
-    ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
-    EXPECT_EQ(loops_and_races(),
-              (std::vector<std::string>{"loop 65", "loop 6", "race 2/0", "tune lost", "loop 4", "loop 8"}))
-        << "no results screens for the stage; the retry review's leave ends the run";
-    EXPECT_EQ(player_0()[result_word::place], 0);
-    EXPECT_EQ(h.menu.arcade_store.read()->failed, 1);
-    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.left_event; }), 1);
-    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.event_kind; }), 13u);
+// A stage not finished loses the level: its end results and the retry review. The review left
+// ends the run; its go-on item (the action that sets menu flag 6 with `leave_screen`) races the
+// level's first stage again (the flow once read a byte of its own that nothing set, so the retry
+// ended the arcade).
+TEST_F(ArcadeFlow, AStageNotFinishedLosesTheLevelAndTheRetryReviewRetriesItOrEndsTheRun) {
+    struct Case {
+        const char* name;
+        bool go_on;
+        std::vector<std::string> loops_and_races;
+    };
+    const std::vector<std::string> lost{"loop 6", "race 2/0", "tune lost", "loop 4", "loop 8"};
+    std::vector<std::string> once{"loop 65"}, twice{"loop 65"};
+    once.insert(once.end(), lost.begin(), lost.end());
+    for (int k = 0; k < 2; ++k) twice.insert(twice.end(), lost.begin(), lost.end());
+    for (const Case& c : {Case{"left", false, once}, Case{"retried", true, twice}}) {
+        h.trace.clear();
+        h.races = {test::RaceScript{{0, 0, 0, 0}}, test::RaceScript{{0, 0, 0, 0}}};
+        bool carried = false;
+        h.on_loop = [&](test::FlowHarness& on, std::uint8_t loop) {
+            if (loop != 8) return;
+            review_opens(on);
+            if (!c.go_on || carried) return;
+            carried = true;
+            ASSERT_TRUE(perform_action(on.screen.context, action_word(ActionId::LeaveWithCarry)).ok());
+        };
+        const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
+        ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
+        const std::vector<std::string> kept = loops_and_races();
+        EXPECT_EQ(kept, c.loops_and_races) << c.name;
+        EXPECT_EQ(h.menu.results_store.read()->players[0][result_word::place], 0) << c.name;
+        EXPECT_EQ(h.menu.arcade_store.read()->failed, 1) << c.name;
+        EXPECT_EQ(h.menu.arcade_store.read()->arcade_stage, 1u) << c.name;
+        EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.left_event; }), 1) << c.name;
+        EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.event_kind; }), 13u) << c.name;
+        EXPECT_EQ(h.menu.loop_store.read()->class_shown, 0) << c.name << ": cleared at the end";
+    }
 }
 
 // The last level, already won, driven through: each stage's place and time bonus come from the
 // race; its end only saves the game data (no car screen, no car taken) and the flow ends there.
 TEST_F(ArcadeFlow, TheLastLevelWonAgainSavesTheGameDataAndEndsTheFlow) {
-    test::TempDir folder;
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
-    install::reset_directories();
-    folder.write("var/keep", "");
+    const GameFolderHere folder;
     {
         auto arcade = h.menu.arcade_store.write();
         arcade->arcade_level = arcade_flow::last_level;
@@ -111,10 +158,8 @@ TEST_F(ArcadeFlow, TheLastLevelWonAgainSavesTheGameDataAndEndsTheFlow) {
     const auto shown_before = *h.owners.players->car_lists->store_lists[cl::shown_list].read();
 
     const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
-    const bool saved = std::filesystem::exists(folder.path() / "var/zelk.toml");
-    std::filesystem::current_path(before);
-    install::reset_directories();
     ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
+    const bool saved = std::filesystem::exists(folder.dir.path() / "var/zelk.toml");
 
     const std::vector<std::string> kept = loops_and_races();
     EXPECT_EQ(std::count(kept.begin(), kept.end(), "race 2/0"), 6);
@@ -131,6 +176,50 @@ TEST_F(ArcadeFlow, TheLastLevelWonAgainSavesTheGameDataAndEndsTheFlow) {
     EXPECT_EQ(r[result_word::total_after], 6 * (100 + 8000));
     EXPECT_EQ(h.owners.session->race.state.read()->u32(race::state_cell::game_mode), 2u);
     EXPECT_EQ(h.owners.session->race.arcade.read()->record_flag, 1u);
+}
+
+// A level won for the first time: the level-won tune, the won car's screen, the level marked won,
+// the shown car taken into the kept list and out of the shown one, the game data saved with the
+// mark; then the next level's review, whose go-on item starts the next level at its car screen
+// (backed out of here, which ends the run).
+TEST_F(ArcadeFlow, ALevelWonTakesItsCarAndTheNextLevelReviewGoesOnToTheNextLevel) {
+    const GameFolderHere folder;
+    {
+        auto shown = h.owners.players->car_lists->store_lists[cl::shown_list].write();
+        std::fill(shown->begin(), shown->end(), 0u);
+        (*shown)[0] = cl::handle_base | 7;
+        (*shown)[1] = cl::handle_base | 8;
+        (*shown)[2] = cl::end_mark;
+    }
+    for (int stage = 0; stage < 6; ++stage) h.races.push_back(test::RaceScript{.arcade_place = 1, .time_bonus = 100});
+    h.loops[65] = {test::LoopScript{}, test::LoopScript{.backed_out = 1}};
+    h.on_loop = [](test::FlowHarness& on, std::uint8_t loop) {
+        if (loop == 5) {
+            review_opens(on);
+            ASSERT_TRUE(perform_action(on.screen.context, action_word(ActionId::LeaveWithCarry)).ok());
+        }
+    };
+    const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
+    ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
+
+    const std::vector<std::string> kept = loops_and_races();
+    ASSERT_GE(kept.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(kept.end() - 4, kept.end()),
+              (std::vector<std::string>{"tune won", "loop 16", "loop 5", "loop 65"}));
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "race 2/0"), 6);
+    const ArcadeStore arcade = *h.menu.arcade_store.read();
+    EXPECT_EQ(arcade.levels_won[0], 1);
+    EXPECT_EQ(arcade.arcade_level, 1u) << "the next level";
+    EXPECT_EQ(arcade.arcade_stage, 1u);
+    EXPECT_EQ(player_0()[result_word::total_after], 0) << "the next level starts its scores at 0";
+    const auto kept_cars = *h.owners.players->car_lists->store_lists[cl::kept_list].read();
+    EXPECT_EQ(std::count(kept_cars.begin(), kept_cars.end(), cl::handle_base | 7), 1);
+    const auto shown_cars = *h.owners.players->car_lists->store_lists[cl::shown_list].read();
+    EXPECT_EQ(shown_cars[0], cl::handle_base | 8);
+    EXPECT_EQ(shown_cars[1], cl::end_mark);
+    std::ifstream saved(folder.dir.path() / "var/zelk.toml");
+    const std::string options((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(options.find("arcade_levels_won = [1, 0, 0, 0, 0, 0]"), std::string::npos) << options;
 }
 
 // The won car's display: the player's car and the level's slot into the race, then the race

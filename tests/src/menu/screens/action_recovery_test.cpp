@@ -90,7 +90,7 @@ struct MainMenuPick {
                 auto flags = context.menu.loop_store.write();
                 flags->event_left = 1;
                 flags->ask_leave = 1;
-                flags->flag_6 = 1;
+                flags->class_shown = 1;
             }
             context.menu.flow_store.write()->question_keys = 1;
             set_menu_flag(MenuFlag::EventOver, context.menu, 1);
@@ -120,7 +120,7 @@ TEST(ActionRecovery, ARecoverableFailureUnderTheMainMenuPickComesBackToIt) {
     EXPECT_EQ(ran->reason, LeaveReason{}) << "the screen went on and Escape left it";
     EXPECT_EQ(ran->actions, 1u);
     const LoopStore flags = *pick.h.menu.loop_store.read();
-    EXPECT_EQ(flags.ask_leave + flags.flag_6 + flags.event_left, 0);
+    EXPECT_EQ(flags.ask_leave + flags.class_shown + flags.event_left, 0);
     EXPECT_EQ(pick.h.menu.flow_store.read()->question_keys, 0);
     EXPECT_EQ(check_menu_flag(MenuFlag::EventOver, pick.h.menu), 0);
     EXPECT_EQ(pick.h.owners.system->window.quit.load(), 0u);

@@ -105,7 +105,7 @@ TEST(MenuActions, NothingChangesNothing) {
     ASSERT_TRUE(perform_action(h.context, action_word(ActionId::Nothing) | high_bits).ok());
     const LoopStore loop = *h.menu.loop_store.read();
     EXPECT_EQ(loop.current_value, 4u);
-    EXPECT_EQ(loop.leave_screen + loop.event_left + loop.ask_leave + loop.flag_6, 0);
+    EXPECT_EQ(loop.leave_screen + loop.event_left + loop.ask_leave + loop.class_shown, 0);
     EXPECT_EQ(h.menu.pages_store.read()->answer, 0);
     EXPECT_EQ(players_store::record(h.owners, 0), start);
     EXPECT_TRUE(h.taken.empty());
@@ -114,7 +114,7 @@ TEST(MenuActions, NothingChangesNothing) {
 TEST(MenuActions, LeavingActionsSetTheirFlags) {
     struct Case {
         ActionId action;
-        std::uint8_t leave_screen, event_left, flag_6, ask_leave;
+        std::uint8_t leave_screen, event_left, class_shown, ask_leave;
         std::uint32_t screen_result;
     };
     const Case cases[] = {
@@ -130,7 +130,7 @@ TEST(MenuActions, LeavingActionsSetTheirFlags) {
         const LoopStore loop = *h.menu.loop_store.read();
         EXPECT_EQ(loop.leave_screen, c.leave_screen) << action_name(c.action);
         EXPECT_EQ(loop.event_left, c.event_left) << action_name(c.action);
-        EXPECT_EQ(loop.flag_6, c.flag_6) << action_name(c.action);
+        EXPECT_EQ(loop.class_shown, c.class_shown) << action_name(c.action);
         EXPECT_EQ(loop.ask_leave, c.ask_leave) << action_name(c.action);
         EXPECT_EQ(h.menu.draw_work_store.read()->screen_result, c.screen_result) << action_name(c.action);
     }

@@ -410,6 +410,8 @@ struct ArcadeRaceWords {
 using SettingsRecord = Image<settings_cell::size>;
 using ViewRecord = Image<view_cell::size>;
 using StateRecord = Image<state_cell::size>;
+// The front end's race settings as the game starts with them.
+StateRecord starting_state_record();
 using SetupRecord = Image<setup_cell::size>;
 // The set-up record as the game starts with it.
 SetupRecord starting_setup_record();

@@ -100,6 +100,10 @@ struct AudioCalls {
 Status sound_tables(RaceSounds& sounds, const SoundSetUp& set_up, float& shell_angle, const AudioCalls& audio);
 Status start_sounds(RaceSounds& sounds, std::uint32_t car_count, bool no_screen, const AudioCalls& audio);
 Status stop_sounds(RaceSounds& sounds, const AudioCalls& audio);
+// A replay play run's sound state: the clock restarted, the sounding cars cut to at most eight
+// (the count keeps the cut value) and each of them started again, the sounds released and the car
+// sounds running.
+void restart_play_sounds(RaceSounds& sounds, const AudioCalls& audio);
 
 // 0.0 plus 64 additions of 0.09817477 in single precision.
 float turn_angle();

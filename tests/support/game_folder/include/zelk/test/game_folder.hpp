@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "race/best_line/best_line.hpp"
+
 namespace zelk::test {
 
 // Which of the game's loaders reads a file of the folder.
@@ -76,8 +78,10 @@ struct DemoFolder {
 // The stage's course file unpacked (the folder holds it packed): a closed loop of sixteen road
 // quads of gravel, each in the record of its 32 m cell, and its racing line of sixteen faces,
 // every fourth with a pace note; on the line from face 4, every second face a checkpoint: the
-// start line, three splits, the finish and a stop board past it; and one trackside camera.
-std::vector<std::uint8_t> demo_course();
+// start line, three splits, the finish and a stop board past it; and one trackside camera. The
+// line's faces carry the mark of the way the race drives it: `line_tag`, the best line's forward
+// mark, or its mark for the way back on a course the race drives reversed (demo_line_tag).
+std::vector<std::uint8_t> demo_course(std::uint8_t line_tag = race::best_line::forward_tag);
 
 // Every stage's course keeps one sound spot, a contact face of this kind (its spot voice's sample
 // is 445), beside the start line, 4 m outside the road, in the run of the road's quad up to it.
@@ -98,10 +102,14 @@ RoadsideObject demo_roadside_object();
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
 // The sprint of stage 1-2: the loop's marks on a straight road 375 m long along x, its finish 200 m
 // past the start line. Its sixteen line points lie 25 m apart from x = -150 m, the start line at
-// point 4. Given a face texture for each of its fifteen quads, the road takes them in turn.
-std::vector<std::uint8_t> sprint_course();
-std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures);
+// point 4. Given a face texture for each of its fifteen quads, the road takes them in turn; its
+// line is marked as the loop's is.
+std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures = {},
+                                        std::uint8_t line_tag = race::best_line::forward_tag);
 inline constexpr std::int32_t sprint_first_metre = -150, sprint_step_metres = 25;
+// The mark of a course's line: the forward one, or the way back's for a course the level load
+// turns round.
+std::uint8_t demo_line_tag(std::uint32_t course);
 // The sprint's course number: stage 1-2's in the built-in tables.
 inline constexpr std::uint32_t demo_sprint_track = 22;
 
@@ -191,6 +199,10 @@ inline constexpr std::uint32_t demo_gearing = 2;
 // The folder's options (var/zelk.toml), with the lens flare on (as the folder made for a player
 // has it) or off (as the tests' folder has it).
 std::string demo_options(bool lens_flare);
+
+// Message k of the demo language as a screen shows it (a numbered text, "Text {k}", or one of the
+// demo's own words).
+std::string demo_message_shown(std::uint32_t k);
 
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).

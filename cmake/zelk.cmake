@@ -63,11 +63,17 @@ function(zelk_tests name)
   endif()
   # The inner halves of the namespace tests run only inside their outer case's namespaces: they
   # are left out of the list, and their outer cases run them.
+  # A case has five minutes; under the sanitizers, whose played games wait four times as long
+  # before they give up, twenty.
+  set(case_timeout 300)
+  if(ZELK_SANITIZE)
+    set(case_timeout 1200)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER -InNamespace.*
     PROPERTIES LABELS ${ARG_LABEL}
-               TIMEOUT 300)
+               TIMEOUT ${case_timeout})
 endfunction()
 
 # zelk_screen_tests(target label pattern): the target's test cases whose names match the pattern

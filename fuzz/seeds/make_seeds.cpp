@@ -364,6 +364,42 @@ void save_code_seeds() {
     seed("save_code", "version_1", code::code_text(1, 0, code::deflate_payload(payload)));
 }
 
+// Payloads of codes brought to this machine: the flags byte, then the unpacked payload.
+void save_code_applied_seeds() {
+    namespace code = zelk::saves::code;
+    const auto flagged = [](const code::GatheredSaves& saves) {
+        Bytes bytes{0};
+        const Bytes payload = code::pack_code_payload(saves);
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        return bytes;
+    };
+    seed("save_code_applied", "best_lists", flagged(zelk::test::random_code_content(3, 0)));
+    code::GatheredSaves nothing;
+    nothing.program = "0.1.0";
+    nothing.saved_games.emplace();
+    nothing.set_ups.emplace();
+    seed("save_code_applied", "nothing", flagged(nothing));
+}
+
+// Set-up slot files taken into the service area: the slot, the player and the time credit in
+// minutes before the file.
+void setup_slot_seeds() {
+    using namespace zelk::test;
+    const auto taken = [](std::uint8_t slot, std::uint8_t player, std::uint8_t minutes, std::string_view file) {
+        Bytes bytes{slot, player, minutes};
+        bytes.insert(bytes.end(), file.begin(), file.end());
+        return bytes;
+    };
+    const std::uint32_t changed[6] = {3, 40, 55, 60, 70, 2};
+    const Bytes values = set_up_values(changed);
+    const std::string whole = save_file({"CRSU", setup_version, "Gravel", setup_file_size, 16, 0, values});
+    seed("setup_slot_loaded", "changed", taken(2, 1, 30, whole));
+    seed("setup_slot_loaded", "little_time", taken(2, 1, 1, whole));
+    seed("setup_slot_loaded", "cut_short", taken(5, 0, 30, std::string_view(whole).substr(0, 60)));
+    seed("setup_slot_loaded", "other_kind", taken(9, 2, 30, save_file({"Q7SG", setup_version, "Game", 72})));
+    seed("setup_slot_loaded", "no_player", taken(2, 4, 30, whole));
+}
+
 // AVI films of IV41 pictures (intra, moved with half samples, empty frames) and bare packets.
 void film_seeds() {
     using namespace zelk::test;
@@ -416,5 +452,7 @@ int main(int argc, char** argv) {
     file_seeds();
     game_data_seeds();
     save_code_seeds();
+    save_code_applied_seeds();
+    setup_slot_seeds();
     return 0;
 }

@@ -27,19 +27,12 @@ namespace zelk::save_code {
 namespace {
 
 namespace code = saves::code;
-using TableImages = std::array<std::vector<std::uint8_t>, 6>;
 
 constexpr std::string_view set_up_template = "savedata\\carsetup\\carset00";
 constexpr std::string_view saved_game_template = "savedata\\savegame\\svgame00";
 constexpr std::size_t set_up_file_bytes = 72;
 constexpr std::size_t saved_game_file_bytes = 32'768;
 constexpr std::size_t file_name_at = 16, file_body_at = 48;
-
-// The new best lists and options, and what they replace.
-struct PreparedBest {
-    TableImages old_tables, new_tables;
-    options::OptionsModel old_model, new_model;
-};
 
 // The step's refusal text, or the value.
 template <typename T>
@@ -237,30 +230,34 @@ class Replace {
 
 }  // namespace
 
+Result<PreparedCode, std::string> prepare_save_code(Owners& owners, std::string_view text) {
+    code::CodeResult<code::ReadSaveCode> read = code::read_save_code(text);
+    if (!read) return read.error().text();
+    const Result<code::GatheredSaves> here = gather_save_code(owners);
+    if (!here) return std::string(own_state_unread);
+    PreparedCode prepared{std::move(read).value(), {}, summarize_saves(*here), std::nullopt};
+    prepared.code = summarize_saves(prepared.read);
+    if (prepared.read.best) {
+        Prepared<PreparedBest> best = prepare_best(owners, *prepared.read.best);
+        if (!best) return best.error();
+        prepared.best = std::move(best).value();
+    }
+    return prepared;
+}
+
 Status apply_save_code(ApplyContext& context, SaveCodeQr& qr, std::string_view text) {
     Owners& owners = *context.owners;
     strings::LanguageOwner* language = context.question.language;
-    const auto refuse = [&](std::string_view reason) {
-        qr.message = fill_first_placeholder(page_text(language, text_id::bad_code), reason);
+    Result<PreparedCode, std::string> prepared = prepare_save_code(owners, text);
+    if (!prepared) {
+        qr.message = fill_first_placeholder(page_text(language, text_id::bad_code), prepared.error());
         return ok();
-    };
-    code::CodeResult<code::ReadSaveCode> read = code::read_save_code(text);
-    if (!read) return refuse(read.error().text());
-    const Result<code::GatheredSaves> here = gather_save_code(owners);
-    if (!here) return refuse(own_state_unread);
-    const SavesSummary now = summarize_saves(*here);
-
-    std::optional<PreparedBest> best;
-    if (read->best) {
-        Prepared<PreparedBest> prepared = prepare_best(owners, *read->best);
-        if (!prepared) return refuse(prepared.error());
-        best = std::move(prepared).value();
     }
-    if (ask_replace(context.question, summarize_saves(*read), now) != ReplaceAnswer::replace) {
+    if (ask_replace(context.question, prepared->code, prepared->now) != ReplaceAnswer::replace) {
         qr.message.clear();
         return ok();
     }
-    if (std::optional<std::string> failed = Replace(context, *read, best).run()) {
+    if (std::optional<std::string> failed = Replace(context, prepared->read, prepared->best).run()) {
         qr.message = fill_first_placeholder(page_text(language, text_id::failed), *failed);
         return ok();
     }

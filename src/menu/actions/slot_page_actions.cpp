@@ -84,12 +84,17 @@ Status begin_setup_name(LoopContext& screen) {
 }
 
 Status load_setup_slot(LoopContext& screen, const MenuAction& action) {
-    Owners& owners = screen.owners;
     const std::uint32_t player =
         system::owner::read(screen.menu.events, [](const EventStore& e) { return e.current_player; });
+    const std::uint32_t slot = setup_slot_of(screen.menu.pages_store.read()->pages[page_word::setup], highlighted(screen));
+    ZELK_TRY(take_setup_slot(screen.owners, screen.menu, player, slot));
+    return go_back(screen, action, 0);
+}
+
+}  // namespace
+
+Status take_setup_slot(Owners& owners, MenuOwner& menu, std::uint32_t player, std::uint32_t slot) {
     if (player > 3) return Error::bad_input("no current player object: the original writes through null");
-    const std::uint32_t value = highlighted(screen);
-    const std::uint32_t slot = setup_slot_of(screen.menu.pages_store.read()->pages[page_word::setup], value);
     if (slot > 99) return Error::bad_input("slot past the name table");
     if (ZELK_TRY(saves::carsetup_slot_name(owners.saves->slots, slot)) != saves::SlotState::Named) return ok();
     const Image<saves::setup_head_size> file = *owners.saves->slots.setup_head.read();
@@ -105,24 +110,23 @@ Status load_setup_slot(LoopContext& screen, const MenuAction& action) {
         r.set_u32(player_field::setup_brake_balance, file.u32(52));
         r.set_u32(player_field::setup_steering_sensitivity, file.u32(64));
     });
+    const std::uint32_t value = menu.loop_store.read()->current_value;
     for (const std::size_t which : {setup_value::gear_ratio, setup_value::tyre, setup_value::ride_height,
                                     setup_value::suspension_stiffness}) {
         const SetupValue set_up =
             system::owner::read(owners.players->service, [&](const ServiceRecord& s) { return s.values[which]; });
         if (set_up.chosen == set_up.fitted) continue;
         const service::SetupEdit& edit = service::setup_edit(which);
-        screen.menu.loop_store.write()->current_value = edit.item;
+        menu.loop_store.write()->current_value = edit.item;
         const Status stepped = service::setup_value_step(owners, edit, true);
         if (!stepped.ok()) {
-            screen.menu.loop_store.write()->current_value = value;
+            menu.loop_store.write()->current_value = value;
             return stepped;
         }
     }
-    screen.menu.loop_store.write()->current_value = value;
-    return go_back(screen, action, 0);
+    menu.loop_store.write()->current_value = value;
+    return ok();
 }
-
-}  // namespace
 
 Status replay_page_caption(MenuOwner& menus, const string_table::TextContext& texts) {
     const std::uint32_t page = menus.pages_store.read()->pages[page_word::replay];

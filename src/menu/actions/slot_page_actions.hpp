@@ -16,6 +16,13 @@ Status slot_page_action(LoopContext& screen, const MenuAction& action, std::uint
 // (item 17 is no slot).
 std::uint32_t setup_slot_of(std::uint32_t page, std::uint32_t highlighted);
 
+// Set-up slot `slot` taken into the service area for player p: the repair choices and time marks
+// cleared, the file's six set-up words placed, and each service value that differs from the one
+// fitted confirmed as a forced set-up change with its repair item highlighted, the highlighted
+// value put back after. A slot without a usable file changes nothing; no current player (p past
+// 3), a slot past 99, the file's read error and a refused step are the errors.
+Status take_setup_slot(Owners& owners, MenuOwner& menu, std::uint32_t player, std::uint32_t slot);
+
 // The replay page's caption: added text 0x21D2 on the automatic replays' page 5, else "20p-20p+19";
 // written with its NUL into the caption, whose refusal is BadInput with its text.
 Status replay_page_caption(MenuOwner& menus, const string_table::TextContext& texts);

@@ -81,19 +81,37 @@ Status dim_items(menu::MenuOwner& menus, std::uint32_t first, std::uint32_t last
     return ok();
 }
 
-// The marker's place on a bar 100 pixels long: a pedal's travel from its left end, a centred
-// axis's either way from its middle.
-std::int32_t marker_offset(const input::profile::AxisBar& bar) {
+}  // namespace
+
+std::int32_t axis_row_marker(const AxesView& view, std::uint32_t n) {
+    const std::int32_t raw = n < view.reading.size() ? view.reading[n] : 0;
+    const input::profile::AxisBar bar = input::profile::axis_bar_position(view.settings, view.pedals, n, raw);
     if (bar.pedal) return bar.position;
     return 50 + bar.direction * bar.position / 2;
 }
 
-const options::document::AxisSettings& settings_of(const AxesView& view, std::uint32_t axis,
-                                                   const options::document::AxisSettings& fresh) {
-    return axis < view.settings.size() ? view.settings[axis] : fresh;
+AxisPageValues axis_page_values(const AxesView& view, std::uint32_t axis) {
+    AxisPageValues values;
+    values.axis = std::min(axis, std::max<std::uint32_t>(view.axis_count, 1) - 1);
+    values.settings = values.axis < view.settings.size() ? view.settings[values.axis] : input::profile::new_axis_entry();
+    values.dead_zone = std::min<std::uint32_t>(values.settings.dead_zone, 1000);
+    values.range = input::effective_range(values.settings.range);
+    values.dead_zone_marker = static_cast<std::int32_t>(values.dead_zone / 10);
+    values.range_marker = static_cast<std::int32_t>(values.range / 10);
+    return values;
 }
 
-}  // namespace
+std::array<std::int32_t, axis_graph_side> axis_response(const options::document::AxisSettings& settings) {
+    const std::uint32_t dead_zone = std::min<std::uint32_t>(settings.dead_zone, 1000);
+    const std::uint32_t range = input::effective_range(settings.range);
+    const std::int32_t sensitivity = std::clamp(settings.sensitivity, -100, 100);
+    std::array<std::int32_t, axis_graph_side> heights{};
+    for (std::int32_t percent = 0; percent < axis_graph_side; ++percent) {
+        const double travel = input::shaped_travel(percent / 100.0, dead_zone, range, sensitivity);
+        heights[static_cast<std::size_t>(percent)] = std::clamp(math::saturating_i32(std::round(travel * 100)), 0, 100);
+    }
+    return heights;
+}
 
 Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::optional<AxesView>& view) {
     ZELK_TRY(current_menu_reaches(menus, 9));
@@ -107,10 +125,8 @@ Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::o
         if (!present) continue;
         const std::int32_t y = axis_rows_y + axis_row_height * static_cast<std::int32_t>(n);
         ZELK_TRY(print_axis_text(context, input::layouts::control_label(view->joystick, n), y));
-        const input::profile::AxisBar bar =
-            input::profile::axis_bar_position(view->settings, view->pedals, n, view->reading[n]);
         ZELK_TRY(draw_glyph_at(context, axis_bar_glyph, axis_bar_x, y + 1));
-        ZELK_TRY(draw_glyph_at(context, axis_marker_glyph, axis_bar_x + marker_offset(bar), y + 1));
+        ZELK_TRY(draw_glyph_at(context, axis_marker_glyph, axis_bar_x + axis_row_marker(*view, n), y + 1));
     }
     const std::int32_t wheel_y = axis_rows_y + axis_row_height * static_cast<std::int32_t>(axis_rows_shown);
     ZELK_TRY(mark_menu_item(menus, 8, true));
@@ -127,38 +143,29 @@ Status draw_axis_page(DrawContext& context, menu::MenuOwner& menus, BoxCanvas& c
         ZELK_TRY(dim_items(menus, 2, 6));
         return print_id_column(context, no_device_text, axis_rows_y);
     }
-    const std::uint32_t shown = std::min(axis, view->axis_count - 1);
-    const options::document::AxisSettings fresh = input::profile::new_axis_entry();
-    const options::document::AxisSettings& settings = settings_of(*view, shown, fresh);
-    const std::uint32_t dead_zone = std::min<std::uint32_t>(settings.dead_zone, 1000);
-    const std::uint32_t range = input::effective_range(settings.range);
+    const AxisPageValues page = axis_page_values(*view, axis);
     const auto row_y = [](std::int32_t row) { return setting_rows_y + setting_row_height * row; };
-    const SettingRows rows = ZELK_TRY(setting_rows(context, *view, shown, settings));
+    const SettingRows rows = ZELK_TRY(setting_rows(context, *view, page.axis, page.settings));
     for (std::uint32_t item = 2; item <= 6; ++item) ZELK_TRY(mark_menu_item(menus, item, true));
-    ZELK_TRY(print_axis_text(context, input::layouts::control_label(view->joystick, shown), row_y(0)));
+    ZELK_TRY(print_axis_text(context, input::layouts::control_label(view->joystick, page.axis), row_y(0)));
     ZELK_TRY(print_axis_text(context, rows.dead_zone, row_y(1)));
     ZELK_TRY(print_axis_text(context, rows.sensitivity, row_y(2)));
     ZELK_TRY(print_axis_text(context, rows.range, row_y(3)));
-    ZELK_TRY(print_id_column(context, settings.invert ? yes_text : no_text, row_y(4)));
-    for (const auto& [row, value] : {std::pair{1, dead_zone}, std::pair{3, range}}) {
+    ZELK_TRY(print_id_column(context, page.settings.invert ? yes_text : no_text, row_y(4)));
+    for (const auto& [row, marker] : {std::pair{1, page.dead_zone_marker}, std::pair{3, page.range_marker}}) {
         ZELK_TRY(draw_glyph_at(context, setting_bar_glyph, axis_bar_x, row_y(row) + 1));
-        ZELK_TRY(draw_glyph_at(context, axis_marker_glyph, axis_bar_x + static_cast<std::int32_t>(value / 10),
-                               row_y(row) + 1));
+        ZELK_TRY(draw_glyph_at(context, axis_marker_glyph, axis_bar_x + marker, row_y(row) + 1));
     }
-    return draw_axis_graph(canvas, settings, axis_graph_x, axis_graph_y);
+    return draw_axis_graph(canvas, page.settings, axis_graph_x, axis_graph_y);
 }
 
 Status draw_axis_graph(BoxCanvas& canvas, const options::document::AxisSettings& settings, std::int32_t x,
                        std::int32_t y) {
-    const std::uint32_t dead_zone = std::min<std::uint32_t>(settings.dead_zone, 1000);
-    const std::uint32_t range = input::effective_range(settings.range);
-    const std::int32_t sensitivity = std::clamp(settings.sensitivity, -100, 100);
     canvas.outline(gfx::Rect{x, y, axis_graph_side, axis_graph_side}, graph_colour);
-    for (std::int32_t percent = 0; percent <= 100; ++percent) {
-        const double travel = input::shaped_travel(percent / 100.0, dead_zone, range, sensitivity);
-        const std::int32_t height = std::clamp(math::saturating_i32(std::round(travel * 100)), 0, 100);
-        ZELK_TRY(canvas.fill(gfx::Rect{x + percent, y + 100 - height, 1, 1}, graph_colour));
-    }
+    const std::array<std::int32_t, axis_graph_side> heights = axis_response(settings);
+    for (std::int32_t percent = 0; percent < axis_graph_side; ++percent)
+        ZELK_TRY(canvas.fill(gfx::Rect{x + percent, y + 100 - heights[static_cast<std::size_t>(percent)], 1, 1},
+                             graph_colour));
     return ok();
 }
 

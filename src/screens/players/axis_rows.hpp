@@ -36,6 +36,24 @@ struct AxesView {
     std::optional<std::uint32_t> steering_axis;  // the axis the profile steers with
 };
 
+// Where the marker of axis n's row stands on its 100-pixel bar: a pedal's travel from the bar's
+// left end, a centred axis's either way from its middle (0..100 either way).
+std::int32_t axis_row_marker(const AxesView& view, std::uint32_t n);
+
+// What one axis's page shows of a view with at least one axis: the axis shown (the one asked for,
+// or the controller's last), its settings (fresh ones for an axis past them), the dead zone and
+// the range as the shaping takes them (per mille), and their bars' markers (0..100).
+struct AxisPageValues {
+    std::uint32_t axis = 0;
+    options::document::AxisSettings settings;
+    std::uint32_t dead_zone = 0, range = 0;
+    std::int32_t dead_zone_marker = 0, range_marker = 0;
+};
+AxisPageValues axis_page_values(const AxesView& view, std::uint32_t axis);
+
+// The response of the settings at each percent of the travel, as a height of 0..100.
+std::array<std::int32_t, axis_graph_side> axis_response(const options::document::AxisSettings& settings);
+
 // The axes page (its menu's items 2..7 the axes, 8 the wheel flag, 9 the full rotation): an item
 // of an axis the controller lacks is dimmed, the rotation's while the wheel flag is off. "no
 // current menu", "an item past its menu's end" before anything is drawn.

@@ -59,34 +59,41 @@ std::vector<std::uint32_t> convert_yuv_picture(const YuvPicture& picture) {
     return pixels;
 }
 
+bool film_picture_drawable(const FilmPicture& picture, const FilmScreen& screen) {
+    return !picture.dropped && picture.width != 0 && picture.height != 0 &&
+           picture.pixels.size() >= std::size_t{picture.width} * picture.height && screen.width != 0 &&
+           screen.height != 0 && (screen.bytes_per_pixel == 2 || screen.bytes_per_pixel == 4);
+}
+
+std::vector<std::uint8_t> film_screen_row(const FilmPicture& picture, const FilmScreen& screen, std::uint32_t sy) {
+    const std::uint32_t bytes = screen.bytes_per_pixel;
+    const FilmChannelMask red = film_channel_mask(screen.masks[2]);
+    const FilmChannelMask green = film_channel_mask(screen.masks[1]);
+    const FilmChannelMask blue = film_channel_mask(screen.masks[0]);
+    std::vector<std::uint8_t> row(std::size_t{screen.width} * bytes);
+    const std::uint64_t source_row = std::uint64_t{sy} * picture.height / screen.height;
+    const std::uint32_t* source = picture.pixels.data() + source_row * picture.width;
+    for (std::uint32_t sx = 0; sx < screen.width; ++sx) {
+        const std::uint32_t pixel = source[std::uint64_t{sx} * picture.width / screen.width];
+        const std::uint32_t value = film_pack_channel(red, pixel >> 16 & 0xFF) |
+                                    film_pack_channel(green, pixel >> 8 & 0xFF) |
+                                    film_pack_channel(blue, pixel & 0xFF);
+        for (std::uint32_t b = 0; b < bytes; ++b)
+            row[std::size_t{sx} * bytes + b] = static_cast<std::uint8_t>(value >> (8 * b));
+    }
+    return row;
+}
+
 void draw_film_picture(const FilmPicture& picture, const shell::ScreenDescription& screen,
                        GfxOwner& owner) {
     const SurfaceLock& lock = owner.surface.lock;
-    const std::uint32_t bytes = lock.bytes_per_pixel;
-    const bool drawable = !picture.dropped && picture.width != 0 && picture.height != 0 &&
-                          picture.pixels.size() >= std::size_t{picture.width} * picture.height &&
-                          lock.width != 0 && lock.height != 0 && lock.pixel_handle != 0 &&
-                          (bytes == 2 || bytes == 4);
-    if (drawable) {
+    const FilmScreen drawn{lock.width, lock.height, lock.bytes_per_pixel, screen.masks};
+    if (lock.pixel_handle != 0 && film_picture_drawable(picture, drawn)) {
         const SurfaceView view = surface_view_of(lock);
-        const FilmChannelMask red = film_channel_mask(screen.masks[2]);
-        const FilmChannelMask green = film_channel_mask(screen.masks[1]);
-        const FilmChannelMask blue = film_channel_mask(screen.masks[0]);
-        std::vector<std::uint8_t> row(std::size_t{lock.width} * bytes);
-        for (std::uint32_t sy = 0; sy < lock.height; ++sy) {
-            const std::uint64_t source_row = std::uint64_t{sy} * picture.height / lock.height;
-            const std::uint32_t* source = picture.pixels.data() + source_row * picture.width;
-            for (std::uint32_t sx = 0; sx < lock.width; ++sx) {
-                const std::uint32_t pixel = source[std::uint64_t{sx} * picture.width / lock.width];
-                const std::uint32_t value = film_pack_channel(red, pixel >> 16 & 0xFF) |
-                                            film_pack_channel(green, pixel >> 8 & 0xFF) |
-                                            film_pack_channel(blue, pixel & 0xFF);
-                for (std::uint32_t b = 0; b < bytes; ++b)
-                    row[std::size_t{sx} * bytes + b] = static_cast<std::uint8_t>(value >> (8 * b));
-            }
-            if (auto written = write_surface_row(view, sy, 0, row, "the film's picture"); !written)
+        for (std::uint32_t sy = 0; sy < lock.height; ++sy)
+            if (auto written = write_surface_row(view, sy, 0, film_screen_row(picture, drawn, sy), "the film's picture");
+                !written)
                 fatal::refuse("gfx::play_film", written.error().text);
-        }
     }
     owner.surface.locked = 0;
 }

@@ -3,6 +3,7 @@
 // screen's own pixel format.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -38,8 +39,23 @@ struct FilmPicture {
 // The picture's pixels; a zero width or height gives none.
 std::vector<std::uint32_t> convert_yuv_picture(const YuvPicture& picture);
 
+// The screen a picture is stretched over: its size, its bytes a pixel and its channel masks
+// (blue, green, red, alpha).
+struct FilmScreen {
+    std::uint32_t width = 0, height = 0, bytes_per_pixel = 0;
+    std::array<std::uint32_t, 4> masks{};
+};
+
+// Whether the picture is drawn on that screen: not dropped, not empty, its pixels all there, and
+// a screen of some size at 2 or 4 bytes a pixel.
+bool film_picture_drawable(const FilmPicture& picture, const FilmScreen& screen);
+
+// Row sy of a drawable picture stretched over the screen (nearest sample), width x bytes a pixel
+// bytes in the screen's channel masks, each pixel's low byte first.
+std::vector<std::uint8_t> film_screen_row(const FilmPicture& picture, const FilmScreen& screen, std::uint32_t sy);
+
 // Stretches the picture over the owner's locked surface (nearest sample, no aspect kept) in the
-// screen's channel masks, 2 or 4 bytes a pixel (any other size draws nothing), then clears the
+// screen's channel masks row by row as above (a picture not drawable there draws nothing), then clears the
 // owner's locked flag. A refused row write ends the program as a refusal of "gfx::play_film".
 void draw_film_picture(const FilmPicture& picture, const shell::ScreenDescription& screen,
                        GfxOwner& owner);

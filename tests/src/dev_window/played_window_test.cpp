@@ -253,10 +253,13 @@ TEST_F(PlayedWindow, ItsPlaceIsKeptInTheVarFolderForTheNextRun) {
 
     PlayedGame again(display, dir.path(), {});
     ASSERT_TRUE(again.wait_for("menu::play_films: done")) << again.log();
+    // The screen is taken once the menu's backdrop shows where the window opened before.
+    ASSERT_TRUE(again.wait_for("menu::main_menu_loop: takes keys")) << again.log();
     park_mouse(again);
     // The first run's window took the keyboard focus, which went with it: the new one takes it.
     ASSERT_TRUE(again.xdotool({"search", "--sync", "--onlyvisible", "--name", ".", "windowfocus", "--sync"}));
-    const ScreenGrab before = again.grab();
+    const ScreenGrab before = again.grab_until([](const ScreenGrab& g) { return g.at(50, 50) != 0; });
+    ASSERT_TRUE(before.present()) << again.log();
     ASSERT_TRUE(again.key("ctrl+F11"));
     const ScreenGrab shown = again.grab_changed_from(before, 140, 140, 400, 154);
     ASSERT_TRUE(shown.present()) << again.log();

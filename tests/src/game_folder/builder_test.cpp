@@ -43,11 +43,11 @@ TEST(DemoFolderBuilder, TheSameFilesEveryTimeOneAPathAndEveryLoaderServed) {
 // and the player's saves bring a best-times file and a named replay.
 TEST(DemoFolderBuilder, TheFrontEndsSheetsLanguageSettingsAndSaves) {
     const DemoFolder demo = demo_folder();
+    // The sheet's cells, cut by the menus' loader, are counted by the sprite sheet's own test
+    // (menu_pictures_test): here the sheet is a 24-bit picture.
     const std::vector<std::uint8_t>& sprites = demo.file("files/g/graphics/sprites/mbuts00.pcx").bytes;
-    ASSERT_GE(sprites.size(), 12u);
-    // The sheet's cells stand 4 pixels apart after a pixel of border: its width tells their count.
-    const std::uint32_t last_x = sprites[8] | sprites[9] << 8;
-    EXPECT_EQ((last_x + 1 - 2) / 4, 161u);
+    ASSERT_GE(sprites.size(), 128u);
+    EXPECT_EQ(sprites[65], 3) << "three colour planes";
     const std::vector<std::uint8_t>& lexicon = demo.file("files/english/locale/lexicon.txt").bytes;
     const std::string source(lexicon.begin(), lexicon.end());
     // Each line "T<n> <text>" after the first, the comment.

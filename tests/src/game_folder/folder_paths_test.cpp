@@ -1,6 +1,6 @@
 // Every file the folder's own records name is in the folder: each course the built-in stage
 // tables race (every stage list, championship and demonstration of the folder goes through them),
-// and the car the first player drives.
+// and every car the car screens offer.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -14,6 +14,7 @@
 #include "zelk/core/race/car_model_table.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/marks_files.hpp"
 
 namespace zelk::test {
 namespace {
@@ -81,16 +82,24 @@ TEST(DemoFolderPaths, EveryStageOfTheChampionshipAndTheStageListsRacesACourseThe
     EXPECT_EQ(championship_stages, 36u);
 }
 
-TEST(DemoFolderPaths, TheCarsObjectsAndPlatesAreThere) {
+// The car screens offer every car model of the car lists (their descriptions 0 to 33): a race of
+// any of them reads its three objects, its eight plates, its mud file and its marks kind's stage
+// picture; the demo car's among them.
+TEST(DemoFolderPaths, EveryCarModelsObjectsAndPlatesAreThere) {
     namespace cm = race::car_models;
     const std::set<std::string> held = held_paths();
-    const std::int32_t model = folder().car_model;
-    for (std::size_t row = 1; row <= 3; ++row)
-        EXPECT_TRUE(held.contains(fmt::format("files/b/obj{:04}.ro3", cm::value(row, model)))) << "object row " << row;
-    const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, model));
-    for (std::uint32_t k = 0; k < 8; ++k)
-        EXPECT_TRUE(held.contains(fmt::format("files/b/tx{}.pcx", first_plate + k))) << "plate " << first_plate + k;
-    EXPECT_TRUE(held.contains(fmt::format("files/b/mudfile.0{:02}", cm::value(4, model))));
+    for (std::int32_t model = 0; model < static_cast<std::int32_t>(cm::model_count); ++model) {
+        SCOPED_TRACE(fmt::format("car model {}", model));
+        for (std::size_t row = 1; row <= 3; ++row)
+            EXPECT_TRUE(held.contains(fmt::format("files/b/obj{:04}.ro3", cm::value(row, model)))) << "object row " << row;
+        const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, model));
+        for (std::uint32_t k = 0; k < 8; ++k)
+            EXPECT_TRUE(held.contains(fmt::format("files/b/tx{}.pcx", first_plate + k))) << "plate " << first_plate + k;
+        EXPECT_TRUE(held.contains(fmt::format("files/b/mudfile.0{:02}", cm::value(4, model))));
+        const std::uint32_t marks = marks_picture_number(static_cast<std::uint32_t>(cm::value(4, model)));
+        EXPECT_TRUE(held.contains(fmt::format("files/m/edge{:02}.pcx", marks))) << "marks picture " << marks;
+    }
+    EXPECT_EQ(folder().car_model, 0) << "the demo car, model 0, among them";
 }
 
 }  // namespace

@@ -116,7 +116,12 @@ TEST_F(FrontEndFileCut, EachMenuPictureAndTheSpriteSheetCutAreRefusedByTheirLoad
         const Result<gfx::LoadResult> loaded = gfx::load_picture(source, gfx);
         if (loaded) {
             EXPECT_EQ(*loaded, gfx::LoadResult::NotLoaded);
-            EXPECT_NE(logged().find("gfx: the picture " + game_path(file->path) + " was not read: "), std::string::npos);
+            // Cut inside its rows, the picture was not read; cut so far that what is left reads as
+            // no rows at all, it cannot be used (the line names the file alone, and a notice follows).
+            const std::string lines = logged(), name = file->path.substr(file->path.rfind('/') + 1);
+            EXPECT_TRUE(lines.find("gfx: the picture " + game_path(file->path) + " was not read: ") != std::string::npos ||
+                        lines.find("gfx: the picture " + name + " cannot be used: ") != std::string::npos)
+                << lines;
         } else {
             EXPECT_FALSE(loaded.error().text.empty());
         }

@@ -350,8 +350,8 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
     };
     for (const Case& c : cases) {
         for (const test::FolderFile* file : demo().read_by(c.reader)) {
-            // The loop's load reads none of the other courses' files.
-            if (std::ranges::find(demo().other_course_paths, file->path) != demo().other_course_paths.end()) continue;
+            // The loop's load reads none of the other courses' or the other cars' files.
+            if (demo().read_by_others_alone(file->path)) continue;
             SCOPED_TRACE(file->path);
             cut(*file);
             StageLoad stage;
@@ -417,6 +417,7 @@ TEST_F(LevelLoadInFolder, EachCutObjectFileIsDamagedThoughReadAfterAWholeOne) {
     const auto objects = demo().read_by(FolderReader::object);
     ASSERT_GT(objects.size(), 1u);
     for (const test::FolderFile* file : objects) {
+        if (demo().read_by_others_alone(file->path)) continue;
         SCOPED_TRACE(file->path);
         cut(*file);
         StageLoad stage;

@@ -95,10 +95,13 @@ TEST(MenuCarousel, TheMainMenuFrameShowsItsModelsInThreePlaces) {
     ASSERT_NE(log.find("menu::play_films: done"), std::string::npos) << log;
     const std::string raw = read_text(folder.path() / "zelk_frame.raw");
     ASSERT_EQ(raw.size(), 800u * 600u * 4u) << log;
-    const auto lit = [&](int x, int y) {
+    // Lit: other than the backdrop's calm body, taken at the picture's left edge on its middle row.
+    const auto pixel = [&](int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(y) * 800 + static_cast<std::size_t>(x)) * 4;
-        return raw[at] != 0 || raw[at + 1] != 0 || raw[at + 2] != 0;
+        return raw.substr(at, 3);
     };
+    const std::string body = pixel(0, 300);
+    const auto lit = [&](int x, int y) { return pixel(x, y) != body; };
     for (const CarouselColumn& c : carousel_columns) {
         const std::set<int> rows = lit_rows(c.x, lit);
         ASSERT_FALSE(rows.empty()) << "no model " << c.place;
@@ -116,9 +119,11 @@ TEST(MenuCarousel, TheMainMenuFrameShowsItsModelsInThreePlaces) {
 // where the models stand (the picture stands in the middle of the display).
 std::size_t middle_height(const ScreenGrab& grab) {
     const std::uint32_t x = grab.width / 2, top = (grab.height - 600) / 2;
+    // Lit: other than the backdrop's calm body, taken at the picture's left edge on its middle row.
+    const std::uint32_t body = grab.at((grab.width - 800) / 2, top + 300) & 0xFFFFFF;
     std::set<int> rows;
     for (std::uint32_t y = top + models_top; y < top + models_bottom; ++y)
-        if ((grab.at(x, y) & 0xFFFFFF) != 0) rows.insert(static_cast<int>(y));
+        if ((grab.at(x, y) & 0xFFFFFF) != body) rows.insert(static_cast<int>(y));
     return rows.empty() ? 0 : static_cast<std::size_t>(*rows.rbegin() - *rows.begin() + 1);
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "game_copies.hpp"
+#include "zelk/demo/menu_pictures.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/test/xvfb.hpp"
@@ -54,10 +55,10 @@ struct LobbyPair {
 
 // Whether a grab shows the lobby's backdrop: the demo picture's two colours above and in the
 // table's band.
-constexpr std::uint32_t lobby_backdrop = 0x08F704;
+constexpr std::uint32_t lobby_backdrop = demo::lobby_body;
 
 inline bool shows_lobby(const ScreenGrab& grab) {
-    return grab.present() && grab.width == 800 && grab.at(400, 50) == lobby_backdrop && grab.at(400, 200) == 0x28D714;
+    return grab.present() && grab.width == 800 && grab.at(400, 50) == lobby_backdrop && grab.at(400, 200) == demo::lobby_table;
 }
 
 // The rows of a lobby's player table: the bands of ink in the names' column over the table's band

@@ -115,9 +115,10 @@ TEST(WholeRaceBadFiles, EachBadFileEndsTheRunByItselfWithItsLoadersOutcome) {
          ""},
     };
     const DemoFolder demo = demo_folder();
-    // Each of the marks' pictures emptied in turn: no picture to read.
+    // Each of the marks' pictures the demo car's race reads emptied in turn: no picture to read.
     std::vector<std::string> picture_names;
-    for (const FolderFile* file : demo.read_by(FolderReader::marks_picture)) picture_names.push_back("emptied " + file->path);
+    for (const FolderFile* file : demo.read_by(FolderReader::marks_picture))
+        if (!demo.read_by_others_alone(file->path)) picture_names.push_back("emptied " + file->path);
     for (const std::string& name : picture_names) {
         const std::string path = name.substr(std::string_view("emptied ").size());
         const auto [refusal, launch_refused] = marks_picture_refusal(path);

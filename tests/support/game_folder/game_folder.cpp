@@ -24,6 +24,7 @@
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"
+#include "zelk/demo/menu_pictures.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/demo_keyboard.hpp"
 #include "zelk/test/font_sheets.hpp"
@@ -66,8 +67,6 @@ constexpr std::int32_t sky_half = 35 * 0x10000 / 4;
 constexpr std::uint32_t view_reach = 8;
 constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
                                           1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
-// The menus' sprites in the demo folder: the screen loop draws sprite 160 over every backdrop.
-constexpr std::uint16_t menu_sprite_count = 161;
 
 // The plates of the HUD's two sheets (texture slots 192 and 193), and the side of every plate.
 constexpr std::uint32_t hud_sheets[] = {1800, 1802};
@@ -78,6 +77,16 @@ constexpr std::string_view language_folder = "files/english/";
 constexpr std::uint16_t car_plate_side = 256;
 constexpr std::uint32_t car_paint_square = 32;
 constexpr std::array<std::array<std::uint8_t, 3>, 2> car_paint{{{240, 200, 40}, {30, 30, 120}}};
+// The paints of the other car models the car screens offer (the project's choice, one pair a
+// model in turn): each model's plates in its own two colours.
+constexpr std::array<std::array<std::array<std::uint8_t, 3>, 2>, 6> other_car_paints{{
+    {{{200, 30, 30}, {240, 240, 240}}},
+    {{{30, 110, 200}, {250, 250, 250}}},
+    {{{40, 150, 60}, {240, 220, 60}}},
+    {{{240, 240, 240}, {200, 40, 40}}},
+    {{{250, 130, 20}, {20, 20, 20}}},
+    {{{120, 60, 170}, {230, 230, 230}}},
+}};
 // The shine texture (texture slot 135, the last entry the preferences' third picture list gives a
 // slot): quarters of two colours no other picture of the stage holds, so that a shiny face shows
 // where its sphere map reaches. The car's body faces shine at full strength while the options'
@@ -492,7 +501,10 @@ Bytes two_colour_squares(const std::array<std::array<std::uint8_t, 3>, 2>& colou
 }
 
 // The car's plate: squares in the car's two paint colours.
-Bytes car_picture() { return two_colour_squares(car_paint, car_plate_side, car_paint_square); }
+Bytes car_picture(std::int32_t model = car_model) {
+    const auto& paint = model == car_model ? car_paint : other_car_paints[static_cast<std::size_t>(model) % other_car_paints.size()];
+    return two_colour_squares(paint, car_plate_side, car_paint_square);
+}
 
 // The shine texture: the two shine colours in quarters, each colour in two opposite ones.
 Bytes shine_picture() { return two_colour_squares(shine_colours, course_texture_side, course_texture_side / 2); }
@@ -618,12 +630,8 @@ namespace {
 
 void add_start_files(std::vector<FolderFile>& files) {
     add(files, "files/d/gfx/jade.bun", text_bytes("zelk demo data\n"), FolderReader::marker);
-    // The lobby's backdrop: a dark 800 x 600 picture with a lighter band where the table stands.
-    {
-        std::vector<Bytes> rows;
-        for (std::uint32_t y = 0; y < 600; ++y) rows.push_back(Bytes(800, static_cast<std::uint8_t>(y >= 100 && y < 328 ? 40 : 8)));
-        add(files, "files/d/gfx/chatzone.pcx", pcx_8bit(800, 600, rows), FolderReader::texture);
-    }
+    // The lobby's backdrop: a slate 800 x 600 picture with a darker band where the table stands.
+    add(files, "files/d/gfx/chatzone.pcx", demo::lobby_picture(), FolderReader::texture);
     // The replay viewer's panel sheet its items, render button and time bar are cut from.
     add(files, "files/d/gfx/rplpanel.pcx", viewer_panel_sheet(), FolderReader::texture);
     add(files, "var/install.cfg", text_bytes("status=1\r\n"), FolderReader::start_text);
@@ -647,7 +655,7 @@ void add_start_files(std::vector<FolderFile>& files) {
     for (SheetFile& sheet : demo::font_picture_files())
         add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_picture);
     // The menus' sprites, up to the backdrop's sprite 160.
-    add(files, "files/g/graphics/sprites/mbuts00.pcx", colour_glyph_row_sheet(menu_sprite_count), FolderReader::menu_sprites);
+    add(files, "files/g/graphics/sprites/mbuts00.pcx", demo::menu_sprite_sheet(), FolderReader::menu_sprites);
 }
 
 // The menu pictures the menus' texts name, ".png" names that the game takes as ".pcx".
@@ -660,8 +668,8 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
     }
     for (std::string_view name : {"intro", "a8wait"})
         add(files, fmt::format("{}{}.pcx", screens, name), plain(menu_picture_ink), FolderReader::menu_picture);
-    // The screens' backdrops, as the menus name them (in the lower case), black: over one, a
-    // screen's texts and pictures are all the ink there is.
+    // The screens' backdrops, as the menus name them (in the lower case): bands of colour at the
+    // top and bottom, one calm colour where the screens print.
     std::set<std::string> backdrops;
     for (menu::BackdropRecord& record : menu::build_backdrops().records) {
         std::string path = record.read_text().value();
@@ -669,8 +677,7 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
         for (char& c : path) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         if (path.ends_with(".png")) path.replace(path.size() - 4, 4, ".pcx");
         if (backdrops.insert(path).second)
-            add(files, path, pcx_8bit(80, 60, std::vector<Bytes>(60, Bytes(80, 0)), 0, Bytes(768, 0)),
-                FolderReader::menu_picture);
+            add(files, path, demo::backdrop_picture(path.substr(path.rfind('/') + 1)), FolderReader::menu_picture);
     }
     for (std::uint32_t car = 0; car < 24; ++car)
         add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide), plain(slide_ink),
@@ -742,10 +749,14 @@ void add_other_courses(DemoFolder& demo) {
 
 // A car's eight pictures from its first plate: picture n + 1 is picture n's mask, the odd plates
 // masks that leave the even ones opaque (their colour 0 has no blue).
+Bytes car_plate(std::uint32_t k, std::int32_t model) {
+    static const Bytes opaque_mask =
+        pcx_8bit(car_plate_side, car_plate_side, std::vector<Bytes>(car_plate_side, Bytes(car_plate_side, 0)));
+    return k % 2 == 0 ? car_picture(model) : opaque_mask;
+}
+
 void add_car_plates(std::vector<FolderFile>& files, std::uint32_t first_plate) {
-    const Bytes opaque_mask = pcx_8bit(car_plate_side, car_plate_side, std::vector<Bytes>(car_plate_side, Bytes(car_plate_side, 0)));
-    for (std::uint32_t k = 0; k < 8; ++k)
-        add(files, texture_path(first_plate + k), k % 2 == 0 ? car_picture() : opaque_mask, FolderReader::texture);
+    for (std::uint32_t k = 0; k < 8; ++k) add(files, texture_path(first_plate + k), car_plate(k, car_model), FolderReader::texture);
 }
 
 // The car figures screens show the car of the last model (its own car, whose figures page has its
@@ -781,23 +792,50 @@ void add_figures_car_files(std::vector<FolderFile>& files) {
     add_car_plates(files, static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model)));
 }
 
-void add_car_files(std::vector<FolderFile>& files) {
+// A car model's files: its three objects, its plates, its mud file and its marks kind's pictures,
+// each written once (models share objects and marks kinds where the model table says so).
+void add_car_files(std::vector<FolderFile>& files, std::int32_t model, std::set<std::string>& written) {
     namespace cm = race::car_models;
+    const auto once = [&](std::string path, const auto& bytes_of, FolderReader reader) {
+        if (written.insert(path).second) add(files, std::move(path), bytes_of(), reader);
+    };
     for (std::size_t row = 1; row <= 3; ++row) {
-        const auto number = static_cast<std::uint32_t>(cm::value(row, car_model));
         // Rows 1 and 2 are the car's body and the body its marks morph it toward: one face layout.
-        const Bytes object = row == 1   ? car_object()
-                             : row == 2 ? car_object(5 * metre)
-                                        : box_object(metre, static_cast<std::uint8_t>(row - 1));
-        add(files, object_path(number), object, FolderReader::object);
+        once(object_path(static_cast<std::uint32_t>(cm::value(row, model))),
+             [row] {
+                 return row == 1   ? car_object()
+                        : row == 2 ? car_object(5 * metre)
+                                   : box_object(metre, static_cast<std::uint8_t>(row - 1));
+             },
+             FolderReader::object);
     }
-    add_car_plates(files, static_cast<std::uint32_t>(cm::value(cm::first_plate, car_model)));
-    add(files, fmt::format("files/b/mudfile.0{:02}", cm::value(4, car_model)), pattern(race::mud_map_size, 5), FolderReader::stage_data);
+    // Models whose plates overlap another's share the ones written first.
+    const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, model));
+    for (std::uint32_t k = 0; k < 8; ++k)
+        once(texture_path(first_plate + k), [&] { return car_plate(k, model); }, FolderReader::texture);
+    once(fmt::format("files/b/mudfile.0{:02}", cm::value(4, model)), [] { return pattern(race::mud_map_size, 5); },
+         FolderReader::stage_data);
     // The marks' pictures of the car's marks kind: the stage picture, the ground masks and the surface.
-    for (MarksFile& f : marks_files(static_cast<std::uint32_t>(cm::value(4, car_model)))) {
+    for (MarksFile& f : marks_files(static_cast<std::uint32_t>(cm::value(4, model)))) {
         const FolderReader reader = f.path.ends_with(".pcx") ? FolderReader::marks_picture : FolderReader::marks_table;
-        add(files, std::move(f.path), std::move(f.bytes), reader);
+        once(std::move(f.path), [&f] { return std::move(f.bytes); }, reader);
     }
+}
+
+std::set<std::string> written_paths(const std::vector<FolderFile>& files) {
+    std::set<std::string> written;
+    for (const FolderFile& f : files) written.insert(f.path);
+    return written;
+}
+
+// Every other model's files after the demo car's and the figures car's, so that each car the car
+// screens offer can be raced.
+void add_other_cars(DemoFolder& demo) {
+    std::set<std::string> written = written_paths(demo.files);
+    const std::size_t first = demo.files.size();
+    for (std::int32_t model = 0; model < static_cast<std::int32_t>(race::car_models::model_count); ++model)
+        if (model != car_model) add_car_files(demo.files, model, written);
+    for (std::size_t k = first; k < demo.files.size(); ++k) demo.other_car_paths.push_back(demo.files[k].path);
 }
 
 }  // namespace
@@ -806,6 +844,11 @@ const FolderFile& DemoFolder::file(std::string_view path) const {
     for (const FolderFile& f : files)
         if (f.path == path) return f;
     throw std::out_of_range("the demo folder has no file " + std::string(path));
+}
+
+bool DemoFolder::read_by_others_alone(std::string_view path) const {
+    return std::ranges::find(other_course_paths, path) != other_course_paths.end() ||
+           std::ranges::find(other_car_paths, path) != other_car_paths.end();
 }
 
 std::vector<const FolderFile*> DemoFolder::read_by(FolderReader reader) const {
@@ -830,10 +873,13 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     add_menu_pictures(demo.files);
     add_stage_files(demo.files);
     add_other_courses(demo);
-    add_car_files(demo.files);
+    {
+        std::set<std::string> written = written_paths(demo.files);
+        add_car_files(demo.files, car_model, written);
+    }
     add_figures_car_files(demo.files);
-    std::set<std::string> written;
-    for (const FolderFile& f : demo.files) written.insert(f.path);
+    add_other_cars(demo);
+    std::set<std::string> written = written_paths(demo.files);
     for (std::size_t k = 0; k < sound_names.size(); ++k) {
         const std::string path = folder_path(sound_names[k]);
         if (written.insert(path).second) add(demo.files, path, sound(k), FolderReader::sound);

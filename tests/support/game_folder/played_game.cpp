@@ -19,6 +19,14 @@ namespace zelk::test {
 namespace {
 
 constexpr auto played_poll = std::chrono::milliseconds(10);
+// How long a wait goes on before it gives up. The sanitizers' build runs the game several times
+// slower, and its test run has four such games at once beside the machine's other work: there a
+// wait goes on four times as long.
+#ifdef ZELK_SANITIZED_TESTS
+constexpr auto played_give_up = std::chrono::seconds(120);
+#else
+constexpr auto played_give_up = std::chrono::seconds(30);
+#endif
 
 std::vector<std::string> played_environment(const std::string& display) {
     std::vector<std::string> env;
@@ -143,7 +151,7 @@ std::size_t count_of(std::string_view log, std::string_view text) {
 
 PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
                        const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
-    : display_(display.name()), folder_(folder) {
+    : display_(display.name()), folder_(folder), give_up_(played_give_up) {
     for (std::size_t k = 0; k + 1 < arguments.size(); ++k)
         if (arguments[k] == "--instance" && arguments[k + 1] != "1") log_name_ = "zelk-" + arguments[k + 1] + ".log";
     std::vector<std::string> env = played_environment(display_);

@@ -10,6 +10,7 @@
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "owners/owners.hpp"
 #include "system/font_setup.hpp"
+#include "zelk/demo/menu_pictures.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -114,9 +115,9 @@ bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, st
         return grab.at(picture.x0 + static_cast<std::uint32_t>(px), picture.y0 + static_cast<std::uint32_t>(py));
     };
     const std::uint32_t backdrop = pixel(x - 2, y);
-    // A menu sprite drawn beside a text (a flag, a badge: the demo sprites' one pixel of their
-    // own colour, green 0x40 and blue 0xC0) is not part of the text.
-    const auto drawn = [&](std::uint32_t p) { return p != backdrop && (p & 0xFFFFu) != 0x40C0u; };
+    // A menu sprite drawn beside a text (a flag, a badge, a button's tray: the demo sprites are
+    // inked with green 0x40 and blue 0xC0) is not part of the text.
+    const auto drawn = [&](std::uint32_t p) { return p != backdrop && (p & 0xFFFFu) != demo::sprite_green_blue; };
     for (std::int32_t row = -1; row <= h; ++row)
         for (std::int32_t column = -2; column <= (followed ? w - 1 : w + 1); ++column) {
             const bool inside = row >= 0 && row < h && column >= 0 && column < w;

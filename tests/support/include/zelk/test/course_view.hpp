@@ -50,9 +50,10 @@ struct CourseView {
         for (std::uint32_t i = 0; i < 4096; ++i) s.points->set_i32(scene::record_at(i), -1);
         point_scene.course_points = 100;
         point_scene.project = [this](memory::PointRecordTable& table, std::uint32_t slot, std::uint32_t w) -> Status {
-            auto bytes = *shared_table::read_bytes(session->course.scene_points, std::size_t{w} * 12, 12);
+            const auto read = shared_table::read_bytes(session->course.scene_points, std::size_t{w} * 12, 12);
+            if (!read.ok()) return read.error();
             std::array<std::int32_t, 3> p{};
-            std::memcpy(p.data(), bytes->data(), 12);
+            if (const auto& bytes = *read; bytes && bytes->size() == 12) std::memcpy(p.data(), bytes->data(), 12);
             const std::array<float, 3> view{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
             const auto screen = scene::project_to_screen(view, place, false, 0);
             scene::write_record(table, scene::record_at(slot), {static_cast<std::int32_t>(w), screen[0], view[0], view[1], view[2], screen[1]});

@@ -69,6 +69,11 @@ struct DemoFolder {
     // The files only the stages past 1-1 read (each course's own course, preferences, error list
     // and map).
     std::vector<std::string> other_course_paths;
+    // The files only a race of another car model reads (its objects, plates, mud file and marks).
+    std::vector<std::string> other_car_paths;
+    // Whether the race of stage 1-1 with the demo car leaves the file unread: another stage's or
+    // another car's.
+    bool read_by_others_alone(std::string_view path) const;
 
     // The file at the path; a test's fault (an exception) when there is none.
     const FolderFile& file(std::string_view path) const;

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "zelk/demo/menu_pictures.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 
@@ -27,14 +28,17 @@ inline PictureRect picture_of(const ScreenGrab& grab) {
 
 // Which pixels count as ink: any drawn one, or (over a drawn backdrop) a text's colours alone.
 using InkTest = bool (*)(std::uint32_t pixel);
-inline bool any_ink(std::uint32_t pixel) { return pixel != 0; }
+// Any drawn one: neither black nor the demo backdrops' calm body.
+inline bool any_ink(std::uint32_t pixel) { return pixel != 0 && (pixel & 0xFFFFFFu) != demo::backdrop_body; }
 
-// The picture's rows (from its top) that hold an inked pixel in [x0, x1) of the picture.
+// The picture's rows (from its top) that hold an inked pixel in [x0, x1) of the picture, among
+// the rows the screens print on (the demo backdrops' body: their bands above and below hold no
+// text).
 inline std::set<std::uint32_t> inked_rows(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1,
                                           InkTest ink = any_ink) {
     const PictureRect at = picture_of(grab);
     std::set<std::uint32_t> rows;
-    for (std::uint32_t y = at.y0; y < at.y1; ++y)
+    for (std::uint32_t y = at.y0 + demo::backdrop_body_top; y < at.y0 + demo::backdrop_body_bottom; ++y)
         for (std::uint32_t x = at.x0 + x0; x < at.x0 + x1; ++x)
             if (ink(grab.at(x, y))) rows.insert(y - at.y0);
     return rows;
@@ -75,7 +79,8 @@ inline std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::ui
 }
 
 // Whether the demo folder's menu sprite `glyph`, drawn at (x, y) of the picture, is there: each of
-// its sprites is one pixel (red its number, green 0x40, blue 0xC0) inside a frame a pixel wide.
+// its sprites starts with its key pixel (red its number, green 0x40, blue 0xC0) inside a frame a
+// pixel wide.
 inline bool sprite_at(const ScreenGrab& grab, std::uint32_t glyph, std::uint32_t x, std::uint32_t y) {
     const PictureRect at = picture_of(grab);
     return grab.at(at.x0 + x + 1, at.y0 + y + 1) == (glyph << 16 | 0x40C0u);

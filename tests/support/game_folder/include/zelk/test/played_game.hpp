@@ -91,7 +91,7 @@ class PlayedGame {
     std::string log_name_ = "zelk.log";
     pid_t pid_ = -1;
     int exit_code_ = -1;
-    std::chrono::steady_clock::duration give_up_ = std::chrono::seconds(30);
+    std::chrono::steady_clock::duration give_up_;
 };
 
 }  // namespace zelk::test

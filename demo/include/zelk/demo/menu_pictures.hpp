@@ -1,0 +1,46 @@
+// The demo folder's menu pictures: the screens' backdrops, the lobby's backdrop and the menus'
+// sprite sheet, drawn when the folder is written. Plain shapes and bands of colour, the same bytes
+// on every run.
+//
+// Where the screens print their texts a backdrop is one calm colour all across each row, so that a
+// text reads on it and the played tests find a text by the backdrop beside it; the motifs stand in
+// the top and bottom bands, where no screen prints.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zelk::demo {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A backdrop's size and its bands: the top band (a gradient with a chequered flag and chevrons)
+// down to this row, then an accent stripe, the body, a second stripe and the bottom band.
+inline constexpr std::uint16_t backdrop_width = 800, backdrop_height = 600;
+inline constexpr std::uint32_t backdrop_body_top = 34, backdrop_body_bottom = 584;
+// The body's colour (0xRRGGBB): a dark slate, lighter than the fonts' dark so that a text's edge
+// row and its faint pixels are told from it.
+inline constexpr std::uint32_t backdrop_body = 0x1C2640;
+
+// The backdrop of the named picture (its file name): each picture's bands in colours of its own,
+// chosen from the name, over the same body.
+Bytes backdrop_picture(std::string_view name);
+
+// The lobby's backdrop: the body above and below the player table's band (rows 100 to 327),
+// which is darker, both calm under the lobby's light texts.
+inline constexpr std::uint32_t lobby_table_top = 100, lobby_table_bottom = 328;
+inline constexpr std::uint32_t lobby_body = 0x1C2640, lobby_table = 0x0E1424;
+Bytes lobby_picture();
+
+// The menus' sprite sheet (24-bit, its cells in magenta frames, numbered row by row): every cell up
+// to the backdrop's sprite 160. Each sprite's first pixel (the top left of its cell) is its key,
+// red its number, green 0x40 and blue 0xC0; the rest of a drawn sprite keeps that green and blue
+// (the menus' sprites are told from the texts by them). The buttons' caps and middles are trays
+// under their texts, the lit caps in a light colour; the lit item's marker a bar; the other
+// sprites their key pixel alone.
+inline constexpr std::uint16_t menu_sprite_count = 161;
+inline constexpr std::uint32_t sprite_green_blue = 0x40C0;
+Bytes menu_sprite_sheet();
+
+}  // namespace zelk::demo

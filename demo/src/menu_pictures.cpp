@@ -1,0 +1,220 @@
+#include "zelk/demo/menu_pictures.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "zelk/demo/pcx_file.hpp"
+
+namespace zelk::demo {
+namespace {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+constexpr Rgb rgb(std::uint32_t colour) {
+    return {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+            static_cast<std::uint8_t>(colour)};
+}
+
+Rgb mix(const Rgb& a, const Rgb& b, std::uint32_t step, std::uint32_t steps) {
+    Rgb out{};
+    for (std::size_t c = 0; c < 3; ++c)
+        out[c] = static_cast<std::uint8_t>(a[c] + (static_cast<int>(b[c]) - a[c]) * static_cast<int>(step) /
+                                                      static_cast<int>(steps));
+    return out;
+}
+
+// The project's colours for the backdrops' bands: a gradient's two ends and its accent, one set a
+// family of screens, the set a picture takes chosen by its name.
+struct BandColours {
+    Rgb top, bottom, accent;
+};
+constexpr std::array<BandColours, 6> band_sets{{
+    {rgb(0x0B3C7A), rgb(0x1C6FB8), rgb(0xF2A92A)},  // deep blue, amber
+    {rgb(0x5A1212), rgb(0xB8321C), rgb(0xF5D04A)},  // rally red, yellow
+    {rgb(0x123F22), rgb(0x2F8A3E), rgb(0xE8E8E0)},  // forest green, white
+    {rgb(0x3A2A10), rgb(0x9A6A22), rgb(0xF0C060)},  // gravel brown, sand
+    {rgb(0x2A1446), rgb(0x6A3A9A), rgb(0x8AD0F0)},  // dusk purple, sky
+    {rgb(0x202830), rgb(0x56687A), rgb(0xF07830)},  // tarmac grey, orange
+}};
+
+// The backdrop's palette places.
+constexpr std::uint8_t body = 0, accent = 1, flag_light = 2, flag_dark = 3, first_top = 16, first_bottom = 64;
+constexpr std::uint32_t stripe_rows = 4;
+constexpr std::uint32_t top_rows = backdrop_body_top - stripe_rows;
+constexpr std::uint32_t bottom_rows = backdrop_height - backdrop_body_bottom - stripe_rows;
+
+std::uint32_t name_hash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return hash;
+}
+
+void put(Bytes& palette, std::uint8_t at, const Rgb& colour) {
+    std::copy(colour.begin(), colour.end(), palette.begin() + 3 * at);
+}
+
+// The top band's motifs: a chequered flag near its right end, a run of chevrons near its left.
+std::uint8_t top_band_pixel(std::uint32_t x, std::uint32_t y) {
+    constexpr std::uint32_t flag_x0 = 704, flag_x1 = 776, flag_y0 = 5, flag_y1 = 25, square = 5;
+    if (x >= flag_x0 && x < flag_x1 && y >= flag_y0 && y < flag_y1)
+        return ((x - flag_x0) / square + (y - flag_y0) / square) % 2 == 0 ? flag_light : flag_dark;
+    constexpr std::uint32_t chevrons_x0 = 40, chevron_step = 22, chevron_count = 5, chevron_y0 = 6, chevron_y1 = 24;
+    if (y >= chevron_y0 && y < chevron_y1 && x >= chevrons_x0 && x < chevrons_x0 + chevron_step * chevron_count) {
+        // Each chevron points right: its two arms slant from its tip on the band's middle row.
+        const std::uint32_t middle = (chevron_y0 + chevron_y1) / 2;
+        const std::uint32_t off = y < middle ? middle - y : y - middle;
+        const std::uint32_t in = (x - chevrons_x0) % chevron_step;
+        if (in + off >= 6 && in + off < 12) return accent;
+    }
+    return static_cast<std::uint8_t>(first_top + y);
+}
+
+}  // namespace
+
+Bytes backdrop_picture(std::string_view name) {
+    const BandColours& colours = band_sets[name_hash(name) % band_sets.size()];
+    Bytes palette(768, 0);
+    put(palette, body, rgb(backdrop_body));
+    put(palette, accent, colours.accent);
+    put(palette, flag_light, rgb(0xF4F4F0));
+    put(palette, flag_dark, rgb(0x141414));
+    for (std::uint32_t y = 0; y < top_rows; ++y)
+        put(palette, static_cast<std::uint8_t>(first_top + y), mix(colours.top, colours.bottom, y, top_rows - 1));
+    for (std::uint32_t y = 0; y < bottom_rows; ++y)
+        put(palette, static_cast<std::uint8_t>(first_bottom + y), mix(colours.bottom, colours.top, y, bottom_rows - 1));
+    std::vector<Bytes> rows;
+    rows.reserve(backdrop_height);
+    for (std::uint32_t y = 0; y < backdrop_height; ++y) {
+        Bytes row(backdrop_width, body);
+        if (y < top_rows) {
+            for (std::uint32_t x = 0; x < backdrop_width; ++x) row[x] = top_band_pixel(x, y);
+        } else if (y < backdrop_body_top || (y >= backdrop_body_bottom && y < backdrop_body_bottom + stripe_rows)) {
+            std::fill(row.begin(), row.end(), accent);
+        } else if (y >= backdrop_body_bottom) {
+            std::fill(row.begin(), row.end(), static_cast<std::uint8_t>(first_bottom + y - backdrop_body_bottom - stripe_rows));
+        }
+        rows.push_back(std::move(row));
+    }
+    return pcx_8bit(backdrop_width, backdrop_height, rows, 0, palette);
+}
+
+Bytes lobby_picture() {
+    Bytes palette(768, 0);
+    put(palette, 0, rgb(lobby_body));
+    put(palette, 1, rgb(lobby_table));
+    std::vector<Bytes> rows;
+    for (std::uint32_t y = 0; y < backdrop_height; ++y)
+        rows.emplace_back(backdrop_width, static_cast<std::uint8_t>(y >= lobby_table_top && y < lobby_table_bottom ? 1 : 0));
+    return pcx_8bit(backdrop_width, backdrop_height, rows, 0, palette);
+}
+
+namespace {
+
+// A 24-bit sheet being drawn: cells in magenta frames, a black gap between them (black is the
+// sheet's background, which the cutter takes for blank), wrapped into bands whose frames share
+// their top row, so that the cutter numbers the cells in the order they were placed.
+class SpriteSheet {
+  public:
+    static constexpr std::uint32_t width = 640, gap = 1;
+
+    // Room for a cell of the interior's size: the interior's top left.
+    std::pair<std::uint32_t, std::uint32_t> place(std::uint32_t w, std::uint32_t h) {
+        if (x_ + w + 2 + gap > width) {
+            x_ = gap;
+            top_ += band_height_ + gap;
+            band_height_ = 0;
+        }
+        const std::uint32_t left = x_, top = top_;
+        x_ += w + 2 + gap;
+        band_height_ = std::max(band_height_, h + 2);
+        for (std::uint32_t c = 0; c < w + 2; ++c) set(left + c, top, magenta), set(left + c, top + h + 1, magenta);
+        for (std::uint32_t r = 0; r < h + 2; ++r) set(left, top + r, magenta), set(left + w + 1, top + r, magenta);
+        return {left + 1, top + 1};
+    }
+    void set(std::uint32_t x, std::uint32_t y, std::uint32_t colour) {
+        if (rows_.size() <= y) rows_.resize(y + 1, std::vector<std::uint32_t>(width, 0));
+        rows_[y][x] = colour;
+    }
+    Bytes file() {
+        set(0, top_ + band_height_ + gap - 1 + 1, 0);  // a blank last row: the corners stay background
+        std::vector<std::array<Bytes, 3>> planes;
+        for (const auto& row : rows_) {
+            std::array<Bytes, 3> p{Bytes(width), Bytes(width), Bytes(width)};
+            for (std::uint32_t x = 0; x < width; ++x)
+                for (std::size_t c = 0; c < 3; ++c) p[c][x] = static_cast<std::uint8_t>(row[x] >> (16 - 8 * c));
+            planes.push_back(std::move(p));
+        }
+        return pcx_24bit(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(planes.size()), planes);
+    }
+
+  private:
+    static constexpr std::uint32_t magenta = 0xFF00FF;
+    std::vector<std::vector<std::uint32_t>> rows_;
+    std::uint32_t x_ = gap, top_ = gap, band_height_ = 0;
+};
+
+// The sprites' colours: green and blue the sprites' own, red sets the look.
+constexpr std::uint32_t sprite_colour(std::uint32_t red) { return red << 16 | sprite_green_blue; }
+constexpr std::uint32_t plain_ink = sprite_colour(0x78), lit_ink = sprite_colour(0xF8);
+
+// A button piece: cap_step (34) or middle_step (32) pixels wide, its tray's floor on the last
+// rows, a cap's wall at its outer end; the walls rise to the glyph's middle, under a text's line.
+constexpr std::uint32_t cap_width = 34, middle_width = 32, piece_height = 26, floor_rows = 3, wall_from = 13, wall_width = 3;
+enum class Piece : std::uint8_t { left_cap, right_cap, middle };
+struct ButtonSprite {
+    std::uint32_t glyph;
+    Piece piece;
+    bool lit;
+};
+// The sprite lists' pieces (two lists of looks: glyphs 10 to 16 and 17 to 23), the lit caps the
+// ones a lit button takes.
+constexpr std::array<ButtonSprite, 14> button_sprites{{
+    {10, Piece::left_cap, false}, {11, Piece::middle, false}, {12, Piece::right_cap, false},
+    {13, Piece::left_cap, true},  {14, Piece::right_cap, true}, {15, Piece::left_cap, true},
+    {16, Piece::right_cap, true}, {17, Piece::left_cap, false}, {18, Piece::middle, false},
+    {19, Piece::right_cap, false}, {20, Piece::left_cap, true}, {21, Piece::right_cap, true},
+    {22, Piece::left_cap, true},  {23, Piece::right_cap, true},
+}};
+// The lit marker: a bar as tall as a line's capitals, so that it keeps to its item's line.
+constexpr std::uint32_t lit_marker = 0, marker_width = 5, marker_height = 12;
+
+void draw_button_piece(SpriteSheet& sheet, const ButtonSprite& sprite) {
+    const std::uint32_t w = sprite.piece == Piece::middle ? middle_width : cap_width;
+    const auto [left, top] = sheet.place(w, piece_height);
+    const std::uint32_t ink = sprite.lit ? lit_ink : plain_ink;
+    for (std::uint32_t r = 0; r < piece_height; ++r)
+        for (std::uint32_t c = 0; c < w; ++c) {
+            const bool floor = r + floor_rows >= piece_height;
+            const bool wall = r >= wall_from && ((sprite.piece == Piece::left_cap && c < wall_width) ||
+                                                 (sprite.piece == Piece::right_cap && c + wall_width >= w));
+            if (floor || wall) sheet.set(left + c, top + r, ink);
+        }
+    // A cap keeps its key pixel (the floor's and wall's places stay where the cell puts them).
+    if (sprite.piece != Piece::middle) sheet.set(left, top, sprite_colour(sprite.glyph));
+}
+
+}  // namespace
+
+Bytes menu_sprite_sheet() {
+    SpriteSheet sheet;
+    for (std::uint32_t glyph = 0; glyph < menu_sprite_count; ++glyph) {
+        const auto button = std::ranges::find(button_sprites, glyph, &ButtonSprite::glyph);
+        if (button != button_sprites.end()) {
+            draw_button_piece(sheet, *button);
+            continue;
+        }
+        if (glyph == lit_marker) {
+            const auto [left, top] = sheet.place(marker_width, marker_height);
+            for (std::uint32_t r = 0; r < marker_height; ++r)
+                for (std::uint32_t c = 0; c < marker_width; ++c) sheet.set(left + c, top + r, lit_ink);
+            sheet.set(left, top, sprite_colour(glyph));
+            continue;
+        }
+        const auto [left, top] = sheet.place(1, 1);
+        sheet.set(left, top, sprite_colour(glyph));
+    }
+    return sheet.file();
+}
+
+}  // namespace zelk::demo

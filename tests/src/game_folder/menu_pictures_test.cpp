@@ -1,0 +1,138 @@
+// The demo folder's menu pictures as a person and the played tests see them: every backdrop a
+// picture with its bands (not black), one calm colour across each row where the screens print,
+// a colour no text of the fonts inks; the lobby's two calm colours; the sprite sheet cut by the
+// menus' own loader into every sprite up to the backdrop's, the buttons' pieces as wide as the
+// buttons step them and their trays on one floor, each keyed sprite's key pixel first.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "demo_folder.hpp"
+#include "gfx/fonts/glyph_record.hpp"
+#include "gfx/owner.hpp"
+#include "menu/prepare/menu_sprites.hpp"
+#include "owners/owners.hpp"
+#include "screens/menu_items/buttons.hpp"
+#include "zelk/core/gfx/glyph_sheet.hpp"
+#include "zelk/core/gfx/pcx.hpp"
+#include "zelk/core/gfx/pixels.hpp"
+#include "zelk/demo/glyph_sheets.hpp"
+#include "zelk/demo/menu_pictures.hpp"
+
+namespace zelk::test {
+namespace menu_pictures_test {
+
+// An 8-bit picture's rows as 0xRRGGBB colours.
+std::vector<std::vector<std::uint32_t>> colour_rows(const std::vector<std::uint8_t>& file) {
+    const std::uint32_t width = (file[8] | file[9] << 8) + 1u, height = (file[10] | file[11] << 8) + 1u;
+    const std::uint32_t line = file[66] | file[67] << 8;
+    const std::size_t palette = file.size() - 768;
+    std::size_t at = 128;
+    std::vector<std::vector<std::uint32_t>> rows(1);
+    gfx::decode_pcx_8bit(
+        width, height, line, [&] { return at < palette - 1 ? int{file[at++]} : -1; },
+        [&](std::uint8_t i) {
+            const std::size_t p = palette + 3 * std::size_t{i};
+            rows.back().push_back(std::uint32_t{file[p]} << 16 | std::uint32_t{file[p + 1]} << 8 | file[p + 2]);
+        },
+        [&] { rows.emplace_back(); });
+    rows.pop_back();
+    return rows;
+}
+
+bool a_text_colour(std::uint32_t colour) {
+    for (std::uint32_t ramp = 0; ramp < 16; ++ramp)
+        for (std::uint8_t level = 0; level <= demo::ink_levels; ++level)
+            if (demo::text_colour(static_cast<std::uint8_t>(ramp), level) == colour) return true;
+    return false;
+}
+
+TEST(DemoMenuPictures, EveryBackdropHasItsBandsAndACalmBodyNoTextInks) {
+    EXPECT_FALSE(a_text_colour(demo::backdrop_body));
+    EXPECT_FALSE(a_text_colour(demo::lobby_body));
+    EXPECT_FALSE(a_text_colour(demo::lobby_table));
+    std::size_t backdrops = 0;
+    std::set<std::uint32_t> band_tops;
+    for (const FolderFile* file : demo().read_by(FolderReader::menu_picture)) {
+        const std::vector<std::vector<std::uint32_t>> rows = colour_rows(file->bytes);
+        if (rows.size() != demo::backdrop_height) continue;  // a welcome picture, a slide, a map
+        SCOPED_TRACE(file->path);
+        ++backdrops;
+        ASSERT_EQ(rows.front().size(), demo::backdrop_width);
+        for (std::uint32_t y = demo::backdrop_body_top; y < demo::backdrop_body_bottom; ++y)
+            ASSERT_EQ(std::set<std::uint32_t>(rows[y].begin(), rows[y].end()), std::set{demo::backdrop_body}) << y;
+        // The top band: a gradient down it and its motifs along it, none of it black.
+        std::set<std::uint32_t> top;
+        for (std::uint32_t y = 0; y < demo::backdrop_body_top; ++y) top.insert(rows[y].begin(), rows[y].end());
+        EXPECT_GT(top.size(), 10u);
+        EXPECT_FALSE(top.contains(0u));
+        band_tops.insert(rows[0][0]);
+    }
+    EXPECT_GT(backdrops, 15u);
+    EXPECT_GT(band_tops.size(), 3u) << "the screens' bands in colours of their own";
+    EXPECT_EQ(demo::backdrop_picture("opts.png"), demo::backdrop_picture("opts.png"));
+
+    const std::vector<std::vector<std::uint32_t>> lobby = colour_rows(demo::lobby_picture());
+    ASSERT_EQ(lobby.size(), demo::backdrop_height);
+    for (std::uint32_t y = 0; y < demo::backdrop_height; ++y) {
+        const bool table = y >= demo::lobby_table_top && y < demo::lobby_table_bottom;
+        ASSERT_EQ(std::set<std::uint32_t>(lobby[y].begin(), lobby[y].end()),
+                  std::set{table ? demo::lobby_table : demo::lobby_body})
+            << y;
+    }
+}
+
+// A long glyph record's header (xo, yo, xs, ys) and its first pixel.
+struct SpriteRecord {
+    std::array<std::uint32_t, 4> box;
+    std::uint32_t first = 0;
+};
+
+class DemoSpriteSheet : public InDemoFolder {};
+
+TEST_F(DemoSpriteSheet, CutsIntoEverySpriteWithTheButtonsPiecesAndKeys) {
+    auto owners = std::make_unique<Owners>(owners::construct_owners());
+    gfx::GfxOwner& gfx = owners->picture->gfx;
+    ASSERT_TRUE(gfx::allocate_picture_buffer(gfx).ok());
+    const gfx::FontScreen screen{4, gfx::layout_of_masks({0xFF0000, 0xFF00, 0xFF, 0}, gfx::KnownLayouts{}).layout};
+    PictureOwner& picture = *owners->picture;
+    const auto table = menu::load_menu_sprites(gfx, picture.font_scratch, picture.font_scratch_kilobytes, screen);
+    ASSERT_TRUE(table) << table.error().text;
+    const std::vector<std::uint8_t> index = gfx::read_glyph_source(gfx.glyph_store, *table, 0, 4).value();
+    ASSERT_EQ(gfx::load_colour(index.data()) / 4, demo::menu_sprite_count);
+    const auto sprite = [&](std::uint32_t n) {
+        const gfx::GlyphSource source = gfx::glyph_record(gfx.glyph_store, 0, *table, n).value();
+        const std::span<const std::uint8_t> record = gfx::source_span(source);
+        // The marker, four u16 fields, then the first row's run and skip before its pixels.
+        return SpriteRecord{gfx::record_header(record), gfx::load_colour(record.data() + 20)};
+    };
+    std::set<std::uint32_t> middles, floors;
+    for (const screens::buttons::SpriteList& list : screens::buttons::sprite_lists) {
+        for (std::size_t column = 0; column < 4; ++column) {
+            const SpriteRecord cap = sprite(list[column]);
+            EXPECT_EQ(cap.box[2], std::uint32_t{screens::buttons::cap_step}) << list[column];
+            floors.insert(cap.box[1] + cap.box[3]);
+        }
+        middles.insert(list[4]);
+    }
+    for (std::uint32_t glyph : middles) {
+        const SpriteRecord middle = sprite(glyph);
+        EXPECT_EQ(middle.box[0], 1u);
+        EXPECT_EQ(middle.box[2], std::uint32_t{screens::buttons::middle_step}) << glyph;
+        floors.insert(middle.box[1] + middle.box[3]);
+    }
+    EXPECT_EQ(floors.size(), 1u) << "the pieces' trays on one floor";
+    // Every sprite but the middles starts with its key pixel at the top left of its cell.
+    for (std::uint32_t n = 0; n < demo::menu_sprite_count; ++n) {
+        if (middles.contains(n)) continue;
+        const SpriteRecord keyed = sprite(n);
+        EXPECT_EQ(keyed.box[0], 1u) << n;
+        EXPECT_EQ(keyed.box[1], 1u) << n;
+        // Packed for the screen's layout: blue in the low byte's place of the sheet's red.
+        EXPECT_EQ(keyed.first, gfx::pack_colour(screen.layout, n << 16 | demo::sprite_green_blue)) << n;
+    }
+    gfx::free_picture_buffer(gfx);
+}
+
+}  // namespace menu_pictures_test
+}  // namespace zelk::test

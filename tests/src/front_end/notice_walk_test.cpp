@@ -1,7 +1,7 @@
 // A start-up notice as a player meets it, with the game's dialogs shown: a damaged saved game's
-// notice waits until the intro films are over, so the key that skips a film (Return, which the
-// notice's dialog would take as its answer) skips the film; the notice then takes its own key and
-// the main menu comes.
+// notice waits until the intro films are over (the demo folder has none: they end by themselves,
+// and a key typed to skip them would reach whichever screen comes next, the notice or not); the
+// notice then takes its own key and the main menu comes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +23,7 @@ TEST(NoticeWalk, ADamagedSaveIsNoticedAfterTheFilmsAndTakesItsOwnKey) {
     MenuWalk& walk = *run.walk;
     WALK(walk.wait("saves: 6 is damaged"));
     WALK(walk.wait("menu::play_films: runs"));
-    WALK(walk.press("Return", "menu::play_films: done"));
+    WALK(walk.wait("menu::play_films: done"));
     WALK(walk.wait("error_dialog::stop_dialog: takes keys"));
     WALK(walk.press("Return", std::string(main_menu) + ": takes keys"));
     WALK(run.quit());

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/screen/locked_pixels.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "shell/film/film_picture.hpp"
 #include "zelk/core/film/mp2.hpp"
 #include "zelk/test/locked_screen.hpp"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "gfx/screen/locked_pixels.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "shell/film/film_picture.hpp"
 #include "shell/film/film_setup.hpp"
 #include "zelk/test/demo_films.hpp"

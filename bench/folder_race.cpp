@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "bench_folder_race.hpp"
-#include "gl_side.hpp"
-#include "render/render_stats.hpp"
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/handles/render_stats.hpp"
+#include "gl_side.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
 #include "zelk/platform/pool/pool_bytes.hpp"
 #include "zelk/platform/render/batches.hpp"

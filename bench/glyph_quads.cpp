@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "gfx/draw2d/draw_glyph.hpp"
-#include "gfx/draw2d/quads.hpp"
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/owner.hpp"
+#include "render/quads/quads.hpp"
+#include "render/quads/switches.hpp"
 
 namespace zelk::gfx {
 namespace {

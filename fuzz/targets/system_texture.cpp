@@ -9,10 +9,10 @@
 
 #include "../support/argb_store.hpp"
 #include "../support/work_folder.hpp"
+#include "draw_calls/frame_record/texture_records.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "files/paths/directories.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
-#include "gfx/textures/texture_records.hpp"
 #include "zelk/base/memory/session.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "debug/dev_counters.hpp"
 #include "debug/imgui_context.hpp"
 #include "debug/imgui_sdl.hpp"
-#include "render/render_stats.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 #include "zelk/base/memory/session_fields.hpp"
 #include "zelk/platform/program_log.hpp"
 

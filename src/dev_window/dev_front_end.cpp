@@ -11,7 +11,7 @@
 #include "dev_window/pages/owned_pages.hpp"
 #include "dev_window/row_tables.hpp"
 #include "dev_window/switches_page.hpp"
-#include "render/render_stats.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "zelk/platform/program_log.hpp"
 

@@ -4,8 +4,8 @@
 
 #include "audio/audio_thread.hpp"
 #include "debug/profile_counters.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 #include "hud/views/mirror.hpp"
-#include "render/render_stats.hpp"
 #include "scene/workers/list_runs.hpp"
 
 namespace zelk::dev_window {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <utility>
 
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "gfx/notices/text_row.hpp"
 #include "gfx/scaling/scaled_region.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "gfx/screen/screen.hpp"
-#include "gfx/typefaces/typefaces.hpp"
 
 namespace zelk::drive {
 namespace {

@@ -12,19 +12,21 @@
 #include <optional>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/handles/render_stats.hpp"
+#include "draw_calls/handles/render_steps.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
-#include "gfx/draw2d/quads.hpp"
 #include "render/frame_dump.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
 #include "render/gles/hand_back.hpp"
 #include "render/gpu/draw_with_gpu.hpp"
+#include "render/quads/quads.hpp"
 #include "render/rasteriser/rasteriser.hpp"
 #include "render/rasteriser/texels.hpp"
 #include "render/reduced_frame.hpp"
-#include "render/render_stats.hpp"
 #include "render/textures/mip_cache.hpp"
+#include "render/textures/pending_changes.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
 
@@ -366,4 +368,26 @@ std::size_t cached_mip_lists() {
     return cache.map.size();
 }
 
+namespace {
+
+// The recorders below the renderer take its draw through these steps, set while the program starts,
+// before its main. The link keeps this file in every program for it (src/CMakeLists.txt).
+const bool draw_render_steps_set = [] {
+    draw_calls::handles::set_render_steps({
+        .draw = &draw,
+        .clear_depth_at_next_draw = &clear_depth_at_next_draw,
+        .take_frame_buffers = &take_frame_buffers,
+        .give_back_frame_buffers = &give_back_frame_buffers,
+        .note_texture_changed = &textures::note_changed,
+    });
+    return true;
+}();
+
+}  // namespace
+
 }  // namespace zelk::render
+
+extern "C" {
+extern const bool* const zelk_render_steps_anchor;
+const bool* const zelk_render_steps_anchor = &zelk::render::draw_render_steps_set;
+}

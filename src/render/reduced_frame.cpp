@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/scaling/sharp_scaling.hpp"
+#include "render/sharp_scaling.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::render {

@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "gfx/draw2d/quads.hpp"
-#include "gfx/screen/screen.hpp"
 #include "render/background/pending_background.hpp"
 #include "render/draw.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
+#include "render/quads/quads.hpp"
 #include "render/textures/pending_changes.hpp"
 #include "zelk/platform/ffi/sdl_gpu.hpp"
 #include "zelk/platform/program_log.hpp"

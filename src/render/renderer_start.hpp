@@ -8,9 +8,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "render/renderer_choice.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
+
+namespace zelk::shell {
+
+// The game window's title: the window the screen opens and the OpenGL backend's own window take it.
+inline constexpr std::string_view window_title = "Oskevar";
+
+}  // namespace zelk::shell
 
 namespace zelk::render {
 

@@ -4,17 +4,17 @@
 
 #include <cstring>
 
-#include "saves/auto_slots.hpp"
-#include "saves/saved_games.hpp"
-#include "zelk/core/files/paths.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "fatal/local_time.hpp"
-#include "gfx/typefaces/typefaces.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
+#include "saves/auto_slots.hpp"
+#include "saves/saved_games.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/strings/string_table.hpp"
+#include "zelk/core/files/paths.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "gfx/fonts/blend_palette.hpp"
-#include "gfx/fonts/glyph_store.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 

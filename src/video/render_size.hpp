@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gfx/screen_modes/screen_modes.hpp"
+#include "draw_calls/frame_record/screen_modes.hpp"
 
 namespace zelk::video {
 

@@ -90,12 +90,11 @@ TEST(IncludeFloors, EveryFolderOfTheProgramKeepsItsFloor) {
                                   "folder's floor moves in docs/architecture.md)";
 }
 
-// Folder groups whose cycles are known and being untangled by their subsystems' own work. Each
-// must still be a cycle exactly as listed: a group that grows, shrinks or vanishes fails the
-// check, so the list stays true and no new cycle hides behind an old one.
-const std::vector<std::set<std::string>> known_cycles = {
-    {"draw_calls", "gfx", "render"},
-};
+// Folder groups whose cycles are known and being untangled by their subsystems' own work; none is
+// left, so a new cycle is untangled rather than listed. Each listed group must still be a cycle
+// exactly as listed: a group that grows, shrinks or vanishes fails the check, so the list stays
+// true and no new cycle hides behind an old one.
+const std::vector<std::set<std::string>> known_cycles = {};
 
 TEST(IncludeGraph, TheFoldersOfTheProgramFormNoNewCycle) {
     const IncludeGraph graph = read_include_graph(ZELK_SOURCE_ROOT);

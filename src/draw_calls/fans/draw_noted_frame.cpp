@@ -1,6 +1,6 @@
 #include "draw_calls/fans/draw_noted_frame.hpp"
 
-#include "render/draw.hpp"
+#include "draw_calls/handles/render_steps.hpp"
 
 namespace zelk::draw_calls::fans {
 namespace {
@@ -19,12 +19,12 @@ void draw_noted_frame() {
     if (current == nullptr) return;
     session::borrow_for_writing(current->borrow);
     session::WriteHold hold(current->borrow);
-    render::draw(*current);
+    handles::render_steps().draw(*current);
 }
 
 void mark_scene_frame(DrawRecorder& recorder) {
     recorder.scene_frame = 1;
-    render::clear_depth_at_next_draw();
+    handles::render_steps().clear_depth_at_next_draw();
 }
 
 void draw_scene_frame(DrawRecorder& recorder) {

@@ -9,7 +9,7 @@ namespace zelk::draw_calls::fans {
 void set_thread_recorder(DrawRecorder* recorder);
 DrawRecorder* thread_recorder();
 
-// Has render::draw draw what the calling thread's recorder holds now, under its borrow; nothing
+// Has the renderer draw what the calling thread's recorder holds now, under its borrow; nothing
 // when the thread has no recorder.
 void draw_noted_frame();
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "draw_calls/fans/note_clear.hpp"
+#include "draw_calls/handles/render_steps.hpp"
 #include "draw_calls/states/states.hpp"
-#include "render/draw.hpp"
 
 namespace zelk::draw_calls::fans {
 
@@ -44,7 +44,7 @@ DrawnPart take_part(DrawRecorder& part, Status status) {
         part.target = {};
         part.snapshot.reset();
         part.held = {};
-        out.drawing = std::exchange(part.drawing, render::take_frame_buffers(part.drawing));
+        out.drawing = std::exchange(part.drawing, handles::render_steps().take_frame_buffers(part.drawing));
     }
     out.status = std::move(status);
     out.written = true;
@@ -110,7 +110,7 @@ void join_part(DrawRecorder& recorder, NotedDrawing part) {
             to.draws.push_back(std::move(draw));
         }
     }
-    render::give_back_frame_buffers(std::move(part));
+    handles::render_steps().give_back_frame_buffers(std::move(part));
 }
 
 void carry_part_states(DrawRecorder& recorder, const DrawnPart& part) {

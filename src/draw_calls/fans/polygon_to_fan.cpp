@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "debug/profile_counters.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 #include "draw_calls/states/states.hpp"
-#include "render/render_stats.hpp"
 #include "fatal/refuse.hpp"
 #include "zelk/platform/program_log.hpp"
 

@@ -3,8 +3,8 @@
 // where the game starts, before any texture or frame.
 #pragma once
 
+#include "draw_calls/frame_record/owner_record.hpp"
 #include "draw_calls/states/records.hpp"
-#include "gfx/owner.hpp"
 
 namespace zelk::draw_calls::handles {
 

@@ -7,10 +7,10 @@
 
 #include "draw_calls/fans/note_clear.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
+#include "draw_calls/handles/render_steps.hpp"
 #include "draw_calls/states/states.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
-#include "render/draw.hpp"
 
 namespace zelk::draw_calls {
 namespace {
@@ -106,7 +106,7 @@ bool note_target(DrawRecorder& recorder) {
     wanted.height = recorder.height;
     wanted.picture = static_cast<std::int32_t>(pair.picture);
     wanted.mode = recorder.mode;
-    if ((recorder.target.set & 1) && !recorder.target.same_place(wanted)) render::draw(recorder);
+    if ((recorder.target.set & 1) && !recorder.target.same_place(wanted)) handles::render_steps().draw(recorder);
     recorder.target = wanted;
     return true;
 }

@@ -1,9 +1,9 @@
 // One step of the level's texture catalogue: a run of textures of one size and kind in the card
 // pool and then the system pool.
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 
 namespace zelk::gfx::texture_upload {
 namespace {

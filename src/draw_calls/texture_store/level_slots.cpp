@@ -4,10 +4,10 @@
 #include <atomic>
 #include <vector>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
+#include "draw_calls/handles/render_steps.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
-#include "gfx/fonts/glyph_record.hpp"
-#include "render/textures/pending_changes.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 
 namespace zelk::draw_calls::texture_store {
@@ -43,7 +43,7 @@ class StoreGuard {
 
 void drop_slot(LevelSlot& slot) {
     if (!slot.picture) return;
-    render::textures::note_changed(slot.slot, slot.generation, true);
+    handles::render_steps().note_texture_changed(slot.slot, slot.generation, true);
     gfx::register_locked_pixels(slot.slot + 2, nullptr);
     slot.picture.reset();
 }
@@ -79,7 +79,7 @@ Result<std::uint32_t> allocate_texture(gfx::GfxOwner& frame, gfx::TexturePoolId 
             entry.levels[level] = 0;
             continue;
         }
-        if (slot.picture) render::textures::note_changed(s, slot.generation, true);
+        if (slot.picture) handles::render_steps().note_texture_changed(s, slot.generation, true);
         const std::uint32_t generation = t.generation.fetch_add(1) + 1;
         const std::uint32_t level_width = std::max<std::uint32_t>(width >> level, 1);
         const std::uint32_t level_height = std::max<std::uint32_t>(height >> level, 1);
@@ -164,7 +164,7 @@ void copy_levels(std::uint32_t system, std::uint32_t card, std::uint32_t levels)
         if (!from.picture || !to.picture) continue;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(from.picture->words.data());
         const std::vector<std::uint8_t> copy(bytes, bytes + std::min(from.picture->length, from.picture->memory_length()));
-        render::textures::note_changed(to.slot, to.generation, false);
+        handles::render_steps().note_texture_changed(to.slot, to.generation, false);
         const std::size_t length = std::min(copy.size(), to.picture->length);
         const Status written = pool::write_lent_bytes(*to.picture, 0, std::span(copy).first(length),
                                                       "the video texture's pixels");

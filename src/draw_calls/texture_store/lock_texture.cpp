@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/frame_record/glyph_record.hpp"
+#include "draw_calls/handles/render_steps.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "logfile/game_log.hpp"
-#include "render/textures/pending_changes.hpp"
 
 namespace zelk::draw_calls::texture_store {
 namespace {
@@ -30,7 +30,7 @@ bool prepare_level(std::uint32_t c, gfx::TextureLockResult& out) {
     const std::uint32_t slot = c - 1;
     if (const auto held = slot_entry(slot)) {
         if (noted_with(slot, held->generation)) fans::draw_noted_frame();
-        render::textures::note_changed(slot, held->generation, false);
+        handles::render_steps().note_texture_changed(slot, held->generation, false);
     } else {
         fans::draw_noted_frame();
     }

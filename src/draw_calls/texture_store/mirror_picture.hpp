@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "gfx/owner.hpp"
+#include "draw_calls/frame_record/owner_record.hpp"
 
 namespace zelk::draw_calls::texture_store {
 

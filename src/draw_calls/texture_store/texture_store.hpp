@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "gfx/owner.hpp"
+#include "draw_calls/frame_record/owner_record.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::draw_calls::texture_store {

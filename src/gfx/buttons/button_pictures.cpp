@@ -8,11 +8,11 @@
 #include <mutex>
 #include <tuple>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "gfx/buttons/button_artwork.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
-#include "gfx/draw2d/quads.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "gfx/screen/lock_screen.hpp"
+#include "render/quads/quads.hpp"
 #include "zelk/core/gfx/button_sheet.hpp"
 #include "zelk/core/gfx/png.hpp"
 

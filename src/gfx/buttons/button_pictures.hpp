@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "gfx/owner.hpp"
-#include "gfx/typefaces/typefaces.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::gfx::button_pictures {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <atomic>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/draw2d/palette_colours.hpp"
-#include "gfx/draw2d/quads.hpp"
-#include "gfx/draw2d/switches.hpp"
-#include "gfx/fonts/glyph_record.hpp"
+#include "render/quads/quads.hpp"
+#include "render/quads/switches.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/blit.hpp"
 #include "zelk/platform/program_log.hpp"

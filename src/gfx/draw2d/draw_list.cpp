@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "gfx/draw2d/switches.hpp"
+#include "render/quads/switches.hpp"
 
 namespace zelk::gfx::draw2d {
 

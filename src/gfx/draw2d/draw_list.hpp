@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "gfx/draw2d/scratch.hpp"
-#include "gfx/screen/locked_pixels.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
+#include "draw_calls/frame_record/scratch.hpp"
 
 namespace zelk::gfx::draw2d {
 

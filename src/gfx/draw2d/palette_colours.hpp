@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 
 namespace zelk::gfx::draw2d {
 

@@ -4,7 +4,7 @@
 
 #include "fatal/refuse.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
-#include "gfx/draw2d/quads.hpp"
+#include "render/quads/quads.hpp"
 
 namespace zelk::gfx {
 

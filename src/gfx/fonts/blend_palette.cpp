@@ -1,8 +1,8 @@
 #include "gfx/fonts/blend_palette.hpp"
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "fatal/refuse.hpp"
 #include "files/open/open_files.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 
 namespace zelk::gfx {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 
 namespace zelk::gfx {

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "fatal/refuse.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"

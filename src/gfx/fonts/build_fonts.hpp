@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "gfx/fonts/glyph_builder.hpp"
-#include "gfx/fonts/glyph_store.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/screen/window_record.hpp"
 #include "zelk/core/gfx/pixels.hpp"

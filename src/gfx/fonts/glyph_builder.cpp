@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "fatal/refuse.hpp"
 #include "files/open/open_files.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "gfx/pictures/picture_log.hpp"
 #include "gfx/pictures/read_pcx_8bit.hpp"
 #include "logfile/game_log.hpp"

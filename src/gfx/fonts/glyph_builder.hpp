@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "gfx/owner.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 

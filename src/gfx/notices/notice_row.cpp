@@ -1,7 +1,7 @@
 #include "gfx/notices/notice_row.hpp"
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "gfx/draw2d/palette_colours.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "zelk/core/gfx/blit.hpp"
 
 namespace zelk::gfx {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "fatal/refuse.hpp"
-#include "gfx/draw2d/quads.hpp"
 #include "gfx/screen/lock_screen.hpp"
+#include "render/quads/quads.hpp"
 #include "zelk/base/math/saturate.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "gfx/notices/notice_text.hpp"
 #include "gfx/owner.hpp"
-#include "gfx/typefaces/typefaces.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 
 namespace zelk::gfx {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "gfx/draw2d/draw_list.hpp"
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/pictures/load_picture.hpp"
 #include "gfx/scaling/copy_picture_area.hpp"
 #include "gfx/scaling/fixed_stepper.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "render/background/pending_background.hpp"
 #include "render/background/wash_source.hpp"
+#include "render/quads/switches.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/screen_wash.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gfx/screen/locked_pixels.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
 
 namespace zelk::gfx {
 

@@ -4,10 +4,10 @@
 
 #include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "gfx/draw2d/quads.hpp"
 #include "gfx/screen/display_refresh.hpp"
-#include "render/renderer_start.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
+#include "render/quads/quads.hpp"
+#include "render/renderer_start.hpp"
 #include "zelk/platform/icon/window_icon.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"

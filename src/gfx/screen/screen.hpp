@@ -17,7 +17,6 @@
 namespace zelk::shell {
 
 inline constexpr std::uint8_t no_screen_yet = 2;
-inline constexpr std::string_view window_title = "Oskevar";
 inline constexpr std::string_view app_identifier = "oskevar-rally";
 
 struct ScreenRecord {

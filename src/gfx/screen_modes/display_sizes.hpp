@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/screen_modes/screen_modes.hpp"
+#include "draw_calls/frame_record/screen_modes.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
 
 namespace zelk::gfx {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "gfx/screen_modes/screen_modes.hpp"
+#include "draw_calls/frame_record/screen_modes.hpp"
 
 namespace zelk::gfx {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "gfx/pictures/load_picture.hpp"
 #include "gfx/scaling/scaled_region.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"

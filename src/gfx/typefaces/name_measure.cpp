@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/typefaces/typefaces.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
 
 namespace zelk::gfx {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "gfx/fonts/glyph_store.hpp"
-#include "gfx/typefaces/typefaces.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/strings/glyphs.hpp"
 

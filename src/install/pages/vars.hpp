@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 
 namespace zelk::install {

@@ -3,11 +3,12 @@
 #include <chrono>
 #include <string>
 
-#include "gfx/pictures/picture_load.hpp"
-#include "gfx/scaling/rescale_picture.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "gfx/draw2d/rect.hpp"
+#include "gfx/pictures/picture_load.hpp"
+#include "gfx/scaling/rescale_picture.hpp"
 #include "gfx/screen/lock_screen.hpp"
+#include "gfx/screen/wash.hpp"
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "input/store.hpp"
@@ -19,7 +20,6 @@
 #include "owners/loop_handles.hpp"
 #include "owners/owners.hpp"
 #include "records/stages_store.hpp"
-#include "render/background/wash.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/frame/text_message.hpp"
 #include "shell/input/typed_text_edit.hpp"

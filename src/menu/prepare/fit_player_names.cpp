@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gfx/typefaces/typefaces.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "owners/access.hpp"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "gfx/fonts/build_fonts.hpp"
-#include "gfx/fonts/glyph_store.hpp"
 #include "gfx/owner.hpp"
 #include "zelk/base/error.hpp"
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "gfx/notices/notice_text.hpp"
-#include "gfx/typefaces/typefaces.hpp"
 #include "menu/replay_viewer/list_marks.hpp"
 #include "race/viewer/panel_texture.hpp"
 #include "race/viewer/viewer_items.hpp"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/typefaces/typefaces.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "net/owner.hpp"
 #include "net/store.hpp"

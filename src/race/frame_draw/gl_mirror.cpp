@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "draw_calls/handles/render_stats.hpp"
 #include "race/frame_draw/gpu_mirror.hpp"
 #include "render/draw.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
-#include "render/render_stats.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/sync/channel.hpp"

@@ -2,8 +2,8 @@
 // back to the glyph store.
 #pragma once
 
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "gfx/fonts/build_fonts.hpp"
-#include "gfx/fonts/glyph_store.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::race {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <variant>
 
+#include "draw_calls/frame_record/owner_record.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
-#include "gfx/owner.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/written_lists.hpp"
 #include "render/locked_cell.hpp"

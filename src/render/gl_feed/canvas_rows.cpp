@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw_calls/handles/render_stats.hpp"
 #include "fatal/refuse.hpp"
 #include "render/dev/seethru.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/written_lists.hpp"
 #include "render/reduced_frame.hpp"
-#include "render/render_stats.hpp"
 #include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/render/gl_present.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "gfx/draw2d/quads.hpp"
+#include "render/quads/quads.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::render::gl_feed {

@@ -6,10 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#include "draw_calls/handles/render_stats.hpp"
 #include "fatal/refuse.hpp"
 #include "render/dev/seethru.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
-#include "render/render_stats.hpp"
 #include "zelk/core/gfx/texture_levels.hpp"
 #include "zelk/platform/ffi/sdl_gpu_readback.hpp"
 #include "zelk/platform/program_log.hpp"

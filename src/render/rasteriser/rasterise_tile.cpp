@@ -8,8 +8,8 @@
 #include <limits>
 #include <numeric>
 
+#include "draw_calls/handles/render_stats.hpp"
 #include "render/rasteriser/setup.hpp"
-#include "render/render_stats.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
 

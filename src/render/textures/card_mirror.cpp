@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/frame_record/owner_record.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "fatal/refuse.hpp"
-#include "gfx/owner.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gpu/stretch.hpp"
 #include "render/textures/pending_changes.hpp"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "gfx/fonts/blend_palette.hpp"
-#include "gfx/typefaces/typefaces.hpp"
 #include "gfx/typefaces/typefaces_game_text.hpp"
 #include "screens/stages/step_helpers.hpp"
 

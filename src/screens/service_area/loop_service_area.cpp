@@ -2,7 +2,7 @@
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "gfx/screen/lock_screen.hpp"
-#include "render/background/wash.hpp"
+#include "gfx/screen/wash.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/window_follow.hpp"
 

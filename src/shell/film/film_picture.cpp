@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "fatal/refuse.hpp"
-#include "gfx/screen/locked_pixels.hpp"
 
 namespace zelk::gfx {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "gfx/draw2d/rect.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/core/gfx/blit.hpp"
 #include "zelk/platform/program_log.hpp"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "gfx/draw2d/quads.hpp"
+#include "render/quads/quads.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/platform/render/backend.hpp"
 #include "zelk/platform/render/gl_stats.hpp"

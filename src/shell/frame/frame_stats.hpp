@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/render_stats.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 
 namespace zelk::shell {
 
@@ -27,7 +27,7 @@ inline constexpr std::uint64_t slow_interval_us = 50'001;
 // One frame interval: raises the longest interval and counts a slow one.
 void note_frame_interval(std::uint64_t interval_us);
 
-// The renderers' counters are the render statistics (render/render_stats.hpp).
+// The renderers' counters are the render statistics (draw_calls/handles/render_stats.hpp).
 using RendererCounters = render::RenderStats;
 inline RendererCounters& renderer_counters() { return render::render_stats(); }
 

@@ -1,6 +1,6 @@
 #include "shell/frame/gap_measure.hpp"
 
-#include "render/render_stats.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 
 namespace zelk::shell {
 

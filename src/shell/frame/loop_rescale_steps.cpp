@@ -1,6 +1,6 @@
 #include "shell/frame/loop_rescale_steps.hpp"
 
-#include "render/background/wash.hpp"
+#include "gfx/screen/wash.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/window_follow.hpp"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "gfx/screen/lock_screen.hpp"
+#include "gfx/screen/wash.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
-#include "render/background/wash.hpp"
 #include "shell/frame/frame.hpp"
 
 namespace zelk::shell {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/temp_dir.hpp"

@@ -7,19 +7,18 @@
 
 #include <filesystem>
 
-#include "drive/car_fields.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "zelk/test/input_tape.hpp"
+#include "drive/car_fields.hpp"
+#include "drive/race_loop.hpp"
 #include "drive/race_textures.hpp"
-#include "gfx/fonts/glyph_store.hpp"
+#include "gfx/screen/screen.hpp"
 #include "hud/frame/skid_laying.hpp"
 #include "render/display_options.hpp"
-#include "drive/race_loop.hpp"
-#include "gfx/screen/screen.hpp"
-#include "system/start/settings_step.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_follow.hpp"
+#include "system/start/settings_step.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/split_record.hpp"
@@ -27,9 +26,10 @@
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
-#include "zelk/test/glyph_records.hpp"
-#include "zelk/test/race_cars.hpp"
 #include "zelk/test/folder_race.hpp"
+#include "zelk/test/glyph_records.hpp"
+#include "zelk/test/input_tape.hpp"
+#include "zelk/test/race_cars.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::drive {

@@ -12,8 +12,8 @@
 
 #include <cstring>
 
-#include "gfx/screen/locked_pixels.hpp"
 #include "car_pass_fixture.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "effects/weather/effects_frame.hpp"
 #include "zelk/test/draw_scene.hpp"
 

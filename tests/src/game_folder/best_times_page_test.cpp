@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "files/open/scratch.hpp"
 #include "files/paths/directories.hpp"
-#include "gfx/draw2d/switches.hpp"
-#include "gfx/screen/locked_pixels.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "menu_state/menu_texts.hpp"
 #include "owners/access.hpp"
+#include "render/quads/switches.hpp"
 #include "saves/best_times_file.hpp"
 #include "screens/best_times/stage_best_times.hpp"
 #include "zelk/platform/pool/pool_bytes.hpp"

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "demo_folder.hpp"
-#include "gfx/fonts/glyph_record.hpp"
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "gfx/owner.hpp"
 #include "menu/prepare/menu_sprites.hpp"
 #include "owners/owners.hpp"

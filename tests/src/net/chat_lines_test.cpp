@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "gfx/owner.hpp"
-#include "gfx/typefaces/typefaces.hpp"
 #include "net/store.hpp"
 #include "zelk/test/plain_typeface.hpp"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
-#include "gfx/screen/locked_pixels.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "race/viewer/panel_texture.hpp"
 #include "strings/language_owner.hpp"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 #include "render/draw.hpp"
-#include "render/render_stats.hpp"
 #include "render/textures/mip_cache.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/program_log.hpp"

@@ -3,10 +3,10 @@
 // when changed, and quads of another screen size dropped.
 #include <gtest/gtest.h>
 
+#include "draw_calls/handles/render_stats.hpp"
 #include "render/frame_flags.hpp"
 #include "render/gl_feed/canvas_rows.hpp"
 #include "render/gl_feed/written_lists.hpp"
-#include "render/render_stats.hpp"
 #include "zelk/platform/sync/channel.hpp"
 #include "zelk/test/program_log.hpp"
 

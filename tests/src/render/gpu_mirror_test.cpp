@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw_calls/handles/render_stats.hpp"
 #include "draw_calls/texture_store/mirror_picture.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "race/frame_draw/gl_mirror.hpp"
 #include "race/frame_draw/gpu_mirror.hpp"
 #include "render/frame_flags.hpp"
-#include "render/render_stats.hpp"
 #include "render/textures/card_mirror.hpp"
 #include "zelk/platform/ffi/sdl_gpu_ops.hpp"
 #include "zelk/platform/render/backend.hpp"

@@ -2,10 +2,10 @@
 // onto the target (nearest, sharp, area) and a scene frame drawn at half scale through render::draw.
 #include <gtest/gtest.h>
 
-#include "gfx/scaling/sharp_scaling.hpp"
 #include "render/draw.hpp"
 #include "render/frame_flags.hpp"
 #include "render/reduced_frame.hpp"
+#include "render/sharp_scaling.hpp"
 #include "zelk/test/draw_scene.hpp"
 
 namespace zelk::render {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "gfx/draw2d/draw_list.hpp"
-#include "gfx/draw2d/switches.hpp"
+#include "gfx/screen/wash.hpp"
 #include "render/background/pending_background.hpp"
-#include "render/background/wash.hpp"
 #include "render/frame_flags.hpp"
+#include "render/quads/switches.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/locked_screen.hpp"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "owners/owners.hpp"
 #include "system/font_setup.hpp"
 #include "system/main_loop.hpp"

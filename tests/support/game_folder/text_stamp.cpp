@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "files/paths/directories.hpp"
 #include "gfx/owner.hpp"
-#include "gfx/screen/locked_pixels.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "owners/owners.hpp"
 #include "system/font_setup.hpp"

@@ -1,10 +1,10 @@
 #include "zelk/test/open_menu_screen.hpp"
 
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
+#include "render/quads/switches.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 

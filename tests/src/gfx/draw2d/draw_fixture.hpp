@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gfx/draw2d/draw_list.hpp"
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/owner.hpp"
+#include "render/quads/switches.hpp"
 #include "zelk/test/glyph_records.hpp"
 
 namespace zelk::gfx::test_support {

@@ -2,7 +2,7 @@
 #include "gfx/draw2d/draw_list.hpp"
 
 #include "draw_fixture.hpp"
-#include "gfx/draw2d/switches.hpp"
+#include "render/quads/switches.hpp"
 
 namespace zelk::gfx::test_support {
 namespace {

@@ -1,7 +1,7 @@
 // Glyphs and solid rectangles as pending quads: gathering them writes what the blitter and the
 // run writer would have written, in the frame's order; the limits of the quads and the atlas's
 // reset; the check copy with the quad check.
-#include "gfx/draw2d/quads.hpp"
+#include "render/quads/quads.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "font_folder.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "zelk/core/gfx/blit.hpp"
 #include "zelk/test/font_sheets.hpp"
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <span>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "font_folder.hpp"
 #include "gfx/fonts/blend_palette.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "zelk/demo/glyph_sheets.hpp"
 #include "zelk/test/font_sheets.hpp"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "font_folder.hpp"
 #include "gfx/fonts/glyph_builder.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "zelk/core/gfx/blit.hpp"
 
 namespace zelk::gfx {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "gfx/fonts/glyph_record.hpp"
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_record.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "zelk/core/gfx/blit.hpp"
 
 namespace zelk::gfx {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 
 namespace zelk::gfx::test_support {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/draw2d/quads.hpp"
-#include "gfx/draw2d/switches.hpp"
+#include "render/quads/quads.hpp"
+#include "render/quads/switches.hpp"
 #include "surface_fixture.hpp"
 
 namespace zelk::gfx {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "gfx/draw2d/quads.hpp"
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/owner.hpp"
+#include "render/quads/quads.hpp"
+#include "render/quads/switches.hpp"
 #include "zelk/test/quads_forced.hpp"
 
 namespace zelk::gfx::test_support {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "gfx/draw2d/draw_list.hpp"
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/scaling/rescale_to_surface.hpp"
 #include "gfx/screen/screen.hpp"
 #include "render/background/pending_background.hpp"
 #include "render/background/wash_source.hpp"
 #include "render/frame_flags.hpp"
+#include "render/quads/switches.hpp"
 #include "screen_fixture.hpp"
 
 namespace zelk::gfx::test_support {

@@ -2,7 +2,7 @@
 // screen's locked pixels.
 #pragma once
 
-#include "gfx/screen/locked_pixels.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "gfx/screen/window_record.hpp"
 #include "picture_fixture.hpp"
 

@@ -8,14 +8,14 @@
 #include <functional>
 #include <sstream>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "draw_calls/texture_store/texture_store.hpp"
-#include "gfx/fonts/glyph_record.hpp"
 #include "gfx/textures/paste_icon_texture.hpp"
 #include "gfx/textures/reload_system_textures.hpp"
 #include "logfile/game_log.hpp"
+#include "screen_fixture.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
-#include "screen_fixture.hpp"
 
 namespace zelk::gfx {
 namespace {

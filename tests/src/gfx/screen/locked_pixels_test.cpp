@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/screen/locked_pixels.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::gfx {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "gfx/draw2d/switches.hpp"
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
+#include "render/quads/switches.hpp"
 
 namespace zelk::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gfx/typefaces/typefaces.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
 
 namespace zelk::gfx {
 namespace {

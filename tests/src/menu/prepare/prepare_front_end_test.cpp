@@ -8,24 +8,24 @@
 
 #include <filesystem>
 
+#include "draw_calls/frame_record/glyph_record.hpp"
 #include "game_data/players_store.hpp"
-#include "gfx/fonts/glyph_record.hpp"
+#include "gfx/typefaces/typefaces_draw.hpp"
+#include "gfx/typefaces/typefaces_game_text.hpp"
+#include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "menu/prepare/default_best_times.hpp"
-#include "menu/prepare/menu_sprites.hpp"
 #include "menu/prepare/details_line.hpp"
 #include "menu/prepare/fit_player_names.hpp"
+#include "menu/prepare/menu_sprites.hpp"
 #include "menu/prepare/random_under.hpp"
 #include "owners/access.hpp"
 #include "saves/default_stage_tables.hpp"
 #include "zelk/base/math/random.hpp"
-#include "gfx/typefaces/typefaces_draw.hpp"
-#include "gfx/typefaces/typefaces_game_text.hpp"
-#include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "zelk/test/driver_names.hpp"
 #include "zelk/test/font_sheets.hpp"
-#include "zelk/test/temp_dir.hpp"
 #include "zelk/test/plain_typeface.hpp"
 #include "zelk/test/stage_tables.hpp"
+#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::menu {
 namespace {

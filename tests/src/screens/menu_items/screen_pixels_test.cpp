@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "menu/screen/item_navigation.hpp"
 #include "menu_drawing_rig.hpp"
 #include "owners/owners.hpp"
+#include "render/quads/switches.hpp"
 #include "zelk/platform/pool/pool_bytes.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/temp_dir.hpp"

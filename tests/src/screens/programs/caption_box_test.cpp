@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../menu_items/menu_drawing_rig.hpp"
-#include "gfx/typefaces/typefaces.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "screens/caption_box/caption_box.hpp"
 
 namespace zelk::screens {

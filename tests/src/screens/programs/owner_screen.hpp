@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/screen.hpp"
 #include "owners/owners.hpp"
+#include "render/quads/switches.hpp"
 #include "zelk/platform/pool/pool_bytes.hpp"
 #include "zelk/test/drawing_sink.hpp"
 

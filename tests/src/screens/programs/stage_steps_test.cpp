@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/screen.hpp"
 #include "menu_state/static_menus.hpp"
 #include "owners/access.hpp"
+#include "render/quads/switches.hpp"
 #include "screens/fn_list/fn_list.hpp"
 #include "screens/stages/stage_line.hpp"
 #include "screens/stages/stage_reads.hpp"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "draw_calls/frame_record/locked_pixels.hpp"
 #include "gfx/owner.hpp"
-#include "gfx/screen/locked_pixels.hpp"
 #include "shell/film/film_picture.hpp"
 #include "zelk/test/locked_screen.hpp"
 #include "zelk/test/program_log.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "gfx/screen/lock_screen.hpp"
+#include "gfx/screen/wash.hpp"
 #include "opened_screen.hpp"
-#include "render/background/wash.hpp"
 
 namespace zelk::screens {
 namespace {

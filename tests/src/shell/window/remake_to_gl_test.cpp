@@ -2,8 +2,8 @@
 // own thread once, and the re-make reports the kind that now runs.
 #include <gtest/gtest.h>
 
-#include "draw_calls/handles/remake_renderer.hpp"
 #include "opened_screen.hpp"
+#include "render/remake_renderer.hpp"
 #include "render/renderer_start.hpp"
 #include "shell/renderer_swap/swap_renderer.hpp"
 #include "zelk/platform/render/backend.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "gfx/typefaces/typefaces_layout.hpp"
 #include "screens/stages/meters.hpp"
 #include "zelk/base/error.hpp"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "gfx/owner.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/test/glyph_records.hpp"

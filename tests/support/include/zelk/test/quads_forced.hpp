@@ -2,8 +2,8 @@
 // renderer that draws them; on leaving, the quads are dropped and the switches are the defaults.
 #pragma once
 
-#include "gfx/draw2d/quads.hpp"
-#include "gfx/draw2d/switches.hpp"
+#include "render/quads/quads.hpp"
+#include "render/quads/switches.hpp"
 
 namespace zelk::test {
 

@@ -1,4 +1,4 @@
-#include "gfx/typefaces/typefaces.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
 
 #include <cstring>
 

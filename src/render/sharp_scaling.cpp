@@ -1,4 +1,4 @@
-#include "gfx/scaling/sharp_scaling.hpp"
+#include "render/sharp_scaling.hpp"
 
 #include <algorithm>
 #include <cmath>

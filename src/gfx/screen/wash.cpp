@@ -1,15 +1,15 @@
-#include "render/background/wash.hpp"
+#include "gfx/screen/wash.hpp"
 
 #include <mutex>
 
 #include "draw_calls/handles/platform_handles.hpp"
 #include "fatal/refuse.hpp"
 #include "gfx/draw2d/draw_list.hpp"
-#include "gfx/draw2d/switches.hpp"
 #include "gfx/screen/lock_screen.hpp"
 #include "render/background/pending_background.hpp"
 #include "render/background/wash_source.hpp"
 #include "render/frame_flags.hpp"
+#include "render/quads/switches.hpp"
 
 namespace zelk::render::wash {
 namespace {

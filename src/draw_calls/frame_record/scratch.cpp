@@ -1,4 +1,4 @@
-#include "gfx/draw2d/scratch.hpp"
+#include "draw_calls/frame_record/scratch.hpp"
 
 #include <fmt/format.h>
 

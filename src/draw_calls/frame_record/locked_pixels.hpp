@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/draw2d/scratch.hpp"
+#include "draw_calls/frame_record/scratch.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/gfx/pixels.hpp"
 #include "zelk/platform/pool/locked_pixels.hpp"

@@ -1,4 +1,4 @@
-#include "gfx/fonts/glyph_record.hpp"
+#include "draw_calls/frame_record/glyph_record.hpp"
 
 namespace zelk::gfx {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/typefaces/typefaces.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::gfx {

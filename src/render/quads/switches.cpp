@@ -1,4 +1,4 @@
-#include "gfx/draw2d/switches.hpp"
+#include "render/quads/switches.hpp"
 
 #include <cstdlib>
 #include <mutex>

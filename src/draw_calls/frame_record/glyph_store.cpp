@@ -1,4 +1,4 @@
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "gfx/screen/locked_pixels.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "draw_calls/handles/remake_renderer.hpp"
+#include "render/remake_renderer.hpp"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gfx/fonts/glyph_store.hpp"
+#include "draw_calls/frame_record/glyph_store.hpp"
 
 namespace zelk::gfx {
 

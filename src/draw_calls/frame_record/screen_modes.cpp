@@ -1,4 +1,4 @@
-#include "gfx/screen_modes/screen_modes.hpp"
+#include "draw_calls/frame_record/screen_modes.hpp"
 
 #include "fatal/refuse.hpp"
 #include "zelk/base/memory/chain.hpp"

@@ -1,4 +1,4 @@
-#include "gfx/draw2d/quads.hpp"
+#include "render/quads/quads.hpp"
 
 #include <atomic>
 #include <mutex>
@@ -6,7 +6,7 @@
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "fatal/refuse.hpp"
-#include "gfx/draw2d/switches.hpp"
+#include "render/quads/switches.hpp"
 #include "zelk/base/memory/lent_block.hpp"
 
 namespace zelk::gfx::draw2d {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/draw2d/scratch.hpp"
-#include "gfx/screen/locked_pixels.hpp"
+#include "draw_calls/frame_record/locked_pixels.hpp"
+#include "draw_calls/frame_record/scratch.hpp"
 #include "zelk/core/gfx/atlas.hpp"
 #include "zelk/core/gfx/palette_slots.hpp"
 

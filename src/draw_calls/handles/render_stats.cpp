@@ -1,4 +1,4 @@
-#include "render/render_stats.hpp"
+#include "draw_calls/handles/render_stats.hpp"
 
 namespace zelk::render {
 

@@ -8,6 +8,7 @@
 #include "physics/car_vectors.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/vector.hpp"
+#include "zelk/base/math/wrapping.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -23,15 +24,6 @@ constexpr std::uint32_t stuck_watch_steps = 200;
 constexpr std::uint32_t backing_rounds_to_give_up = 4;
 constexpr std::uint32_t least_movement = 0x8000;
 
-std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t wrap_negate(std::int32_t a) {
-    return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(a));
-}
 std::uint32_t magnitude(std::int32_t a) {
     return a < 0 ? 0u - static_cast<std::uint32_t>(a) : static_cast<std::uint32_t>(a);
 }
@@ -148,8 +140,8 @@ Status steer_to_line(ComputerDriving& r, ImageCRef<blocks::car_size> car, const 
     const Value lane(r.lane_offset), unit(k.unit_factor);
     r.offset_x = (lane * Value(r.sideways[0]) * unit).i32();
     r.offset_z = (lane * Value(r.sideways[2]) * unit).i32();
-    p2[0] = wrap_add(p2[0], r.offset_x);
-    p2[1] = wrap_add(p2[1], r.offset_z);
+    p2[0] = math::wrap_add(p2[0], r.offset_x);
+    p2[1] = math::wrap_add(p2[1], r.offset_z);
 
     const std::array<std::int32_t, 2> place{car.i32(car::position), car.i32(car::position + 8)};
     r.points = {{{p1[0], 0, p1[1]}, {p2[0], 0, p2[1]}, {place[0], 0, place[1]}}};
@@ -161,8 +153,8 @@ Status steer_to_line(ComputerDriving& r, ImageCRef<blocks::car_size> car, const 
     const Value p = Value(r.cross[1]) * Value(k.steering_gain);
     r.raw_steering = p.i32();
     std::int32_t steering = static_cast<std::int32_t>(magnitude(r.raw_steering));
-    if (p < Value(k.pace_floor)) steering = wrap_negate(steering);
-    if (car.i32(car::gear) == -1) steering = wrap_negate(steering);
+    if (p < Value(k.pace_floor)) steering = math::wrap_negate(steering);
+    if (car.i32(car::gear) == -1) steering = math::wrap_negate(steering);
     r.steering = steering;
     return ok();
 }
@@ -184,7 +176,7 @@ void back_out(ComputerDriving& r, ImageCRef<blocks::car_size> car) {
     if (watched < stuck_watch_steps - 1) return;
     r.stuck_watch[0] = 0;
     const std::int32_t x = car.i32(car::position), z = car.i32(car::position + 8);
-    const std::uint32_t dx = magnitude(wrap_sub(x, r.last_place[0])), dz = magnitude(wrap_sub(z, r.last_place[1]));
+    const std::uint32_t dx = magnitude(math::wrap_sub(x, r.last_place[0])), dz = magnitude(math::wrap_sub(z, r.last_place[1]));
     r.last_place = {x, z};
     r.moved = std::min(dx, dz) + std::max(dx, dz) / 2;
     if (r.moved >= least_movement) return;
@@ -264,7 +256,7 @@ void cycle_camera_view(ImageRef<blocks::car_size> car, std::uint32_t player_coun
 Status drive_by_computer(ComputerDriving& r, ImageRef<blocks::car_size> car, Controls& controls,
                          const ComputerTurn& turn, const CheckpointLine& line) {
     r.car_word = turn.by.current_car;
-    const std::int32_t lead = std::clamp(wrap_sub(car.i32(car::checkpoint), turn.car0_checkpoint), 0, 100);
+    const std::int32_t lead = std::clamp(math::wrap_sub(car.i32(car::checkpoint), turn.car0_checkpoint), 0, 100);
     const float lead_share = (Value(lead) * Value(turn.settings.lead_factor)).f32();
     car.set_f32(car::lead_share, lead_share);
     float pace = (Value(lead_share) + Value(car.f32(car::start_share)) + Value(car.f32(car::pace_push))).f32();

@@ -7,6 +7,7 @@
 #include "zelk/base/math/extended.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/vector.hpp"
+#include "zelk/base/math/wrapping.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -44,10 +45,6 @@ void turn_by_spin(physics::RaceSlot& slot, const FlyingPartsContext& c) {
     for (std::size_t i = 0; i < 16; ++i) slot.set_f32(rs::orientation + 4 * i, orientation.m[i]);
 }
 
-std::int32_t flying_wrap_add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 // The bounce off the ground at `height`, and the resting rows when the part has slowed down.
 void bounce(physics::RaceSlot& slot, std::int32_t height, const physics::RaceSlots& slots,
             const FlyingPartsContext& c) {
@@ -79,7 +76,7 @@ Status move_flying_parts(physics::RaceSlots& slots, const FlyingPartsContext& c)
         turn_by_spin(slot, c);
         for (std::size_t axis : {std::size_t{1}, std::size_t{0}, std::size_t{2}}) {
             const Value moved = (Value(c.step_length) * Value(slot.f32(rs::speed + 4 * axis))) * Value(c.unit_factor);
-            slot.set_i32(rs::position + 4 * axis, flying_wrap_add(slot.i32(rs::position + 4 * axis), moved.i32()));
+            slot.set_i32(rs::position + 4 * axis, math::wrap_add(slot.i32(rs::position + 4 * axis), moved.i32()));
         }
         slot.set_f32(rs::speed + 4,
                      (Value(slot.f32(rs::speed + 4)) - Value(c.step_length) * Value(c.fall_acceleration)).f32());

@@ -12,15 +12,12 @@
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/base/math/wrapping.hpp"
 
 namespace zelk::drive {
 namespace {
 
 constexpr float steering_limit = 100.0f;
-
-std::int32_t steering_wrap_add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 std::int32_t round_i32(x87::Value value) {
     return value.i32();
@@ -70,15 +67,15 @@ std::int32_t keyboard_rate(float factor) {
 
 std::int32_t key_steer(std::int32_t value, std::int32_t request, std::int32_t rate) {
     if (request > 0) {
-        const std::int32_t sum = steering_wrap_add(value, rate);
-        return steering_wrap_add(sum, -full_lock) < 0 ? sum : full_lock;
+        const std::int32_t sum = math::wrap_add(value, rate);
+        return math::wrap_add(sum, -full_lock) < 0 ? sum : full_lock;
     }
     if (request < 0) {
-        const std::int32_t difference = steering_wrap_add(value, -rate);
-        return steering_wrap_add(difference, full_lock) > 0 ? difference : -full_lock;
+        const std::int32_t difference = math::wrap_add(value, -rate);
+        return math::wrap_add(difference, full_lock) > 0 ? difference : -full_lock;
     }
-    if (value > 0) return std::max(steering_wrap_add(value, -2 * rate), 0);
-    if (value < 0) return std::min(steering_wrap_add(value, 2 * rate), 0);
+    if (value > 0) return std::max(math::wrap_add(value, -2 * rate), 0);
+    if (value < 0) return std::min(math::wrap_add(value, 2 * rate), 0);
     return 0;
 }
 
@@ -109,9 +106,9 @@ void steer_from_keys(RaceContext& context) {
     std::int32_t pull = round_i32(x87::Value(536870912.0) * x87::Value(car->f32(car::steerpull)));
     if (car->u8(car::flags_byte) & 0x10) pull = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(pull));
     car->set_i32(car::steering_pull, pull);
-    car->set_i32(car::steering_trim, steering_wrap_add(car->i32(car::steering_a), pull));
+    car->set_i32(car::steering_trim, math::wrap_add(car->i32(car::steering_a), pull));
     car->set_i32(car::steering_b_trim,
-                 steering_wrap_add(car->i32(car::steering_b), static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(pull))));
+                 math::wrap_add(car->i32(car::steering_b), static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(pull))));
     // A wrecked steering cannot steer: its trimmed outputs are 0 (never when either is NaN).
     const float gauge = car->f32(car::steer_gauge);
     if (!std::isnan(gauge) && gauge >= steering_limit) {

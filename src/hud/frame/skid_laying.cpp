@@ -21,6 +21,7 @@
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/base/math/wrapping.hpp"
 
 namespace zelk::race {
 namespace {
@@ -35,13 +36,6 @@ constexpr std::uint32_t replay_playback = 2;
 
 Error skid_laying_bad(std::string_view text) {
     return Error::bad_input(std::string(text));
-}
-
-std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
 std::uint32_t race_car_count(Session& session) {
@@ -202,7 +196,7 @@ Result<std::int32_t> lay_wheel(skid_ring::PayloadMut ring, engine_tables::Payloa
     scene::rotate_point_ext(turned, in.orientation, offset);
     std::array<std::int32_t, 3> p{};
     for (std::size_t k = 0; k < 3; ++k) {
-        p[k] = wrap_add(in.ground[k], x87::f80_to_i32(turned[k]));
+        p[k] = math::wrap_add(in.ground[k], x87::f80_to_i32(turned[k]));
         ring.set_i32(skid_ring::scratch_point + 4 * k, p[k]);
     }
 
@@ -228,8 +222,8 @@ Result<std::int32_t> lay_wheel(skid_ring::PayloadMut ring, engine_tables::Payloa
         if (last < 0 || last >= static_cast<std::int32_t>(skid_ring::point_count)) return skid_laying_bad(last_skid_outside);
         previous_point = skid_ring::point_at(ring, static_cast<std::uint32_t>(last));
         const auto centre = previous_point.centre();
-        const double dx = wrap_sub(p[0], centre[0]);
-        const double dz = wrap_sub(p[2], centre[2]);
+        const double dx = math::wrap_sub(p[0], centre[0]);
+        const double dz = math::wrap_sub(p[2], centre[2]);
         const std::int32_t turn = (Value(fdlibm::atan2(dx, dz)) * Value(in.angle_factor) * Value(in.unit_factor)).i32();
         angle = static_cast<std::uint16_t>(turn);
         const auto half = half_width_at(tables, angle);
@@ -238,7 +232,7 @@ Result<std::int32_t> lay_wheel(skid_ring::PayloadMut ring, engine_tables::Payloa
     }
 
     skid_ring::set_point(ring, slot,
-                         {{wrap_sub(p[0], hx), p[1], wrap_sub(p[2], hz)}, {wrap_add(p[0], hx), p[1], wrap_add(p[2], hz)}});
+                         {{math::wrap_sub(p[0], hx), p[1], math::wrap_sub(p[2], hz)}, {math::wrap_add(p[0], hx), p[1], math::wrap_add(p[2], hz)}});
 
     // Cut the slot out of the strip it belonged to, then chain it behind the wheel's last point.
     if (old.previous != skid_ring::no_point) {
@@ -262,10 +256,10 @@ Result<std::int32_t> lay_wheel(skid_ring::PayloadMut ring, engine_tables::Payloa
         if (link.previous == skid_ring::no_point) {
             // The strip's first point takes the strip's direction and its width.
             link.angle = static_cast<std::int16_t>(angle);
-            point.a[0] = wrap_sub(point.a[0], hx);
-            point.a[2] = wrap_sub(point.a[2], hz);
-            point.b[0] = wrap_add(point.b[0], hx);
-            point.b[2] = wrap_add(point.b[2], hz);
+            point.a[0] = math::wrap_sub(point.a[0], hx);
+            point.a[2] = math::wrap_sub(point.a[2], hz);
+            point.b[0] = math::wrap_add(point.b[0], hx);
+            point.b[2] = math::wrap_add(point.b[2], hz);
         } else {
             // A joint lies across the mean of the two segments' directions.
             const auto a0 = static_cast<std::uint16_t>(link.angle);
@@ -273,8 +267,8 @@ Result<std::int32_t> lay_wheel(skid_ring::PayloadMut ring, engine_tables::Payloa
             const auto joint = static_cast<std::uint16_t>(a0 + (difference >> 1));
             const auto j = half_width_at(tables, joint);
             const auto c = point.centre();
-            point.a = {wrap_sub(c[0], j[0]), c[1], wrap_sub(c[2], j[1])};
-            point.b = {wrap_add(c[0], j[0]), c[1], wrap_add(c[2], j[1])};
+            point.a = {math::wrap_sub(c[0], j[0]), c[1], math::wrap_sub(c[2], j[1])};
+            point.b = {math::wrap_add(c[0], j[0]), c[1], math::wrap_add(c[2], j[1])};
         }
         skid_ring::set_link(ring, l, link);
         skid_ring::set_point(ring, l, point);

@@ -5,6 +5,7 @@
 #include "physics/rotate_point_ext.hpp"
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
+#include "zelk/base/math/wrapping.hpp"
 
 namespace zelk::physics {
 
@@ -22,10 +23,6 @@ constexpr std::uint32_t side_reach = 32768;
 std::int32_t nearest(float v) {
     if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
     return static_cast<std::int32_t>(std::nearbyint(v));
-}
-
-std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
 // The pair (v[i], v[j]) turned by an angle, each result rounded to an integer and kept as a float.
@@ -46,7 +43,7 @@ Result<bool> clear_above(CameraContext& c, CarImage car) {
     const auto at = camera_at(car);
     const CameraGround g = ZELK_TRY(count_ground_probe(c, at[0], at[2], hint));
     car.set_u32(cc::probe_hints, hint);
-    return g.found && wrap_add(at[1], -g.height) >= camera_clearance;
+    return g.found && math::wrap_add(at[1], -g.height) >= camera_clearance;
 }
 
 // The integer step of an eased angle: factor x the wrapping difference.
@@ -90,7 +87,7 @@ void camera_avoid_ground(CameraContext& c, CarImage car) {
     scene::rotate_f32(turned, std::span<const float, 15>(matrix), anchor);
     for (std::size_t i = 0; i < 3; ++i) {
         const std::int32_t a = (Value(turned[i]) * Value(fixed)).i32();
-        const std::int32_t sum = wrap_add(wrap_add(c.car_point[i], a), static_cast<std::int32_t>(offset[i]));
+        const std::int32_t sum = math::wrap_add(math::wrap_add(c.car_point[i], a), static_cast<std::int32_t>(offset[i]));
         car.set_i32(cc::camera_position + 4 * i, sum);
     }
 }
@@ -110,8 +107,8 @@ Result<bool> camera_over_ground(CameraContext& c, CarImage car) {
         // The pair (z, x) = (0, -+half a unit) turned by the heading.
         std::array<float, 3> v{side == 0 ? -static_cast<float>(side_reach) : static_cast<float>(side_reach), 0, 0};
         turn_pair(c, v, 2, 0, car.u32(cc::heading));
-        g = ZELK_TRY(count_ground_probe(c, wrap_add(at[0], static_cast<std::int32_t>(v[0])),
-                                        wrap_add(at[2], static_cast<std::int32_t>(v[2])), hints[1 + side]));
+        g = ZELK_TRY(count_ground_probe(c, math::wrap_add(at[0], static_cast<std::int32_t>(v[0])),
+                                        math::wrap_add(at[2], static_cast<std::int32_t>(v[2])), hints[1 + side]));
         if (!g.found) {
             keep();
             return false;
@@ -161,8 +158,8 @@ Status camera_clear_of_ground(CameraContext& c, CarImage car) {
             const std::int32_t k = checkpoint - back;
             if (k < 0) break;
             const auto point = c.course_point(c.checkpoint_record(static_cast<std::uint32_t>(k)));
-            const float dx = static_cast<float>(wrap_add(car.i32(cc::position), -point[0]));
-            const float dz = static_cast<float>(wrap_add(car.i32(cc::position + 8), -point[2]));
+            const float dx = static_cast<float>(math::wrap_add(car.i32(cc::position), -point[0]));
+            const float dz = static_cast<float>(math::wrap_add(car.i32(cc::position + 8), -point[2]));
             const double t = x87::atan2_over_pi(dx, dz);
             const std::int32_t bearing = (Value(t) * Value(angle_scale) * Value(fixed)).i32();
             car.set_u32(cc::heading, static_cast<std::uint32_t>(bearing) << 16);
@@ -185,12 +182,12 @@ Status camera_clear_of_ground(CameraContext& c, CarImage car) {
         std::int32_t next = 0;
         if (rising) {
             c.work.pitch_low = pitch;
-            c.work.pitch_step = wrap_add(c.work.pitch_high, -pitch) >> 1;
-            next = wrap_add(pitch, c.work.pitch_step);
+            c.work.pitch_step = math::wrap_add(c.work.pitch_high, -pitch) >> 1;
+            next = math::wrap_add(pitch, c.work.pitch_step);
         } else {
             c.work.pitch_high = pitch;
-            c.work.pitch_step = wrap_add(pitch, -c.work.pitch_low) >> 1;
-            next = wrap_add(pitch, -c.work.pitch_step);
+            c.work.pitch_step = math::wrap_add(pitch, -c.work.pitch_low) >> 1;
+            next = math::wrap_add(pitch, -c.work.pitch_step);
         }
         car.set_i32(cc::pitch, next);
         camera_avoid_ground(c, car);

@@ -8,6 +8,7 @@
 #include "physics/course/camera_ground.hpp"
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
+#include "zelk/base/math/wrapping.hpp"
 
 namespace zelk::physics {
 
@@ -37,10 +38,6 @@ constexpr bool in_car(std::uint32_t kind) {
 
 Error race_camera_refused(std::string_view text) {
     return Error::bad_input(std::string(text));
-}
-
-std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
 // The shake of the chase modes 1 to 3.
@@ -74,7 +71,7 @@ Status low_switch(CameraContext& c, CarImage car) {
         const CameraGround g =
             ZELK_TRY(count_ground_probe(c, car.i32(cc::camera_position), car.i32(cc::camera_position + 8), hint));
         car.set_u32(cc::probe_hints, hint);
-        if (g.found && wrap_sub(wrap_sub(car.i32(cc::camera_position + 4), g.height), low_gap) < 0) {
+        if (g.found && math::wrap_sub(math::wrap_sub(car.i32(cc::camera_position + 4), g.height), low_gap) < 0) {
             car.set_u32(cc::low_return_view, car.u32(cc::next_view) + 1);
             car.set_u32(cc::next_view, 4);
             car.set_u8(cc::switching, 1);
@@ -141,7 +138,7 @@ Status trackside_camera(CameraContext& c, CarImage car, std::size_t list) {
 
     std::array<float, 3> d{};
     for (std::size_t i = 0; i < 3; ++i)
-        d[i] = static_cast<float>(wrap_sub(car.i32(cc::position + 4 * i), at[i]));
+        d[i] = static_cast<float>(math::wrap_sub(car.i32(cc::position + 4 * i), at[i]));
     const float plan = Value(std::sqrt((Value(d[0]) * Value(d[0]) + Value(d[2]) * Value(d[2])).f64())).f32();
     car.set_u32(cc::heading, static_cast<std::uint32_t>(engine_angle(x87::f80_atan2(d[0], d[2]))) << 4);
     car.set_u32(cc::pitch, 0u - (static_cast<std::uint32_t>(engine_angle(x87::f80_atan2(d[1], plan))) << 4));
@@ -172,8 +169,8 @@ void timed_switch(CarImage car) {
     const std::int32_t clock = car.i32(cc::step_clock), start = car.i32(cc::switch_start);
     const std::int32_t length = car.i32(cc::switch_length);
     const std::int32_t end = static_cast<std::int32_t>(static_cast<std::uint32_t>(start) + static_cast<std::uint32_t>(length));
-    if (wrap_sub(clock, end) < 0) {
-        float share = (Value(wrap_sub(clock, start)) / Value(length)).f32();
+    if (math::wrap_sub(clock, end) < 0) {
+        float share = (Value(math::wrap_sub(clock, start)) / Value(length)).f32();
         share = std::max(std::min(share, full_share), 0.0f);
         car.set_f32(cc::switch_share, share);
         return;
@@ -234,7 +231,7 @@ void animate(CameraContext& c, CarImage car) {
     const std::uint32_t view = car.u32(cc::camera_view);
     const std::int32_t period = c.block.i32(cb::record(view, cb::period));
     if (period == 0) return;
-    const std::int32_t since = std::max(wrap_sub(car.i32(cc::step_clock), car.i32(cc::switch_start)), 0);
+    const std::int32_t since = std::max(math::wrap_sub(car.i32(cc::step_clock), car.i32(cc::switch_start)), 0);
     const float f = (Value(std::min(since, period)) / Value(period)).f32();
     c.words.ease_factor = f;
     for (std::size_t i = 0; i < 3; ++i) {

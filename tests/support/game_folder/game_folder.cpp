@@ -24,7 +24,9 @@
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"
+#include "zelk/demo/hud_pictures.hpp"
 #include "zelk/demo/menu_pictures.hpp"
+#include "zelk/demo/stage_pictures.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/demo_keyboard.hpp"
 #include "zelk/test/font_sheets.hpp"
@@ -68,8 +70,7 @@ constexpr std::uint32_t view_reach = 8;
 constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
                                           1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
 
-// The plates of the HUD's two sheets (texture slots 192 and 193), and the side of every plate.
-constexpr std::uint32_t hud_sheets[] = {1800, 1802};
+// The side of every plate.
 constexpr std::uint16_t plate_side = 256;
 constexpr std::string_view language_folder = "files/english/";
 // The car's plates fill the card's 256 x 256 textures (as the course's do), in squares of two
@@ -470,21 +471,6 @@ Bytes sky_box() {
 // A texture of the course fills the card's 256 x 256 texture (smaller, it would leave the faces'
 // texture coordinates past its corner).
 constexpr std::uint16_t course_texture_side = 256;
-// The road's checks are one pixel: the view from in the car, standing low on its wheels, still
-// meets both of the road's colours just ahead.
-constexpr std::uint32_t road_square = 1;
-
-// The sky texture: bands of two blues, sixteen texels high.
-Bytes sky_picture() {
-    Bytes palette = pcx_palette();
-    const std::array<std::array<std::uint8_t, 3>, 2> blues{{{90, 150, 230}, {150, 190, 240}}};
-    for (std::size_t k = 0; k < blues.size(); ++k) std::copy(blues[k].begin(), blues[k].end(), palette.begin() + 3 * static_cast<std::ptrdiff_t>(k + 1));
-    std::vector<Bytes> rows;
-    for (std::uint32_t y = 0; y < course_texture_side; ++y)
-        rows.push_back(Bytes(course_texture_side, static_cast<std::uint8_t>(1 + (y / 16) % 2)));
-    return pcx_8bit(course_texture_side, course_texture_side, rows, 0, palette);
-}
-
 // A side x side picture of two colours (palette entries 1 and 2) in squares of `square` pixels.
 Bytes two_colour_squares(const std::array<std::array<std::uint8_t, 3>, 2>& colours, std::uint16_t side,
                          std::uint32_t square) {
@@ -555,9 +541,6 @@ Bytes sprint_map() {
     return map.bytes();
 }
 
-bool is_hud_sheet(std::uint32_t number) {
-    return std::find(std::begin(hud_sheets), std::end(hud_sheets), number) != std::end(hud_sheets);
-}
 
 }  // namespace
 
@@ -728,14 +711,15 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, "files/s/data/ldata", Bytes(race::course_cell::light_table_size, 0), FolderReader::stage_data);
     for (std::uint32_t number : fixed_objects) add(files, object_path(number), box_object(metre, 0), FolderReader::object);
     add(files, object_path(sky_object), sky_box(), FolderReader::object);
-    add(files, texture_path(course_texture), texture(course_texture, course_texture_side, road_square), FolderReader::texture);
-    add(files, texture_path(sky_texture), sky_picture(), FolderReader::texture);
+    add(files, texture_path(course_texture), demo::road_picture(), FolderReader::texture);
+    add(files, texture_path(sky_texture), demo::sky_picture(), FolderReader::texture);
     add(files, texture_path(shine_texture), shine_picture(), FolderReader::texture);
     // A plate is at least as large as the texture of its slot's level (the largest 256 x 256), so
-    // that its halvings reach each of the texture's levels: the HUD's sheets in squares of 8 (their
-    // sprites lie all over them), the others in squares of 32.
+    // that its halvings reach each of the texture's levels: the HUD's sheets drawn, the others in
+    // squares of 32.
     for (std::uint32_t number : fixed_plates)
-        add(files, texture_path(number), texture(number, plate_side, is_hud_sheet(number) ? 8 : 32), FolderReader::texture);
+        add(files, texture_path(number), demo::hud_plate_picture(number).value_or(texture(number, plate_side, 32)),
+            FolderReader::texture);
 }
 
 // The other stages' courses, each read only by its own stage.

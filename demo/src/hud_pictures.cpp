@@ -51,14 +51,16 @@ void label(Picture& p, const hr::SpriteRect& r, std::string_view text, const Col
 }
 
 // The rev dial in the 128 x 128 square from (left, top): a round face with a light rim, ticks for
-// each thousand turns a minute from 0 at the lower left round to 9 at the lower right (its last
-// two in red), their numbers, and the needle's hub in the middle, where the needle turns.
+// each thousand turns a minute and their numbers, the needle's hub in the middle, where the
+// needle turns. The needle stands straight up at no turns and turns clockwise with them (the
+// gauge's turn grows with the value, the sine table's step the other way): 0 at the top, round
+// three quarters of the face to 9, the last two in red.
 void dial(Picture& p, int left, int top) {
     const double cx = left + 63.5, cy = top + 63.5;
     face(p, cx - 63, cy - 63, cx + 63, cy + 63, 63);
     p.paint(left, top, left + 128, top + 128, rim, painting::ring(cx, cy, 59, 62.5));
     constexpr int thousands = 9;
-    constexpr double first = 225, sweep = 270;  // degrees, counter-clockwise from the right
+    constexpr double first = 90, sweep = 270;  // degrees, counter-clockwise from the right
     for (int k = 0; k <= 2 * thousands; ++k) {
         const double a = (first - sweep * k / (2 * thousands)) * std::numbers::pi / 180;
         const double c = std::cos(a), s = -std::sin(a);
@@ -71,7 +73,8 @@ void dial(Picture& p, int left, int top) {
         p.text(static_cast<int>(tx - 7), static_cast<int>(ty - 6), static_cast<int>(tx + 7), static_cast<int>(ty + 6),
                std::to_string(k / 2), red ? red_zone : ink);
     }
-    p.text(static_cast<int>(cx - 14), static_cast<int>(cy + 20), static_cast<int>(cx + 14), static_cast<int>(cy + 30),
+    // The unit in the quarter the scale leaves free, up on the left.
+    p.text(static_cast<int>(cx - 36), static_cast<int>(cy - 24), static_cast<int>(cx - 8), static_cast<int>(cy - 14),
            "x1000", minor_tick, Typeface::sans);
     p.paint(left, top, left + 128, top + 128, rim, painting::disc(cx, cy, 5));
 }
@@ -159,10 +162,10 @@ Picture digits_sheet() {
     p.paint(watch.u, watch.v, wu1, wv1, ink, painting::ring(wcx, wcy, 7.5, 10));
     p.paint(watch.u, watch.v, wu1, wv1, ink, painting::stroke(wcx, wcy - 10, wcx, wcy - 14, 4));
     p.paint(watch.u, watch.v, wu1, wv1, amber, painting::stroke(wcx, wcy, wcx + 4, wcy - 5, 2));
-    // The needle: a tapered bar from its tip down to past the hub (texel row 242.5, where it
-    // turns), in columns 252 to 254; the columns either side stay the key.
+    // The needle: a bar from its tip (amber) down to the hub (texel row 242.5, where it turns),
+    // its tail past the hub grey, in columns 252 to 254; the columns either side stay the key.
     for (int y = 202; y < sheet_side; ++y)
-        for (int x = 252; x <= 254; ++x) p.set(x, y, x == 253 || y > 215 ? needle : amber);
+        for (int x = 252; x <= 254; ++x) p.set(x, y, y > 245 ? rim : x == 253 || y > 215 ? needle : amber);
     // The car icons: a car seen from the side in each car's colour, two cells a row, four rows.
     race::HudRecord record = race::initial_hud_record();
     for (std::uint32_t car = 0; car < 8; ++car) {

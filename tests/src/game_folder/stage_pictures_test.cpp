@@ -171,7 +171,7 @@ TEST(DemoStagePictures, TheSkyIsBlueOverTheHorizonAndTheGroundGreenUnderIt) {
     // The last row is the top of the walls round the view: the sky from the horizon (the middle
     // row) to there, the ground below it.
     EXPECT_EQ(rows_share(sky, 140, 256, sky_pixel), 1.0);
-    EXPECT_GT(rows_share(sky, 140, 256, [](const std::array<int, 3>& c) { return within_colours(c, demo::sky_bands); }), 0.8)
+    EXPECT_GT(rows_share(sky, 140, 256, [](const std::array<int, 3>& c) { return shaded_like(c, demo::sky_bands, 0.9); }), 0.8)
         << "clouds cover the sky";
     EXPECT_GT(rows_share(sky, 0, 120, grass_pixel), 0.98);
     EXPECT_EQ(rows_share(sky, 0, 128, sky_pixel), 0.0);

@@ -50,6 +50,13 @@ void label(Picture& p, const hr::SpriteRect& r, std::string_view text, const Col
     p.text(r.u + 1, r.v + 1, r.u + r.w - 1, r.v + r.h - 1, text, colour);
 }
 
+// A decimal point: a dot on the digits' baseline (the text would stand it in the middle).
+void point(Picture& p, const hr::SpriteRect& r) {
+    face(p, r);
+    const double radius = r.h / 9.0 * 1.2, cx = r.u + r.w / 2.0, cy = r.v + r.h - 1 - radius;
+    p.paint(r.u, r.v, r.u + r.w, r.v + r.h, ink, painting::disc(cx, cy, radius));
+}
+
 // The rev dial in the 128 x 128 square from (left, top): a round face with a light rim, ticks for
 // each thousand turns a minute and their numbers, the needle's hub in the middle, where the
 // needle turns. The needle stands straight up at no turns and turns clockwise with them (the
@@ -137,11 +144,11 @@ Picture digits_sheet() {
         label(p, s[24 + d], digit);
     }
     label(p, s[22], ":");
-    label(p, s[23], ".");
+    point(p, s[23]);
     label(p, s[34], "+");
     label(p, s[35], "-");
     label(p, s[36], ":");
-    label(p, s[37], ".");
+    point(p, s[37]);
     for (std::size_t k = 38; k <= 40; ++k) face(p, s[k]);
     for (std::size_t k = 41; k <= 63; ++k) label(p, s[k], "SPLIT", amber);
     constexpr std::string_view gears[9] = {"R", "N", "1", "2", "3", "4", "5", "6", "7"};

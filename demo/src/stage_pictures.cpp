@@ -86,11 +86,9 @@ Bytes sky_picture() {
     return p.file();
 }
 
-Bytes ground_picture() {
-    Picture p(side, side, colour_of(grass_colours[0]));
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            p.set(x, y, pick(grass_colours, noise(static_cast<std::uint32_t>(x / 2), static_cast<std::uint32_t>(y / 2), 120)));
+Bytes shadow_picture() {
+    Picture p(side, side, painting::key);
+    p.paint(0, 0, side, side, colour_of(shadow_colour), painting::rounded_box(24, 24, side - 24, side - 24, 48));
     return p.file();
 }
 

@@ -3,7 +3,7 @@
 // key) and the rest of each sheet is keyed out, so that the view shows round the pieces; the
 // plain quads' solid texel is white, the needle's columns stand where the gauge cuts them, the
 // digits tell apart; the road holds gravel between grass verges, the sky its blues above the
-// horizon and the ground below it; the same bytes on every run.
+// horizon and the fields below it, the car's shadow a dark patch; the same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -175,8 +175,23 @@ TEST(DemoStagePictures, TheSkyIsBlueOverTheHorizonAndTheGroundGreenUnderIt) {
         << "clouds cover the sky";
     EXPECT_GT(rows_share(sky, 0, 120, grass_pixel), 0.98);
     EXPECT_EQ(rows_share(sky, 0, 128, sky_pixel), 0.0);
-    const Rows ground = colour_rows(demo::ground_picture());
-    EXPECT_EQ(rows_share(ground, 0, 256, grass_pixel), 1.0);
+}
+
+// The shadow plane lays the plate where the car's shadow falls: its texels are dark or keyed
+// out, so that the ground under it only darkens, and its corners keyed out.
+TEST(DemoStagePictures, TheShadowIsADarkPatchKeyedOutRoundIt) {
+    Rows shadow = colour_rows(demo::shadow_picture());
+    ASSERT_EQ(shadow.size(), 256u);
+    std::size_t dark = 0, keyed = 0;
+    for (const auto& row : shadow)
+        for (const std::uint32_t texel : row) {
+            if ((texel & 0xF8F8F8) == 0xF800F8) ++keyed;
+            else if (texel == demo::shadow_colour) ++dark;
+        }
+    EXPECT_EQ(dark + keyed, 256u * 256u) << "a texel of another colour";
+    EXPECT_GT(dark, 256u * 256u / 2);
+    for (const auto& [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}, {128, 4}})
+        EXPECT_EQ(shadow[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] & 0xF8F8F8, 0xF800F8u) << x << ", " << y;
 }
 
 TEST(DemoStagePictures, TheKindsOfColourLieApart) {

@@ -26,12 +26,7 @@ constexpr Colour rim = colour_of(0xB8A8C8), minor_tick = colour_of(0xA898B8), re
 // The face, in its chequer of two shades, over the pixels of the box that `covers` takes.
 template <typename Covers>
 void face_where(Picture& p, int x0, int y0, int x1, int y1, Covers covers) {
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            int in = 0;
-            for (int s = 0; s < 16; ++s) in += covers(x + (s % 4 + 0.5) / 4, y + (s / 4 + 0.5) / 4) ? 1 : 0;
-            p.lay(x, y, (x + y) % 2 == 0 ? face_dark : face_light, in / 16.0);
-        }
+    p.paint_each(x0, y0, x1, y1, [](int x, int y) { return (x + y) % 2 == 0 ? face_dark : face_light; }, covers);
 }
 
 // The face over the rectangle, its corners rounded by the radius.

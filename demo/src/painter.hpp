@@ -64,11 +64,16 @@ class Picture {
     // each that `covers(x, y)` takes (x and y in pixels, a pixel's middle at + 0.5).
     template <typename Covers>
     void paint(int x0, int y0, int x1, int y1, const Colour& colour, Covers covers) {
+        paint_each(x0, y0, x1, y1, [&colour](int, int) { return colour; }, covers);
+    }
+    // The same with each pixel's colour given by `colour_at(x, y)`.
+    template <typename ColourAt, typename Covers>
+    void paint_each(int x0, int y0, int x1, int y1, ColourAt colour_at, Covers covers) {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 int in = 0;
                 for (int s = 0; s < 16; ++s) in += covers(x + (s % 4 + 0.5) / 4, y + (s / 4 + 0.5) / 4) ? 1 : 0;
-                lay(x, y, colour, in / 16.0);
+                lay(x, y, colour_at(x, y), in / 16.0);
             }
     }
     // The text's ink in the colour, centred in the box of columns x0 .. x1 - 1, rows y0 .. y1 - 1.

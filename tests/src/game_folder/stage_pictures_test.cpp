@@ -1,6 +1,7 @@
 // The demo folder's HUD sheets and stage textures as the race reads them: every sprite the HUD
 // cuts from a sheet is drawn where the HUD record puts it (opaque through the textures' colour
-// key) and the rest of each sheet is keyed out, so that the view shows round the pieces; the
+// key), the lens flare's and the sparks' pieces lie apart from them where the marks info cuts
+// them, and the rest of each sheet is keyed out, so that the view shows round the pieces; the
 // plain quads' solid texel is white, the needle's columns stand where the gauge cuts them, the
 // digits tell apart; the road holds gravel between grass verges, the sky its blues above the
 // horizon and the fields below it, the car's shadow a dark patch; the same bytes on every run.
@@ -65,6 +66,20 @@ const std::vector<SheetSprites> sheets{
     {demo::hud_dial_plate, {96}, 0.75},            // the second rev dial
 };
 
+// Whether the texel lies in a sprite the HUD draws from the main sheet.
+bool in_main_sprite(const std::array<hr::SpriteRect, hr::sprite_count>& sprites, std::size_t x, std::size_t y) {
+    for (const SheetSprites& sheet : sheets) {
+        if (sheet.plate != demo::hud_main_plate) continue;
+        for (const std::uint32_t k : sheet.sprites) {
+            const hr::SpriteRect& r = sprites[k];
+            if (static_cast<int>(x) >= r.u && static_cast<int>(x) < r.u + r.w && static_cast<int>(y) >= r.v &&
+                static_cast<int>(y) < r.v + r.h)
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(DemoHudSheets, EverySpriteTheHudCutsIsDrawnAndTheRestIsKeyedOut) {
     const auto sprites = hr::initial_sprites();
     for (const std::uint32_t plate : {demo::hud_main_plate, demo::hud_digits_plate, demo::hud_dial_plate}) {
@@ -83,6 +98,21 @@ TEST(DemoHudSheets, EverySpriteTheHudCutsIsDrawnAndTheRestIsKeyedOut) {
                         drawn += opaque(texels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) ? 1 : 0;
                     }
                 EXPECT_GE(static_cast<double>(drawn) / (r.w * r.h), sheet.least_opaque) << "sprite " << k;
+            }
+        }
+        // The effects' pieces on the main sheet, where the marks info's cells cut them.
+        if (plate == demo::hud_main_plate) {
+            std::vector<demo::SheetCell> cells(demo::flare_cells.begin(), demo::flare_cells.end());
+            cells.push_back(demo::spark_cell);
+            for (const demo::SheetCell& cell : cells) {
+                std::size_t lit = 0;
+                for (std::size_t y = cell.v; y < std::size_t{cell.v} + demo::effect_cell_side; ++y)
+                    for (std::size_t x = cell.u; x < std::size_t{cell.u} + demo::effect_cell_side; ++x) {
+                        in_sprite[y][x] = true;
+                        lit += opaque(texels[y][x]) && (texels[y][x] & 0xFF) > 0x40 ? 1 : 0;
+                        EXPECT_FALSE(in_main_sprite(sprites, x, y)) << cell.u << ", " << cell.v;
+                    }
+                EXPECT_GT(lit, 4u) << "the piece at " << cell.u << ", " << cell.v << " gives light";
             }
         }
         // The needle's texels on the digits' sheet (the gauge cuts columns 251 to 255 of rows

@@ -347,12 +347,20 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
 // zeros. Cell n is square n of a 16 x 16 grid over the texture, so that every cell the effects
 // draw with (the sprites 51, 52, 62 and 63, the flare's 64 to 73, the mark slots' 80 to 87 and the
 // sparks' 88) has corners of its own.
+// The lens flare's cells (64 to 73) and the sparks' (88) are the pieces the main HUD sheet draws for
+// them, in its corner the HUD leaves free (the grid's squares there lie on the HUD's sprites).
 Bytes marks_info() {
-    constexpr std::size_t cells = 256, cell_bytes = 128, grid = 16;
-    constexpr std::uint32_t side = 0x10000 / grid;
+    constexpr std::size_t cells = 256, cell_bytes = 128, grid = 16, first_flare = 64, spark = 88;
+    constexpr std::uint32_t side = 0x10000 / grid, texel = 0x10000 / plate_side;
     Bytes info(cells * cell_bytes, 0);
     for (std::size_t n = 0; n < cells; ++n) {
-        const auto u = static_cast<std::uint32_t>(n % grid) * side, v = static_cast<std::uint32_t>(n / grid) * side;
+        auto u = static_cast<std::uint32_t>(n % grid) * side, v = static_cast<std::uint32_t>(n / grid) * side;
+        const bool flare = n >= first_flare && n < first_flare + demo::flare_cells.size();
+        if (flare || n == spark) {
+            const demo::SheetCell cell = flare ? demo::flare_cells[n - first_flare] : demo::spark_cell;
+            u = cell.u * texel, v = cell.v * texel;
+            static_assert(demo::effect_cell_side * texel == side);
+        }
         // Corners 0 to 3 go round the square: top left, top right, bottom right, bottom left.
         const std::uint32_t corners[] = {u, v, u + side - 1, v, u + side - 1, v + side - 1, u, v + side - 1};
         for (std::size_t k = 0; k < 8; ++k) {

@@ -6,6 +6,7 @@
 // round the pieces. The same bytes on every run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -27,6 +28,18 @@ inline constexpr std::uint32_t hud_face_dark = 0x3A1E46, hud_face_light = 0x4A2A
 // The ink of the digits, ticks and signs, and of the marks the pen's colour tints (a light grey,
 // so that a white pen leaves no channel full: only the solid texel the plain quads take is white).
 inline constexpr std::uint32_t hud_ink = 0xF5F5F0, hud_marker_ink = 0xF0F0F0;
+
+// The lens flare's ten pieces and the sparks' dot, which the effects cut from the main sheet (its
+// plate is texture slot 211's too) by the marks info's cells 64 to 73 and 88: each a square of
+// 16 texels from its top left, in the sheet's corner that the HUD's sprites leave free. Soft
+// light fading to black (the flare adds its light), keyed out round it.
+struct SheetCell {
+    std::uint16_t u, v;
+};
+inline constexpr std::uint16_t effect_cell_side = 16;
+inline constexpr std::array<SheetCell, 10> flare_cells{{{160, 61}, {176, 61}, {192, 61}, {208, 61}, {224, 61},
+                                                        {240, 61}, {160, 77}, {176, 77}, {192, 77}, {208, 77}}};
+inline constexpr SheetCell spark_cell{224, 77};
 
 // The picture of a HUD plate, none for a plate that is not one of these.
 std::optional<Bytes> hud_plate_picture(std::uint32_t plate);

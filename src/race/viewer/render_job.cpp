@@ -99,7 +99,7 @@ std::int32_t pointer_axis(std::uint32_t word, int shift) {
 std::string job_text(std::uint16_t id, std::string_view value) { return language::added_text_with(id, value); }
 
 // The video's files as they stood before the child ran: only those it made go on a cancel.
-using ExistingPaths = std::array<bool, 4>;
+using ExistingPaths = std::array<bool, video::render_path_count>;
 ExistingPaths existing_paths(const std::filesystem::path& video) {
     ExistingPaths there{};
     const auto paths = video::render_paths(video);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -81,19 +82,18 @@ void expect_lasts(const fs::path& video, double seconds, std::uint32_t fps) {
 }
 
 // The race a case records: its stage, the game time a frame takes (none: the real clock) and the
-// video driver it shows its frames with.
+// options' frame limit (none: the demo folder's, which paces no headless frame).
 struct Recording {
     const char* stage;
     std::optional<std::uint32_t> frame_ms;
     std::uint32_t frames;
-    const char* video_driver = "offscreen";
+    std::optional<std::uint32_t> frame_limit;
 };
-constexpr Recording loop_race{"1-1", race_frame_ms, 150};  // four whole seconds
-// On the real clock: under the dummy driver each shown frame waits for the display's refresh (as
-// a player's window does, where the offscreen one does not wait at all), so that the frames come
-// at the pace the machine keeps up, some 60 a second at most, the stage's load frames among them:
-// three or more seconds of race.
-constexpr Recording real_clock_sprint{"1-2", std::nullopt, 300, "dummy"};
+constexpr Recording loop_race{"1-1", race_frame_ms, 150, std::nullopt};  // four whole seconds
+// On the real clock, its frames paced by the options' frame limit (no faster than the display's 60
+// a second) and as slow as the machine draws them, the stage's load frames among them: three or
+// more seconds of race.
+constexpr Recording real_clock_sprint{"1-2", std::nullopt, 240, 40};
 
 // How a case renders the replay: the renderer the render child draws with, the frame rate, and
 // the marked part (none: the whole replay) that the viewer's render dialog renders.
@@ -112,11 +112,13 @@ class ReplayVideoLength : public ::testing::TestWithParam<LengthCase> {
     std::uint32_t record(const Recording& recording) {
         demo_ = demo_folder();
         write_folder(dir_.path(), demo_);
+        if (recording.frame_limit) {
+            std::ofstream(dir_.path() / "var" / "zelk.toml", std::ios::app)
+                << "display.frame_limit = " << *recording.frame_limit << "\n";
+        }
         RunOptions options = launched_run_options(recording.frames);
         std::erase_if(options.environment, [](const std::string& entry) { return entry.starts_with("ZELK_FRAME_MS="); });
         if (recording.frame_ms) options.environment.push_back("ZELK_FRAME_MS=" + std::to_string(*recording.frame_ms));
-        std::erase_if(options.environment, [](const std::string& entry) { return entry.starts_with("SDL_VIDEODRIVER="); });
-        options.environment.push_back(std::string("SDL_VIDEODRIVER=") + recording.video_driver);
         const ProgramRun raced = run_program(
             dir_.path(), {"--stage", recording.stage, "--car", demo_.car_switch, "--then", "quit"}, options);
         EXPECT_EQ(raced.exit_code, 0) << raced.err << read_text(dir_.path() / "zelk.log");

@@ -1455,16 +1455,18 @@ DumpedFrame read_frame_dump(const std::vector<std::uint8_t>& bytes) {
     return frame;
 }
 
-// The marks info cell (a square of the demo's 16 x 16 grid over the marks texture) a fan's texture
-// corners lie in.
-std::uint32_t marks_cell_of(const DumpedDraw& draw) {
+// The marks info cell (a square of the marks texture, from its place in the demo's marks info) a
+// fan's texture corners lie in, or none.
+std::optional<std::uint32_t> marks_cell_of(const DumpedDraw& draw) {
     float u = 1, v = 1;
     for (const auto& vertex : draw.vertices) {
         u = std::min(u, std::bit_cast<float>(vertex[6]));
         v = std::min(v, std::bit_cast<float>(vertex[7]));
     }
-    const auto square = [](float t) { return static_cast<std::uint32_t>(std::floor(t * 16.0f + 1e-3f)); };
-    return square(u) + 16 * square(v);
+    const auto texel = [](float t) { return static_cast<std::uint32_t>(std::floor(t * 256.0f + 1e-2f)); };
+    for (std::uint32_t n = 0; n < marks_cells; ++n)
+        if (marks_cell_place(n) == std::array{texel(u), texel(v)}) return n;
+    return std::nullopt;
 }
 
 // With ZELK_DUMP set to 1, the first race frame whose noted drawing holds 1,000 fans is written to
@@ -1533,8 +1535,8 @@ TEST_F(FolderRace, TheFrameDumpOfARaceFrameHoldsTheRingsSpritesAndTheFlaresQuads
             if (d.clear) continue;
             EXPECT_EQ(d.vertices.size(), 4u) << "draw " << k;
             if (blended(d, 6)) sprites.push_back(k);
-            const std::uint32_t cell = marks_cell_of(d);
-            if (cell >= 64 && cell <= 73) {
+            const std::optional<std::uint32_t> cell = marks_cell_of(d);
+            if (cell && *cell >= 64 && *cell <= 73) {
                 flare.push_back(k);
                 EXPECT_TRUE(blended(d, 2)) << "draw " << k;
             }

@@ -133,6 +133,14 @@ InfoRecordPlace road_info_place() {
     return {info_record_size * road_info_record, info_record_size};
 }
 
+std::array<std::uint32_t, 2> marks_cell_place(std::size_t n) {
+    constexpr std::size_t grid = 16, first_flare = 64, spark = 88;
+    if (n >= first_flare && n < first_flare + demo::flare_cells.size())
+        return {demo::flare_cells[n - first_flare].u, demo::flare_cells[n - first_flare].v};
+    if (n == spark) return {demo::spark_cell.u, demo::spark_cell.v};
+    return {static_cast<std::uint32_t>(n % grid) * 16, static_cast<std::uint32_t>(n / grid) * 16};
+}
+
 namespace {
 
 // The stage's marks along its line, as the race reads them: the split list holds every checkpoint
@@ -344,25 +352,18 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
 
 // The marks' info: 256 cells of 128 bytes, each cell's first eight words its four texel corners
 // (U0, V0, U1, V1, U2, V2, U3, V3 in 1/65536ths of the marks texture) and the rest of the cell
-// zeros. Cell n is square n of a 16 x 16 grid over the texture, so that every cell the effects
-// draw with (the sprites 51, 52, 62 and 63, the flare's 64 to 73, the mark slots' 80 to 87 and the
-// sparks' 88) has corners of its own.
-// The lens flare's cells (64 to 73) and the sparks' (88) are the pieces the main HUD sheet draws for
-// them, in its corner the HUD leaves free (the grid's squares there lie on the HUD's sprites).
+// zeros; each cell a square of 16 texels from its place (marks_cell_place), so that every cell the
+// effects draw with (the sprites 51, 52, 62 and 63, the flare's 64 to 73, the mark slots' 80 to 87
+// and the sparks' 88) has corners of its own.
 Bytes marks_info() {
-    constexpr std::size_t cells = 256, cell_bytes = 128, grid = 16, first_flare = 64, spark = 88;
-    constexpr std::uint32_t side = 0x10000 / grid, texel = 0x10000 / plate_side;
-    Bytes info(cells * cell_bytes, 0);
-    for (std::size_t n = 0; n < cells; ++n) {
-        auto u = static_cast<std::uint32_t>(n % grid) * side, v = static_cast<std::uint32_t>(n / grid) * side;
-        const bool flare = n >= first_flare && n < first_flare + demo::flare_cells.size();
-        if (flare || n == spark) {
-            const demo::SheetCell cell = flare ? demo::flare_cells[n - first_flare] : demo::spark_cell;
-            u = cell.u * texel, v = cell.v * texel;
-            static_assert(demo::effect_cell_side * texel == side);
-        }
+    constexpr std::size_t cell_bytes = 128;
+    constexpr std::uint32_t texel = 0x10000 / plate_side, side = demo::effect_cell_side * texel;
+    Bytes info(marks_cells * cell_bytes, 0);
+    for (std::size_t n = 0; n < marks_cells; ++n) {
+        const auto [u, v] = marks_cell_place(n);
         // Corners 0 to 3 go round the square: top left, top right, bottom right, bottom left.
-        const std::uint32_t corners[] = {u, v, u + side - 1, v, u + side - 1, v + side - 1, u, v + side - 1};
+        const std::uint32_t x = u * texel, y = v * texel;
+        const std::uint32_t corners[] = {x, y, x + side - 1, y, x + side - 1, y + side - 1, x, y + side - 1};
         for (std::size_t k = 0; k < 8; ++k) {
             info[n * cell_bytes + 2 * k] = static_cast<std::uint8_t>(corners[k] & 0xFF);
             info[n * cell_bytes + 2 * k + 1] = static_cast<std::uint8_t>(corners[k] >> 8);

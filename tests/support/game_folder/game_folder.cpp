@@ -413,9 +413,10 @@ ObjectFace textured_side(const std::array<std::uint32_t, 8>& p, const std::array
     return face;
 }
 
-// The car's first object: a box with its floor over four wheel points, one under each corner of
-// the floor, painted all over with the car's first plate (a face names its texture by the picture's
-// number). Each wheel is a triangle down from its floor edge (the object reader keeps only the
+// A car model's first object: a box with its floor over four wheel points, one under each corner
+// of the floor, painted all over with the model's own first plate (a face names its texture by the
+// picture's number: the race loads each car's model's plates, and a face naming another model's
+// picture shows whatever the front end left loaded under that number). Each wheel is a triangle down from its floor edge (the object reader keeps only the
 // points faces use).
 // The level load sorts a car's collision points where they lie, among the object's own points (by
 // height, then its four lowest by depth, then each pair of those across, the keys unsigned): the
@@ -424,9 +425,9 @@ ObjectFace textured_side(const std::array<std::uint32_t, 8>& p, const std::array
 // one; the box's corners follow, floor then roof, each a unit higher than the one before.
 // The body the car's marks morph it toward is the same object with its points already where the
 // level load raises the car's own (5 metres up), so that the morph leaves the car as it is.
-Bytes car_object(std::int32_t raise = 0) {
+Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
     namespace cm = race::car_models;
-    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, car_model));
+    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, model));
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
     // The reader turns a car's points a quarter (its x from the file's z, its z from minus the
@@ -802,9 +803,9 @@ void add_car_files(std::vector<FolderFile>& files, std::int32_t model, std::set<
     for (std::size_t row = 1; row <= 3; ++row) {
         // Rows 1 and 2 are the car's body and the body its marks morph it toward: one face layout.
         once(object_path(static_cast<std::uint32_t>(cm::value(row, model))),
-             [row] {
-                 return row == 1   ? car_object()
-                        : row == 2 ? car_object(5 * metre)
+             [row, model] {
+                 return row == 1   ? car_object(model)
+                        : row == 2 ? car_object(model, 5 * metre)
                                    : box_object(metre, static_cast<std::uint8_t>(row - 1));
              },
              FolderReader::object);

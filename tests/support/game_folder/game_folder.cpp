@@ -87,6 +87,11 @@ constexpr std::array<std::array<std::array<std::uint8_t, 3>, 2>, 6> other_car_pa
     {{{250, 130, 20}, {20, 20, 20}}},
     {{{120, 60, 170}, {230, 230, 230}}},
 }};
+// The car screens' second car (the figures car, the last model) in a pair of its own, teal and
+// orange: its figures page prints white, light blue and yellow texts beside it, which no colour of
+// the pair comes near.
+constexpr std::int32_t figures_car_model = 33;
+constexpr std::array<std::array<std::uint8_t, 3>, 2> figures_paint{{{20, 170, 150}, {230, 90, 20}}};
 // The shine texture (texture slot 135, the last entry the preferences' third picture list gives a
 // slot): quarters of two colours no other picture of the stage holds, so that a shiny face shows
 // where its sphere map reaches. The car's body faces shine at full strength while the options'
@@ -501,10 +506,17 @@ Bytes two_colour_squares(const std::array<std::array<std::uint8_t, 3>, 2>& colou
     return pcx_8bit(side, side, rows, 0, palette);
 }
 
+// A car model's two paint colours: the demo car's and the figures car's own, the others' one pair a
+// model in turn.
+const std::array<std::array<std::uint8_t, 3>, 2>& paint_of(std::int32_t model) {
+    if (model == car_model) return car_paint;
+    if (model == figures_car_model) return figures_paint;
+    return other_car_paints[static_cast<std::size_t>(model) % other_car_paints.size()];
+}
+
 // The car's plate: squares in the car's two paint colours.
 Bytes car_picture(std::int32_t model = car_model) {
-    const auto& paint = model == car_model ? car_paint : other_car_paints[static_cast<std::size_t>(model) % other_car_paints.size()];
-    return two_colour_squares(paint, car_plate_side, car_paint_square);
+    return two_colour_squares(paint_of(model), car_plate_side, car_paint_square);
 }
 
 // The shine texture: the two shine colours in quarters, each colour in two opposite ones.
@@ -756,16 +768,12 @@ Bytes car_plate(std::uint32_t k, std::int32_t model) {
     return k % 2 == 0 ? car_picture(model) : opaque_mask;
 }
 
-void add_car_plates(std::vector<FolderFile>& files, std::uint32_t first_plate) {
-    for (std::uint32_t k = 0; k < 8; ++k) add(files, texture_path(first_plate + k), car_plate(k, car_model), FolderReader::texture);
-}
-
 // The car figures screens show the car of the last model (its own car, whose figures page has its
-// own texts). The front end draws a car model where its file puts it, with the faces of the parts
-// the model's record does not hide (this model hides part 0) and each face's picture moved on to
-// the model's own pictures: a box about the middle, seen from outside, painted with the demo car's
-// first plate (moved on to the model's first picture), and the model's pictures the demo car's.
-constexpr std::int32_t figures_car_model = 33;
+// own texts), the car screens' second car. The front end and the race draw this model's faces with
+// each face's picture moved on to the model's own pictures, and the front end draws only the faces
+// of the parts the model's record does not hide (this model hides part 0): a box about the middle,
+// seen from outside, painted with the demo car's first plate (moved on to the model's first
+// picture); the model's pictures in its own paint, as every other model's are.
 constexpr std::uint8_t figures_car_part = 1;
 
 Bytes figures_car_object() {
@@ -790,7 +798,9 @@ void add_figures_car_files(std::vector<FolderFile>& files) {
     namespace cm = race::car_models;
     add(files, object_path(static_cast<std::uint32_t>(cm::value(1, figures_car_model))), figures_car_object(),
         FolderReader::front_end_object);
-    add_car_plates(files, static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model)));
+    const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model));
+    for (std::uint32_t k = 0; k < 8; ++k)
+        add(files, texture_path(first_plate + k), car_plate(k, figures_car_model), FolderReader::texture);
 }
 
 // A car model's files: its three objects, its plates, its mud file and its marks kind's pictures,
@@ -864,6 +874,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     demo.track = track;
     demo.car_model = car_model;
     demo.car_paint = car_paint;
+    demo.figures_car_paint = paint_of(figures_car_model);
     demo.shine_colours = shine_colours;
     // The built-in stage tables race stage 1-1 on the course of the folder's one stage, and the
     // first car list's first car is the folder's one car.

@@ -601,30 +601,64 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
     files.push_back({std::move(path), std::move(bytes), reader});
 }
 
-// The stage card's labels and the units after its values, the demo's own words: short enough
-// that a label ends before the value beside it starts and a value with its unit stays on the
-// card (a unit's leading space is written "\s", as a message's own leading blanks are skipped).
+// The demo language's words, the project's own choice: each fits in the numbered text it replaces
+// (it is padded to that text's length below).
 struct DemoText {
     std::uint32_t id;
     std::string_view text;
 };
-constexpr DemoText stage_card_texts[] = {
+constexpr DemoText worded_texts[] = {
+    // The stage card's labels and the units after its values: short enough that a label ends
+    // before the value beside it starts and a value with its unit stays on the card (a unit's
+    // leading space is written "\s", as a message's own leading blanks are skipped).
     {837, "Surface"}, {838, "Tarmac"}, {839, "Gravel"},  {840, "Snow"},    {841, "Mud"},
     {845, "Start"},   {846, "Finish"}, {847, "Length"},  {850, "Wind"},    {852, "Weather"},
     {853, "Temp."},   {854, "Stage"},  {856, "Night"},   {857, "Turns"},   {1391, "\\smi"},
     {1392, "\\skm"},  {1395, "\\smph"}, {1396, "\\skm/h"}, {1397, "\\sC"},   {1398, "\\sF"},
+    // The network screens' titles (host, join, the settings screen and the lobby while a session is
+    // open), the lobby's buttons (car, course, ready, chat), its table's result heads and the mark
+    // of a player without a result yet.
+    {331, "Host"}, {332, "Join"}, {354, "Settings"}, {346, "Lobby"},
+    {347, "Car"}, {348, "Course"}, {349, "Ready"}, {350, "Chat"},
+    {351, "Last"}, {352, "Total"}, {353, "-"},
+    // The service area: its title ("Player 1 service"), the time lines over it (the service time and
+    // what is left of it, then the time over and its penalty), the heads of its repairs and its
+    // set-up, the repair rows' captions (the left column's seven, then the right's), the gear
+    // ratios' ends and the six tyres, the sliders' captions with their two ends, the four bars'
+    // captions and the inspection's bar with its ends.
+    {400, "Player"}, {1158, "service"},
+    {1165, "Service"}, {1166, "Left"}, {1168, "Overtime"}, {1169, "Penalty"},
+    {1160, "Repairs"}, {1159, "Set-up"},
+    {1170, "Engine"}, {1171, "Gearbox"}, {1172, "Clutch"}, {1173, "Radiator"}, {1174, "Exhaust"},
+    {1175, "Turbo"}, {1176, "Ratios"},
+    {1177, "Bodywork"}, {1178, "Lights"}, {1179, "Wheels"}, {1180, "Springs"}, {1181, "Dampers"},
+    {1182, "Screen"}, {1183, "Tyre set"},
+    {1184, "Short"}, {1185, "Long"},
+    {1200, "Soft"}, {1201, "Medium"}, {1202, "Hard"}, {1203, "Wet"}, {1204, "Gravel"}, {1205, "Snow"},
+    {1186, "Lock"}, {1187, "Slow"}, {1188, "Quick"}, {1189, "Balance"}, {1190, "Front"}, {1191, "Rear"},
+    {1192, "Height"}, {1193, "Low"}, {1194, "High"}, {1195, "Damping"}, {1196, "Soft"}, {1197, "Stiff"},
+    {1161, "Slot"}, {1162, "Slot"}, {1163, "Next"}, {1164, "Done"},
+    {1167, "Check-up"}, {1198, "Poor"}, {1199, "Good"},
+    // The slot pages: the default names of empty slots (the base the slot's two digits follow: a
+    // saved game's, a set-up's, a replay's), the saved game's details' column heads, the word for
+    // no game or no value (the service area's note of a part the player's class leaves alone too)
+    // and the mark in place of a number.
+    {1248, "Game #"}, {1249, "Set-up #"}, {1250, "Replay #"},
+    {1253, "Driver"}, {1254, "Points"}, {1255, "Times"}, {1400, "None"}, {1402, "-"},
 };
 
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
-// default player names (texts 396 to 399, chosen for the demo) and the stage card's words. Each
+// default player names (texts 396 to 399, chosen for the demo) and the worded texts. Each
 // is padded to the numbered text it replaces (the padding, trailing blanks, is not read), so the
 // file's bytes lie where they did.
 std::string demo_language_message(std::uint32_t k) {
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
     if (k >= 396 && k <= 399) text = demo_player_names[k - 396];
-    for (const DemoText& card : stage_card_texts)
-        if (card.id == k) text = card.text;
+    for (const DemoText& worded : worded_texts)
+        if (worded.id == k) text = worded.text;
+    if (text.size() > numbered_message(k).size())
+        throw std::logic_error("the demo language's text " + std::to_string(k) + " is longer than the one it replaces");
     if (text.empty()) return numbered_message(k);
     text.resize(numbered_message(k).size(), ' ');
     return text;

@@ -126,6 +126,8 @@ struct RecordingFolder {
     }
 };
 
+}  // namespace
+
 std::vector<std::uint8_t> record_demo_replay() {
     const RecordingFolder folder;
     const DemoFolder demo = demo_folder();
@@ -156,8 +158,6 @@ std::vector<std::uint8_t> record_demo_replay() {
     std::copy_n(demo_replay_name.begin(), std::min(demo_replay_name.size(), head::name_size - 1), bytes.begin() + head::name);
     return bytes;
 }
-
-}  // namespace
 
 const std::vector<std::uint8_t>& recorded_demo_replay() {
     static const std::vector<std::uint8_t> recording = record_demo_replay();

@@ -28,5 +28,7 @@ inline constexpr std::uint32_t demo_replay_seconds = 24;
 // whole process (the current folder, the date, the draw handles) never reaches the caller; it is
 // run once a process. Throws std::runtime_error, naming the failing step, when it cannot be made.
 const std::vector<std::uint8_t>& recorded_demo_replay();
+// The same race run and recorded afresh, as recorded_demo_replay does its once.
+std::vector<std::uint8_t> record_demo_replay();
 
 }  // namespace zelk::test

@@ -19,6 +19,7 @@
 #include "drive/race_loop.hpp"
 #include "drive/recording_step.hpp"
 #include "fatal/local_time.hpp"
+#include "physics/course/camera_records.hpp"
 #include "files/paths/host_path.hpp"
 #include "race/replay/owned_recording.hpp"
 #include "race/replay/recording.hpp"
@@ -74,6 +75,9 @@ Status record_sprint(const DemoFolder& demo) {
     auto level = std::make_unique<race::OwnedLevel>();
     ZELK_TRY(ready_folder_race(owners, *level, sprint));
     view_car_0(owners);
+    // The player watches from the nearest chase view (behind and over the car), as the folder's
+    // options have it: the replay carries that wish and plays back from it.
+    session::car_blocks_mut(session)->set_u32(physics::camera_car::camera_view, 4);
     session.replay_mode.write()->set_u32(sections::replay_mode::mode, 1);
 
     auto owned = drive::owned_race(owners, [] { throw WindowClosed{}; });

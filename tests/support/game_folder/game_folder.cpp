@@ -645,7 +645,12 @@ constexpr DemoText worded_texts[] = {
     // and the mark in place of a number.
     {1248, "Game #"}, {1249, "Set-up #"}, {1250, "Replay #"},
     {1253, "Driver"}, {1254, "Points"}, {1255, "Times"}, {1400, "None"}, {1402, "-"},
+    // The replay viewer's strip: its time's and length's labels and the marks of the two views'
+    // camera bars.
+    {420, "Time"}, {421, "Length"}, {1376, "1"}, {1377, "2"},
 };
+// The replay viewer's camera names (texts 422 to 469, one a camera), "View 1" on.
+constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
 
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
@@ -657,6 +662,7 @@ std::string demo_language_message(std::uint32_t k) {
     if (k >= 396 && k <= 399) text = demo_player_names[k - 396];
     for (const DemoText& worded : worded_texts)
         if (worded.id == k) text = worded.text;
+    if (k >= first_camera_name && k <= last_camera_name) text = fmt::format("View {}", k - first_camera_name + 1);
     if (text.size() > numbered_message(k).size())
         throw std::logic_error("the demo language's text " + std::to_string(k) + " is longer than the one it replaces");
     if (text.empty()) return numbered_message(k);

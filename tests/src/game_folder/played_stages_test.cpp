@@ -109,7 +109,7 @@ bool car_on_line(const ScreenGrab& shot, const TextStamp& stamp, std::int32_t x0
     constexpr std::int32_t rows[] = {266, 289, 335, 358, 381, 404, 427};
     std::size_t looked = 0;
     for (std::size_t k = 0; k < std::size(rows); ++k) {
-        ExpectedText label{"Text " + std::to_string(591 + k), 16, 580, rows[k], TextAlign::right};
+        ExpectedText label{demo_message_shown(static_cast<std::uint32_t>(591 + k)), 16, 580, rows[k], TextAlign::right};
         label.followed = true;
         std::string why;
         const std::optional<TextStamp> stamp = stamp_text(label.text, label.face, &why);

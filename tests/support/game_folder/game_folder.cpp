@@ -648,9 +648,25 @@ constexpr DemoText worded_texts[] = {
     // The replay viewer's strip: its time's and length's labels and the marks of the two views'
     // camera bars.
     {420, "Time"}, {421, "Length"}, {1376, "1"}, {1377, "2"},
+    // The stage screens' stage line's label ("Stage 2/6: ..."; on the results pages "Result 2/6:
+    // ..."), the results' column heads (place, driver, time) and a time not set, and the car
+    // figures' second page's labels.
+    {1153, "Stage"}, {1154, "Result"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
+    {591, "Engine"}, {592, "Power"}, {593, "Torque"}, {594, "Weight"}, {595, "Length"}, {596, "Width"},
+    {597, "Gearbox"},
 };
 // The replay viewer's camera names (texts 422 to 469, one a camera), "View 1" on.
 constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
+// The 36 stages' names (texts 1000 to 1035, six a section): the section's word, then the stage's.
+constexpr std::uint32_t first_stage_name = 1000;
+constexpr std::string_view stage_name_firsts[] = {"Alp", "Pine", "Cove", "Dune", "Ice", "Moor"};
+constexpr std::string_view stage_name_lasts[] = {"Loop", "Dash", "Dust", "Run", "Bend", "Mile"};
+
+std::string stage_name(std::uint32_t k) {
+    const std::uint32_t stage = k - first_stage_name;
+    if (k < first_stage_name || stage >= 36) return "";
+    return fmt::format("{} {}", stage_name_firsts[stage / 6], stage_name_lasts[stage % 6]);
+}
 
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
@@ -663,6 +679,7 @@ std::string demo_language_message(std::uint32_t k) {
     for (const DemoText& worded : worded_texts)
         if (worded.id == k) text = worded.text;
     if (k >= first_camera_name && k <= last_camera_name) text = fmt::format("View {}", k - first_camera_name + 1);
+    if (const std::string name = stage_name(k); !name.empty()) text = name;
     if (text.size() > numbered_message(k).size())
         throw std::logic_error("the demo language's text " + std::to_string(k) + " is longer than the one it replaces");
     if (text.empty()) return numbered_message(k);

@@ -87,6 +87,11 @@ constexpr std::array<std::array<std::array<std::uint8_t, 3>, 2>, 6> other_car_pa
     {{{250, 130, 20}, {20, 20, 20}}},
     {{{120, 60, 170}, {230, 230, 230}}},
 }};
+// The car screens' second car (the figures car, the last model) in a pair of its own, teal and
+// orange: its figures page prints white, light blue and yellow texts beside it, which no colour of
+// the pair comes near.
+constexpr std::int32_t figures_car_model = 33;
+constexpr std::array<std::array<std::uint8_t, 3>, 2> figures_paint{{{20, 170, 150}, {230, 90, 20}}};
 // The shine texture (texture slot 135, the last entry the preferences' third picture list gives a
 // slot): quarters of two colours no other picture of the stage holds, so that a shiny face shows
 // where its sphere map reaches. The car's body faces shine at full strength while the options'
@@ -460,9 +465,10 @@ ObjectFace textured_side(const std::array<std::uint32_t, 8>& p, const std::array
     return face;
 }
 
-// The car's first object: a box with its floor over four wheel points, one under each corner of
-// the floor, painted all over with the car's first plate (a face names its texture by the picture's
-// number). Each wheel is a triangle down from its floor edge (the object reader keeps only the
+// A car model's first object: a box with its floor over four wheel points, one under each corner
+// of the floor, painted all over with the model's own first plate (a face names its texture by the
+// picture's number: the race loads each car's model's plates, and a face naming another model's
+// picture shows whatever the front end left loaded under that number). Each wheel is a triangle down from its floor edge (the object reader keeps only the
 // points faces use).
 // The level load sorts a car's collision points where they lie, among the object's own points (by
 // height, then its four lowest by depth, then each pair of those across, the keys unsigned): the
@@ -471,9 +477,9 @@ ObjectFace textured_side(const std::array<std::uint32_t, 8>& p, const std::array
 // one; the box's corners follow, floor then roof, each a unit higher than the one before.
 // The body the car's marks morph it toward is the same object with its points already where the
 // level load raises the car's own (5 metres up), so that the morph leaves the car as it is.
-Bytes car_object(std::int32_t raise = 0) {
+Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
     namespace cm = race::car_models;
-    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, car_model));
+    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, model));
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
     // The reader turns a car's points a quarter (its x from the file's z, its z from minus the
@@ -547,10 +553,17 @@ Bytes two_colour_squares(const std::array<std::array<std::uint8_t, 3>, 2>& colou
     return pcx_8bit(side, side, rows, 0, palette);
 }
 
+// A car model's two paint colours: the demo car's and the figures car's own, the others' one pair a
+// model in turn.
+const std::array<std::array<std::uint8_t, 3>, 2>& paint_of(std::int32_t model) {
+    if (model == car_model) return car_paint;
+    if (model == figures_car_model) return figures_paint;
+    return other_car_paints[static_cast<std::size_t>(model) % other_car_paints.size()];
+}
+
 // The car's plate: squares in the car's two paint colours.
 Bytes car_picture(std::int32_t model = car_model) {
-    const auto& paint = model == car_model ? car_paint : other_car_paints[static_cast<std::size_t>(model) % other_car_paints.size()];
-    return two_colour_squares(paint, car_plate_side, car_paint_square);
+    return two_colour_squares(paint_of(model), car_plate_side, car_paint_square);
 }
 
 // The shine texture: the two shine colours in quarters, each colour in two opposite ones.
@@ -635,30 +648,87 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
     files.push_back({std::move(path), std::move(bytes), reader});
 }
 
-// The stage card's labels and the units after its values, the demo's own words: short enough
-// that a label ends before the value beside it starts and a value with its unit stays on the
-// card (a unit's leading space is written "\s", as a message's own leading blanks are skipped).
+// The demo language's words, the project's own choice: each fits in the numbered text it replaces
+// (it is padded to that text's length below).
 struct DemoText {
     std::uint32_t id;
     std::string_view text;
 };
-constexpr DemoText stage_card_texts[] = {
+constexpr DemoText worded_texts[] = {
+    // The stage card's labels and the units after its values: short enough that a label ends
+    // before the value beside it starts and a value with its unit stays on the card (a unit's
+    // leading space is written "\s", as a message's own leading blanks are skipped).
     {837, "Surface"}, {838, "Tarmac"}, {839, "Gravel"},  {840, "Snow"},    {841, "Mud"},
     {845, "Start"},   {846, "Finish"}, {847, "Length"},  {850, "Wind"},    {852, "Weather"},
     {853, "Temp."},   {854, "Stage"},  {856, "Night"},   {857, "Turns"},   {1391, "\\smi"},
     {1392, "\\skm"},  {1395, "\\smph"}, {1396, "\\skm/h"}, {1397, "\\sC"},   {1398, "\\sF"},
+    // The network screens' titles (host, join, the settings screen and the lobby while a session is
+    // open), the lobby's buttons (car, course, ready, chat), its table's result heads and the mark
+    // of a player without a result yet.
+    {331, "Host"}, {332, "Join"}, {354, "Settings"}, {346, "Lobby"},
+    {347, "Car"}, {348, "Course"}, {349, "Ready"}, {350, "Chat"},
+    {351, "Last"}, {352, "Total"}, {353, "-"},
+    // The service area: its title ("Player 1 service"), the time lines over it (the service time and
+    // what is left of it, then the time over and its penalty), the heads of its repairs and its
+    // set-up, the repair rows' captions (the left column's seven, then the right's), the gear
+    // ratios' ends and the six tyres, the sliders' captions with their two ends, the four bars'
+    // captions and the inspection's bar with its ends.
+    {400, "Player"}, {1158, "service"},
+    {1165, "Service"}, {1166, "Left"}, {1168, "Overtime"}, {1169, "Penalty"},
+    {1160, "Repairs"}, {1159, "Set-up"},
+    {1170, "Engine"}, {1171, "Gearbox"}, {1172, "Clutch"}, {1173, "Radiator"}, {1174, "Exhaust"},
+    {1175, "Turbo"}, {1176, "Ratios"},
+    {1177, "Bodywork"}, {1178, "Lights"}, {1179, "Wheels"}, {1180, "Springs"}, {1181, "Dampers"},
+    {1182, "Screen"}, {1183, "Tyre set"},
+    {1184, "Short"}, {1185, "Long"},
+    {1200, "Soft"}, {1201, "Medium"}, {1202, "Hard"}, {1203, "Wet"}, {1204, "Gravel"}, {1205, "Snow"},
+    {1186, "Lock"}, {1187, "Slow"}, {1188, "Quick"}, {1189, "Balance"}, {1190, "Front"}, {1191, "Rear"},
+    {1192, "Height"}, {1193, "Low"}, {1194, "High"}, {1195, "Damping"}, {1196, "Soft"}, {1197, "Stiff"},
+    {1161, "Slot"}, {1162, "Slot"}, {1163, "Next"}, {1164, "Done"},
+    {1167, "Check-up"}, {1198, "Poor"}, {1199, "Good"},
+    // The slot pages: the default names of empty slots (the base the slot's two digits follow: a
+    // saved game's, a set-up's, a replay's), the saved game's details' column heads, the word for
+    // no game or no value (the service area's note of a part the player's class leaves alone too)
+    // and the mark in place of a number.
+    {1248, "Game #"}, {1249, "Set-up #"}, {1250, "Replay #"},
+    {1253, "Driver"}, {1254, "Points"}, {1255, "Times"}, {1400, "None"}, {1402, "-"},
+    // The replay viewer's strip: its time's and length's labels and the marks of the two views'
+    // camera bars.
+    {420, "Time"}, {421, "Length"}, {1376, "1"}, {1377, "2"},
+    // The stage screens' stage line's label ("Stage 2/6: ..."; on the results pages "Result 2/6:
+    // ..."), the results' column heads (place, driver, time) and a time not set, and the car
+    // figures' second page's labels.
+    {1153, "Stage"}, {1154, "Result"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
+    {591, "Engine"}, {592, "Power"}, {593, "Torque"}, {594, "Weight"}, {595, "Length"}, {596, "Width"},
+    {597, "Gearbox"},
 };
+// The replay viewer's camera names (texts 422 to 469, one a camera), "View 1" on.
+constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
+// The 36 stages' names (texts 1000 to 1035, six a section): the section's word, then the stage's.
+constexpr std::uint32_t first_stage_name = 1000;
+constexpr std::string_view stage_name_firsts[] = {"Alp", "Pine", "Cove", "Dune", "Ice", "Moor"};
+constexpr std::string_view stage_name_lasts[] = {"Loop", "Dash", "Dust", "Run", "Bend", "Mile"};
+
+std::string stage_name(std::uint32_t k) {
+    const std::uint32_t stage = k - first_stage_name;
+    if (k < first_stage_name || stage >= 36) return "";
+    return fmt::format("{} {}", stage_name_firsts[stage / 6], stage_name_lasts[stage % 6]);
+}
 
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
-// default player names (texts 396 to 399, chosen for the demo) and the stage card's words. Each
+// default player names (texts 396 to 399, chosen for the demo) and the worded texts. Each
 // is padded to the numbered text it replaces (the padding, trailing blanks, is not read), so the
 // file's bytes lie where they did.
 std::string demo_language_message(std::uint32_t k) {
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
     if (k >= 396 && k <= 399) text = demo_player_names[k - 396];
-    for (const DemoText& card : stage_card_texts)
-        if (card.id == k) text = card.text;
+    for (const DemoText& worded : worded_texts)
+        if (worded.id == k) text = worded.text;
+    if (k >= first_camera_name && k <= last_camera_name) text = fmt::format("View {}", k - first_camera_name + 1);
+    if (const std::string name = stage_name(k); !name.empty()) text = name;
+    if (text.size() > numbered_message(k).size())
+        throw std::logic_error("the demo language's text " + std::to_string(k) + " is longer than the one it replaces");
     if (text.empty()) return numbered_message(k);
     text.resize(numbered_message(k).size(), ' ');
     return text;
@@ -802,16 +872,12 @@ Bytes car_plate(std::uint32_t k, std::int32_t model) {
     return k % 2 == 0 ? car_picture(model) : opaque_mask;
 }
 
-void add_car_plates(std::vector<FolderFile>& files, std::uint32_t first_plate) {
-    for (std::uint32_t k = 0; k < 8; ++k) add(files, texture_path(first_plate + k), car_plate(k, car_model), FolderReader::texture);
-}
-
 // The car figures screens show the car of the last model (its own car, whose figures page has its
-// own texts). The front end draws a car model where its file puts it, with the faces of the parts
-// the model's record does not hide (this model hides part 0) and each face's picture moved on to
-// the model's own pictures: a box about the middle, seen from outside, painted with the demo car's
-// first plate (moved on to the model's first picture), and the model's pictures the demo car's.
-constexpr std::int32_t figures_car_model = 33;
+// own texts), the car screens' second car. The front end and the race draw this model's faces with
+// each face's picture moved on to the model's own pictures, and the front end draws only the faces
+// of the parts the model's record does not hide (this model hides part 0): a box about the middle,
+// seen from outside, painted with the demo car's first plate (moved on to the model's first
+// picture); the model's pictures in its own paint, as every other model's are.
 constexpr std::uint8_t figures_car_part = 1;
 
 Bytes figures_car_object() {
@@ -836,7 +902,9 @@ void add_figures_car_files(std::vector<FolderFile>& files) {
     namespace cm = race::car_models;
     add(files, object_path(static_cast<std::uint32_t>(cm::value(1, figures_car_model))), figures_car_object(),
         FolderReader::front_end_object);
-    add_car_plates(files, static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model)));
+    const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model));
+    for (std::uint32_t k = 0; k < 8; ++k)
+        add(files, texture_path(first_plate + k), car_plate(k, figures_car_model), FolderReader::texture);
 }
 
 // A car model's files: its three objects, its plates, its mud file and its marks kind's pictures,
@@ -849,9 +917,9 @@ void add_car_files(std::vector<FolderFile>& files, std::int32_t model, std::set<
     for (std::size_t row = 1; row <= 3; ++row) {
         // Rows 1 and 2 are the car's body and the body its marks morph it toward: one face layout.
         once(object_path(static_cast<std::uint32_t>(cm::value(row, model))),
-             [row] {
-                 return row == 1   ? car_object()
-                        : row == 2 ? car_object(5 * metre)
+             [row, model] {
+                 return row == 1   ? car_object(model)
+                        : row == 2 ? car_object(model, 5 * metre)
                                    : box_object(metre, static_cast<std::uint8_t>(row - 1));
              },
              FolderReader::object);
@@ -910,6 +978,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     demo.track = track;
     demo.car_model = car_model;
     demo.car_paint = car_paint;
+    demo.figures_car_paint = paint_of(figures_car_model);
     demo.shine_colours = shine_colours;
     // The built-in stage tables race stage 1-1 on the course of the folder's one stage, and the
     // first car list's first car is the folder's one car.

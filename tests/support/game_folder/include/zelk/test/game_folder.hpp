@@ -60,6 +60,9 @@ struct DemoFolder {
     std::int32_t car_model = 0;  // the car's model in the car model table
     // The two colours (red, green, blue) the car's body is painted in, squares of each.
     std::array<std::array<std::uint8_t, 3>, 2> car_paint{};
+    // The paint of the car screens' second car (the last model, whose figures page has its own
+    // texts): its own pictures, raced and shown on its figures page alike.
+    std::array<std::array<std::uint8_t, 3>, 2> figures_car_paint{};
     std::array<std::array<std::uint8_t, 3>, 2> shine_colours{};  // the shine texture's two
     // The values of --stage and --car that start a race in the folder: the stage's place and the
     // car's place in the car list the launch chooses from.

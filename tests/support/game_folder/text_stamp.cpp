@@ -115,14 +115,15 @@ bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, st
         return grab.at(picture.x0 + static_cast<std::uint32_t>(px), picture.y0 + static_cast<std::uint32_t>(py));
     };
     const std::uint32_t backdrop = pixel(x - 2, y);
-    // A menu sprite drawn beside a text (a flag, a badge, a button's tray: the demo sprites are
-    // inked with green 0x40 and blue 0xC0) is not part of the text.
-    const auto drawn = [&](std::uint32_t p) { return p != backdrop && (p & 0xFFFFu) != demo::sprite_green_blue; };
+    // A menu sprite drawn beside or over a text (a flag, a badge, a button's tray: the demo sprites
+    // are inked with green 0x40 and blue 0xC0) is not part of the text, and hides what lies under it.
+    const auto sprite = [](std::uint32_t p) { return (p & 0xFFFFu) == demo::sprite_green_blue; };
     for (std::int32_t row = -1; row <= h; ++row)
         for (std::int32_t column = -2; column <= (followed ? w - 1 : w + 1); ++column) {
             const bool inside = row >= 0 && row < h && column >= 0 && column < w;
             const bool inked = inside && stamp.inked(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
-            if (drawn(pixel(x + column, y + row)) != inked) return false;
+            const std::uint32_t p = pixel(x + column, y + row);
+            if (!sprite(p) && (p != backdrop) != inked) return false;
         }
     return true;
 }

@@ -1,6 +1,6 @@
 // Single rallies of two and three players in turn on the sprint (stage 1-2, the shortest course):
 // each player races the stage with the keys the folder binds to them, and the rally's results
-// pages show them all.
+// pages show them all, in the order they finished.
 #include "walked_game.hpp"
 
 #include <algorithm>
@@ -111,26 +111,30 @@ std::string message(std::uint32_t k) { return demo_message_shown(k); }
     return ::testing::AssertionSuccess();
 }
 
-// A row every 23 pixels from y 254 for each of `rows` players, its place label inked from x
-// `place_x` and its name from `name_x`. The demo language's place labels ("Text 1278" on) are wider
-// than their column: their characters' cells run into the name's, so neither is read as a whole
-// text here (the names are not told apart by ink alone).
-::testing::AssertionResult rows_shown(const ScreenGrab& shot, std::int32_t place_x, std::int32_t name_x, std::size_t rows) {
-    for (std::size_t k = 0; k < rows + 1; ++k) {
-        const auto line = static_cast<std::uint32_t>(254 + 23 * k + 5);
-        const bool label = line_drawn(shot, line, static_cast<std::uint32_t>(place_x), static_cast<std::uint32_t>(place_x + 20));
-        const bool name = line_drawn(shot, line, static_cast<std::uint32_t>(name_x + 4), static_cast<std::uint32_t>(name_x + 40));
-        if (label != (k < rows) || name != (k < rows))
-            return ::testing::AssertionFailure() << "row " << k << (k < rows ? " not drawn: " : " drawn past the players: ")
-                                                 << line_runs(shot, line);
+// A row every 23 pixels from y 254, row k with its place label (text 1278 + k) at x `place_x` and
+// the name of player `order[k]` at `name_x`. The demo language's place labels ("Text 1278" on) are
+// wider than their column: their characters' cells run up to the name's, and the flag's sprite
+// lies over them.
+::testing::AssertionResult rows_shown(const ScreenGrab& shot, std::int32_t place_x, std::int32_t name_x,
+                                      const std::vector<std::uint32_t>& order) {
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::int32_t y = 254 + 23 * static_cast<std::int32_t>(k);
+        ExpectedText label{message(1278 + static_cast<std::uint32_t>(k)), 15, place_x, y};
+        label.followed = true;
+        ExpectedText name{player_name(order[k]), 15, name_x, y};
+        name.preceded = true;
+        if (auto row = texts_shown(shot, {label, name}); !row) return row << " (row " << k << ")";
     }
+    const auto past = static_cast<std::uint32_t>(254 + 23 * order.size() + 5);
+    if (line_drawn(shot, past, static_cast<std::uint32_t>(place_x), static_cast<std::uint32_t>(name_x + 60)))
+        return ::testing::AssertionFailure() << "a row past the players: " << line_runs(shot, past);
     return ::testing::AssertionSuccess();
 }
 
-// The players' results page (opcode 54, no shift) of `players` players: the column heads at y 231
-// and the rows from x 85 and 156; from the second row on the gap to the first player's time is
-// drawn in its cells (x 499 to 579), the first row, the fastest, has none.
-::testing::AssertionResult players_rows_shown(const ScreenGrab& shot, std::size_t players) {
+// The players' results page (opcode 54, no shift) with the players in `order`, the order they
+// finished in: the column heads at y 231 and the rows from x 85 and 156; from the second row on
+// the gap to the first player's time is drawn in its cells (x 499 to 579), the first row has none.
+::testing::AssertionResult players_rows_shown(const ScreenGrab& shot, const std::vector<std::uint32_t>& order) {
     if (auto heading = section_heading_shown(shot, 2, 1154); !heading) return heading;
     if (auto heads = texts_shown(shot, {{message(536), 15, 85, 231},
                                         {message(537), 15, 156, 231},
@@ -138,8 +142,8 @@ std::string message(std::uint32_t k) { return demo_message_shown(k); }
                                         {message(1395), 15, 602, 231}});
         !heads)
         return heads;
-    if (auto rows = rows_shown(shot, 85, 156, players); !rows) return rows;
-    for (std::size_t k = 0; k < players; ++k) {
+    if (auto rows = rows_shown(shot, 85, 156, order); !rows) return rows;
+    for (std::size_t k = 0; k < order.size(); ++k) {
         const auto y = static_cast<std::uint32_t>(254 + 23 * k + 5);
         if (line_drawn(shot, y, 499, 590) != (k > 0))
             return ::testing::AssertionFailure() << "row " << k << (k > 0 ? " without" : " with") << " a gap: " << line_runs(shot, y);
@@ -148,12 +152,14 @@ std::string message(std::uint32_t k) { return demo_message_shown(k); }
 }
 
 // The rally's overall page (opcode 55): the column heads at y 231 (texts 536, 537 and 539) and a
-// row for each player, from x 234 and 306.
-::testing::AssertionResult overall_rows_shown(const ScreenGrab& shot, std::size_t players) {
+// row for each player in the players' own order, from x 234 and 306.
+::testing::AssertionResult overall_rows_shown(const ScreenGrab& shot, std::uint32_t players) {
     if (auto heads = texts_shown(shot, {{message(536), 15, 234, 231}, {message(537), 15, 306, 231}, {message(539), 15, 535, 231}});
         !heads)
         return heads;
-    return rows_shown(shot, 234, 306, players);
+    std::vector<std::uint32_t> order(players);
+    for (std::uint32_t p = 0; p < players; ++p) order[p] = p;
+    return rows_shown(shot, 234, 306, order);
 }
 
 // Two players in turn (the players screen's third item): player 1 waits at the start line until
@@ -169,16 +175,16 @@ TEST(RallyWalk, TwoPlayersInTurnRaceTheSprintAndThePanelPutsTheFasterSecondPlaye
 }
 
 // Three players in turn (the fourth item): player 3 goes at the go, player 1 waits until step
-// 1000 and player 2 until step 2000; the players' results page has their three rows, the first
-// (the fastest) without a gap. The first round shows no overall page; the second (player 1
+// 1000 and player 2 until step 2000; the players' results page lists them 3, 1, 2, the first
+// without a gap. The first round shows no overall page; the second (player 1
 // drives, players 2 and 3 leave their races) goes from its results page on to the rally's
 // overall page, a row for each player.
-TEST(RallyWalk, ThreePlayersInTurnRaceTheSprintAndSeeTheirResultsThenTheRallysOverallPage) {
+TEST(RallyWalk, ThreePlayersInTurnRaceTheSprintTheResultsListThemInFinishingOrderThenTheRallysOverallPage) {
     START_WALK(run);
     WALK(into_the_sprint_in_turn(run, 3, 3));
     const std::string_view results = "menu::single_rally_three_four_results_loop";
     WALK(race_the_turns(run, {{0, 1000}, {1, 2000}, {2, 1}}, results));
-    SHOT_SHOWS(page, [](const ScreenGrab& g) { return players_rows_shown(g, 3); });
+    SHOT_SHOWS(page, [](const ScreenGrab& g) { return players_rows_shown(g, {2, 0, 1}); });
     WALK(on_to_the_next_round(walk));
     EXPECT_EQ(run.log().find("menu::single_rally_overall_results_loop"), std::string::npos);
     WALK(race_the_turns(run, {{0, 1}, {1, 1, true}, {2, 1, true}}, results));

@@ -138,16 +138,21 @@ namespace {
 // face after the start face, in order. The cars' grid stands just behind the first (the start
 // line, crossed as the race starts); a car finishes on crossing the one before the list's last;
 // the last (a stop board past the finish) only closes the stage bar. Between the start line and
-// the finish: three splits.
-constexpr std::size_t start_line = 4;
-constexpr std::size_t split_faces[] = {6, 8, 10};
-constexpr std::size_t finish_line = 12;
-constexpr std::size_t stop_board = 14;
+// the finish: three splits. Each is the index of its line point; pace notes stand on every fourth
+// line face of the first sixteen.
+struct LineMarks {
+    std::size_t start_line;
+    std::array<std::size_t, 3> splits;
+    std::size_t finish_line, stop_board;
 
-bool checkpoint_face(std::size_t k) {
-    return k == start_line || std::ranges::find(split_faces, k) != std::end(split_faces) || k == finish_line ||
-           k == stop_board;
-}
+    bool checkpoint_face(std::size_t k) const {
+        return k == start_line || std::ranges::find(splits, k) != splits.end() || k == finish_line || k == stop_board;
+    }
+};
+// The loop's and the sprint's, on their sixteen line points.
+constexpr LineMarks demo_marks{4, {6, 8, 10}, 12, 14};
+constexpr std::size_t start_line = demo_marks.start_line;
+constexpr std::size_t noted_faces = 16;
 
 }  // namespace
 
@@ -174,9 +179,11 @@ RoadsideObject demo_roadside_object() {
 
 namespace {
 
-// The road at each line point: the middle of the road and its inner and outer edges.
+// The road at each line point: the middle of the road and its inner and outer edges, and how far
+// across the road (z) the line point stands from its middle.
 struct RoadPoint {
     std::array<std::int32_t, 2> middle, inner, outer;
+    std::int32_t line_across = 0;
 };
 
 std::vector<RoadPoint> loop_road() {
@@ -196,15 +203,53 @@ std::vector<RoadPoint> loop_road() {
 // x = -50 m and the finish (point 12) 200 m on.
 constexpr std::int32_t sprint_step = sprint_step_metres * metre;
 constexpr std::int32_t sprint_first_x = sprint_first_metre * metre;
+constexpr std::int32_t sprint_start_x = sprint_first_x + static_cast<std::int32_t>(start_line) * sprint_step;
+// The sprints' camera stands beside the start line.
+constexpr TracksideCamera sprint_camera{race::best_line::camera_tag_1, sprint_start_x, 3 * road_half_width};
+
+// A straight road along x through line points at these places.
+std::vector<RoadPoint> straight_road(const std::vector<std::int32_t>& xs) {
+    std::vector<RoadPoint> road;
+    // The edges lie as the loop's do at its first point turned to run along x: the outer on the
+    // right of the way the road runs.
+    for (const std::int32_t x : xs) road.push_back({{x, 0}, {x, road_half_width}, {x, -road_half_width}});
+    return road;
+}
 
 std::vector<RoadPoint> sprint_road() {
-    std::vector<RoadPoint> road;
-    for (std::size_t k = 0; k < loop_points; ++k) {
-        const std::int32_t x = sprint_first_x + static_cast<std::int32_t>(k) * sprint_step;
-        // The edges lie as the loop's do at its first point turned to run along x: the outer on
-        // the right of the way the road runs.
-        road.push_back({{x, 0}, {x, road_half_width}, {x, -road_half_width}});
-    }
+    std::vector<std::int32_t> xs;
+    for (std::size_t k = 0; k < loop_points; ++k) xs.push_back(sprint_first_x + static_cast<std::int32_t>(k) * sprint_step);
+    return straight_road(xs);
+}
+
+// The arcade's sprint: the sprint's road and marks, with two hundred line points an eighth of a
+// metre apart in the 25 m after the start line. The arcade grid places its two computer cars 40
+// and 80 line points ahead of the player: on the sprint's line of sixteen that is past the road's
+// end (the cars stand there, ahead of the finish); here it is 5 m and 10 m up the road. Past the
+// close points the line points lie 25 m apart again: a computer car's lead over the player,
+// counted in line points, sets its pace, and there it stays small, so the car keeps near its
+// slowest pace. From a metre past the start line the line moves over to the left of the road
+// (2.5 m by 5 m on), so that the computer cars keep to that side and the player, straight on in
+// the road's middle, goes by them.
+constexpr std::size_t close_points = 200;
+constexpr std::int32_t line_moved = 5 * metre / 2;
+constexpr std::size_t move_from = start_line + 8, move_over = 32;
+constexpr std::int32_t close_step = metre / 8;
+constexpr std::size_t after_close(std::size_t sprint_point) { return sprint_point + close_points - 1; }
+constexpr LineMarks arcade_marks{start_line, {after_close(6), after_close(8), after_close(10)}, after_close(12),
+                                 after_close(14)};
+
+std::vector<RoadPoint> arcade_sprint_road() {
+    std::vector<std::int32_t> xs;
+    for (std::size_t k = 0; k <= start_line; ++k) xs.push_back(sprint_first_x + static_cast<std::int32_t>(k) * sprint_step);
+    for (std::size_t k = 1; k <= close_points; ++k) xs.push_back(sprint_start_x + static_cast<std::int32_t>(k) * close_step);
+    for (std::size_t k = start_line + 2; k < loop_points; ++k)
+        xs.push_back(sprint_first_x + static_cast<std::int32_t>(k) * sprint_step);
+    std::vector<RoadPoint> road = straight_road(xs);
+    for (std::size_t k = move_from; k < road.size(); ++k)
+        road[k].line_across =
+            static_cast<std::int32_t>(std::int64_t{line_moved} * static_cast<std::int64_t>(std::min(k - move_from, move_over)) /
+                                      static_cast<std::int64_t>(move_over));
     return road;
 }
 
@@ -219,14 +264,15 @@ std::array<std::int32_t, 2> demo_sound_spot_place(const RoadPoint& point) {
 // face, each note a call of its own; the trackside camera.
 std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool closed, const RoadsideObject* object,
                                        const TracksideCamera& camera, std::span<const std::uint8_t> quad_textures = {},
-                                       std::uint8_t line_tag = race::best_line::forward_tag) {
+                                       std::uint8_t line_tag = race::best_line::forward_tag,
+                                       const LineMarks& marks = demo_marks) {
     CourseFileBuilder course;
     std::vector<LinePoint> line;
     std::vector<std::array<std::uint32_t, 2>> edges;
     std::vector<std::array<std::int32_t, 2>> middles;  // of the road at each line point
     for (std::size_t k = 0; k < road.size(); ++k) {
         const RoadPoint& point = road[k];
-        line.push_back({point.middle[0], point.middle[1], checkpoint_face(k), 0, 0, 0});
+        line.push_back({point.middle[0], point.middle[1] + point.line_across, marks.checkpoint_face(k), 0, 0, 0});
         middles.push_back(point.middle);
         edges.push_back({course.add_point(point.inner[0], 0, point.inner[1]),
                          course.add_point(point.outer[0], 0, point.outer[1])});
@@ -272,7 +318,7 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     std::ranges::sort(runs, {}, [&](const Run& run) { return cell_of(run.middle); });
     for (const Run& run : runs) course.add_record_at(run.middle[0], run.middle[1], {0, run.first, run.last, 0, 0, 0, 0});
     const std::vector<std::uint32_t> faces = course.add_line(line, line_tag);
-    for (std::size_t k = 2; k < faces.size(); k += 4)
+    for (std::size_t k = 2; k < std::min(faces.size(), noted_faces); k += 4)
         course.face(faces[k]).set_u8(40, static_cast<std::uint8_t>(5 + k / 4)).set_u8(41, 100);
     course.add_camera(camera.tag, camera.x, camera.z);
     return course.bytes();
@@ -289,10 +335,11 @@ std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {
 }
 
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures, std::uint8_t line_tag) {
-    // The camera stands beside the start line.
-    const std::int32_t start_x = sprint_first_x + static_cast<std::int32_t>(start_line) * sprint_step;
-    return course_bytes(sprint_road(), false, nullptr, {race::best_line::camera_tag_1, start_x, 3 * road_half_width},
-                        quad_textures, line_tag);
+    return course_bytes(sprint_road(), false, nullptr, sprint_camera, quad_textures, line_tag);
+}
+
+std::vector<std::uint8_t> arcade_sprint_course() {
+    return course_bytes(arcade_sprint_road(), false, nullptr, sprint_camera, {}, race::best_line::forward_tag, arcade_marks);
 }
 
 std::uint8_t demo_line_tag(std::uint32_t course) {

@@ -72,37 +72,57 @@ bool write_sound_head(SoundFile& file, std::uint64_t samples) {
     return written;
 }
 
-// Runs the join of the picture and the sound into the video; true when it succeeded.
+// Runs the join of the picture and the sound into the unfinished video (the audio codec chosen by
+// the video's own name); true when it succeeded.
 bool run_join(const std::filesystem::path& video, const std::filesystem::path& picture,
               const std::filesystem::path& sound, EncoderProbe probe) {
     const bool opus = probe_opus_byte(probe) == opus_found, aac = (probe & probe_aac) != 0;
+    const std::filesystem::path joined = unfinished_path(video);
     std::vector<std::string> arguments{"-hide_banner", "-loglevel", "error", "-y",
                                        "-i", std::filesystem::absolute(picture).string(),
                                        "-i", std::filesystem::absolute(sound).string(),
                                        "-map", "0:v", "-map", "1:a", "-c:v", "copy"};
     arguments = append_args(std::move(arguments), join_audio_args(video, aac, opus));
-    arguments.push_back(std::filesystem::absolute(video).string());
+    arguments.push_back(std::filesystem::absolute(joined).string());
+    note_made_file(joined);
     const auto start = Clock::now();
-    auto joined = run_child({"ffmpeg", std::move(arguments)});
+    auto ran = run_child({"ffmpeg", std::move(arguments)});
     log_video(fmt::format("the sound joined in {} ms", millis_between(start, Clock::now())));
-    return joined && status_succeeded(joined->status);
+    return ran && status_succeeded(ran->status);
 }
 
-// After the join (and the picture check, which reads the picture too): a joined video drops the
-// picture; a failed join, or a sound that was lost, leaves the picture as the video, without
-// sound.
-void settle_picture(const std::filesystem::path& video, const std::filesystem::path& picture, bool joined) {
+// The whole video renamed onto the video's name, which until now kept what was there before.
+void put_in_place(const std::filesystem::path& whole, const std::filesystem::path& video) {
+    std::error_code error;
+    std::filesystem::rename(whole, video, error);
+    if (error) {
+        log_video(fmt::format("{}: {}; the video stays as {}", video.string(), error.message(), whole.string()));
+        return;
+    }
+    note_made_file(video);
+}
+
+// Once the picture is known to be sound: a joined video takes the video's name and the picture
+// goes; a failed join, or a sound that was lost, puts the picture there instead, without sound;
+// a video encoded with no sound to join is put there as it is.
+void settle_video(const std::filesystem::path& video, const std::optional<std::filesystem::path>& picture,
+                  bool joined) {
     std::error_code ignored;
+    const std::filesystem::path unfinished = unfinished_path(video);
+    if (!picture) {
+        put_in_place(unfinished, video);
+        return;
+    }
     if (joined) {
-        note_made_file(video);
-        std::filesystem::remove(picture, ignored);
+        put_in_place(unfinished, video);
+        std::filesystem::remove(*picture, ignored);
         log_video(fmt::format("{}: picture and sound joined", video.string()));
         return;
     }
     log_video("the sound could not be joined; the video has no sound");
     report_problem("sound", "");
-    std::filesystem::rename(picture, video, ignored);
-    note_made_file(video);
+    std::filesystem::remove(unfinished, ignored);
+    put_in_place(*picture, video);
 }
 
 }  // namespace
@@ -198,10 +218,10 @@ std::uint8_t finish_video() {
         sound = write_sound_head(*state.sound_file, state.sound_samples);
     }
     const bool found_ffmpeg = probe_opus_byte(state.sink.probe) != no_ffmpeg;
-    const bool joining = request && state.sink.picture && found_ffmpeg;
+    const bool encoded = request && state.sink.mode == SinkMode::Ffmpeg;
+    const bool joining = encoded && state.sink.picture && found_ffmpeg;
     const bool joined = joining && sound && run_join(request->out, *state.sink.picture, sound_path, state.sink.probe);
     join_video_thread(check);
-    if (joining) settle_picture(request->out, *state.sink.picture, joined);
     if (joining && sound) {
         std::error_code ignored;
         std::filesystem::remove(sound_path, ignored);
@@ -211,6 +231,7 @@ std::uint8_t finish_video() {
         remove_made_files(render_paths(request->out));
         return 1;
     }
+    if (encoded) settle_video(request->out, joining ? state.sink.picture : std::nullopt, joined);
     return 0;
 }
 

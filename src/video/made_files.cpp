@@ -50,8 +50,8 @@ std::error_code make_noted_folders(const std::filesystem::path& folder) {
     return error;
 }
 
-void remove_made_files(const std::array<std::filesystem::path, 4>& paths) {
-    std::array<std::filesystem::path, 4> wanted;
+void remove_made_files(const RenderPaths& paths) {
+    RenderPaths wanted;
     std::transform(paths.begin(), paths.end(), wanted.begin(), absolute_of);
     const std::filesystem::path& frames = wanted[3];
     auto belongs = [&](const std::filesystem::path& path) {

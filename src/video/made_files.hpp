@@ -3,8 +3,9 @@
 // it, stays.
 #pragma once
 
-#include <array>
 #include <filesystem>
+
+#include "video/render_paths.hpp"
 
 namespace zelk::video {
 
@@ -13,7 +14,7 @@ void note_made_file(const std::filesystem::path& path);
 std::error_code make_noted_folders(const std::filesystem::path& folder);
 // Removes what was noted among the render's paths and inside its frames folder: files first,
 // then the noted folders when they are empty. Errors are ignored.
-void remove_made_files(const std::array<std::filesystem::path, 4>& paths);
+void remove_made_files(const RenderPaths& paths);
 void forget_made_files();
 
 }  // namespace zelk::video

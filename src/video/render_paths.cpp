@@ -21,8 +21,20 @@ std::string video_stem(const std::filesystem::path& video) {
     return name.substr(0, dot);
 }
 
-std::filesystem::path picture_path(const std::filesystem::path& video) {
-    return video.parent_path() / (video_stem(video) + ".picture" + dotted_extension(video.filename().string()));
+namespace {
+
+// race.mp4 with "picture" → race.picture.mp4.
+std::filesystem::path with_inner_word(const std::filesystem::path& video, std::string_view word) {
+    return video.parent_path() /
+           (video_stem(video) + "." + std::string(word) + dotted_extension(video.filename().string()));
+}
+
+}  // namespace
+
+std::filesystem::path picture_path(const std::filesystem::path& video) { return with_inner_word(video, "picture"); }
+
+std::filesystem::path unfinished_path(const std::filesystem::path& video) {
+    return with_inner_word(video, "unfinished");
 }
 
 std::filesystem::path frames_folder(const std::filesystem::path& video) {
@@ -33,8 +45,9 @@ std::filesystem::path with_extension(const std::filesystem::path& path, std::str
     return path.parent_path() / (video_stem(path) + "." + std::string(extension));
 }
 
-std::array<std::filesystem::path, 4> render_paths(const std::filesystem::path& video) {
-    return {video, picture_path(video), with_extension(video, "sound.wav"), frames_folder(video)};
+RenderPaths render_paths(const std::filesystem::path& video) {
+    return {video, picture_path(video), with_extension(video, "sound.wav"), frames_folder(video),
+            unfinished_path(video)};
 }
 
 }  // namespace zelk::video

@@ -1,5 +1,7 @@
 // The files of one video: the video, the picture-only file that ffmpeg writes when the sound is
-// joined afterwards, the captured sound and the folder of numbered pictures.
+// joined afterwards, the captured sound, the folder of numbered pictures and the video while it
+// is made (renamed onto the video's name once it is whole, so that a file already there stays as
+// it was until then).
 #pragma once
 
 #include <array>
@@ -17,7 +19,11 @@ std::filesystem::path picture_path(const std::filesystem::path& video);
 std::filesystem::path frames_folder(const std::filesystem::path& video);
 // The path with its extension replaced (race.mp4 with "sound.wav" → race.sound.wav).
 std::filesystem::path with_extension(const std::filesystem::path& path, std::string_view extension);
-// The video, the picture file, the sound file, the frames folder.
-std::array<std::filesystem::path, 4> render_paths(const std::filesystem::path& video);
+// race.mp4 → race.unfinished.mp4 (the extension kept: ffmpeg chooses the container by it).
+std::filesystem::path unfinished_path(const std::filesystem::path& video);
+// The video, the picture file, the sound file, the frames folder, the unfinished video.
+inline constexpr std::size_t render_path_count = 5;
+using RenderPaths = std::array<std::filesystem::path, render_path_count>;
+RenderPaths render_paths(const std::filesystem::path& video);
 
 }  // namespace zelk::video

@@ -30,6 +30,7 @@ case " $* " in
     [ -f "$dir/join_fails" ] && exit 1
     : > "$last"; exit 0;;
   *" -i - "*)
+    [ -f "$dir/main_stalls" ] && { printf 'part' > "$last"; exec sleep 1000; }
     cat > /dev/null
     [ -f "$dir/main_fails" ] && { printf 'part' > "$last"; printf '\n  \nthe frames are wrong\n' >&2; exit 1; }
     : > "$last"; exit 0;;

@@ -1,5 +1,6 @@
 #include "race/viewer/render_job.hpp"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "race/viewer/render_progress.hpp"
 #include "strings/language_text.hpp"
@@ -28,6 +30,8 @@ std::filesystem::path render_program;
 std::string seconds_word(std::uint32_t hundredths) { return fmt::format("{}.{:02}", hundredths / 100, hundredths % 100); }
 
 constexpr const char* quality_words[] = {"low", "medium", "high", "best"};
+
+std::string ended_with(int wait_status) { return fmt::format("the render ended with {}", video::status_text(wait_status)); }
 
 std::filesystem::path chosen_program() {
     {
@@ -76,7 +80,7 @@ RenderResult render_outcome(int wait_status, const RenderSettings& settings, con
     if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 4 && settings.encoder != 1) {
         return {RenderOutcome::Damaged, {}};
     }
-    return {RenderOutcome::Failed, fmt::format("the render ended with {}", video::status_text(wait_status))};
+    return {RenderOutcome::Failed, ended_with(wait_status)};
 }
 
 namespace {
@@ -98,14 +102,40 @@ std::int32_t pointer_axis(std::uint32_t word, int shift) {
 
 std::string job_text(std::uint16_t id, std::string_view value) { return language::added_text_with(id, value); }
 
-// The video's files as they stood before the child ran: only those it made go on a cancel.
-using ExistingPaths = std::array<bool, 4>;
+// Which file stands under a name: its device, inode and change time (none when there is none).
+// A video the child put in place is a new file, renamed there.
+using FileMark = std::optional<std::tuple<dev_t, ino_t, std::int64_t, std::int64_t>>;
+FileMark file_mark(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return std::tuple{status.st_dev, status.st_ino, static_cast<std::int64_t>(status.st_ctim.tv_sec),
+                      static_cast<std::int64_t>(status.st_ctim.tv_nsec)};
+}
+
+// The video's files as they stood before the child ran: only those it made go on a cancel, and a
+// video that is still the one from before is none the child made.
+struct ExistingPaths {
+    std::array<bool, video::render_path_count> there{};
+    FileMark video;
+    bool operator[](std::size_t k) const { return there[k]; }
+};
 ExistingPaths existing_paths(const std::filesystem::path& video) {
-    ExistingPaths there{};
+    ExistingPaths existing;
     const auto paths = video::render_paths(video);
     std::error_code error;
-    for (std::size_t k = 0; k < paths.size(); ++k) there[k] = std::filesystem::exists(paths[k], error);
-    return there;
+    for (std::size_t k = 0; k < paths.size(); ++k) existing.there[k] = std::filesystem::exists(paths[k], error);
+    existing.video = file_mark(video);
+    return existing;
+}
+
+// The child's end judged; a child that ended well leaving the video from before as it was made
+// no video.
+RenderResult judged_end(int wait_status, const RenderSettings& settings, const RenderFiles& files,
+                        const ExistingPaths& there) {
+    RenderResult result = render_outcome(wait_status, settings, files);
+    if (result.outcome == RenderOutcome::Done && there.video && file_mark(files.video) == there.video)
+        return {RenderOutcome::Failed, ended_with(wait_status)};
+    return result;
 }
 
 RenderResult cancel_job(video::Child& child, const std::filesystem::path& video, const ExistingPaths& there) {
@@ -138,7 +168,7 @@ RenderResult watch_render_job(video::Child& child, const RenderSettings& setting
     const std::string file_line = job_file_line(settings, files);
     for (;;) {
         if (window.quit_asked && window.quit_asked()) return cancel_job(child, files.video, there);
-        if (const std::optional<int> ended = video::child_ended(child)) return render_outcome(*ended, settings, files);
+        if (const std::optional<int> ended = video::child_ended(child)) return judged_end(*ended, settings, files, there);
         std::ifstream in(files.progress, std::ios::binary);
         std::string line;
         if (in && std::getline(in, line)) {

@@ -71,7 +71,8 @@ void set_render_job_window(JobWindow window);
 // Starts the child, shows its progress until it ends and judges its end. Escape or Enter, a
 // press inside the cancel button, the window's quit or close, or a screen that cannot be drawn
 // cancel: the child is killed and the video's files it made are removed (what was there before
-// the job stays).
+// the job stays). A child that ends well but leaves a video that was there before as it was
+// made no video: the render failed.
 RenderResult render_job(const RenderSettings& settings, const RenderFiles& files);
 
 }  // namespace zelk::viewer

@@ -184,7 +184,8 @@ VideoSink open_ffmpeg(const SinkSettings& settings, std::uint32_t width, std::ui
             break;
         }
     }
-    const std::filesystem::path written = sink.picture.value_or(settings.path);
+    // Never the video's own name: a video already there stays as it was until this one is whole.
+    const std::filesystem::path written = sink.picture.value_or(unfinished_path(settings.path));
     ChildCommand command{"ffmpeg", main_arguments(choice, settings, written, width, height, nv12)};
     command.input = ChildStream::Pipe;
     command.output = ChildStream::Inherit;

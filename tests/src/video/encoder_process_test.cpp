@@ -102,25 +102,28 @@ TEST(EncoderArgs, OnlyVaapiNamesADeviceTheFirstRenderNodeInPathOrder) {
     EXPECT_EQ(vaapi[3], "va");
 }
 
-TEST(RenderPaths, TheFourFilesOfOneVideo) {
+TEST(RenderPaths, TheFiveFilesOfOneVideo) {
     struct Case {
         const char* video;
         const char* picture;
         const char* sound;
         const char* frames;
+        const char* unfinished;
     };
     const Case cases[] = {
-        {"out/race.mp4", "out/race.picture.mp4", "out/race.sound.wav", "out/race_frames"},
-        {"out/race", "out/race.picture", "out/race.sound.wav", "out/race_frames"},
-        {".hidden", ".hidden.picture", ".hidden.sound.wav", ".hidden_frames"},
-        {"a.b.webm", "a.b.picture.webm", "a.b.sound.wav", "a.b_frames"},
-        {"out/", "out/video.picture", "out/video.sound.wav", "out/video_frames"},
+        {"out/race.mp4", "out/race.picture.mp4", "out/race.sound.wav", "out/race_frames", "out/race.unfinished.mp4"},
+        {"out/race", "out/race.picture", "out/race.sound.wav", "out/race_frames", "out/race.unfinished"},
+        {".hidden", ".hidden.picture", ".hidden.sound.wav", ".hidden_frames", ".hidden.unfinished"},
+        {"a.b.webm", "a.b.picture.webm", "a.b.sound.wav", "a.b_frames", "a.b.unfinished.webm"},
+        {"out/", "out/video.picture", "out/video.sound.wav", "out/video_frames", "out/video.unfinished"},
     };
     for (const Case& c : cases) {
         const auto paths = render_paths(c.video);
+        EXPECT_EQ(paths[0], c.video) << c.video;
         EXPECT_EQ(paths[1], c.picture) << c.video;
         EXPECT_EQ(paths[2], c.sound) << c.video;
         EXPECT_EQ(paths[3], c.frames) << c.video;
+        EXPECT_EQ(paths[4], c.unfinished) << c.video;
     }
 }
 
@@ -213,6 +216,8 @@ TEST_F(OpenFfmpeg, TheFrameSizeIsCutToEvenSidesOnlyForNv12) {
     EXPECT_EQ(main_call().back(), (dir.path() / "race.picture.mp4").string());
 }
 
+// No sound is joined afterwards: ffmpeg writes the video itself, under its unfinished name until
+// the render puts it in place.
 TEST(OpenFfmpegSound, WithoutAnAudioEncoderTheVideoIsWrittenDirectly) {
     test::FakeFfmpeg fake("libx264 h264_nvenc_x");
     test::TempDir dir;
@@ -223,7 +228,7 @@ TEST(OpenFfmpegSound, WithoutAnAudioEncoderTheVideoIsWrittenDirectly) {
     EXPECT_TRUE(fake.calls_with("lavfi").empty());  // h264_nvenc_x sets no bit
     const auto main_calls = fake.calls_with("rawvideo");
     ASSERT_EQ(main_calls.size(), 1u);
-    EXPECT_EQ(main_calls[0].back(), (dir.path() / "race.mp4").string());
+    EXPECT_EQ(main_calls[0].back(), (dir.path() / "race.unfinished.mp4").string());
 }
 
 TEST_F(OpenFfmpeg, AHangingTestEncodeIsKilledAfterThirtySeconds) {

@@ -115,13 +115,14 @@ TEST_F(FinishVideo, ThePictureAndTheSoundAreJoinedAndTheirFilesGo) {
     EXPECT_EQ(render(false), 0);
     const auto joins = fake.calls_with("-map");
     ASSERT_EQ(joins.size(), 1u);
-    EXPECT_EQ(joins[0].back(), at("race.mp4").string());
+    EXPECT_EQ(joins[0].back(), at("race.unfinished.mp4").string());
     const auto aac = std::find(joins[0].begin(), joins[0].end(), "aac");
     ASSERT_LT(aac + 1, joins[0].end());
     EXPECT_EQ(aac[1], "-b:a");
     EXPECT_TRUE(std::filesystem::exists(at("race.mp4")));
     EXPECT_FALSE(std::filesystem::exists(at("race.picture.mp4")));
     EXPECT_FALSE(std::filesystem::exists(at("race.sound.wav")));
+    EXPECT_FALSE(std::filesystem::exists(at("race.unfinished.mp4")));
     EXPECT_TRUE(log.contains("race.sound.wav: 0.07 s of sound"));
     EXPECT_TRUE(log.contains("video: the picture checked in "));
 }
@@ -180,6 +181,44 @@ TEST_F(FinishVideo, AnEncoderThatEndsWithAFailureLeavesNoVideoAndReportsItsFirst
         std::string line;
         std::getline(problems, line);
         EXPECT_EQ(line, "encoder\tthe frames are wrong");
+        test::end_render_state();
+        SetUp();
+    }
+}
+
+// A render over a video that was there before writes under another name and renames it onto the
+// video's only once it is whole: an encoder that fails, or a damaged hardware picture, leaves the
+// old video as it was, byte for byte; a render that ends well replaces it.
+TEST_F(FinishVideo, AVideoThatWasThereBeforeStaysAsItWasUnlessTheRenderEndsWell) {
+    struct Case {
+        const char* name;
+        const char* behaviour;  // the stand-in's switch, or none
+        bool software, sound;
+        std::uint8_t result;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"the encoder fails, with the sound", "main_fails", true, true, 1, false},
+        {"the encoder fails, without the sound", "main_fails", true, false, 1, false},
+        {"a damaged hardware picture, with the sound", "damaged", false, true, 1, false},
+        {"a damaged hardware picture, without the sound", "damaged", false, false, 1, false},
+        {"the join fails: the picture alone", "join_fails", true, true, 0, true},
+        {"joined", nullptr, false, true, 0, true},
+        {"without the sound", nullptr, true, false, 0, true},
+    };
+    const std::string old_video = "the player's video of an earlier race";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeFfmpeg stand_in{"libx264 aac h264_nvenc"};
+        if (c.behaviour) stand_in.turn_on(c.behaviour);
+        dir.write("race.mp4", old_video);
+        EXPECT_EQ(render(c.software, c.sound), c.result);
+        ASSERT_TRUE(std::filesystem::exists(at("race.mp4")));
+        // The stand-in's video is empty.
+        const std::vector<std::uint8_t> left = dir.read("race.mp4");
+        EXPECT_EQ(std::string(left.begin(), left.end()), c.replaced ? "" : old_video);
+        for (const char* gone : {"race.unfinished.mp4", "race.picture.mp4", "race.sound.wav"})
+            EXPECT_FALSE(std::filesystem::exists(at(gone))) << gone;
         test::end_render_state();
         SetUp();
     }

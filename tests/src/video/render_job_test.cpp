@@ -167,6 +167,40 @@ TEST_F(RenderJobRun, AWindowThatClosesCancels) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "r.picture.mp4"));
 }
 
+// A child that ends well having made no video of its own, over a video of the same name that was
+// there before, failed: the old video is not the render's.
+TEST_F(RenderJobRun, AChildThatEndsWellLeavingTheOldVideoAsItWasFailed) {
+    const auto quiet = dir.write("quiet.sh", "#!/bin/sh\nexit 0\n");
+    ::chmod(quiet.c_str(), 0755);
+    const auto renaming = dir.write("renaming.sh", R"(#!/bin/sh
+out=""; take=0
+for word in "$@"; do [ "$take" = 1 ] && out="$word"; take=0; [ "$word" = "--out" ] && take=1; done
+printf 'new' > "${out%.mp4}.unfinished.mp4" && mv "${out%.mp4}.unfinished.mp4" "$out"
+)");
+    ::chmod(renaming.c_str(), 0755);
+    struct Case {
+        const char* name;
+        std::filesystem::path program;
+        RenderOutcome outcome;
+        const char* text;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"nothing made", quiet, RenderOutcome::Failed, "the render ended with exit status: 0", "old"},
+        {"a video put in its place", renaming, RenderOutcome::Done, "", "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("r.mp4", "old");
+        set_render_program(c.program);
+        const RenderResult result = render_job(settings, files);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.text, c.text);
+        const std::vector<std::uint8_t> left = dir.read("r.mp4");
+        EXPECT_EQ(std::string(left.begin(), left.end()), c.left);
+    }
+}
+
 // Whether the process has ended (gone, or a zombie no one waits for), waited on up to the limit
 // (a guard against a hang, not a pace).
 bool comes_to_end(const std::string& pid, std::chrono::seconds limit) {

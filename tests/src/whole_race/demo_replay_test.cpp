@@ -20,9 +20,8 @@
 #include <unistd.h>
 
 #include "launched_race.hpp"
-#include "race/viewer/render_job.hpp"
-#include "race/viewer/render_to_video.hpp"
 #include "replay_lines.hpp"
+#include "viewer_render.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -208,31 +207,15 @@ void DemoReplay::end_damaged_copies() {
 // program runs as the render child in the folder and leaves the video alone under
 // savedata/videos, with the notice that it is ready.
 void DemoReplay::render_from_viewer() {
-    const fs::path home = fs::current_path();
-    fs::current_path(folder_->path());
     ProgramLog log;
-    viewer::set_render_program(ZELK_DECOMP);
     viewer::ViewerRenderSource source;
-    source.choose = [](bool, const std::string&, const std::string&) {
-        race::render_dialog::RenderDialogState state;
-        state.fps = 30;
-        state.part = 2;
-        return std::optional(state);
-    };
     source.chunk_count = 4;
     source.mark_in = 0;
     source.mark_out = 1;
-    source.write_replay_copy = [](const fs::path& copy) {
-        std::error_code error;
-        return fs::copy_file(recording(), copy, error);
-    };
-    viewer::render_to_video(source);
-    viewer::set_render_program({});
-    fs::current_path(home);
-
-    std::vector<fs::path> left;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_->path() / "savedata" / "videos"))
-        left.push_back(entry.path());
+    race::render_dialog::RenderDialogState chosen;
+    chosen.fps = 30;
+    chosen.part = 2;
+    const std::vector<fs::path> left = render_in_viewer(folder_->path(), recording(), source, chosen);
     const std::string lines = fmt::format("{}", fmt::join(log.lines(), "\n"));
     ASSERT_EQ(left.size(), 1u) << lines;
     const std::string name = left[0].filename().string();

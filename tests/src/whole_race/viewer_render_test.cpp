@@ -4,7 +4,8 @@
 // the cut undone, F8 captures a marked second as numbered pictures, the highlight goes down to
 // the render button (lit on the screen), Enter opens the render dialog drawn over the screen,
 // and Enter on its render button starts the real program as the render child, whose video (made
-// by Debian's ffmpeg) ffprobe reads at the screen's size and the dialog's 60 frames a second.
+// by Debian's ffmpeg) ffprobe reads at the screen's size and the dialog's 60 frames a second, as
+// long as the replay.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -148,11 +149,12 @@ TEST(PlayedViewer, TheRenderButtonWritesAVideoThroughTheDialogAndTheRenderChild)
     ASSERT_EQ(left.size(), 1u) << game.log();
     EXPECT_EQ(left[0].extension(), ".mp4");
     const fs::path probe = dir.path() / "probe.txt";
-    const std::string command = "/usr/bin/ffprobe -v error -select_streams v -show_entries "
-                                "stream=codec_name,width,height,r_frame_rate -of csv=p=0 '" +
+    const std::string command = "/usr/bin/ffprobe -v error -count_frames -select_streams v -show_entries "
+                                "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 '" +
                                 left[0].string() + "' > '" + probe.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(read_text(probe), "h264,800,600,60/1\n");
+    // The whole replay's four seconds at 60 frames a second.
+    EXPECT_EQ(read_text(probe), "h264,800,600,60/1,240\n");
     EXPECT_NE(game.log().find("--size 800x600 --fps 60 --quality high"), std::string::npos) << game.log();
     game.stop();
 }

@@ -22,7 +22,9 @@ class FakeFfmpeg {
 
     // Switches, each a file the script looks for: "test_fails", "test_hangs", "join_fails",
     // "damaged", "list_fails", "main_fails", "start_fails" (the script removes itself once it
-    // has listed its encoders, so that the encode cannot start), "check_fails_quietly".
+    // has listed its encoders, so that the encode cannot start), "check_fails_quietly",
+    // "main_stalls" (the encode writes a part of its file, then takes no more frames until it
+    // is killed).
     void turn_on(std::string_view behaviour) const;
     // The picture check writes these bytes as its error output and ends successfully
     // ("check_fails_quietly" instead ends it with 3 and no output).

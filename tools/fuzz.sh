@@ -4,8 +4,9 @@
 # Found inputs land in build-fuzz/found/<target>/; copy one into fuzz/corpus/<target>/ with the
 # mend, so the test run keeps trying it. Further arguments pick targets by name. ZELK_FUZZ_JOBS
 # (default 1) is how many targets run at once; when set, the build runs as many compiles.
-# With --build-only it builds every target once into build-fuzz-check/ without optimisation or
-# sanitizers and runs none: the check CI makes that the clang build still compiles and links.
+# With --build-only it compiles every target once into build-fuzz-check/, without optimisation or
+# sanitizers, as the one program the test run replays the corpora with, and runs none: the check CI
+# makes that the clang build still compiles and links.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # Debian 12's clang that compiles the project (tools/packages/extra/fuzz.txt).

@@ -64,8 +64,9 @@ struct LookRow {
 };
 
 // A slot page's texts: a mark for each of `slots` rows, then the items after them.
+constexpr std::string_view slot_mark_key = "menus.slot";
 std::vector<std::string_view> slots_then(std::size_t slots, std::initializer_list<std::string_view> after) {
-    std::vector<std::string_view> texts(slots, "menus.slot");
+    std::vector<std::string_view> texts(slots, slot_mark_key);
     texts.insert(texts.end(), after);
     return texts;
 }
@@ -478,10 +479,14 @@ std::vector<ItemSpot> flowed_places(const ItemPlacing& p, std::span<const ItemDe
 // The marker glyph of a lit item in a column, and the sprite list of a row's buttons (one whose
 // lit caps differ from its plain ones).
 constexpr std::uint32_t lit_marker_glyph = 0, row_button_list = 1;
-// The marker stands right of a column's names; a row's button is centred under its text.
-constexpr std::int32_t lit_marker_dx = 4, row_button_dy = 3;
+// The marker stands right of a column's names; a row's button is centred under its text. A slot's
+// mark (">") ends 4 pixels left of the name its screen draws after it, where a marker right of it
+// would cover the name's first letter: its marker stands left of the mark instead, clear of the
+// mark's width (about 14 pixels in the column typeface) and of the marker's own (5).
+constexpr std::int32_t lit_marker_dx = 4, row_button_dy = 3, slot_marker_dx = -23;
 
-void give_item_look(ItemDef& item, const ItemPlacing& placing, const ItemSpot& place, std::uint32_t text) {
+void give_item_look(ItemDef& item, const ItemPlacing& placing, const ItemSpot& place, std::uint32_t text,
+                    bool slot_mark) {
     item.text = text;
     item.spelled_text = 0;
     item.measure_typeface_choice = 0;
@@ -498,7 +503,7 @@ void give_item_look(ItemDef& item, const ItemPlacing& placing, const ItemSpot& p
         item.look = 1;
         item.text_x = place.x;
         item.text_y = place.y;
-        item.box_x = place.x + lit_marker_dx;
+        item.box_x = place.x + (slot_mark ? slot_marker_dx : lit_marker_dx);
         item.box_y = place.y;
         item.typeface_choice = column_face_choice;
         item.lit_typeface_choice = column_lit_choice;
@@ -521,7 +526,7 @@ void give_looks(std::uint8_t menu, std::span<ItemDef> items) {
         places[spot.item - 1u] = spot;
     }
     for (std::size_t k = 0; k < items.size(); ++k)
-        give_item_look(items[k], row.placing, places[k], looked_up_text_id(row.texts[k]));
+        give_item_look(items[k], row.placing, places[k], looked_up_text_id(row.texts[k]), row.texts[k] == slot_mark_key);
 }
 
 std::uint32_t menu_title_text(std::uint8_t menu) {

@@ -59,7 +59,7 @@ LevelLoad owned_level_load(Owners& owners, OwnedLevel& level) {
     Session& session = *owners.session;
     load.mipmapping = owner_shared::settings::read(session)->u32(settings_cell::mipmapping);
     SceneOwner& scene = *owners.scene;
-    load.reload_system_textures = [&picture, &window, &level, &session, &scene, draw = load.draw_load_progress,
+    load.reload_system_textures = [&picture, &window, &session, &scene, draw = load.draw_load_progress,
                                    send = load.send_load_progress](
                                       LoadProgress& progress) {
         scene::SystemTextureHandles handles{picture.gfx, window, scene.system_textures, scene.texture_slots, session, {}, {}};

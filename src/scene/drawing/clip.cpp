@@ -72,8 +72,8 @@ Result<std::uint32_t> new_vertex(PointTable& points, PolygonWork& work, const Cl
     const RecordPlace target = ZELK_TRY(place_of(points, reference));
 
     const PointRecord &a = edge.ra, &b = edge.rb;
-    // The share of the way, and the interpolation from the end it is measured from.
-    Value share, from_end_a;
+    // The share of the way from the end it is measured from.
+    Value share;
     const bool depth_clip = plane.axis == ClipAxis::depth;
     if (depth_clip) {
         const Value za(a.depth), zb(b.depth), bound(static_cast<double>(work.depth_bound));

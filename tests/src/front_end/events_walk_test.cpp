@@ -1,7 +1,8 @@
 // The other events as a player starts them from the main menu's start-rally page in the demo
 // folder: the arcade's first level as far as its car screen, backed out of, again as far as its
-// first stage's race against its computer cars, left and so lost, and raced stage by stage to
-// each finish (its results, best times and best scores pages, the level lost and retried); and
+// first stage's race against its computer cars, left and so lost (the retry going on to the stage
+// again), and raced stage by stage to each finish (its results, best times and best scores pages,
+// the level won with the last stage: the won car shown and given, the level marked); and
 // the time trial as far as its service area, left there with the leave question's "yes" for the
 // start-rally page, then, with the automatic box, on the sprint (stage 1-2) raced from its service
 // area to the finish: its result, the stage's ten best times with the new one, the review and its
@@ -16,8 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <fmt/ranges.h>
+#include <toml.hpp>
+
 #include "walked_game.hpp"
 #include "zelk/test/course_file.hpp"
+#include "zelk/test/packer.hpp"
 
 namespace zelk::test {
 namespace events_walk_test {
@@ -175,6 +180,11 @@ void leave_arcade_and_the_game(WalkedGame& run) {
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
+// The level lost: the level's end results show text 508 (typeface 40) centred at (410, 280).
+::testing::AssertionResult level_lost_shown(const ScreenGrab& shot) {
+    return texts_shown(shot, {{"Text 508", 40, 410, 280, TextAlign::centre}});
+}
+
 // The arcade's first level from the start-rally page: its car with the automatic box, its next
 // stage screen, and the level's first stage raced with the computer cars the race set-up tables
 // give the rally (once, every rally's count was 0 and the set-up refused the race, ending the
@@ -206,9 +216,13 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
     ASSERT_NE(racing, std::string::npos);
     for (const char* car : {"; car 1 ", "; car 2 ", "; car 3 "})
         EXPECT_LT(log.find(car, racing), log.find('\n', racing)) << car;
-    // Left through its quit question, the stage is not finished: the level is lost.
+    // Left through its quit question, the stage is not finished: the level is lost. The retry
+    // review's first item races the level's first stage again (it once ended the arcade): its
+    // stage screen, left with its question's "yes".
     WALK(walk.ask_and_answer("Escape", "y", "menu::arcade_level_end_results_loop: takes keys"));
+    SHOT_SHOWS(level_end, level_lost_shown);
     WALK(walk.press("Return", "menu::arcade_retry_review_loop: takes keys"));
+    WALK(walk.press("Return", "menu::arcade_next_stage_loop: takes keys"));
     ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
     EXPECT_EQ(run.log().find("an arcade car count of 0 or past the tables"), std::string::npos);
 }
@@ -216,14 +230,26 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
 
 // The level's courses on the loop (stages 1, 3 and 5: courses 21, 23 and 25) take the sprint's
 // road and map in this walk's folder: a car driven with the accelerator alone finishes the
-// straight sprint, never the loop's round road.
-void sprints_for_the_first_level(const std::filesystem::path& folder) {
+// straight sprint, never the loop's round road. Its last stage (course 26) takes the arcade's
+// sprint, where such a car overtakes the two computer cars ahead of it and so wins the level
+// (on the sprint they stand past the road's end, ahead at the finish). The options' car lists:
+// the kept cars the folder's one car, the second list (the cars a won level gives) car 1.
+constexpr std::uint32_t last_stage_course = 26, won_car = 1;
+
+void arcade_folder_for_the_first_level(const TempDir& dir) {
+    const std::filesystem::path& folder = dir.path();
     constexpr auto over = std::filesystem::copy_options::overwrite_existing;
     for (const std::uint32_t course : {21u, 23u, 25u}) {
         std::filesystem::copy_file(folder / packed_course_path(demo_sprint_track), folder / packed_course_path(course), over);
         std::filesystem::copy_file(folder / fmt::format("files/maps/map{:02}.sq", demo_sprint_track),
                                    folder / fmt::format("files/maps/map{:02}.sq", course), over);
     }
+    dir.write(packed_course_path(last_stage_course), pack_words(arcade_sprint_course()));
+    std::string text = file_text(folder / "var/zelk.toml");
+    ASSERT_FALSE(toml::parse(folder / "var/zelk.toml").contains("cars")) << text;
+    // The kept list holds the folder's one car (the game adds the extra car to it at its start).
+    text += fmt::format("\n[cars]\nfirst_numbers = [0]\nsecond_numbers = [{}]\n", won_car);
+    dir.write("var/zelk.toml", text);
 }
 
 // The arcade results page: its caption (text 531, typeface 25) at (237, 231), the player's name
@@ -271,9 +297,12 @@ struct ArcadeResultsCheck {
     return ::testing::AssertionFailure() << "no lit row of the player's: " << line_runs(shot, 241);
 }
 
-// The level lost: the level's end results show text 508 (typeface 40) centred at (410, 280).
-::testing::AssertionResult level_lost_shown(const ScreenGrab& shot) {
-    return texts_shown(shot, {{"Text 508", 40, 410, 280, TextAlign::centre}});
+// The won car's display: the car screens' title (the demo language's "Car", typeface 43, centred
+// at (400, 48)) over the carousel of the cars, drawn across line 400.
+::testing::AssertionResult won_car_shown(const ScreenGrab& shot) {
+    if (auto title = texts_shown(shot, {{"Car", 43, 400, 48, TextAlign::centre}}); !title) return title;
+    if (!line_drawn(shot, 400, 20, 640)) return ::testing::AssertionFailure() << "no cars on line 400";
+    return ::testing::AssertionSuccess();
 }
 
 // The next stage screen of the level's first stage raced before: the stage's best time line
@@ -283,19 +312,37 @@ struct ArcadeResultsCheck {
     return texts_shown(shot, {{"Text 843:  Text 0", 16, 392, 508}, {"Adelaide", 15, 422, 508}});
 }
 
+// The car numbers of the options' car lists (the kept cars, then the cars a won level gives), and
+// the levels won, as var/zelk.toml holds them after a run.
+struct SavedArcade {
+    std::vector<std::int64_t> kept{}, to_win{};
+    std::vector<std::int64_t> levels_won{};
+};
+
+SavedArcade saved_arcade(const std::filesystem::path& folder) {
+    const toml::value options = toml::parse(folder / "var/zelk.toml");
+    SavedArcade saved;
+    for (const auto& n : toml::find(options, "cars", "first_numbers").as_array()) saved.kept.push_back(n.as_integer());
+    for (const auto& n : toml::find(options, "cars", "second_numbers").as_array()) saved.to_win.push_back(n.as_integer());
+    const toml::value& pages = options.at("pages");
+    for (const auto& n : toml::find(pages, "arcade_levels_won").as_array()) saved.levels_won.push_back(n.as_integer());
+    return saved;
+}
+
 // The arcade's first level from the start-rally page, its six stages raced to their finishes with
-// the accelerator held (the field of computer cars ahead at each finish): each stage's results
-// page with the player's place and the position points it gives, each time under the course's
-// ten best shown among them, the review between stages going on to the next stage screen; after
-// the sixth the level's best scores, and the level lost (no first place at its end): its end
-// results and the retry review, whose first item races the level's first stage again (it once
-// ended the arcade), whose stage screen is left with its question's "yes", which leaves the
-// start-rally page too, for the main menu. var\hst.dat keeps the new times after the run, and a
-// second run keeps them.
-TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTimesAndIsRetried) {
+// the accelerator held: each stage's results page with the player's place and the position points
+// it gives (the computer cars ahead at the first five finishes, behind at the last), each time
+// under the course's ten best shown among them, the review between stages going on to the next
+// stage screen; after the sixth the level's best scores, and the level won (first place at its
+// end): the won car's display, then the next level's review, whose leave question's "yes" leaves
+// the arcade for the main menu. The level is marked won and the won car moved from the second car
+// list to the kept cars, once, in var/zelk.toml, which the level's end saved before the run ended;
+// the level's first stage started again shows the player as its best time's holder. var\hst.dat
+// keeps the new times after the run, and a second run keeps them.
+TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTimesAndIsWon) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
-    sprints_for_the_first_level(run.folder.path());
+    ASSERT_NO_FATAL_FAILURE(arcade_folder_for_the_first_level(run.folder));
     const std::vector<BestTimeRow> before = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
     ASSERT_FALSE(before.empty());
     WALK(run.start());
@@ -310,7 +357,8 @@ TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTi
         ArcadeResultsCheck results{arcade_set_up(file_text(run.folder.path() / "var/logfile.txt")).cars};
         ASSERT_GE(results.cars, 1);
         SHOT_SHOWS(results_page, results);
-        EXPECT_GE(results.place, 2) << "the computer cars are ahead at the finish";
+        if (stage < 6) EXPECT_GE(results.place, 2) << "the computer cars are ahead at the finish";
+        else EXPECT_EQ(results.place, 1) << "the computer cars overtaken on the arcade's sprint";
         WALK(walk.press("Return", "menu::arcade_best_times_loop: takes keys"));
         SHOT_SHOWS(best_times_page, new_row_lit);
         if (stage == 6) break;
@@ -319,12 +367,22 @@ TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTi
     }
     WALK(walk.press("Return", "menu::arcade_best_scores_loop: takes keys"));
     SHOT_SHOWS(best_scores_page, new_row_lit);
-    WALK(walk.press("Return", "menu::arcade_level_end_results_loop: takes keys"));
-    SHOT_SHOWS(level_end, level_lost_shown);
-    WALK(walk.press("Return", "menu::arcade_retry_review_loop: takes keys"));
-    WALK(walk.press("Return", "menu::arcade_next_stage_loop: takes keys"));
+    WALK(walk.press("Return", "menu::car_specs_display_loop: takes keys"));
+    SHOT_SHOWS(won_car_display, won_car_shown);
+    WALK(walk.press("Return", "menu::arcade_next_level_review_loop: takes keys"));
+    // Saved at the level's end: the level won, and the won car kept once, no more a car to win.
+    const SavedArcade won = saved_arcade(run.folder.path());
+    EXPECT_EQ(won.levels_won, (std::vector<std::int64_t>{1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::ranges::count(won.kept, won_car), 1) << fmt::format("{}", fmt::join(won.kept, " "));
+    EXPECT_EQ(won.kept.back(), won_car);
+    EXPECT_EQ(won.to_win, std::vector<std::int64_t>{});
+    ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
+    // The level's first stage, started again, names the player's time the stage's best.
+    WALK(run.start());
+    WALK(arcade_to_its_first_stage(run));
     SHOT_SHOWS(first_stage_again, best_time_holder_shown);
     ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
+    EXPECT_EQ(saved_arcade(run.folder.path()).levels_won, won.levels_won);
     // The six stages' new times stand in var\hst.dat's best times, each at its place among its
     // course's ten, and a second run keeps them.
     kept_new_times(run, before, 6);

@@ -249,7 +249,9 @@ struct WalkedGame {
 
 // The results pages' column heads at y 220: texts 1156, 1157 and 1151.
 inline ::testing::AssertionResult results_heads_shown(const ScreenGrab& shot) {
-    return texts_shown(shot, {{"Text 1156", 16, 200, 220}, {"Text 1157", 15, 250, 220}, {"Text 1151", 15, 500, 220}});
+    return texts_shown(shot, {{demo_message_shown(1156), 16, 200, 220},
+                              {demo_message_shown(1157), 15, 250, 220},
+                              {demo_message_shown(1151), 15, 500, 220}});
 }
 
 // The section heading of the stage screens: the section's title (one of the demo language's texts 0
@@ -257,12 +259,14 @@ inline ::testing::AssertionResult results_heads_shown(const ScreenGrab& shot) {
 // stages' names, texts 1000 on; the label 1153, or 1154 on the results pages), both ending at x
 // 747, at y 119 and 145.
 inline ::testing::AssertionResult section_heading_shown(const ScreenGrab& shot, std::uint32_t stage, std::uint32_t label = 1153) {
-    const auto title = [](std::size_t k) { return fmt::format("Text {}", k); };
+    const auto title = [](std::size_t k) { return demo_message_shown(static_cast<std::uint32_t>(k)); };
     if (!shown_one_of(shot, 10, title, {"", 48, 747, 119, TextAlign::right}))
         return ::testing::AssertionFailure() << "no section title at (747, 119): " << line_runs(shot, 120);
-    const auto line = [stage, label](std::size_t k) { return fmt::format("Text {} {}/6: Text {}", label, stage, 1000 + k); };
+    const auto line = [stage, label](std::size_t k) {
+        return fmt::format("{} {}/6: {}", demo_message_shown(label), stage, demo_message_shown(static_cast<std::uint32_t>(1000 + k)));
+    };
     if (shown_one_of(shot, 36, line, {"", 48, 747, 145, TextAlign::right})) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"Text " << label << " " << stage << "/6: \" line with a name at (747, 145): "
+    return ::testing::AssertionFailure() << "no \"" << demo_message_shown(label) << " " << stage << "/6: \" line with a name at (747, 145): "
                                          << line_runs(shot, 146);
 }
 
@@ -292,7 +296,7 @@ inline ::testing::AssertionResult class_results_shown(const ScreenGrab& shot, st
             return result << " (row " << row << ": " << line_runs(shot, line) << ")";
         };
         if (texts_shown(shot, {{std::string(player), 12, 250, y}})) {
-            if (auto player = texts_shown(shot, {{place, 13, 190, y, TextAlign::right}, {"Text 1274", 12, 495, y}}); !player)
+            if (auto player = texts_shown(shot, {{place, 13, 190, y, TextAlign::right}, {demo_message_shown(1274), 12, 495, y}}); !player)
                 return failed(player);
             ++players;
             continue;

@@ -1,10 +1,12 @@
 // Every file the folder's own records name is in the folder: each course the built-in stage
 // tables race (every stage list, championship and demonstration of the folder goes through them),
-// and every car the car screens offer.
+// every car the car screens offer, and the course and the car of the saved replay.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <span>
@@ -12,7 +14,11 @@
 
 #include "records/stages_store.hpp"
 #include "zelk/core/race/car_model_table.hpp"
+#include "zelk/core/race/replay_v2/header.hpp"
+#include "zelk/core/replay/format.hpp"
 #include "zelk/test/course_file.hpp"
+#include "zelk/test/demo_replay.hpp"
+#include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/marks_files.hpp"
 
@@ -100,6 +106,36 @@ TEST(DemoFolderPaths, EveryCarModelsObjectsAndPlatesAreThere) {
         EXPECT_TRUE(held.contains(fmt::format("files/m/edge{:02}.pcx", marks))) << "marks picture " << marks;
     }
     EXPECT_EQ(folder().car_model, 0) << "the demo car, model 0, among them";
+}
+
+// The saved replay in slot 0 is a recording of this game's own, under its name, of the race its
+// head's header image names (word 0 the course, 1 the game mode, 2 the players, 3 the cars, 4 car
+// 0's model): one car of the demo car's model on the folder's sprint, every file of which the
+// folder holds. Recorded again, the race gives the same bytes.
+TEST(DemoFolderPaths, TheSavedReplayRacesTheSprintWithTheDemoCarAndIsTheSameEveryTime) {
+    namespace head = race::replay_v2::head;
+    const std::vector<std::uint8_t>& replay = recorded_demo_replay();
+    ASSERT_GT(replay.size(), replay_format::header_size + replay_format::chunked_index_size);
+    EXPECT_EQ(std::string(replay.begin(), replay.begin() + 4), replay_format::header_magic_zelk);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(replay.data() + head::name)), demo_replay_name);
+    const auto image_word = [&replay](std::size_t word) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, replay.data() + head::image + 4 * word, 4);
+        return value;
+    };
+    EXPECT_EQ(image_word(0), demo_replay_course);
+    EXPECT_EQ((std::array{image_word(2), image_word(3), image_word(4)}), (std::array<std::uint32_t, 3>{1, 1, 0}));
+    const std::set<std::string> held = held_paths();
+    for (const std::string& path : course_paths(image_word(0))) EXPECT_TRUE(held.contains(path)) << path;
+    EXPECT_TRUE(held.contains(fmt::format("files/b/obj{:04}.ro3", race::car_models::value(1, 0))));
+    EXPECT_EQ(std::string(replay.end() - replay_format::chunked_index_size, replay.end() - replay_format::chunked_index_size + 4),
+              replay_format::index_magic);
+    for (const FolderFile& save : demo_saves()) {
+        if (save.path == "savedata/replay/replay00") {
+            EXPECT_EQ(save.bytes, replay) << "the folder's replay";
+        }
+    }
+    EXPECT_EQ(record_demo_replay(), replay) << "a second recording";
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ bool car_paint_at(std::uint32_t pixel, const std::array<std::uint8_t, 3>& paint,
 // turned when the main menu was left.
 bool car_drawn(const ScreenGrab& grab) {
     const PictureRect at = picture_of(grab);
-    const auto& paint = demo_folder().car_paint;
+    const auto& paint = demo_folder().figures_car_paint;
     std::uint32_t lit = 0, first = 0, second = 0;
     for (std::uint32_t y = at.y0 + 330; y < at.y0 + 390; y += 5)
         for (std::uint32_t x = at.x0 + 512; x < at.x0 + 572; x += 5) {
@@ -92,7 +92,7 @@ bool car_drawn(const ScreenGrab& grab) {
 // drawn at y, and a row above and below.
 bool car_on_line(const ScreenGrab& shot, const TextStamp& stamp, std::int32_t x0, std::int32_t y) {
     const PictureRect at = picture_of(shot);
-    const auto& paint = demo_folder().car_paint;
+    const auto& paint = demo_folder().figures_car_paint;
     const std::int32_t top = y + stamp.top - 1, bottom = y + stamp.top + static_cast<std::int32_t>(stamp.height) + 1;
     for (std::int32_t row = top; row < bottom; ++row)
         for (std::int32_t x = x0; x < 620; ++x) {
@@ -109,7 +109,7 @@ bool car_on_line(const ScreenGrab& shot, const TextStamp& stamp, std::int32_t x0
     constexpr std::int32_t rows[] = {266, 289, 335, 358, 381, 404, 427};
     std::size_t looked = 0;
     for (std::size_t k = 0; k < std::size(rows); ++k) {
-        ExpectedText label{"Text " + std::to_string(591 + k), 16, 580, rows[k], TextAlign::right};
+        ExpectedText label{demo_message_shown(static_cast<std::uint32_t>(591 + k)), 16, 580, rows[k], TextAlign::right};
         label.followed = true;
         std::string why;
         const std::optional<TextStamp> stamp = stamp_text(label.text, label.face, &why);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -82,7 +83,7 @@ struct NetMachine {
                 taken = dp_session::take_received(session->state());
             }
             if (!taken) {
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
             if (taken->sender == 0) continue;  // the session's own notices

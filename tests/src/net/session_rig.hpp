@@ -36,13 +36,14 @@ using namespace std::chrono_literals;
 // How long a wait for an event goes on before the test gives up: never reached when all is well.
 inline constexpr auto give_up_after = 20s;
 
-// Spins (yielding) until the condition holds; false when the bound passed first.
+// Looks every millisecond until the condition holds; false when the bound passed first. (A
+// yielding spin kept a whole core busy for every wait.)
 template <typename Condition>
 bool eventually(Condition condition) {
     const auto bound = std::chrono::steady_clock::now() + give_up_after;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > bound) return false;
-        std::this_thread::yield();
+        std::this_thread::sleep_for(1ms);
     }
     return true;
 }

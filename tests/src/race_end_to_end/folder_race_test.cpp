@@ -47,6 +47,7 @@
 #include "race/frame_draw/view_frame_step.hpp"
 #include "scene/view_place.hpp"
 #include "race_run.hpp"
+#include "dumped_frame.hpp"
 #include "ring_kinds.hpp"
 #include "trackside_watch.hpp"
 #include "race/frame_draw/session_view.hpp"
@@ -1397,72 +1398,6 @@ TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
     EXPECT_GE(throwing_frames, 8u) << "the car slid on the gravel";
     EXPECT_GE(smoking_frames, 8u) << "the car stood smoking";
     EXPECT_GT(smoke_shown, 0u) << "the exhaust smoke is drawn";
-}
-
-// A race frame's noted drawing as the frame dump wrote it: each draw's vertices, its 64 states and
-// its texture's place among the frame's textures (-1 none); a clear has none of them.
-struct DumpedDraw {
-    bool clear = false;
-    std::vector<std::array<std::uint32_t, 8>> vertices;  // x, y, z, rhw, diffuse, specular, u, v
-    std::array<std::uint32_t, 64> states{};
-    std::int32_t texture = -1;
-};
-struct DumpedFrame {
-    std::uint32_t width = 0, height = 0, textures = 0;
-    std::vector<DumpedDraw> draws;
-    bool whole = false;  // the records end where the file ends
-};
-
-// Reads the dump file: "ZELKDUMP", the target, each texture's record with its texels (as many
-// bytes as its extent word), then the draws.
-DumpedFrame read_frame_dump(const std::vector<std::uint8_t>& bytes) {
-    DumpedFrame frame;
-    if (bytes.size() < 8 || std::string(bytes.begin(), bytes.begin() + 8) != "ZELKDUMP") return frame;
-    std::size_t at = 8;
-    const auto u32 = [&] {
-        if (at + 4 > bytes.size()) throw std::out_of_range("the dump ends inside a record");
-        const std::uint32_t v = std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-                                std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
-        at += 4;
-        return v;
-    };
-    frame.width = u32();
-    frame.height = u32();
-    (void)u32();  // bits a pixel
-    frame.textures = u32();
-    for (std::uint32_t t = 0; t < frame.textures; ++t) {
-        for (int k = 0; k < 8; ++k) (void)u32();  // size, pitch, bytes a texel and channel masks
-        at += u32();                             // the texels
-    }
-    const std::uint32_t count = u32();
-    for (std::uint32_t d = 0; d < count; ++d) {
-        DumpedDraw draw;
-        if (u32() == 2) {
-            draw.clear = true;
-            for (int k = 0; k < 4; ++k) (void)u32();
-        } else {
-            draw.vertices.resize(u32());
-            for (auto& vertex : draw.vertices)
-                for (std::uint32_t& word : vertex) word = u32();
-            for (std::uint32_t& state : draw.states) state = u32();
-            draw.texture = static_cast<std::int32_t>(u32());
-        }
-        frame.draws.push_back(std::move(draw));
-    }
-    frame.whole = at == bytes.size();
-    return frame;
-}
-
-// The marks info cell (a square of the demo's 16 x 16 grid over the marks texture) a fan's texture
-// corners lie in.
-std::uint32_t marks_cell_of(const DumpedDraw& draw) {
-    float u = 1, v = 1;
-    for (const auto& vertex : draw.vertices) {
-        u = std::min(u, std::bit_cast<float>(vertex[6]));
-        v = std::min(v, std::bit_cast<float>(vertex[7]));
-    }
-    const auto square = [](float t) { return static_cast<std::uint32_t>(std::floor(t * 16.0f + 1e-3f)); };
-    return square(u) + 16 * square(v);
 }
 
 // With ZELK_DUMP set to 1, the first race frame whose noted drawing holds 1,000 fans is written to

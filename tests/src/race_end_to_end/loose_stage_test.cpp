@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <climits>
 #include <map>
 #include <memory>
@@ -11,6 +15,9 @@
 #include <set>
 
 #include "../game_folder/demo_folder.hpp"
+#include "dumped_frame.hpp"
+#include "draw_calls/states/records.hpp"
+#include "render/frame_dump.hpp"
 #include "drive/car_fields.hpp"
 #include "effects/particles/car_marks.hpp"
 #include "effects/ring_entries.hpp"
@@ -21,7 +28,9 @@
 #include "trackside_watch.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/platform/program_log.hpp"
 #include "zelk/test/folder_race.hpp"
+#include "zelk/test/fresh_program.hpp"
 #include "zelk/test/loose_stage.hpp"
 
 namespace zelk::test {
@@ -260,5 +269,97 @@ TEST_F(LooseStage, EachStretchsParticlesAreDrawn) {
     }
 }
 
+// The frame dump of a frame on the wet road and on the snow (ZELK_DUMP=1, in a program of its
+// own). The dump takes only frames of 1,000 fans or more, and a frame of the loose race alone holds
+// a few dozen, so the test makes the frame it wants large: the mark slots' bursts, whose sparks
+// round the trackside camera add fans frame by frame while they are asked for, begin 15 m before
+// the stretch, and the snowflakes, some 700 fans, fall from the frame in which the car on the
+// stretch throws the stretch's kind. The frame dumped is on the stretch, and its sprite fans lie
+// in the marks texture's square of the stretch's cell (10 for the spray, 11 for the snow cloud),
+// drawn over the scene with source alpha blending; the snow's square is empty while the car is on
+// the wet road. (The dust lives for a second after the start only, too short for the sparks'
+// uneven build-up to land a large frame in it; EachStretchsParticlesAreDrawn shows it drawn.)
+TEST_F(LooseStage, ADumpOfAFrameOnTheWetRoadAndOnTheSnowHoldsTheirSpritesInTheirCells) {
+    constexpr std::array<std::uint32_t, 3> stretch_kinds{1, 5, 11};
+    const std::filesystem::path dump = dir.path() / render::dump_file;
+    for (std::size_t stretch = 1; stretch < 3; ++stretch) {
+        SCOPED_TRACE(testing::Message() << "stretch " << stretch);
+        std::filesystem::remove(dump);
+        in_fresh_program([&] {
+            ::setenv("ZELK_DUMP", "1", 1);  // read once, at the program's first drawing
+            ASSERT_TRUE(logfile::open_program_log((dir.path() / "zelk.log").string()));
+            RaceRunSettings settings = race_of(30, 1, 14);
+            settings.screen_width = 320;
+            settings.screen_height = 240;
+            Owners* raced = nullptr;
+            watch_from_trackside(settings, raced, ready_loose_race, true);
+            const auto car_x = [&raced] {
+                return race::blocks_store::car_blocks_ref(*raced->session)->i32(drive::car::position) / 65536.0;
+            };
+            const auto on_stretch = [&]() -> std::optional<std::size_t> {
+                const double x = car_x();
+                const std::size_t at = loose_stretch_at(x);
+                if (loose_stretch_at(x - 2) != at || loose_stretch_at(x + 2) != at) return std::nullopt;
+                return at;
+            };
+            const auto thrown = [&raced, kind = stretch_kinds[stretch]] {
+                std::size_t n = 0;
+                for (const marks::RingEntry& e : live_ring_entries(raced->session->marks.ring)) n += e[marks::ring_word::kind] == kind;
+                return n;
+            };
+            std::size_t thrown_before = 0;
+            bool flakes = false;
+            settings.each_turn = [&, watch = settings.each_turn](std::uint32_t ms) {
+                watch(ms);
+                if (!raced) return;
+                const bool sparks = car_x() >= loose_stretch_start_x(stretch) - 15;
+                const std::size_t now = thrown();
+                flakes = flakes || (on_stretch() == stretch && now > thrown_before);
+                thrown_before = now;
+                auto record = raced->session->car_records.write();
+                record->set_u32(ms::car_part(0) + ms::slot_request, 1);
+                record->set_i32(ms::particles_switch, sparks ? 1 : 0);
+                record->set_i32(ms::snowflake_count, flakes ? 2048 : 0);
+            };
+            // When the dump is written: the stretch under the car and each stretch's square.
+            std::optional<std::size_t> dumped_on;
+            std::array<std::uint32_t, 3> squares{};
+            bool seen = false;
+            settings.each_frame = [&](std::span<const std::uint32_t>) {
+                if (seen || !std::filesystem::exists(dump)) return;
+                seen = true;
+                dumped_on = on_stretch();
+                const auto places = *raced->session->marks.places.read();
+                for (std::size_t s = 0; s < 3; ++s) {
+                    const marks::Place& p = places[loose_stretches[s].dust_word & 0x3Fu];
+                    squares[s] = marks_square_of(std::min(p[0], p[2]), std::min(p[1], p[3]));
+                }
+            };
+            run_race(settings);
+            ASSERT_TRUE(seen) << "a frame of 1,000 fans was dumped";
+            EXPECT_EQ(dumped_on, stretch);
+            std::ifstream in(dump, std::ios::binary);
+            const DumpedFrame frame = read_frame_dump({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+            ASSERT_TRUE(frame.whole);
+            namespace st = draw_calls::state;
+            std::array<std::size_t, 3> in_square{};
+            for (const DumpedDraw& d : frame.draws) {
+                if (d.clear) continue;
+                for (std::size_t s = 0; s < 3; ++s) {
+                    if (marks_cell_of(d) != squares[s]) continue;
+                    ++in_square[s];
+                    EXPECT_EQ(d.states[st::source_blend], 5u);
+                    EXPECT_EQ(d.states[st::destination_blend], 6u);
+                    EXPECT_EQ(d.states[st::blending], 1u);
+                }
+            }
+            EXPECT_GT(in_square[stretch], 0u) << "the stretch's own sprites";
+            for (std::size_t later = stretch + 1; later < 3; ++later)
+                EXPECT_EQ(in_square[later], 0u) << "no sprite of stretch " << later << ", not reached yet";
+        });
+    }
+}
+
 }  // namespace
 }  // namespace zelk::test
+

@@ -12,6 +12,8 @@
 #include "kept_frame.hpp"
 #include "launched_race.hpp"
 #include "replay_lines.hpp"
+#include "zelk/test/demo_replay.hpp"
+#include "zelk/test/demo_saves.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -121,6 +123,33 @@ TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
     }
     EXPECT_GT(share_in(frame, {"the first button's names", 17, 32, 385, 45}, black), 0.8);
     EXPECT_LT(share_in(frame, {"the sky below the strip", 4, 60, 796, 120}, black), 0.05);
+}
+
+// The folder's saved replay (slot 0, a race on the sprint) played by the built program with
+// `--replay 0 --then quit`: the viewer race is set up from its head, plays on the folder's own
+// course to the replay's end, and every second it checks is the same as recorded.
+TEST(ReplayLaunch, TheFoldersSavedReplayPlaysFromSlot0ToItsEndAsRecorded) {
+    TempDir dir;
+    DemoFolder demo = demo_folder();
+    for (FolderFile& save : demo_saves()) demo.files.push_back(std::move(save));
+    write_folder(dir.path(), demo);
+    const ProgramRun played = run_program(dir.path(), {"--replay", "0", "--then", "quit"}, launched_run_options(2000));
+    const std::string log = read_text(dir.path() / "zelk.log");
+    ASSERT_EQ(played.exit_code, 0) << played.err << log;
+    EXPECT_NE(log.find("menu::replay_viewer: opens slot 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("menu::launch: the replay is over; leaving (--then quit)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be read"), std::string::npos) << log;
+    // A check line a second of the recording's (its clock in hundredths), the last past the
+    // sprint's finish.
+    const std::vector<std::string> playing = replay_check_lines(log, "playing");
+    ASSERT_GE(playing.size(), demo_replay_seconds / 10) << log;
+    const std::size_t compared = log.rfind(" frames compared, ");
+    ASSERT_NE(compared, std::string::npos) << log;
+    const std::size_t from = log.rfind("clock ", compared);
+    const std::string counts = log.substr(log.find(": ", from) + 2, log.find(" the same as recorded", compared) - log.find(": ", from) - 2);
+    const std::string frames = counts.substr(0, counts.find(' '));
+    EXPECT_NE(frames, "0") << log;
+    EXPECT_EQ(counts, frames + " frames compared, " + frames) << log;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "zelk/test/replay_files.hpp"
+#include "zelk/test/demo_replay.hpp"
 #include "zelk/test/save_files.hpp"
 
 namespace zelk::test {
@@ -154,9 +154,8 @@ std::vector<FolderFile> demo_saves() {
                                           set_up_values(values)})),
                      FolderReader::saves});
     files.push_back({"var/hst.dat", best_times_file(), FolderReader::saves});
-    ReplayFile replay;
-    replay.name = std::string(demo_replay_name);
-    files.push_back({fmt::format("savedata/replay/replay{:02}", demo_replay_slot), replay.bytes(), FolderReader::saves});
+    files.push_back({fmt::format("savedata/replay/replay{:02}", demo_replay_slot), recorded_demo_replay(),
+                     FolderReader::saves});
     return files;
 }
 

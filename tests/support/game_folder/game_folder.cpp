@@ -87,6 +87,11 @@ constexpr std::array<std::array<std::array<std::uint8_t, 3>, 2>, 6> other_car_pa
     {{{250, 130, 20}, {20, 20, 20}}},
     {{{120, 60, 170}, {230, 230, 230}}},
 }};
+// The car screens' second car (the figures car, the last model) in a pair of its own, teal and
+// orange: its figures page prints white, light blue and yellow texts beside it, which no colour of
+// the pair comes near.
+constexpr std::int32_t figures_car_model = 33;
+constexpr std::array<std::array<std::uint8_t, 3>, 2> figures_paint{{{20, 170, 150}, {230, 90, 20}}};
 // The shine texture (texture slot 135, the last entry the preferences' third picture list gives a
 // slot): quarters of two colours no other picture of the stage holds, so that a shiny face shows
 // where its sphere map reaches. The car's body faces shine at full strength while the options'
@@ -138,16 +143,21 @@ namespace {
 // face after the start face, in order. The cars' grid stands just behind the first (the start
 // line, crossed as the race starts); a car finishes on crossing the one before the list's last;
 // the last (a stop board past the finish) only closes the stage bar. Between the start line and
-// the finish: three splits.
-constexpr std::size_t start_line = 4;
-constexpr std::size_t split_faces[] = {6, 8, 10};
-constexpr std::size_t finish_line = 12;
-constexpr std::size_t stop_board = 14;
+// the finish: three splits. Each is the index of its line point; pace notes stand on every fourth
+// line face of the first sixteen.
+struct LineMarks {
+    std::size_t start_line;
+    std::array<std::size_t, 3> splits;
+    std::size_t finish_line, stop_board;
 
-bool checkpoint_face(std::size_t k) {
-    return k == start_line || std::ranges::find(split_faces, k) != std::end(split_faces) || k == finish_line ||
-           k == stop_board;
-}
+    bool checkpoint_face(std::size_t k) const {
+        return k == start_line || std::ranges::find(splits, k) != splits.end() || k == finish_line || k == stop_board;
+    }
+};
+// The loop's and the sprint's, on their sixteen line points.
+constexpr LineMarks demo_marks{4, {6, 8, 10}, 12, 14};
+constexpr std::size_t start_line = demo_marks.start_line;
+constexpr std::size_t noted_faces = 16;
 
 }  // namespace
 
@@ -174,9 +184,11 @@ RoadsideObject demo_roadside_object() {
 
 namespace {
 
-// The road at each line point: the middle of the road and its inner and outer edges.
+// The road at each line point: the middle of the road and its inner and outer edges, and how far
+// across the road (z) the line point stands from its middle.
 struct RoadPoint {
     std::array<std::int32_t, 2> middle, inner, outer;
+    std::int32_t line_across = 0;
 };
 
 std::vector<RoadPoint> loop_road() {
@@ -196,15 +208,53 @@ std::vector<RoadPoint> loop_road() {
 // x = -50 m and the finish (point 12) 200 m on.
 constexpr std::int32_t sprint_step = sprint_step_metres * metre;
 constexpr std::int32_t sprint_first_x = sprint_first_metre * metre;
+constexpr std::int32_t sprint_start_x = sprint_first_x + static_cast<std::int32_t>(start_line) * sprint_step;
+// The sprints' camera stands beside the start line.
+constexpr TracksideCamera sprint_camera{race::best_line::camera_tag_1, sprint_start_x, 3 * road_half_width};
+
+// A straight road along x through line points at these places.
+std::vector<RoadPoint> straight_road(const std::vector<std::int32_t>& xs) {
+    std::vector<RoadPoint> road;
+    // The edges lie as the loop's do at its first point turned to run along x: the outer on the
+    // right of the way the road runs.
+    for (const std::int32_t x : xs) road.push_back({{x, 0}, {x, road_half_width}, {x, -road_half_width}});
+    return road;
+}
 
 std::vector<RoadPoint> sprint_road() {
-    std::vector<RoadPoint> road;
-    for (std::size_t k = 0; k < loop_points; ++k) {
-        const std::int32_t x = sprint_first_x + static_cast<std::int32_t>(k) * sprint_step;
-        // The edges lie as the loop's do at its first point turned to run along x: the outer on
-        // the right of the way the road runs.
-        road.push_back({{x, 0}, {x, road_half_width}, {x, -road_half_width}});
-    }
+    std::vector<std::int32_t> xs;
+    for (std::size_t k = 0; k < loop_points; ++k) xs.push_back(sprint_first_x + static_cast<std::int32_t>(k) * sprint_step);
+    return straight_road(xs);
+}
+
+// The arcade's sprint: the sprint's road and marks, with two hundred line points an eighth of a
+// metre apart in the 25 m after the start line. The arcade grid places its two computer cars 40
+// and 80 line points ahead of the player: on the sprint's line of sixteen that is past the road's
+// end (the cars stand there, ahead of the finish); here it is 5 m and 10 m up the road. Past the
+// close points the line points lie 25 m apart again: a computer car's lead over the player,
+// counted in line points, sets its pace, and there it stays small, so the car keeps near its
+// slowest pace. From a metre past the start line the line moves over to the left of the road
+// (2.5 m by 5 m on), so that the computer cars keep to that side and the player, straight on in
+// the road's middle, goes by them.
+constexpr std::size_t close_points = 200;
+constexpr std::int32_t line_moved = 5 * metre / 2;
+constexpr std::size_t move_from = start_line + 8, move_over = 32;
+constexpr std::int32_t close_step = metre / 8;
+constexpr std::size_t after_close(std::size_t sprint_point) { return sprint_point + close_points - 1; }
+constexpr LineMarks arcade_marks{start_line, {after_close(6), after_close(8), after_close(10)}, after_close(12),
+                                 after_close(14)};
+
+std::vector<RoadPoint> arcade_sprint_road() {
+    std::vector<std::int32_t> xs;
+    for (std::size_t k = 0; k <= start_line; ++k) xs.push_back(sprint_first_x + static_cast<std::int32_t>(k) * sprint_step);
+    for (std::size_t k = 1; k <= close_points; ++k) xs.push_back(sprint_start_x + static_cast<std::int32_t>(k) * close_step);
+    for (std::size_t k = start_line + 2; k < loop_points; ++k)
+        xs.push_back(sprint_first_x + static_cast<std::int32_t>(k) * sprint_step);
+    std::vector<RoadPoint> road = straight_road(xs);
+    for (std::size_t k = move_from; k < road.size(); ++k)
+        road[k].line_across =
+            static_cast<std::int32_t>(std::int64_t{line_moved} * static_cast<std::int64_t>(std::min(k - move_from, move_over)) /
+                                      static_cast<std::int64_t>(move_over));
     return road;
 }
 
@@ -219,14 +269,15 @@ std::array<std::int32_t, 2> demo_sound_spot_place(const RoadPoint& point) {
 // face, each note a call of its own; the trackside camera.
 std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool closed, const RoadsideObject* object,
                                        const TracksideCamera& camera, std::span<const std::uint8_t> quad_textures = {},
-                                       std::uint8_t line_tag = race::best_line::forward_tag) {
+                                       std::uint8_t line_tag = race::best_line::forward_tag,
+                                       const LineMarks& marks = demo_marks) {
     CourseFileBuilder course;
     std::vector<LinePoint> line;
     std::vector<std::array<std::uint32_t, 2>> edges;
     std::vector<std::array<std::int32_t, 2>> middles;  // of the road at each line point
     for (std::size_t k = 0; k < road.size(); ++k) {
         const RoadPoint& point = road[k];
-        line.push_back({point.middle[0], point.middle[1], checkpoint_face(k), 0, 0, 0});
+        line.push_back({point.middle[0], point.middle[1] + point.line_across, marks.checkpoint_face(k), 0, 0, 0});
         middles.push_back(point.middle);
         edges.push_back({course.add_point(point.inner[0], 0, point.inner[1]),
                          course.add_point(point.outer[0], 0, point.outer[1])});
@@ -272,7 +323,7 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     std::ranges::sort(runs, {}, [&](const Run& run) { return cell_of(run.middle); });
     for (const Run& run : runs) course.add_record_at(run.middle[0], run.middle[1], {0, run.first, run.last, 0, 0, 0, 0});
     const std::vector<std::uint32_t> faces = course.add_line(line, line_tag);
-    for (std::size_t k = 2; k < faces.size(); k += 4)
+    for (std::size_t k = 2; k < std::min(faces.size(), noted_faces); k += 4)
         course.face(faces[k]).set_u8(40, static_cast<std::uint8_t>(5 + k / 4)).set_u8(41, 100);
     course.add_camera(camera.tag, camera.x, camera.z);
     return course.bytes();
@@ -289,10 +340,11 @@ std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {
 }
 
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures, std::uint8_t line_tag) {
-    // The camera stands beside the start line.
-    const std::int32_t start_x = sprint_first_x + static_cast<std::int32_t>(start_line) * sprint_step;
-    return course_bytes(sprint_road(), false, nullptr, {race::best_line::camera_tag_1, start_x, 3 * road_half_width},
-                        quad_textures, line_tag);
+    return course_bytes(sprint_road(), false, nullptr, sprint_camera, quad_textures, line_tag);
+}
+
+std::vector<std::uint8_t> arcade_sprint_course() {
+    return course_bytes(arcade_sprint_road(), false, nullptr, sprint_camera, {}, race::best_line::forward_tag, arcade_marks);
 }
 
 std::uint8_t demo_line_tag(std::uint32_t course) {
@@ -413,9 +465,10 @@ ObjectFace textured_side(const std::array<std::uint32_t, 8>& p, const std::array
     return face;
 }
 
-// The car's first object: a box with its floor over four wheel points, one under each corner of
-// the floor, painted all over with the car's first plate (a face names its texture by the picture's
-// number). Each wheel is a triangle down from its floor edge (the object reader keeps only the
+// A car model's first object: a box with its floor over four wheel points, one under each corner
+// of the floor, painted all over with the model's own first plate (a face names its texture by the
+// picture's number: the race loads each car's model's plates, and a face naming another model's
+// picture shows whatever the front end left loaded under that number). Each wheel is a triangle down from its floor edge (the object reader keeps only the
 // points faces use).
 // The level load sorts a car's collision points where they lie, among the object's own points (by
 // height, then its four lowest by depth, then each pair of those across, the keys unsigned): the
@@ -424,9 +477,9 @@ ObjectFace textured_side(const std::array<std::uint32_t, 8>& p, const std::array
 // one; the box's corners follow, floor then roof, each a unit higher than the one before.
 // The body the car's marks morph it toward is the same object with its points already where the
 // level load raises the car's own (5 metres up), so that the morph leaves the car as it is.
-Bytes car_object(std::int32_t raise = 0) {
+Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
     namespace cm = race::car_models;
-    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, car_model));
+    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, model));
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
     // The reader turns a car's points a quarter (its x from the file's z, its z from minus the
@@ -500,10 +553,17 @@ Bytes two_colour_squares(const std::array<std::array<std::uint8_t, 3>, 2>& colou
     return pcx_8bit(side, side, rows, 0, palette);
 }
 
+// A car model's two paint colours: the demo car's and the figures car's own, the others' one pair a
+// model in turn.
+const std::array<std::array<std::uint8_t, 3>, 2>& paint_of(std::int32_t model) {
+    if (model == car_model) return car_paint;
+    if (model == figures_car_model) return figures_paint;
+    return other_car_paints[static_cast<std::size_t>(model) % other_car_paints.size()];
+}
+
 // The car's plate: squares in the car's two paint colours.
 Bytes car_picture(std::int32_t model = car_model) {
-    const auto& paint = model == car_model ? car_paint : other_car_paints[static_cast<std::size_t>(model) % other_car_paints.size()];
-    return two_colour_squares(paint, car_plate_side, car_paint_square);
+    return two_colour_squares(paint_of(model), car_plate_side, car_paint_square);
 }
 
 // The shine texture: the two shine colours in quarters, each colour in two opposite ones.
@@ -588,30 +648,87 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
     files.push_back({std::move(path), std::move(bytes), reader});
 }
 
-// The stage card's labels and the units after its values, the demo's own words: short enough
-// that a label ends before the value beside it starts and a value with its unit stays on the
-// card (a unit's leading space is written "\s", as a message's own leading blanks are skipped).
+// The demo language's words, the project's own choice: each fits in the numbered text it replaces
+// (it is padded to that text's length below).
 struct DemoText {
     std::uint32_t id;
     std::string_view text;
 };
-constexpr DemoText stage_card_texts[] = {
+constexpr DemoText worded_texts[] = {
+    // The stage card's labels and the units after its values: short enough that a label ends
+    // before the value beside it starts and a value with its unit stays on the card (a unit's
+    // leading space is written "\s", as a message's own leading blanks are skipped).
     {837, "Surface"}, {838, "Tarmac"}, {839, "Gravel"},  {840, "Snow"},    {841, "Mud"},
     {845, "Start"},   {846, "Finish"}, {847, "Length"},  {850, "Wind"},    {852, "Weather"},
     {853, "Temp."},   {854, "Stage"},  {856, "Night"},   {857, "Turns"},   {1391, "\\smi"},
     {1392, "\\skm"},  {1395, "\\smph"}, {1396, "\\skm/h"}, {1397, "\\sC"},   {1398, "\\sF"},
+    // The network screens' titles (host, join, the settings screen and the lobby while a session is
+    // open), the lobby's buttons (car, course, ready, chat), its table's result heads and the mark
+    // of a player without a result yet.
+    {331, "Host"}, {332, "Join"}, {354, "Settings"}, {346, "Lobby"},
+    {347, "Car"}, {348, "Course"}, {349, "Ready"}, {350, "Chat"},
+    {351, "Last"}, {352, "Total"}, {353, "-"},
+    // The service area: its title ("Player 1 service"), the time lines over it (the service time and
+    // what is left of it, then the time over and its penalty), the heads of its repairs and its
+    // set-up, the repair rows' captions (the left column's seven, then the right's), the gear
+    // ratios' ends and the six tyres, the sliders' captions with their two ends, the four bars'
+    // captions and the inspection's bar with its ends.
+    {400, "Player"}, {1158, "service"},
+    {1165, "Service"}, {1166, "Left"}, {1168, "Overtime"}, {1169, "Penalty"},
+    {1160, "Repairs"}, {1159, "Set-up"},
+    {1170, "Engine"}, {1171, "Gearbox"}, {1172, "Clutch"}, {1173, "Radiator"}, {1174, "Exhaust"},
+    {1175, "Turbo"}, {1176, "Ratios"},
+    {1177, "Bodywork"}, {1178, "Lights"}, {1179, "Wheels"}, {1180, "Springs"}, {1181, "Dampers"},
+    {1182, "Screen"}, {1183, "Tyre set"},
+    {1184, "Short"}, {1185, "Long"},
+    {1200, "Soft"}, {1201, "Medium"}, {1202, "Hard"}, {1203, "Wet"}, {1204, "Gravel"}, {1205, "Snow"},
+    {1186, "Lock"}, {1187, "Slow"}, {1188, "Quick"}, {1189, "Balance"}, {1190, "Front"}, {1191, "Rear"},
+    {1192, "Height"}, {1193, "Low"}, {1194, "High"}, {1195, "Damping"}, {1196, "Soft"}, {1197, "Stiff"},
+    {1161, "Slot"}, {1162, "Slot"}, {1163, "Next"}, {1164, "Done"},
+    {1167, "Check-up"}, {1198, "Poor"}, {1199, "Good"},
+    // The slot pages: the default names of empty slots (the base the slot's two digits follow: a
+    // saved game's, a set-up's, a replay's), the saved game's details' column heads, the word for
+    // no game or no value (the service area's note of a part the player's class leaves alone too)
+    // and the mark in place of a number.
+    {1248, "Game #"}, {1249, "Set-up #"}, {1250, "Replay #"},
+    {1253, "Driver"}, {1254, "Points"}, {1255, "Times"}, {1400, "None"}, {1402, "-"},
+    // The replay viewer's strip: its time's and length's labels and the marks of the two views'
+    // camera bars.
+    {420, "Time"}, {421, "Length"}, {1376, "1"}, {1377, "2"},
+    // The stage screens' stage line's label ("Stage 2/6: ..."; on the results pages "Result 2/6:
+    // ..."), the results' column heads (place, driver, time) and a time not set, and the car
+    // figures' second page's labels.
+    {1153, "Stage"}, {1154, "Result"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
+    {591, "Engine"}, {592, "Power"}, {593, "Torque"}, {594, "Weight"}, {595, "Length"}, {596, "Width"},
+    {597, "Gearbox"},
 };
+// The replay viewer's camera names (texts 422 to 469, one a camera), "View 1" on.
+constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
+// The 36 stages' names (texts 1000 to 1035, six a section): the section's word, then the stage's.
+constexpr std::uint32_t first_stage_name = 1000;
+constexpr std::string_view stage_name_firsts[] = {"Alp", "Pine", "Cove", "Dune", "Ice", "Moor"};
+constexpr std::string_view stage_name_lasts[] = {"Loop", "Dash", "Dust", "Run", "Bend", "Mile"};
+
+std::string stage_name(std::uint32_t k) {
+    const std::uint32_t stage = k - first_stage_name;
+    if (k < first_stage_name || stage >= 36) return "";
+    return fmt::format("{} {}", stage_name_firsts[stage / 6], stage_name_lasts[stage % 6]);
+}
 
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
-// default player names (texts 396 to 399, chosen for the demo) and the stage card's words. Each
+// default player names (texts 396 to 399, chosen for the demo) and the worded texts. Each
 // is padded to the numbered text it replaces (the padding, trailing blanks, is not read), so the
 // file's bytes lie where they did.
 std::string demo_language_message(std::uint32_t k) {
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
     if (k >= 396 && k <= 399) text = demo_player_names[k - 396];
-    for (const DemoText& card : stage_card_texts)
-        if (card.id == k) text = card.text;
+    for (const DemoText& worded : worded_texts)
+        if (worded.id == k) text = worded.text;
+    if (k >= first_camera_name && k <= last_camera_name) text = fmt::format("View {}", k - first_camera_name + 1);
+    if (const std::string name = stage_name(k); !name.empty()) text = name;
+    if (text.size() > numbered_message(k).size())
+        throw std::logic_error("the demo language's text " + std::to_string(k) + " is longer than the one it replaces");
     if (text.empty()) return numbered_message(k);
     text.resize(numbered_message(k).size(), ' ');
     return text;
@@ -755,16 +872,12 @@ Bytes car_plate(std::uint32_t k, std::int32_t model) {
     return k % 2 == 0 ? car_picture(model) : opaque_mask;
 }
 
-void add_car_plates(std::vector<FolderFile>& files, std::uint32_t first_plate) {
-    for (std::uint32_t k = 0; k < 8; ++k) add(files, texture_path(first_plate + k), car_plate(k, car_model), FolderReader::texture);
-}
-
 // The car figures screens show the car of the last model (its own car, whose figures page has its
-// own texts). The front end draws a car model where its file puts it, with the faces of the parts
-// the model's record does not hide (this model hides part 0) and each face's picture moved on to
-// the model's own pictures: a box about the middle, seen from outside, painted with the demo car's
-// first plate (moved on to the model's first picture), and the model's pictures the demo car's.
-constexpr std::int32_t figures_car_model = 33;
+// own texts), the car screens' second car. The front end and the race draw this model's faces with
+// each face's picture moved on to the model's own pictures, and the front end draws only the faces
+// of the parts the model's record does not hide (this model hides part 0): a box about the middle,
+// seen from outside, painted with the demo car's first plate (moved on to the model's first
+// picture); the model's pictures in its own paint, as every other model's are.
 constexpr std::uint8_t figures_car_part = 1;
 
 Bytes figures_car_object() {
@@ -789,7 +902,9 @@ void add_figures_car_files(std::vector<FolderFile>& files) {
     namespace cm = race::car_models;
     add(files, object_path(static_cast<std::uint32_t>(cm::value(1, figures_car_model))), figures_car_object(),
         FolderReader::front_end_object);
-    add_car_plates(files, static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model)));
+    const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model));
+    for (std::uint32_t k = 0; k < 8; ++k)
+        add(files, texture_path(first_plate + k), car_plate(k, figures_car_model), FolderReader::texture);
 }
 
 // A car model's files: its three objects, its plates, its mud file and its marks kind's pictures,
@@ -802,9 +917,9 @@ void add_car_files(std::vector<FolderFile>& files, std::int32_t model, std::set<
     for (std::size_t row = 1; row <= 3; ++row) {
         // Rows 1 and 2 are the car's body and the body its marks morph it toward: one face layout.
         once(object_path(static_cast<std::uint32_t>(cm::value(row, model))),
-             [row] {
-                 return row == 1   ? car_object()
-                        : row == 2 ? car_object(5 * metre)
+             [row, model] {
+                 return row == 1   ? car_object(model)
+                        : row == 2 ? car_object(model, 5 * metre)
                                    : box_object(metre, static_cast<std::uint8_t>(row - 1));
              },
              FolderReader::object);
@@ -863,6 +978,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     demo.track = track;
     demo.car_model = car_model;
     demo.car_paint = car_paint;
+    demo.figures_car_paint = paint_of(figures_car_model);
     demo.shine_colours = shine_colours;
     // The built-in stage tables race stage 1-1 on the course of the folder's one stage, and the
     // first car list's first car is the folder's one car.

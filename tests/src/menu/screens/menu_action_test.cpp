@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <fmt/format.h>
 
@@ -157,7 +158,7 @@ TEST(MenuActions, ShowIntroRunsTheFilmsAndLeaves) {
     std::thread audio_side([&] {
         while (!done.load()) {
             (void)test::taken_commands(*h.owners.audio);
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     const Status ran = perform_action(h.context, action_word(ActionId::ShowIntro));

@@ -157,5 +157,27 @@ TEST(MenuLooks, ItemsStandApartOnThePictureInTheirTypefaces) {
         << "the arcade's first level starts passed over";
 }
 
+// A column item's lit marker stands just right of its name; a slot page's mark (">", its slot's
+// name drawn 4 pixels right of it by the screen) has its marker left of it instead, clear of the
+// mark and of the name.
+TEST(MenuLooks, ALitMarkerStandsClearOfTheNameItMarks) {
+    const std::uint32_t slot_mark = *language::added_text_id("menus.slot");
+    std::size_t slot_marks = 0;
+    for (const std::uint8_t m : menus_with_lists()) {
+        for (const ItemDef& item : static_menu(m).items) {
+            if (item.look != 1) continue;
+            const std::string where = fmt::format("menu {} item {}", m, item.value);
+            if (item.text == slot_mark) {
+                ++slot_marks;
+                EXPECT_LE(item.box_x + 5, item.text_x - 14) << where << ": the marker left of the mark";
+            } else {
+                EXPECT_GT(item.box_x, item.text_x) << where << ": the marker right of the name";
+            }
+        }
+    }
+    // The saved games' pages, the set-ups' and the replays'.
+    EXPECT_EQ(slot_marks, 2u * 10 + 2u * 30 + 2u * 20);
+}
+
 }  // namespace
 }  // namespace zelk::menu

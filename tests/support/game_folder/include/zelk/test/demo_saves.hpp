@@ -1,7 +1,8 @@
 // A player's saves for the demo folder, made from the save files' formats: saved games in slots
 // 3 and 7 (a single rally under way, one player, the 180 drivers' table), a named car set-up in
 // slot 2, the best-times file var/hst.dat whose lists hold the computer drivers' times with
-// one record of player 1 ranked among them, and a named replay in replay slot 0. The folder's
+// one record of player 1 ranked among them, and a named replay in replay slot 0 (a race on the
+// folder's sprint, recorded as demo_replay.hpp says). The folder's
 // save code (the options menu's "Save code" page) carries all but the replay.
 #pragma once
 
@@ -28,7 +29,7 @@ inline constexpr DemoPlayerTime demo_player_time{};
 // The slots the saves fill.
 inline constexpr std::uint8_t demo_game_slots[] = {3, 7};
 inline constexpr std::uint8_t demo_set_up_slot = 2;
-// A named replay (the test replay file's race, under a name of its own) in replay slot 0.
+// The named replay in replay slot 0.
 inline constexpr std::uint8_t demo_replay_slot = 0;
 inline constexpr std::string_view demo_replay_name = "Sprint replay";
 

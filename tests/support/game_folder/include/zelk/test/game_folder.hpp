@@ -60,6 +60,9 @@ struct DemoFolder {
     std::int32_t car_model = 0;  // the car's model in the car model table
     // The two colours (red, green, blue) the car's body is painted in, squares of each.
     std::array<std::array<std::uint8_t, 3>, 2> car_paint{};
+    // The paint of the car screens' second car (the last model, whose figures page has its own
+    // texts): its own pictures, raced and shown on its figures page alike.
+    std::array<std::array<std::uint8_t, 3>, 2> figures_car_paint{};
     std::array<std::array<std::uint8_t, 3>, 2> shine_colours{};  // the shine texture's two
     // The values of --stage and --car that start a race in the folder: the stage's place and the
     // car's place in the car list the launch chooses from.
@@ -112,6 +115,11 @@ std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures = {},
                                         std::uint8_t line_tag = race::best_line::forward_tag);
 inline constexpr std::int32_t sprint_first_metre = -150, sprint_step_metres = 25;
+// The sprint's road, start line and finish, with its line points close in the 25 m after the start
+// line: the arcade grid's two computer cars stand on the road ahead of the player (on the
+// sprint's they stand past the road's end, ahead at any finish), where a car on the accelerator
+// alone overtakes them.
+std::vector<std::uint8_t> arcade_sprint_course();
 // The mark of a course's line: the forward one, or the way back's for a course the level load
 // turns round.
 std::uint8_t demo_line_tag(std::uint32_t course);

@@ -1,6 +1,6 @@
 // Single rallies of two and three players in turn on the sprint (stage 1-2, the shortest course):
 // each player races the stage with the keys the folder binds to them, and the rally's results
-// page shows them all in the order they finished.
+// pages show them all, in the order they finished.
 #include "walked_game.hpp"
 
 #include <algorithm>
@@ -14,16 +14,20 @@ namespace rally_players_walk_test {
 
 // A player's race of the sprint: the player's accelerator held from the race's first check line
 // on the clock `from` (1: through the count-down, the car goes at the go; a later one: the car
-// waits at the start line that long), to the stage's result.
+// waits at the start line that long), to the stage's result; or, `left`, the race left through its
+// quit question ("y") once it records, which gives no result.
 struct Turn {
     std::uint32_t player = 0;
     std::uint32_t from = 1;
+    bool left = false;
 };
 
 // From the main menu, the players screen's item `item` (2 two, 3 three players in turn), each
 // player's car as it comes with the automatic box (the demo player's stored choice; the others
 // start on the manual box, whose last choice, Left from it, is the automatic), and the sprint
-// chosen on the stage screen.
+// chosen on the stage screen. The car screen opens on the item it was last left on: player 1
+// leaves it on the car, so player 2 goes Down to the box; from player 3 on it opens on the box,
+// where a Down would go back to the car and a Left there choose the list's last car.
 WalkStep into_the_sprint_in_turn(WalkedGame& run, std::uint32_t item, std::uint32_t players) {
     MenuWalk& walk = *run.walk;
     if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
@@ -33,30 +37,43 @@ WalkStep into_the_sprint_in_turn(WalkedGame& run, std::uint32_t item, std::uint3
     if (WalkStep car = walk.press("Return", "menu::select_car_loop: takes keys"); !car) return car;
     for (std::uint32_t p = 1; p < players; ++p) {
         if (WalkStep next = walk.press("Return", "menu::select_car_loop: takes keys"); !next) return next;
-        for (const char* key : {"Down", "Left"})
-            if (WalkStep moved = walk.move(key); !moved) return moved;
+        if (p == 1)
+            if (WalkStep down = walk.move("Down"); !down) return down;
+        if (WalkStep automatic = walk.move("Left"); !automatic) return automatic;
     }
     if (WalkStep stage = walk.press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
     if (WalkStep moved = run.move_to_stage_two(); !moved) return moved;
     return walk.press("Return", sprint_chosen);
 }
 
-// Each turn's race driven to its finish: the next turn's race loads once the car is over the line,
-// and after the last the rally's results page `results_loop` takes keys.
+// Each turn's race driven to its finish (or left): the next turn's race loads once the car is over
+// the line, and after the last the rally's results page `results_loop` takes keys.
 WalkStep race_the_turns(WalkedGame& run, const std::vector<Turn>& turns, std::string_view results_loop) {
     MenuWalk& walk = *run.walk;
     if (WalkStep loaded = walk.wait("race::load_stage: loaded"); !loaded) return loaded;
     for (std::size_t k = 0; k < turns.size(); ++k) {
-        const std::string accelerate = player_keys(run.folder.path(), turns[k].player)[accelerate_key];
-        if (accelerate.empty()) return WalkStep{fmt::format("no X key for player {}'s accelerator", turns[k].player + 1)};
-        if (WalkStep go = walk.wait(fmt::format("replay check: recording, clock {}:", turns[k].from)); !go) return go;
-        if (WalkStep held = walk.hold(accelerate); !held) return held;
         const bool last = k + 1 == turns.size();
         const std::string over = last ? fmt::format("{}: takes keys", results_loop) : std::string("race::load_stage: loaded");
+        if (WalkStep go = walk.wait(fmt::format("replay check: recording, clock {}:", turns[k].from)); !go) return go;
+        if (turns[k].left) {
+            if (WalkStep left = walk.ask_and_answer("Escape", "y", over); !left) return left;
+            continue;
+        }
+        const std::string accelerate = player_keys(run.folder.path(), turns[k].player)[accelerate_key];
+        if (accelerate.empty()) return WalkStep{fmt::format("no X key for player {}'s accelerator", turns[k].player + 1)};
+        if (WalkStep held = walk.hold(accelerate); !held) return held;
         if (WalkStep finished = walk.wait(over); !finished) return finished;
         if (WalkStep let_go = walk.release(accelerate); !let_go) return let_go;
     }
     return {};
+}
+
+// From a round's results page through the rally's review (its first item goes on) to the next
+// round's stage screen, where the sprint stands chosen.
+WalkStep on_to_the_next_round(MenuWalk& walk) {
+    if (WalkStep review = walk.press("Return", "menu::single_rally_review_loop: takes keys"); !review) return review;
+    if (WalkStep stage = walk.press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
+    return walk.press("Return", sprint_chosen);
 }
 
 std::string player_name(std::uint32_t player) { return std::string(demo_player_names[player]); }
@@ -94,25 +111,55 @@ std::string message(std::uint32_t k) { return demo_message_shown(k); }
     return ::testing::AssertionSuccess();
 }
 
-// The players' results page (columns shifted `shift` pixels) with the players in `order`: the
-// column heads at y 231, and a row every 23 pixels from y 254 with its place label (1278 on, in
-// order) and the player's name, and from the second row on the gap's label (text 1401).
-::testing::AssertionResult players_rows_shown(const ScreenGrab& shot, std::int32_t shift, const std::vector<std::uint32_t>& order) {
-    if (auto heading = section_heading_shown(shot, 2, 1154); !heading) return heading;
-    if (auto heads = texts_shown(shot, {{message(536), 15, shift + 85, 231},
-                                        {message(537), 15, shift + 156, 231},
-                                        {message(540), 15, shift + 374, 231},
-                                        {message(1395), 15, shift + 602, 231}});
-        !heads)
-        return heads;
+// A row every 23 pixels from y 254, row k with its place label (text 1278 + k) at x `place_x` and
+// the name of player `order[k]` at `name_x`. The demo language's place labels ("Text 1278" on) are
+// wider than their column: their characters' cells run up to the name's, and the flag's sprite
+// lies over them.
+::testing::AssertionResult rows_shown(const ScreenGrab& shot, std::int32_t place_x, std::int32_t name_x,
+                                      const std::vector<std::uint32_t>& order) {
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::int32_t y = 254 + 23 * static_cast<std::int32_t>(k);
-        auto row = texts_shown(shot, {{message(1278 + static_cast<std::uint32_t>(k)), 15, shift + 85, y},
-                                      {player_name(order[k]), 15, shift + 156, y}});
-        if (row && k > 0) row = texts_shown(shot, {{message(1401), 15, shift + 479, y}});
-        if (!row) return row << " (row " << k << ": " << line_runs(shot, static_cast<std::uint32_t>(y + 1)) << ")";
+        ExpectedText label{message(1278 + static_cast<std::uint32_t>(k)), 15, place_x, y};
+        label.followed = true;
+        ExpectedText name{player_name(order[k]), 15, name_x, y};
+        name.preceded = true;
+        if (auto row = texts_shown(shot, {label, name}); !row) return row << " (row " << k << ")";
+    }
+    const auto past = static_cast<std::uint32_t>(254 + 23 * order.size() + 5);
+    if (line_drawn(shot, past, static_cast<std::uint32_t>(place_x), static_cast<std::uint32_t>(name_x + 60)))
+        return ::testing::AssertionFailure() << "a row past the players: " << line_runs(shot, past);
+    return ::testing::AssertionSuccess();
+}
+
+// The players' results page (opcode 54, no shift) with the players in `order`, the order they
+// finished in: the column heads at y 231 and the rows from x 85 and 156; from the second row on
+// the gap to the first player's time is drawn in its cells (x 499 to 579), the first row has none.
+::testing::AssertionResult players_rows_shown(const ScreenGrab& shot, const std::vector<std::uint32_t>& order) {
+    if (auto heading = section_heading_shown(shot, 2, 1154); !heading) return heading;
+    if (auto heads = texts_shown(shot, {{message(536), 15, 85, 231},
+                                        {message(537), 15, 156, 231},
+                                        {message(540), 15, 374, 231},
+                                        {message(1395), 15, 602, 231}});
+        !heads)
+        return heads;
+    if (auto rows = rows_shown(shot, 85, 156, order); !rows) return rows;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto y = static_cast<std::uint32_t>(254 + 23 * k + 5);
+        if (line_drawn(shot, y, 499, 590) != (k > 0))
+            return ::testing::AssertionFailure() << "row " << k << (k > 0 ? " without" : " with") << " a gap: " << line_runs(shot, y);
     }
     return ::testing::AssertionSuccess();
+}
+
+// The rally's overall page (opcode 55): the column heads at y 231 (texts 536, 537 and 539) and a
+// row for each player in the players' own order, from x 234 and 306.
+::testing::AssertionResult overall_rows_shown(const ScreenGrab& shot, std::uint32_t players) {
+    if (auto heads = texts_shown(shot, {{message(536), 15, 234, 231}, {message(537), 15, 306, 231}, {message(539), 15, 535, 231}});
+        !heads)
+        return heads;
+    std::vector<std::uint32_t> order(players);
+    for (std::uint32_t p = 0; p < players; ++p) order[p] = p;
+    return rows_shown(shot, 234, 306, order);
 }
 
 // Two players in turn (the players screen's third item): player 1 waits at the start line until
@@ -128,16 +175,21 @@ TEST(RallyWalk, TwoPlayersInTurnRaceTheSprintAndThePanelPutsTheFasterSecondPlaye
 }
 
 // Three players in turn (the fourth item): player 3 goes at the go, player 1 waits until step
-// 1000 and player 2 until step 2000; the players' results page lists them 3, 1, 2.
-// Off until the third player's race loads: it is started with the car screen's figure model (33)
-// and its parts at 2.00 where the first two players' races have model 0 at 1.00, and the model's
-// marks picture, which the folder does not hold, ends the event ("a picture the stage needs could
-// not be read") before player 3 drives.
-TEST(RallyWalk, DISABLED_ThreePlayersInTurnRaceTheSprintAndTheResultsListThemInFinishingOrder) {
+// 1000 and player 2 until step 2000; the players' results page lists them 3, 1, 2, the first
+// without a gap. The first round shows no overall page; the second (player 1
+// drives, players 2 and 3 leave their races) goes from its results page on to the rally's
+// overall page, a row for each player.
+TEST(RallyWalk, ThreePlayersInTurnRaceTheSprintTheResultsListThemInFinishingOrderThenTheRallysOverallPage) {
     START_WALK(run);
     WALK(into_the_sprint_in_turn(run, 3, 3));
-    WALK(race_the_turns(run, {{0, 1000}, {1, 2000}, {2, 1}}, "menu::single_rally_three_four_results_loop"));
-    SHOT_SHOWS(page, [](const ScreenGrab& g) { return players_rows_shown(g, 0, {2, 0, 1}); });
+    const std::string_view results = "menu::single_rally_three_four_results_loop";
+    WALK(race_the_turns(run, {{0, 1000}, {1, 2000}, {2, 1}}, results));
+    SHOT_SHOWS(page, [](const ScreenGrab& g) { return players_rows_shown(g, {2, 0, 1}); });
+    WALK(on_to_the_next_round(walk));
+    EXPECT_EQ(run.log().find("menu::single_rally_overall_results_loop"), std::string::npos);
+    WALK(race_the_turns(run, {{0, 1}, {1, 1, true}, {2, 1, true}}, results));
+    WALK(walk.press("Return", "menu::single_rally_overall_results_loop: takes keys"));
+    SHOT_SHOWS(overall, [](const ScreenGrab& g) { return overall_rows_shown(g, 3); });
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

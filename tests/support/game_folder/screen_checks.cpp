@@ -35,7 +35,8 @@ const TextStamp* stamp_of(const std::string& text, std::uint32_t face, std::stri
         // A centred text of an odd width may fall a pixel either way.
         const std::int32_t slack = expected.slack + (expected.align == TextAlign::centre ? 1 : 0);
         const std::int32_t y = expected.y + stamp->top;
-        if (!find_stamp(shot, *stamp, x - slack, x + slack + 1, y - expected.slack, y + expected.slack + 1, expected.followed))
+        if (!find_stamp(shot, *stamp, x - slack, x + slack + 1, y - expected.slack, y + expected.slack + 1, expected.followed,
+                        expected.preceded))
             return ::testing::AssertionFailure()
                    << fmt::format("\"{}\" (typeface {}) is not at ({}, {}) ({} x {} inked from ({}, {})); the line there: {}",
                                   expected.text, expected.face, expected.x, expected.y, stamp->width, stamp->height, x, y,

@@ -104,7 +104,8 @@ std::optional<TextStamp> stamp_text(std::string_view text, std::uint32_t face, s
     return stamp;
 }
 
-bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, std::int32_t y, bool followed) {
+bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, std::int32_t y, bool followed,
+              bool preceded) {
     const PictureRect picture = picture_of(grab);
     const auto w = static_cast<std::int32_t>(stamp.width), h = static_cast<std::int32_t>(stamp.height);
     // The ring is two pixels wide across the line: the gap between two characters is one.
@@ -114,24 +115,25 @@ bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, st
     const auto pixel = [&](std::int32_t px, std::int32_t py) {
         return grab.at(picture.x0 + static_cast<std::uint32_t>(px), picture.y0 + static_cast<std::uint32_t>(py));
     };
-    const std::uint32_t backdrop = pixel(x - 2, y);
-    // A menu sprite drawn beside a text (a flag, a badge, a button's tray: the demo sprites are
-    // inked with green 0x40 and blue 0xC0) is not part of the text.
-    const auto drawn = [&](std::uint32_t p) { return p != backdrop && (p & 0xFFFFu) != demo::sprite_green_blue; };
+    const std::uint32_t backdrop = preceded ? pixel(x, y - 1) : pixel(x - 2, y);
+    // A menu sprite drawn beside or over a text (a flag, a badge, a button's tray: the demo sprites
+    // are inked with green 0x40 and blue 0xC0) is not part of the text, and hides what lies under it.
+    const auto sprite = [](std::uint32_t p) { return (p & 0xFFFFu) == demo::sprite_green_blue; };
     for (std::int32_t row = -1; row <= h; ++row)
-        for (std::int32_t column = -2; column <= (followed ? w - 1 : w + 1); ++column) {
+        for (std::int32_t column = preceded ? 1 : -2; column <= (followed ? w - 2 : w + 1); ++column) {
             const bool inside = row >= 0 && row < h && column >= 0 && column < w;
             const bool inked = inside && stamp.inked(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
-            if (drawn(pixel(x + column, y + row)) != inked) return false;
+            const std::uint32_t p = pixel(x + column, y + row);
+            if (!sprite(p) && (p != backdrop) != inked) return false;
         }
     return true;
 }
 
 std::optional<PicturePlace> find_stamp(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x0, std::int32_t x1,
-                                       std::int32_t y0, std::int32_t y1, bool followed) {
+                                       std::int32_t y0, std::int32_t y1, bool followed, bool preceded) {
     for (std::int32_t y = y0; y < y1; ++y)
         for (std::int32_t x = x0; x < x1; ++x)
-            if (stamp_at(grab, stamp, x, y, followed)) return PicturePlace{x, y};
+            if (stamp_at(grab, stamp, x, y, followed, preceded)) return PicturePlace{x, y};
     return std::nullopt;
 }
 

@@ -27,6 +27,8 @@ struct ExpectedText {
     TextAlign align = TextAlign::left;
     std::int32_t slack = 0;
     bool followed = false;  // another text starts where this one ends: no ring on its right
+    bool preceded = false;  // another text ends where this one starts: no ring on its left
+    // (either way the box's edge column next to the other text is not looked at)
 };
 
 // Whether each of the texts is on the shot at its place, as the folder's fonts draw it.

@@ -31,8 +31,11 @@ std::optional<TextStamp> stamp_text(std::string_view text, std::uint32_t face, s
 // left of the corner), every other pixel of the stamp's box and of the ring round it (a pixel
 // above and below, two left and right, wider than the gap between two characters) is the
 // backdrop's or a menu sprite's (a flag or badge beside the text).
-// A stamp `followed` by another text is not looked at right of its box.
-bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, std::int32_t y, bool followed = false);
+// A stamp `followed` by another text is not looked at right of its box nor in its last column
+// (where the next text's first faint pixels may lie); one `preceded` by another text is not looked
+// at left of its box nor in its first column, and its backdrop is the pixel above its corner.
+bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, std::int32_t y, bool followed = false,
+              bool preceded = false);
 
 // The corner of the first place, row by row, in [x0, x1) x [y0, y1) of the picture where the
 // stamp is found; none when it is nowhere there.
@@ -40,6 +43,6 @@ struct PicturePlace {
     std::int32_t x = 0, y = 0;
 };
 std::optional<PicturePlace> find_stamp(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x0, std::int32_t x1,
-                                       std::int32_t y0, std::int32_t y1, bool followed = false);
+                                       std::int32_t y0, std::int32_t y1, bool followed = false, bool preceded = false);
 
 }  // namespace zelk::test

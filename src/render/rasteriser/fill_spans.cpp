@@ -118,13 +118,22 @@ namespace sse2 {
 #include "render/rasteriser/span_pipeline.inc"
 }  // namespace sse2
 
+// gcc takes the target for everything up to its pop; clang for each function declared in between.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace avx2 {
 #include "render/rasteriser/lanes_avx2.inc"
 #include "render/rasteriser/span_pipeline.inc"
 }  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 // Unset: the widest set the processor has.
 constexpr std::uint8_t lanes_unset = 0xFF;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/few_cores.hpp"
 
 extern char** environ;
 
@@ -62,6 +63,7 @@ class GameCopy {
             const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 1);
             ::dup2(fd, 2);
+            keep_to_few_cores();
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);

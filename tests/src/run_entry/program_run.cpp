@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/few_cores.hpp"
 
 extern char** environ;
 
@@ -71,6 +72,7 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::vector<st
         ::dup2(out, 1);
         if (options.no_stdout) ::close(1);
         ::dup2(err, 2);
+        keep_to_few_cores();
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);

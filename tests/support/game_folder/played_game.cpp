@@ -1,4 +1,5 @@
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/few_cores.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -173,6 +174,7 @@ PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::pat
     if (child == 0) {
         if (std::FILE* f = std::freopen(out.c_str(), "w", stdout)) (void)f;
         ::dup2(1, 2);
+        keep_to_few_cores();
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);

@@ -449,12 +449,11 @@ race::LaunchOps launch_ops(Owners& owners) {
     ops.close_textures = release_textures;
     ops.set_up_engine = [&owners] { return scene::fill_engine_tables(*owners.session); };
     ops.show_loading_picture = [&owners] { return show_loading_picture(owners); };
-    // The front end's own scene again: its textures, kind records, menu objects and car models.
-    ops.set_up_front_end_scene = [&owners] {
-        scene::TextureRoom room{owners.picture->gfx};
-        scene::FrontEndLoad load{*owners.session, *owners.scene, room, {}, {}, {}};
-        return scene::load_scene_objects(load);
-    };
+    // The front end's own scene again: its textures, kind records, menu objects and car models,
+    // and the pictures of its system textures read again, since every texture was released before
+    // the race (a screen drawn after it with no menu load of its own between, such as the arcade's
+    // won car, would otherwise show its models unpainted).
+    ops.set_up_front_end_scene = [&owners] { return scene::load_owned_scene_objects(owners, nullptr); };
     ops.stop_tune = [&owners] { return sound::sound_request(owners, sound::request_of(sound::stop_tune_and_wait)); };
     return ops;
 }

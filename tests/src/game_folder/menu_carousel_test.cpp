@@ -3,7 +3,8 @@
 // holding its models left, in the middle and right, and Right turning the next model into the
 // middle; and the car carousel's step run directly over the demo folder's front-end scene on a
 // screen of SDL's offscreen driver, its frame holding the demo folder's figures car in three
-// places at rest and in a fourth while it turns, the view given the plain slot's camera words.
+// places at rest and in a fourth while it turns, the view given the plain slot's camera words; the
+// cars' pictures read again when the launch loads the front end's scene after a race.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -12,12 +13,15 @@
 #include <filesystem>
 #include <array>
 #include <bit>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <span>
+#include <vector>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
+#include "drive/owned_launch.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
@@ -149,11 +153,14 @@ TEST(MenuCarousel, RightTurnsTheNextModelIntoTheMiddle) {
 // the working folder: the front end's scene loaded from it, the carousel holding five of the
 // figures car (a box about its middle), placed as the car screens place it.
 struct CarouselFrame {
+    // The screen of SDL's offscreen driver, drawn by its software renderer.
+    ScopedEnv env{"SDL_VIDEODRIVER", "offscreen"};
     TempDir folder;
     std::filesystem::path kept = std::filesystem::current_path();
     std::unique_ptr<Owners> owners = std::make_unique<Owners>(owners::construct_owners());
 
     CarouselFrame() {
+        env.set("SDL_RENDER_DRIVER", "software");
         write_folder(folder.path(), demo_folder());
         std::filesystem::current_path(folder.path());
     }
@@ -164,6 +171,17 @@ struct CarouselFrame {
     }
     CarouselFrame(const CarouselFrame&) = delete;
     CarouselFrame& operator=(const CarouselFrame&) = delete;
+
+    // The menu's screen opened and the front end's scene loaded over the folder, as the main menu
+    // loads it.
+    ::testing::AssertionResult load_front_end() {
+        if (auto opened = open_menu_screen(*owners); !opened) return opened;
+        if (const Status tables = scene::fill_engine_tables(*owners->session); !tables)
+            return ::testing::AssertionFailure() << tables.error().text;
+        if (const Status loaded = scene::load_owned_scene_objects(*owners, nullptr); !loaded)
+            return ::testing::AssertionFailure() << loaded.error().text;
+        return ::testing::AssertionSuccess();
+    }
 
     // The lit rows of screen column x, read from the screen picture.
     std::set<int> lit_rows(int x) const {
@@ -185,14 +203,9 @@ constexpr std::uint32_t figures_car = 570;
 constexpr std::array<std::int32_t, 4> car_screens_place{224192, -49152, 389120, 131072};
 
 TEST(MenuCarousel, TheCarCarouselsStepDrawsTheCarInThreePlacesAndAFourthWhileTurning) {
-    ScopedEnv env("SDL_VIDEODRIVER", "offscreen");
-    env.set("SDL_RENDER_DRIVER", "software");
     CarouselFrame frame;
     Owners& owners = *frame.owners;
-    ASSERT_TRUE(open_menu_screen(owners));
-    ASSERT_TRUE(scene::fill_engine_tables(*owners.session));
-    const Status loaded = scene::load_owned_scene_objects(owners, nullptr);
-    ASSERT_TRUE(loaded) << loaded.error().text;
+    ASSERT_TRUE(frame.load_front_end());
     {
         auto carousel = owners.screens->carousel_store.write();
         carousel->record.count = 5;
@@ -226,6 +239,34 @@ TEST(MenuCarousel, TheCarCarouselsStepDrawsTheCarInThreePlacesAndAFourthWhileTur
     ASSERT_TRUE(screens::draw_car_carousel_step(owners));
     draw_calls::fans::draw_noted_frame();
     EXPECT_FALSE(frame.lit_rows(760).empty()) << "no fourth car while turning";
+}
+
+// The launch's way back to the front end after a race (every texture released, then the front
+// end's scene loaded again) reads the front end's pictures again: each car picture slot's system
+// place holds the picture it held before the race. A screen drawn straight after it, such as the
+// arcade's won car, shows its cars painted rather than blank.
+TEST(MenuCarousel, TheFrontEndSceneLoadedAgainAfterARaceReadsTheCarsPicturesAgain) {
+    CarouselFrame frame;
+    Owners& owners = *frame.owners;
+    ASSERT_TRUE(frame.load_front_end());
+    const scene::TextureSlots& slots = owners.scene->texture_slots;
+    const auto car_pictures = [&] {
+        std::vector<std::int32_t> loaded;
+        for (std::size_t s = scene::first_car_picture_slot; s < scene::first_car_picture_slot + 32; ++s) {
+            const std::int32_t place = slots.system_places[s];
+            loaded.push_back(place < 0 ? scene::no_texture : slots.loaded_pictures[static_cast<std::size_t>(place)]);
+        }
+        return loaded;
+    };
+    const std::vector<std::int32_t> before = car_pictures();
+    ASSERT_NE(std::ranges::count(before, scene::no_texture), static_cast<std::ptrdiff_t>(before.size()))
+        << "no car picture read at the front end's first load";
+    const race::LaunchOps ops = drive::launch_ops(owners);
+    ASSERT_TRUE(ops.release_textures());
+    const Status again = ops.set_up_front_end_scene();
+    ASSERT_TRUE(again) << again.error().text;
+    EXPECT_EQ(owners.session->level.read()->front_end_loaded, 1u);
+    EXPECT_EQ(car_pictures(), before);
 }
 
 }  // namespace menu_carousel_test

@@ -34,14 +34,6 @@ bool slide_shown(const ScreenGrab& grab) {
     return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
 }
 
-// Whether a pixel is the demo car's paint colour `paint` (its pictures' squares), within `step`
-// of each of its channels (through the frame's colours).
-bool car_paint_at(std::uint32_t pixel, const std::array<std::uint8_t, 3>& paint, int step) {
-    for (std::uint32_t c = 0; c < 3; ++c)
-        if (std::abs(static_cast<int>(pixel >> (16 - 8 * c) & 0xFF) - int{paint[c]}) > step) return false;
-    return true;
-}
-
 // Half of a 60 x 60 square of the picture's lower right (x 512 to 572, y 330 to 390) lit, each of
 // the car's two paint colours (its pictures' squares, a step or so off through the frame's colours)
 // over a fifth of it: the car figures screen's car, painted with its pictures, standing where the

@@ -405,21 +405,6 @@ TEST_F(Launch, TheLoadingPictureIsTheOneTheEventNames) {
     EXPECT_EQ(shown.error().text, "no picture buffer");
 }
 
-TEST_F(Launch, TheFrontEndSceneIsLoadedAgainAfterTheRace) {
-    context.ops.set_up_front_end_scene = drive::launch_ops(*owners).set_up_front_end_scene;
-    owners->session->level.write()->front_end_loaded = 0;
-    // The textures of a 32-bit screen, as an opened one describes them.
-    const gfx::TextureLayout argb{{static_cast<std::int32_t>(0x80000000), {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
-                                  0, 4, 6};
-    gfx::GfxOwner& gfx = owners->picture->gfx;
-    gfx.surface.texture_layouts = {argb, argb, argb, argb, argb};
-    draw_calls::handles::set_platform_handles(gfx, owners->scene->recorders);
-    const Status loaded = race::rally::run_rally_step(context, LaunchStep::SetUpFrontEndScene);
-    draw_calls::texture_store::release_all_textures(gfx);
-    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
-    EXPECT_EQ(owners->session->level.read()->front_end_loaded, 1u);
-}
-
 }  // namespace
 }  // namespace zelk
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <initializer_list>
 #include <set>
@@ -24,6 +26,26 @@ struct PictureRect {
 inline PictureRect picture_of(const ScreenGrab& grab) {
     const std::uint32_t x = (grab.width - played_picture_width) / 2, y = (grab.height - played_picture_height) / 2;
     return {x, y, x + played_picture_width, y + played_picture_height};
+}
+
+// Whether a pixel is the paint colour `paint` (a car picture's squares), within `step` of each of
+// its channels (through the frame's colours).
+inline bool car_paint_at(std::uint32_t pixel, const std::array<std::uint8_t, 3>& paint, int step) {
+    for (std::uint32_t c = 0; c < 3; ++c)
+        if (std::abs(static_cast<int>(pixel >> (16 - 8 * c) & 0xFF) - int{paint[c]}) > step) return false;
+    return true;
+}
+
+// The pixels of the picture's rectangle `area` (every `stride`th across and down) that hold the
+// paint colour `paint` within `step`.
+inline std::uint32_t paint_count(const ScreenGrab& grab, const PictureRect& area, const std::array<std::uint8_t, 3>& paint,
+                                 int step, std::uint32_t stride = 2) {
+    const PictureRect at = picture_of(grab);
+    std::uint32_t count = 0;
+    for (std::uint32_t y = area.y0; y < area.y1; y += stride)
+        for (std::uint32_t x = area.x0; x < area.x1; x += stride)
+            count += car_paint_at(grab.at(at.x0 + x, at.y0 + y) & 0xFFFFFF, paint, step) ? 1 : 0;
+    return count;
 }
 
 // Which pixels count as ink: any drawn one, or (over a drawn backdrop) a text's colours alone.

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -703,10 +702,12 @@ constexpr DemoText worded_texts[] = {
     {1153, "Stage"}, {1154, "Result"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
     {591, "Engine"}, {592, "Power"}, {593, "Torque"}, {594, "Weight"}, {595, "Length"}, {596, "Width"},
     {597, "Gearbox"},
-    // The stage choices: the two stage sets (the first the simulation's), the record holders'
-    // labels (the time record's, then the speed record's) and text 0, which the holders' labels
-    // end with and a stage's card shows where the stage has no text of its own: blank.
-    {832, "Standard"}, {833, "Arcade"}, {843, "Record"}, {844, "Speed"}, {0, ""},
+    // The stage choices: the two stage sets (the first the simulation's) and the record holders'
+    // labels (the time record's, then the speed record's). Text 0, which the labels end with, stays
+    // numbered: the built-in tables and the folder's car name it where they have no text of their
+    // own (the sections' titles, the stages' card texts, the car's name), and a blank would leave
+    // those places bare.
+    {832, "Standard"}, {833, "Arcade"}, {843, "Record"}, {844, "Speed"},
 };
 // The replay viewer's camera names (texts 422 to 469, one a camera), "View 1" on.
 constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
@@ -738,10 +739,6 @@ std::string stage_name(std::uint32_t k) {
     return fmt::format("{} {}", stage_name_firsts[stage / 6], stage_name_lasts[stage % 6]);
 }
 
-// How the lexicon writes a message with no text (a blank one is refused, and nothing may follow
-// the mark on its line).
-constexpr std::string_view empty_message = "{}";
-
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
 // default player names (texts 396 to 399, chosen for the demo), the worded texts, the camera,
@@ -749,21 +746,18 @@ constexpr std::string_view empty_message = "{}";
 // padding, trailing blanks, is not read), so the file's bytes lie where they did.
 
 std::string demo_language_message(std::uint32_t k) {
-    std::optional<std::string> text;
-    if (k == 195 || k == 196 || k == 197) text = k == 195 ? "yes" : k == 196 ? "no" : "restart";
+    std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
     if (k >= 396 && k <= 399) text = demo_player_names[k - 396];
     for (const DemoText& worded : worded_texts)
         if (worded.id == k) text = worded.text;
     if (k >= first_camera_name && k <= last_camera_name) text = fmt::format("View {}", k - first_camera_name + 1);
-    if (std::string name = stage_name(k); !name.empty()) text = std::move(name);
-    if (std::string name = computer_driver_name(k); !name.empty()) text = std::move(name);
-    if (!text) return numbered_message(k);
-    // An empty message's blanks come before its mark, where the lexicon skips them.
-    if (text->empty()) return std::string(numbered_message(k).size() - empty_message.size(), ' ') + std::string(empty_message);
-    if (text->size() > numbered_message(k).size())
+    if (const std::string name = stage_name(k); !name.empty()) text = name;
+    if (const std::string name = computer_driver_name(k); !name.empty()) text = name;
+    if (text.size() > numbered_message(k).size())
         throw std::logic_error("the demo language's text " + std::to_string(k) + " is longer than the one it replaces");
-    text->resize(numbered_message(k).size(), ' ');
-    return *text;
+    if (text.empty()) return numbered_message(k);
+    text.resize(numbered_message(k).size(), ' ');
+    return text;
 }
 
 }  // namespace
@@ -771,7 +765,6 @@ std::string demo_language_message(std::uint32_t k) {
 std::string demo_message_shown(std::uint32_t k) {
     std::string text = demo_language_message(k);
     while (text.ends_with(' ')) text.pop_back();
-    if (text.ends_with(empty_message)) return "";
     if (text.starts_with("\\s")) text.replace(0, 2, " ");
     return text;
 }

@@ -2,8 +2,9 @@
 // bilinear, alpha-blended, modulated, fogged and alpha-tested texture depth tested always, less or
 // equal, or neither tested nor written nor fogged; 3: the first with an alpha compare of its own,
 // which no shader has fixed), four perspective quads of 800 x 600 over each other drawn as one band
-// on the calling thread. Counters: the nanoseconds a pixel written, and the time against a memcpy
-// of the same pixel bytes.
+// on the calling thread; argument 1: the lane set (0 SSE2's four lanes, 1 AVX2's eight, skipped
+// where the processor lacks it). Counters: the nanoseconds a pixel written, and the time against a
+// memcpy of the same pixel bytes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -92,6 +93,12 @@ struct SpanScene {
 };
 
 void SpanShaderOfTheRace(benchmark::State& state) {
+    const auto lanes = static_cast<rasteriser::SpanLanes>(state.range(1));
+    if (!rasteriser::span_lanes_available(lanes)) {
+        state.SkipWithError("this processor lacks the lane set");
+        return;
+    }
+    rasteriser::use_span_lanes(lanes);
     SpanScene scene(state.range(0));
     std::vector<std::uint32_t> from(span_width * span_height, 1), to(span_width * span_height);
     double shading = 0, copying = 0;
@@ -108,8 +115,9 @@ void SpanShaderOfTheRace(benchmark::State& state) {
     }
     state.counters["ns_per_pixel"] = pixels == 0 ? 0.0 : shading * 1e9 / static_cast<double>(pixels);
     state.counters["over_memcpy"] = copying == 0 ? 0.0 : shading / copying;
+    rasteriser::use_span_lanes(std::nullopt);
 }
-BENCHMARK(SpanShaderOfTheRace)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpanShaderOfTheRace)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelk::render

@@ -1,14 +1,12 @@
 #include "zelk/demo/glyph_sheets.hpp"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 
+#include "freetype_handles.hpp"
 #include "zelk/core/strings/code_page.hpp"
 #include "zelk/demo/pcx_file.hpp"
 
@@ -36,27 +34,6 @@ constexpr std::array<Ramp, 16> text_ramps{{
 }};
 // The dark the ramps start from: a faint pixel of a glyph fades towards it.
 constexpr std::array<std::uint8_t, 3> panel_dark{12, 14, 22};
-
-struct FreeTypeLibrary {
-    FT_Library library = nullptr;
-    FreeTypeLibrary() {
-        if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType did not start");
-    }
-    ~FreeTypeLibrary() { FT_Done_FreeType(library); }
-    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
-    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
-};
-
-struct FaceHandle {
-    FT_Face face = nullptr;
-    FaceHandle(FT_Library library, const std::string& path) {
-        if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
-            throw std::runtime_error("the typeface " + path + " could not be read (fonts-dejavu-core installs it)");
-    }
-    ~FaceHandle() { FT_Done_Face(face); }
-    FaceHandle(const FaceHandle&) = delete;
-    FaceHandle& operator=(const FaceHandle&) = delete;
-};
 
 // A sheet of levels being drawn: rows of cells, wrapped within the room.
 struct LevelSheet {

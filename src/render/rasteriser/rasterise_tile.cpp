@@ -8,6 +8,8 @@
 #include <limits>
 #include <numeric>
 
+#include <emmintrin.h>
+
 #include "draw_calls/handles/render_stats.hpp"
 #include "render/rasteriser/setup.hpp"
 #include "zelk/base/error.hpp"
@@ -48,6 +50,15 @@ bool is_power_of_two(std::uint64_t value) {
     return std::has_single_bit(value);
 }
 
+// The far depth (1.0) over `count` floats, four at a time: the compiler makes of std::fill a loop of
+// one float a store.
+void fill_far(float* at, std::uint64_t count) {
+    const __m128 far = _mm_set1_ps(1.0f);
+    std::uint64_t k = 0;
+    for (; k + 4 <= count; k += 4) _mm_storeu_ps(at + k, far);
+    for (; k < count; ++k) at[k] = 1.0f;
+}
+
 void clear_depth(const DrawRecord& draw, const RasterBand& band) {
     const std::uint64_t left = std::max(draw.left, band.x0), top = std::max(draw.top, band.y0);
     const std::uint64_t right = std::min(draw.right, band.x1), bottom = std::min(draw.bottom, band.y1);
@@ -55,7 +66,7 @@ void clear_depth(const DrawRecord& draw, const RasterBand& band) {
     for (std::uint64_t y = top; y < bottom; ++y) {
         const std::uint64_t at = (y - band.y0) * band.depth_pitch;
         if (at + right > band.depth_length) panic("rasteriser: a colour or depth index past its band");
-        std::fill(band.depth + at + left, band.depth + at + right, 1.0f);
+        fill_far(band.depth + at + left, right - left);
     }
 }
 
@@ -319,7 +330,7 @@ std::vector<RasterBand> frame_bands(std::uint32_t* colour, std::uint64_t colour_
 
 void settle_depth(const RasterBand& band) {
     if (band.depth_due == nullptr || *band.depth_due == 0) return;
-    std::fill(band.depth, band.depth + band.depth_length, 1.0f);
+    fill_far(band.depth, band.depth_length);
     *band.depth_due = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -70,6 +71,15 @@ void settle_depth(const RasterBand& band);
 // pixels never depend on the order.
 std::vector<std::uint64_t> draw_bands(const std::vector<RasterBand>& bands, const RasterFrame& frame,
                                       std::span<const std::uint64_t> costs = {});
+// The lane sets a span's pixels can be shaded on: SSE2's four lanes, which every x86-64 processor
+// has, and AVX2's eight. Both give the same pixels; the shader takes the widest the processor has
+// unless one is chosen (the tests that hold the sets to the same pixels choose each in turn; none
+// goes back to the widest).
+enum class SpanLanes : std::uint8_t { Sse2 = 0, Avx2 = 1 };
+bool span_lanes_available(SpanLanes lanes);
+void use_span_lanes(std::optional<SpanLanes> lanes);
+SpanLanes span_lanes();
+
 // Draws every draw that can touch the band into its rows; gives the pixels written.
 std::uint64_t rasterise_tile(const RasterFrame& frame, const RasterBand& band);
 

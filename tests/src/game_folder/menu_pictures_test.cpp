@@ -19,27 +19,10 @@
 #include "zelk/core/gfx/pixels.hpp"
 #include "zelk/demo/glyph_sheets.hpp"
 #include "zelk/demo/menu_pictures.hpp"
+#include "zelk/test/pcx_colours.hpp"
 
 namespace zelk::test {
 namespace menu_pictures_test {
-
-// An 8-bit picture's rows as 0xRRGGBB colours.
-std::vector<std::vector<std::uint32_t>> colour_rows(const std::vector<std::uint8_t>& file) {
-    const std::uint32_t width = (file[8] | file[9] << 8) + 1u, height = (file[10] | file[11] << 8) + 1u;
-    const std::uint32_t line = file[66] | file[67] << 8;
-    const std::size_t palette = file.size() - 768;
-    std::size_t at = 128;
-    std::vector<std::vector<std::uint32_t>> rows(1);
-    gfx::decode_pcx_8bit(
-        width, height, line, [&] { return at < palette - 1 ? int{file[at++]} : -1; },
-        [&](std::uint8_t i) {
-            const std::size_t p = palette + 3 * std::size_t{i};
-            rows.back().push_back(std::uint32_t{file[p]} << 16 | std::uint32_t{file[p + 1]} << 8 | file[p + 2]);
-        },
-        [&] { rows.emplace_back(); });
-    rows.pop_back();
-    return rows;
-}
 
 bool a_text_colour(std::uint32_t colour) {
     for (std::uint32_t ramp = 0; ramp < 16; ++ramp)

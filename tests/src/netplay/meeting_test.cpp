@@ -172,7 +172,7 @@ bool shows_hud(const ScreenGrab& grab) {
         for (int y = piece.y0; y < piece.y1; ++y)
             for (int x = piece.x0; x < piece.x1; ++x, ++all) {
                 const std::uint32_t p = grab.at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-                inked += hud_sheet_ink({static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                inked += hud_face({static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
                                         static_cast<int>(p & 0xFF)});
             }
         if (inked * 10 < all * 3) return false;

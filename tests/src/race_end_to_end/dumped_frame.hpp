@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "zelk/test/game_folder.hpp"
+
 namespace zelk::test {
 
 // A race frame's noted drawing as the frame dump wrote it: each draw's vertices, its 64 states and
@@ -73,15 +75,25 @@ inline std::uint32_t marks_square_of(float u, float v) {
     return square(u) + 16 * square(v);
 }
 
-// The marks info cell (a square of the demo's 16 x 16 grid over the marks texture) a fan's texture
-// corners lie in.
+// The marks info cell (its square of the marks texture at its place in the demo's marks info,
+// marks_cell_place) a fan's texture corners lie in: a cell placed off the grid (the lens flare's
+// and the sparks') before the grid's square under it; marks_cells when none.
 inline std::uint32_t marks_cell_of(const DumpedDraw& draw) {
     float u = 1, v = 1;
     for (const auto& vertex : draw.vertices) {
         u = std::min(u, std::bit_cast<float>(vertex[6]));
         v = std::min(v, std::bit_cast<float>(vertex[7]));
     }
-    return marks_square_of(u, v);
+    const auto texel = [](float t) { return static_cast<std::uint32_t>(std::floor(t * 256.0f + 1e-2f)); };
+    const std::uint32_t tu = texel(u), tv = texel(v);
+    std::uint32_t on_grid = static_cast<std::uint32_t>(marks_cells);
+    for (std::uint32_t n = 0; n < marks_cells; ++n) {
+        const auto [pu, pv] = marks_cell_place(n);
+        if (tu < pu || tv < pv || tu >= pu + 16 || tv >= pv + 16) continue;
+        if (pu % 16 != 0 || pv % 16 != 0) return n;
+        if (on_grid == marks_cells) on_grid = n;
+    }
+    return on_grid;
 }
 
 }  // namespace zelk::test

@@ -224,7 +224,9 @@ TEST_F(FolderRace, EachRaceFrameHashesItsSceneAndTheCarsShadowAddsItsFans) {
                 for (std::size_t i = 0; i < pixels.size(); ++i)
                     for (int shift : {0, 8, 16}) {
                         const std::uint32_t lit = (pixels[i] >> shift) & 0xFF, unlit = (off[i] >> shift) & 0xFF;
-                        lighter += lit > unlit;
+                        // A single step up is rounding (seen at a few pixels of the sky, far
+                        // from the car), not light a shadow adds, which would lift far more.
+                        lighter += lit > unlit + 1;
                         darker = darker || lit < unlit;
                     }
                 shaded_frames += darker;

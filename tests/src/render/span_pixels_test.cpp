@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "render/rasteriser/rasteriser.hpp"
@@ -285,7 +287,19 @@ std::uint64_t span_row_hash(const SpanRow& row) {
     return hash;
 }
 
-TEST(RasteriserSpanPixels, EveryPipelineDrawsTheSamePixelsAsWhenTheTableWasTaken) {
+// Each lane set the processor has draws the table's pixels: the shader's four SSE2 lanes and its
+// eight AVX2 lanes must agree bit for bit with the table (and so with each other).
+class RasteriserSpanPixels : public ::testing::TestWithParam<rasteriser::SpanLanes> {
+  protected:
+    void SetUp() override {
+        if (!rasteriser::span_lanes_available(GetParam())) GTEST_SKIP() << "this processor lacks the lane set";
+        rasteriser::use_span_lanes(GetParam());
+    }
+    void TearDown() override { rasteriser::use_span_lanes(std::nullopt); }
+};
+
+TEST_P(RasteriserSpanPixels, EveryPipelineDrawsTheSamePixelsAsWhenTheTableWasTaken) {
+    ASSERT_EQ(rasteriser::span_lanes(), GetParam());
     const SpanRow rows[] = {
         {0, false, false, 0xb7f130c8d244348},
         {1, false, false, 0x424aa4ef26706a36},
@@ -327,6 +341,12 @@ TEST(RasteriserSpanPixels, EveryPipelineDrawsTheSamePixelsAsWhenTheTableWasTaken
             << (row.clamp ? ", clamped" : ", wrapped") << std::hex << " 0x" << span_row_hash(row);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LaneSets, RasteriserSpanPixels,
+                         ::testing::Values(rasteriser::SpanLanes::Sse2, rasteriser::SpanLanes::Avx2),
+                         [](const ::testing::TestParamInfo<rasteriser::SpanLanes>& info) {
+                             return std::string(info.param == rasteriser::SpanLanes::Sse2 ? "Sse2" : "Avx2");
+                         });
 
 }  // namespace
 }  // namespace zelk::render

@@ -13,6 +13,7 @@
 #include "kept_frame.hpp"
 #include "launched_race.hpp"
 #include "replay_lines.hpp"
+#include "zelk/test/stage_colours.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/test/xvfb.hpp"
 
@@ -76,14 +77,14 @@ TEST(GlRace, TheGlBackendDrawsTheRaceWhereTheSoftwareRendererDoes) {
                              "frames shown; the last is in zelk_frame.raw (800 x 600, 32 bits)"})
         EXPECT_NE(opengl.log.find(line), std::string::npos) << line << "\n" << opengl.log;
 
-    // What the software frame shows, box by box: the sky's two blues, the car's yellow and dark
-    // blue checks, the red road.
-    const Rgb sky_light{149, 189, 239}, sky_dark{90, 149, 229}, car_yellow{239, 199, 40};
+    // What the software frame shows, box by box: the sky's blues and clouds, the car's yellow and
+    // dark blue checks, the road's gravel.
+    const Rgb car_yellow{239, 199, 40};
     const Box sky{"the sky", 200, 40, 800, 270}, car{"the car", 260, 290, 440, 480}, road{"the road", 170, 500, 640, 600};
-    const auto of_sky = [&](const Rgb& p) { return near(p, sky_light, 24) || near(p, sky_dark, 24); };
+    const auto of_sky = [](const Rgb& p) { return sky_pixel(p); };
     const auto of_car_yellow = [&](const Rgb& p) { return near(p, car_yellow, 24); };
     const auto of_car_blue = [](const Rgb& p) { return p[2] > p[0] + 40 && p[2] > p[1] + 40 && p[2] < 160; };
-    const auto of_road = [](const Rgb& p) { return p[0] > p[1] + 50 && p[0] > p[2]; };
+    const auto of_road = [](const Rgb& p) { return road_pixel(p); };
     for (const Frame* frame : {&software.frame, &opengl.frame}) {
         SCOPED_TRACE(frame == &software.frame ? "software" : "gl");
         EXPECT_GT(share_in(*frame, sky, of_sky), 0.9);

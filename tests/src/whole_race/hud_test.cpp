@@ -21,17 +21,16 @@ const std::vector<Box> panel = [] {
     return boxes;
 }();
 
-// The share of the box's pixels that are the HUD sheets' green or lie nearer it than their pink
-// (their pink alone could be a textured view's).
+// The share of the box's pixels that show the HUD sheets' face.
 double sheet_share(const Frame& frame, const Box& box) {
-    return share_in(frame, box, hud_sheet_ink);
+    return share_in(frame, box, hud_face);
 }
 
 TEST(WholeRaceHud, ThePanelIsPaintedFromTheHudSheetsWhereItLies) {
     const Frame frame = race_frame(std::nullopt);
     for (const Box& box : panel) EXPECT_GT(sheet_share(frame, box), 0.3) << box.piece;
     // The sky over the view's middle, clear of every piece, shows none of the sheets. (The car in
-    // the middle is left out: its edges, filtered against the road, may fall on the sheets' line.)
+    // the middle is left out: its edges, filtered against the road, may fall on the face's line.)
     EXPECT_EQ(sheet_share(frame, {"the sky over the view's middle", 300, 130, 500, 260}), 0.0);
 }
 

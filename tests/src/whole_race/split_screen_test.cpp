@@ -16,6 +16,7 @@
 #include "launched_race.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_snapshot.hpp"
+#include "zelk/test/stage_colours.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/test/text_stamp.hpp"
 
@@ -61,9 +62,9 @@ TEST(WholeRaceSplitScreen, EachPlayersViewLiesInItsRectangleOfTheScreen) {
     }
 }
 
-// A pixel of the demo stage's sky (its bands of light blue).
+// A pixel of the demo stage's sky (its bands of blue and its clouds).
 bool sky(const Rgb& rgb) {
-    return rgb[2] > 200 && rgb[2] > rgb[0] + 60;
+    return sky_pixel(rgb);
 }
 
 // Where the two views of a race on a 640 x 480 screen lie. Beside each other (0..319 and 320..639

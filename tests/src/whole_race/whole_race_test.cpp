@@ -18,6 +18,8 @@
 
 #include "launched_race.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/hud_sheets.hpp"
+#include "zelk/test/stage_colours.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -48,11 +50,6 @@ double kind_share(const std::vector<char>& frame, const std::function<bool(const
     for (std::size_t y = area.first_row; y < area.end_row; ++y)
         for (std::size_t x = area.first_column; x < area.end_column; ++x) found += of_kind(pixel_at(frame, x, y));
     return static_cast<double>(found) / area.pixels();
-}
-
-// The share of the area's pixels that are of the colour.
-double colour_share(const std::vector<char>& frame, const Pixel& colour, const Area& area) {
-    return kind_share(frame, [&colour](const Pixel& p) { return p == colour; }, area);
 }
 
 // The options turn the lens flare on and the stage's sun stands in the view: the flare's parts add
@@ -122,36 +119,52 @@ TEST(WholeRace, TheLaunchedRaceRunsToTheFrameLimitAndKeepsItsLastFrame) {
     ASSERT_EQ(std::filesystem::file_size(kept), frame_bytes);
 
     // The view stands on the road behind the car. Above the horizon the sky shows its texture, the
-    // demo folder's two blues, behind everything; below it the road shows its own texture, two
-    // colours that are not one flat grey, in the middle of the frame's bottom sixth (under the car,
-    // which stands over the middle of the bottom quarter, and between the panel's pieces at its
-    // sides) and not in the sky.
+    // demo folder's blues in steps and its clouds, behind everything; below it the road shows its
+    // own texture, gravel in several shades, not one flat colour, in the middle of the frame's
+    // bottom sixth (under the car, which stands over the middle of the bottom quarter, and between
+    // the panel's pieces at its sides) and not in the sky.
     std::ifstream in(kept, std::ios::binary);
     const std::vector<char> frame{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::array<Pixel, 2> sky = {Pixel{90, 149, 229}, Pixel{149, 189, 239}};  // red, green, blue
+    const auto rgb = [](const Pixel& p) { return std::array<int, 3>{p[0], p[1], p[2]}; };
     const Area above{frame_height / 4, frame_height / 2};  // under the panel's pieces at the top
-    // The car, its camera swaying as the car settles, may stand in front of part of it; the lens
-    // flare only adds light to the sky, leaving it no darker than its darker blue in any channel.
-    const auto sky_or_lit = [&sky](const Pixel& p) {
-        return std::find(sky.begin(), sky.end(), p) != sky.end() ||
-               (p[0] >= sky[0][0] && p[1] >= sky[0][1] && p[2] >= sky[0][2]);
+    // The car, its camera swaying as the car settles, may stand in front of part of it, and the
+    // hills on the horizon; the lens flare only adds light to the sky, leaving it no darker than
+    // its darkest blue in any channel.
+    const auto darkest = test::rgb_of(demo::sky_bands.front());
+    const auto sky_or_lit = [&](const Pixel& p) {
+        return sky_pixel(rgb(p)) || (p[0] >= darkest[0] && p[1] >= darkest[1] && p[2] >= darkest[2]);
     };
     EXPECT_GT(kind_share(frame, sky_or_lit, above), 0.6);
-    for (const Pixel& blue : sky) EXPECT_GT(colour_share(frame, blue, above), 0.1);
+    // The sky in its steps: at least two of its bands (a step or so off through the frame's
+    // colours) each cover a tenth of it.
+    std::size_t bands_seen = 0;
+    for (const std::uint32_t band : demo::sky_bands) {
+        const auto colour = test::rgb_of(band);
+        const auto of_band = [&](const Pixel& p) {
+            for (std::size_t c = 0; c < 3; ++c)
+                if (std::abs(int{p[c]} - colour[c]) > 2) return false;
+            return true;
+        };
+        bands_seen += kind_share(frame, of_band, above) > 0.1 ? 1 : 0;
+    }
+    EXPECT_GE(bands_seen, 2u);
     expect_the_lens_flare_through_the_centre(frame);
 
     const Area foot{frame_height * 5 / 6, frame_height, frame_width / 4, frame_width * 3 / 4};
+    // (The lens flare's parts lighten some of it.)
+    EXPECT_GT(kind_share(frame, [&](const Pixel& p) { return road_pixel(rgb(p)); }, foot), 0.3) << "the road's gravel";
+    // The gravel's shades: its commonest colours are several, none a flat grey (the road drawn
+    // untextured), none in the sky.
     const std::vector<std::pair<Pixel, double>> below = colour_shares(frame, foot);
-    std::vector<Pixel> road;
-    for (const auto& [colour, share] : below)
-        if (std::find(sky.begin(), sky.end(), colour) == sky.end() && road.size() < 2) road.push_back(colour);
-    ASSERT_EQ(road.size(), 2u);
-    for (const Pixel& colour : road) {
+    std::size_t shades = 0;
+    for (const auto& [colour, share] : below) {
+        if (share < 0.01 || !road_pixel(rgb(colour))) continue;
         SCOPED_TRACE(testing::Message() << int{colour[0]} << " " << int{colour[1]} << " " << int{colour[2]});
-        EXPECT_GT(colour_share(frame, colour, foot), 0.01);
         EXPECT_FALSE(colour[0] == colour[1] && colour[1] == colour[2]) << "a flat grey: the road drawn untextured";
-        EXPECT_EQ(colour_share(frame, colour, above), 0.0);
+        EXPECT_EQ(kind_share(frame, [&colour](const Pixel& p) { return p == colour; }, above), 0.0) << "in the sky";
+        ++shades;
     }
+    EXPECT_GE(shades, 3u);
 }
 
 // The frame kept after this many frames of a launched race in a fresh demo folder, as its bytes.

@@ -24,7 +24,9 @@
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"
+#include "zelk/demo/hud_pictures.hpp"
 #include "zelk/demo/menu_pictures.hpp"
+#include "zelk/demo/stage_pictures.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/demo_keyboard.hpp"
 #include "zelk/test/font_sheets.hpp"
@@ -69,8 +71,7 @@ constexpr std::uint32_t view_reach = 8;
 constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 1850, 1852, 1999, 1792, 900, 1826,
                                           1818, 1804, 1806, 1808, 1810, 1812, 1814, 1822, 1824, 1820};
 
-// The plates of the HUD's two sheets (texture slots 192 and 193), and the side of every plate.
-constexpr std::uint32_t hud_sheets[] = {1800, 1802};
+// The side of every plate.
 constexpr std::uint16_t plate_side = 256;
 constexpr std::string_view language_folder = "files/english/";
 // The car's plates fill the card's 256 x 256 textures (as the course's do), in squares of two
@@ -136,6 +137,14 @@ std::string folder_path(std::string_view game_path) {
 
 InfoRecordPlace road_info_place() {
     return {info_record_size * road_info_record, info_record_size};
+}
+
+std::array<std::uint32_t, 2> marks_cell_place(std::size_t n) {
+    constexpr std::size_t grid = 16, first_flare = 64, spark = 88;
+    if (n >= first_flare && n < first_flare + demo::flare_cells.size())
+        return {demo::flare_cells[n - first_flare].u, demo::flare_cells[n - first_flare].v};
+    if (n == spark) return {demo::spark_cell.u, demo::spark_cell.v};
+    return {static_cast<std::uint32_t>(n % grid) * 16, static_cast<std::uint32_t>(n / grid) * 16};
 }
 
 namespace {
@@ -396,17 +405,18 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
 
 // The marks' info: 256 cells of 128 bytes, each cell's first eight words its four texel corners
 // (U0, V0, U1, V1, U2, V2, U3, V3 in 1/65536ths of the marks texture) and the rest of the cell
-// zeros. Cell n is square n of a 16 x 16 grid over the texture, so that every cell the effects
-// draw with (the sprites 51, 52, 62 and 63, the flare's 64 to 73, the mark slots' 80 to 87 and the
-// sparks' 88) has corners of its own.
+// zeros; each cell a square of 16 texels from its place (marks_cell_place), so that every cell the
+// effects draw with (the sprites 51, 52, 62 and 63, the flare's 64 to 73, the mark slots' 80 to 87
+// and the sparks' 88) has corners of its own.
 Bytes marks_info() {
-    constexpr std::size_t cells = 256, cell_bytes = 128, grid = 16;
-    constexpr std::uint32_t side = 0x10000 / grid;
-    Bytes info(cells * cell_bytes, 0);
-    for (std::size_t n = 0; n < cells; ++n) {
-        const auto u = static_cast<std::uint32_t>(n % grid) * side, v = static_cast<std::uint32_t>(n / grid) * side;
+    constexpr std::size_t cell_bytes = 128;
+    constexpr std::uint32_t texel = 0x10000 / plate_side, side = demo::effect_cell_side * texel;
+    Bytes info(marks_cells * cell_bytes, 0);
+    for (std::size_t n = 0; n < marks_cells; ++n) {
+        const auto [u, v] = marks_cell_place(n);
         // Corners 0 to 3 go round the square: top left, top right, bottom right, bottom left.
-        const std::uint32_t corners[] = {u, v, u + side - 1, v, u + side - 1, v + side - 1, u, v + side - 1};
+        const std::uint32_t x = u * texel, y = v * texel;
+        const std::uint32_t corners[] = {x, y, x + side - 1, y, x + side - 1, y + side - 1, x, y + side - 1};
         for (std::size_t k = 0; k < 8; ++k) {
             info[n * cell_bytes + 2 * k] = static_cast<std::uint8_t>(corners[k] & 0xFF);
             info[n * cell_bytes + 2 * k + 1] = static_cast<std::uint8_t>(corners[k] >> 8);
@@ -524,21 +534,6 @@ Bytes sky_box() {
 // A texture of the course fills the card's 256 x 256 texture (smaller, it would leave the faces'
 // texture coordinates past its corner).
 constexpr std::uint16_t course_texture_side = 256;
-// The road's checks are one pixel: the view from in the car, standing low on its wheels, still
-// meets both of the road's colours just ahead.
-constexpr std::uint32_t road_square = 1;
-
-// The sky texture: bands of two blues, sixteen texels high.
-Bytes sky_picture() {
-    Bytes palette = pcx_palette();
-    const std::array<std::array<std::uint8_t, 3>, 2> blues{{{90, 150, 230}, {150, 190, 240}}};
-    for (std::size_t k = 0; k < blues.size(); ++k) std::copy(blues[k].begin(), blues[k].end(), palette.begin() + 3 * static_cast<std::ptrdiff_t>(k + 1));
-    std::vector<Bytes> rows;
-    for (std::uint32_t y = 0; y < course_texture_side; ++y)
-        rows.push_back(Bytes(course_texture_side, static_cast<std::uint8_t>(1 + (y / 16) % 2)));
-    return pcx_8bit(course_texture_side, course_texture_side, rows, 0, palette);
-}
-
 // A side x side picture of two colours (palette entries 1 and 2) in squares of `square` pixels.
 Bytes two_colour_squares(const std::array<std::array<std::uint8_t, 3>, 2>& colours, std::uint16_t side,
                          std::uint32_t square) {
@@ -616,9 +611,6 @@ Bytes sprint_map() {
     return map.bytes();
 }
 
-bool is_hud_sheet(std::uint32_t number) {
-    return std::find(std::begin(hud_sheets), std::end(hud_sheets), number) != std::end(hud_sheets);
-}
 
 }  // namespace
 
@@ -867,14 +859,17 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, "files/s/data/ldata", Bytes(race::course_cell::light_table_size, 0), FolderReader::stage_data);
     for (std::uint32_t number : fixed_objects) add(files, object_path(number), box_object(metre, 0), FolderReader::object);
     add(files, object_path(sky_object), sky_box(), FolderReader::object);
-    add(files, texture_path(course_texture), texture(course_texture, course_texture_side, road_square), FolderReader::texture);
-    add(files, texture_path(sky_texture), sky_picture(), FolderReader::texture);
+    add(files, texture_path(course_texture), demo::road_picture(), FolderReader::texture);
+    add(files, texture_path(sky_texture), demo::sky_picture(), FolderReader::texture);
     add(files, texture_path(shine_texture), shine_picture(), FolderReader::texture);
     // A plate is at least as large as the texture of its slot's level (the largest 256 x 256), so
-    // that its halvings reach each of the texture's levels: the HUD's sheets in squares of 8 (their
-    // sprites lie all over them), the others in squares of 32.
+    // that its halvings reach each of the texture's levels: the HUD's sheets and the car's shadow
+    // drawn, the others in squares of 32.
     for (std::uint32_t number : fixed_plates)
-        add(files, texture_path(number), texture(number, plate_side, is_hud_sheet(number) ? 8 : 32), FolderReader::texture);
+        add(files, texture_path(number),
+            number == demo::shadow_plate ? demo::shadow_picture()
+                                         : demo::hud_plate_picture(number).value_or(texture(number, plate_side, 32)),
+            FolderReader::texture);
 }
 
 // The other stages' courses, each read only by its own stage.

@@ -32,6 +32,38 @@ TEST(LentBlock, WritesKeepTheBytesAroundThem) {
     EXPECT_EQ(words[2], 0xAAAA0706u);
 }
 
+// Every start and count inside blocks of whole and of partial last words: a read gives the block's
+// bytes in order, and a write changes exactly the bytes it names (the whole words in the middle
+// go a word at a time, the ends byte by byte).
+TEST(LentBlock, EveryRangeReadsAndWritesExactlyItsBytes) {
+    for (const std::size_t length : {std::size_t{0}, std::size_t{3}, std::size_t{8}, std::size_t{13}, std::size_t{16}}) {
+        const std::size_t word_count = (length + 3) / 4 + 1;  // one word past the block, never touched
+        std::vector<std::uint32_t> start_words(word_count);
+        for (std::size_t w = 0; w < word_count; ++w) start_words[w] = 0x9E3779B9u * static_cast<std::uint32_t>(w + 1);
+        const auto byte_at = [](const std::vector<std::uint32_t>& words, std::size_t k) {
+            return static_cast<std::uint8_t>(words[k / 4] >> (8 * (k % 4)));
+        };
+        for (std::size_t start = 0; start <= length; ++start) {
+            for (std::size_t count = 0; start + count <= length; ++count) {
+                std::vector<std::uint8_t> read(count, 0xCC);
+                shared_memory::read_bytes(start_words, length, start, read.data(), count);
+                for (std::size_t i = 0; i < count; ++i)
+                    ASSERT_EQ(read[i], byte_at(start_words, start + i)) << length << " " << start << " " << count;
+
+                std::vector<std::uint32_t> words = start_words;
+                std::vector<std::uint8_t> bytes(count);
+                for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
+                shared_memory::write_bytes(words, length, start, bytes.data(), count);
+                for (std::size_t k = 0; k < word_count * 4; ++k) {
+                    const bool named = k >= start && k < start + count;
+                    ASSERT_EQ(byte_at(words, k), named ? bytes[k - start] : byte_at(start_words, k))
+                        << "block of " << length << ", bytes " << start << ".." << start + count << ", byte " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(LentBlock, WritersOfDifferentBytesOfOneWordNeverUndoEachOther) {
     std::array<std::uint32_t, 2> words{};
     std::vector<std::thread> writers;

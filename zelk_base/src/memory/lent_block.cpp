@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstring>
 
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/base/memory/range_check.hpp"
@@ -15,6 +17,30 @@ namespace {
 
 std::uint8_t byte_of(std::uint32_t word, std::size_t k) {
     return static_cast<std::uint8_t>(word >> (8 * k));
+}
+
+// Four bytes as the word that holds them (byte k in bits 8k..8k+7), and back.
+std::uint32_t word_of(const std::uint8_t* bytes) {
+    std::uint32_t value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, bytes, 4);
+    } else {
+        for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{bytes[i]} << (8 * i);
+    }
+    return value;
+}
+void put_word(std::uint32_t word, std::uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &word, 4);
+    } else {
+        for (std::size_t k = 0; k < 4; ++k) bytes[k] = byte_of(word, k);
+    }
+}
+
+// The end of the run of whole words from byte p (a word's first byte) that lie inside both the
+// count's end and the block's whole words.
+std::size_t whole_words_end(std::size_t end, std::size_t whole) {
+    return std::min(end, whole) & ~std::size_t{3};
 }
 
 void require_inside(std::span<std::uint32_t> words, std::size_t byte_length, std::size_t start,
@@ -47,6 +73,11 @@ void read_bytes(std::span<std::uint32_t> words, std::size_t byte_length, std::si
     const std::size_t whole = byte_length & ~std::size_t{3};
     const std::size_t end = start + count;
     for (std::size_t p = start; p < end;) {
+        if (p % 4 == 0 && p + 4 <= whole_words_end(end, whole)) {
+            for (const std::size_t stop = whole_words_end(end, whole); p < stop; p += 4, destination += 4)
+                put_word(std::atomic_ref<std::uint32_t>(words[p / 4]).load(std::memory_order_relaxed), destination);
+            continue;
+        }
         const std::uint32_t word =
             std::atomic_ref<std::uint32_t>(words[p / 4]).load(std::memory_order_relaxed);
         if (p >= whole) {
@@ -65,16 +96,15 @@ void write_bytes(std::span<std::uint32_t> words, std::size_t byte_length, std::s
     const std::size_t whole = byte_length & ~std::size_t{3};
     const std::size_t end = start + count;
     for (std::size_t p = start; p < end;) {
+        if (p % 4 == 0 && p + 4 <= whole_words_end(end, whole)) {
+            for (const std::size_t stop = whole_words_end(end, whole); p < stop; p += 4, source += 4)
+                std::atomic_ref<std::uint32_t>(words[p / 4]).store(word_of(source), std::memory_order_relaxed);
+            continue;
+        }
         std::uint32_t& word = words[p / 4];
         std::size_t n = 1;
         if (p < whole) n = std::min(end, (p / 4 + 1) * 4) - p;
-        if (n == 4) {
-            std::uint32_t value = 0;
-            for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{source[i]} << (8 * i);
-            std::atomic_ref<std::uint32_t>(word).store(value, std::memory_order_relaxed);
-        } else {
-            merge_into_word(word, p % 4, source, n);
-        }
+        merge_into_word(word, p % 4, source, n);  // part of a word: the run above takes the whole ones
         source += n;
         p += n;
     }

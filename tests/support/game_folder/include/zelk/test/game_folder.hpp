@@ -166,6 +166,12 @@ struct InfoRecordPlace {
     std::size_t at = 0, size = 0;
 };
 InfoRecordPlace road_info_place();
+// The marks info's cells (files/m/markinfo): each a square of 16 texels of the marks texture (the
+// main HUD sheet's plate), cell n's top left here. Cell n is square n of a 16 x 16 grid over the
+// texture, but the lens flare's ten cells (64 to 73) and the sparks' (88), which lie at the pieces
+// the sheet draws for them in its corner the HUD leaves free.
+inline constexpr std::size_t marks_cells = 256;
+std::array<std::uint32_t, 2> marks_cell_place(std::size_t n);
 // The road record's four ground kinds, one a quarter of a face, from this byte of the record: the
 // demo's road is gravel (ground kind 2), loose ground that the wheels throw grit and dust off;
 // tarmac is ground kind 1.

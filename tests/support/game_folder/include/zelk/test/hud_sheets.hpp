@@ -1,37 +1,36 @@
-// The colours of the demo folder's HUD sheets, as the race paints them: squares of two colours,
-// palette entries 250 and 16 (sheet 1800) or 18 (sheet 1802), filtered texels between the two.
+// The colours of the demo folder's HUD sheets, as the race paints them: the pieces' face is a
+// chequer of two shades of a colour nothing else of the stage holds (demo/hud_pictures.hpp),
+// filtered texels between the two.
 #pragma once
 
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <optional>
+#include <cstdint>
+
+#include "zelk/demo/hud_pictures.hpp"
 
 namespace zelk::test {
 
-inline constexpr std::array<int, 3> hud_sheet_pink{250, 5, 125}, hud_sheet_green{17, 238, 8};
-
-// How far towards the sheets' green a pixel (red, green, blue) lies on the line from their pink,
-// or none when it lies off that line.
-inline std::optional<double> towards_hud_green(const std::array<int, 3>& rgb) {
-    constexpr int colour_slack = 6;
-    const double t = static_cast<double>(hud_sheet_pink[0] - rgb[0]) / (hud_sheet_pink[0] - hud_sheet_green[0]);
-    if (t < -0.05 || t > 1.05) return std::nullopt;
-    for (std::size_t c = 0; c < 3; ++c)
-        if (std::abs(hud_sheet_pink[c] + t * (hud_sheet_green[c] - hud_sheet_pink[c]) - rgb[c]) > colour_slack)
-            return std::nullopt;
-    return t;
+inline constexpr std::array<int, 3> rgb_of(std::uint32_t colour) {
+    return {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF), static_cast<int>(colour & 0xFF)};
 }
+inline constexpr std::array<int, 3> hud_face_dark = rgb_of(demo::hud_face_dark), hud_face_light = rgb_of(demo::hud_face_light);
 
-// A pixel of the sheets' green or nearer it than their pink (their pink alone could be a textured
-// view's).
-inline bool hud_sheet_ink(const std::array<int, 3>& rgb) {
-    const auto t = towards_hud_green(rgb);
-    return t && *t > 0.25;
+// Whether a pixel (red, green, blue) is the sheets' face: on the line between its two shades (a
+// step or so off through the frame's colours).
+inline bool hud_face(const std::array<int, 3>& rgb) {
+    constexpr int colour_slack = 6;
+    const double t = static_cast<double>(rgb[2] - hud_face_dark[2]) / (hud_face_light[2] - hud_face_dark[2]);
+    if (t < -0.2 || t > 1.2) return false;
+    for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(hud_face_dark[c] + t * (hud_face_light[c] - hud_face_dark[c]) - rgb[c]) > colour_slack) return false;
+    return true;
 }
 
 // The HUD panel's pieces on the 800 x 600 screen (the HUD's reference size: placed as drawn):
-// columns x0 .. x1 - 1 of rows y0 .. y1 - 1.
+// columns x0 .. x1 - 1 of rows y0 .. y1 - 1. The map's is the top of its frame's ring (inside
+// the ring the map itself shows).
 struct HudPiece {
     const char* piece;
     int x0, y0, x1, y1;
@@ -40,7 +39,7 @@ inline constexpr HudPiece hud_panel[] = {
     {"the time block", 15, 50, 95, 90},
     {"the rev dial", 40, 445, 155, 560},
     {"the gear", 10, 535, 50, 590},
-    {"the map", 648, 445, 762, 560},
+    {"the map's frame", 692, 443, 718, 449},
 };
 
 }  // namespace zelk::test

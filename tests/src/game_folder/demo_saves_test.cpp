@@ -81,7 +81,7 @@ TEST(DemoSaves, TheBestTimesRowsOfTheDriversStoreTheLanguagesNamesForThem) {
     struct RowLayout {
         std::size_t record, id_at, name_at, name_size;
     };
-    constexpr RowLayout layouts[] = {{60, 0, 24, 32}, {156, 12, 32, 48}};
+    constexpr RowLayout layouts[] = {{60, 0, 24, 32}, {80, 12, 32, 48}, {156, 12, 32, 48}};
     std::size_t driver_rows = 0;
     for (std::size_t image = 0; image < 6; ++image) {
         const BestImagePlace place = best_image_place(image);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "zelk/demo/pcx_file.hpp"
@@ -39,7 +40,8 @@ constexpr std::array<BandColours, 6> band_sets{{
 }};
 
 // The backdrop's palette places.
-constexpr std::uint8_t body = 0, accent = 1, flag_light = 2, flag_dark = 3, first_top = 16, first_bottom = 64;
+constexpr std::uint8_t body = 0, accent = 1, flag_light = 2, flag_dark = 3, map_ground = 4, first_top = 16,
+                       first_bottom = 64;
 constexpr std::uint32_t stripe_rows = 4;
 constexpr std::uint32_t top_rows = backdrop_body_top - stripe_rows;
 constexpr std::uint32_t bottom_rows = backdrop_height - backdrop_body_bottom - stripe_rows;
@@ -70,11 +72,27 @@ std::uint8_t top_band_pixel(std::uint32_t x, std::uint32_t y) {
     return static_cast<std::uint8_t>(first_top + y);
 }
 
-}  // namespace
+// A stage map's top band: the maps' colour, a route of a rally's own shape (a wave whose phase and
+// length the rally chooses) in the accent colour, and a chequered flag at each of its ends.
+std::uint8_t map_band_pixel(std::uint32_t rally, std::uint32_t x, std::uint32_t y) {
+    constexpr std::uint32_t start_x = 30, finish_x = 770, flag_half = 6, square = 3;
+    const auto route_y = [rally](std::uint32_t at) {
+        const double turn = 6.2831853 * (static_cast<double>(at) / (120.0 + 25.0 * rally) + rally / 6.0);
+        return 15.0 + 9.0 * std::sin(turn);
+    };
+    for (const std::uint32_t end : {start_x, finish_x}) {
+        const auto middle = static_cast<std::uint32_t>(route_y(end));
+        if (x + flag_half >= end && x < end + flag_half && y + flag_half >= middle && y < middle + flag_half)
+            return ((x + flag_half - end) / square + (y + flag_half - middle) / square) % 2 == 0 ? flag_light : flag_dark;
+    }
+    if (x > start_x && x < finish_x && std::abs(static_cast<double>(y) - route_y(x)) < 1.5) return accent;
+    return map_ground;
+}
 
-Bytes backdrop_picture(std::string_view name) {
-    const BandColours& colours = band_sets[name_hash(name) % band_sets.size()];
-    Bytes palette(768, 0);
+// A picture in the backdrops' layout: the top band's pixels from `top_pixel`, then the stripe, the
+// body, a second stripe and the bottom band.
+template <typename TopPixel>
+Bytes banded_picture(const BandColours& colours, Bytes palette, const TopPixel& top_pixel) {
     put(palette, body, rgb(backdrop_body));
     put(palette, accent, colours.accent);
     put(palette, flag_light, rgb(0xF4F4F0));
@@ -88,7 +106,7 @@ Bytes backdrop_picture(std::string_view name) {
     for (std::uint32_t y = 0; y < backdrop_height; ++y) {
         Bytes row(backdrop_width, body);
         if (y < top_rows) {
-            for (std::uint32_t x = 0; x < backdrop_width; ++x) row[x] = top_band_pixel(x, y);
+            for (std::uint32_t x = 0; x < backdrop_width; ++x) row[x] = top_pixel(x, y);
         } else if (y < backdrop_body_top || (y >= backdrop_body_bottom && y < backdrop_body_bottom + stripe_rows)) {
             std::fill(row.begin(), row.end(), accent);
         } else if (y >= backdrop_body_bottom) {
@@ -97,6 +115,19 @@ Bytes backdrop_picture(std::string_view name) {
         rows.push_back(std::move(row));
     }
     return pcx_8bit(backdrop_width, backdrop_height, rows, 0, palette);
+}
+
+}  // namespace
+
+Bytes backdrop_picture(std::string_view name) {
+    return banded_picture(band_sets[name_hash(name) % band_sets.size()], Bytes(768, 0), top_band_pixel);
+}
+
+Bytes stage_map_picture(std::uint32_t rally) {
+    Bytes palette(768, 0);
+    put(palette, map_ground, rgb(stage_map_colour));
+    return banded_picture(band_sets[(rally + 1) % band_sets.size()], std::move(palette),
+                          [rally](std::uint32_t x, std::uint32_t y) { return map_band_pixel(rally, x, y); });
 }
 
 Bytes lobby_picture() {

@@ -320,7 +320,8 @@ struct ArcadeResultsCheck {
 // (text 843 with ":", two spaces and text 0, typeface 16, at (392, 508)) names the player (typeface 15, from x 422), whose
 // time is the course's best now.
 ::testing::AssertionResult best_time_holder_shown(const ScreenGrab& shot) {
-    return texts_shown(shot, {{"Text 843:  Text 0", 16, 392, 508}, {"Adelaide", 15, 422, 508}});
+    const std::string label = demo_message_shown(843) + ":  " + demo_message_shown(0);
+    return texts_shown(shot, {{label, 16, 392, 508}, {"Adelaide", 15, 422, 508}});
 }
 
 // The car numbers of the options' car lists (the kept cars, then the cars a won level gives), and

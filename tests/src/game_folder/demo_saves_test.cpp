@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "files/open/scratch.hpp"
 #include "files/paths/directories.hpp"
@@ -14,6 +17,8 @@
 #include "save_code/gather.hpp"
 #include "saves/best_times_file.hpp"
 #include "zelk/test/demo_saves.hpp"
+#include "zelk/test/game_folder.hpp"
+#include "zelk/test/screen_checks.hpp"
 #include "zelk/test/stage_records.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -55,6 +60,44 @@ TEST(DemoSaves, TheGameReadsThemAndItsCodeCarriesThePlayersOnly) {
     }
     std::filesystem::current_path(before);
     install::reset_directories();
+}
+
+// The computer drivers are told from the players in the best-times file by their names: each row
+// of a driver (named by its text id) stores the very name the demo language gives that id, and
+// the 180 names are words of their own, none a placeholder and no two alike.
+TEST(DemoSaves, TheBestTimesRowsOfTheDriversStoreTheLanguagesNamesForThem) {
+    std::set<std::string> names;
+    for (std::uint32_t d = 0; d < driver_name_count; ++d) {
+        const std::string name = demo_message_shown(first_driver_name + d);
+        EXPECT_FALSE(name.empty() || name.starts_with("Text ")) << d;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), std::size_t{driver_name_count});
+
+    const std::vector<FolderFile> saves = demo_saves();
+    const auto file = std::ranges::find(saves, std::string("var/hst.dat"), &FolderFile::path);
+    ASSERT_NE(file, saves.end());
+    // Where a row keeps its driver's text id and its name, by the image's record size.
+    struct RowLayout {
+        std::size_t record, id_at, name_at, name_size;
+    };
+    constexpr RowLayout layouts[] = {{60, 0, 24, 32}, {80, 12, 32, 48}, {156, 12, 32, 48}};
+    std::size_t driver_rows = 0;
+    for (std::size_t image = 0; image < 6; ++image) {
+        const BestImagePlace place = best_image_place(image);
+        const auto layout = std::ranges::find(layouts, place.record, &RowLayout::record);
+        ASSERT_NE(layout, std::end(layouts)) << image;
+        for (std::size_t row = place.at; row + place.record <= place.at + place.size; row += place.record) {
+            std::uint32_t id = 0;
+            std::memcpy(&id, file->bytes.data() + row + layout->id_at, 4);
+            if (id < first_driver_name || id >= first_driver_name + driver_name_count) continue;
+            const char* stored = reinterpret_cast<const char*>(file->bytes.data() + row + layout->name_at);
+            ASSERT_EQ(std::string(stored, strnlen(stored, layout->name_size)), demo_message_shown(id))
+                << "image " << image << ", row at " << row;
+            ++driver_rows;
+        }
+    }
+    EXPECT_GT(driver_rows, 1000u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // buttons step them and their trays on one floor, each keyed sprite's key pixel first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "demo_folder.hpp"
@@ -30,11 +31,32 @@ bool a_text_colour(std::uint32_t colour) {
     return false;
 }
 
+// A stage map's top band: the maps' colour across most of the row the played checks sample, and
+// over the band a route (a colour of its own on most columns) ending at a black and white flag
+// at each end.
+void stage_map_band_holds_its_route(const std::vector<std::vector<std::uint32_t>>& rows) {
+    const std::vector<std::uint32_t>& sampled = rows[stage_map_rows / 2];
+    EXPECT_GT(std::count(sampled.begin(), sampled.end(), demo::stage_map_colour) * 2, std::ptrdiff_t{demo::backdrop_width});
+    std::size_t routed = 0;
+    std::set<std::uint32_t> band;
+    for (std::uint32_t x = 0; x < demo::backdrop_width; ++x) {
+        bool route = false;
+        for (std::uint32_t y = 0; y < stage_map_rows; ++y) {
+            band.insert(rows[y][x]);
+            route |= rows[y][x] != demo::stage_map_colour && rows[y][x] != 0x141414u && rows[y][x] != 0xF4F4F0u;
+        }
+        routed += route ? 1 : 0;
+    }
+    EXPECT_GT(routed * 10, demo::backdrop_width * 8u) << "the route runs across the band";
+    EXPECT_TRUE(band.contains(0x141414u) && band.contains(0xF4F4F0u)) << "the start and finish flags";
+    EXPECT_FALSE(band.contains(0u));
+}
+
 TEST(DemoMenuPictures, EveryBackdropHasItsBandsAndACalmBodyNoTextInks) {
     EXPECT_FALSE(a_text_colour(demo::backdrop_body));
     EXPECT_FALSE(a_text_colour(demo::lobby_body));
     EXPECT_FALSE(a_text_colour(demo::lobby_table));
-    std::size_t backdrops = 0;
+    std::size_t backdrops = 0, maps = 0;
     std::set<std::uint32_t> band_tops;
     for (const FolderFile* file : demo().read_by(FolderReader::menu_picture)) {
         const std::vector<std::vector<std::uint32_t>> rows = colour_rows(file->bytes);
@@ -44,6 +66,11 @@ TEST(DemoMenuPictures, EveryBackdropHasItsBandsAndACalmBodyNoTextInks) {
         ASSERT_EQ(rows.front().size(), demo::backdrop_width);
         for (std::uint32_t y = demo::backdrop_body_top; y < demo::backdrop_body_bottom; ++y)
             ASSERT_EQ(std::set<std::uint32_t>(rows[y].begin(), rows[y].end()), std::set{demo::backdrop_body}) << y;
+        if (file->path.find("/maps/") != std::string::npos) {
+            ++maps;
+            stage_map_band_holds_its_route(rows);
+            continue;
+        }
         // The top band: a gradient down it and its motifs along it, none of it black.
         std::set<std::uint32_t> top;
         for (std::uint32_t y = 0; y < demo::backdrop_body_top; ++y) top.insert(rows[y].begin(), rows[y].end());
@@ -51,9 +78,12 @@ TEST(DemoMenuPictures, EveryBackdropHasItsBandsAndACalmBodyNoTextInks) {
         EXPECT_FALSE(top.contains(0u));
         band_tops.insert(rows[0][0]);
     }
+    EXPECT_EQ(maps, 6u) << "a stage map for each rally";
     EXPECT_GT(backdrops, 15u);
     EXPECT_GT(band_tops.size(), 3u) << "the screens' bands in colours of their own";
     EXPECT_EQ(demo::backdrop_picture("opts.png"), demo::backdrop_picture("opts.png"));
+    EXPECT_EQ(demo::stage_map_picture(3), demo::stage_map_picture(3));
+    EXPECT_NE(demo::stage_map_picture(1), demo::stage_map_picture(2)) << "each rally's route of its own";
 
     const std::vector<std::vector<std::uint32_t>> lobby = colour_rows(demo::lobby_picture());
     ASSERT_EQ(lobby.size(), demo::backdrop_height);

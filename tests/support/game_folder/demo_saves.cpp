@@ -7,6 +7,7 @@
 #include <string>
 
 #include "zelk/test/demo_replay.hpp"
+#include "zelk/test/game_folder.hpp"
 #include "zelk/test/save_files.hpp"
 
 namespace zelk::test {
@@ -52,7 +53,7 @@ Bytes text_file(const std::string& text) {
 void put_driver_record(Bytes& image, std::size_t image_number, std::size_t place, std::uint32_t value) {
     const std::size_t size = record_sizes[image_number], at = place * size;
     const std::uint32_t driver = static_cast<std::uint32_t>((place * 37 + image_number * 11) % 180);
-    const std::string name = fmt::format("Text {}", first_driver_text + driver);
+    const std::string name = demo_message_shown(first_driver_text + driver);
     if (size == 60) {
         put_save_word(image, at, first_driver_text + driver);
         put_save_text(image, at + 24, name);

@@ -38,6 +38,7 @@
 #include "zelk/test/packed_map.hpp"
 #include "zelk/test/panel_sheet.hpp"
 #include "zelk/test/pictures.hpp"
+#include "zelk/test/screen_checks.hpp"
 #include "zelk/test/wav_files.hpp"
 
 namespace zelk::test {
@@ -693,6 +694,12 @@ constexpr DemoText worded_texts[] = {
     {1153, "Stage"}, {1154, "Result"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
     {591, "Engine"}, {592, "Power"}, {593, "Torque"}, {594, "Weight"}, {595, "Length"}, {596, "Width"},
     {597, "Gearbox"},
+    // The stage choices: the two stage sets (the first the simulation's) and the record holders'
+    // labels (the time record's, then the speed record's). Text 0, which the labels end with, stays
+    // numbered: the built-in tables and the folder's car name it where they have no text of their
+    // own (the sections' titles, the stages' card texts, the car's name), and a blank would leave
+    // those places bare.
+    {832, "Standard"}, {833, "Arcade"}, {843, "Record"}, {844, "Speed"},
 };
 // The replay viewer's camera names (texts 422 to 469, one a camera), "View 1" on.
 constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
@@ -700,6 +707,23 @@ constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
 constexpr std::uint32_t first_stage_name = 1000;
 constexpr std::string_view stage_name_firsts[] = {"Alp", "Pine", "Cove", "Dune", "Ice", "Moor"};
 constexpr std::string_view stage_name_lasts[] = {"Loop", "Dash", "Dust", "Run", "Bend", "Mile"};
+
+// The 180 computer drivers' names (texts 1445 to 1624): an initial and a surname, made up for the
+// demo, each initial taken with every surname in turn.
+constexpr std::string_view driver_initials[] = {"A.", "J.", "M.", "T.", "E.", "K."};
+constexpr std::string_view driver_surnames[] = {
+    "Aldane", "Berrow", "Corvin", "Dahlen", "Ekwall", "Farrin", "Galey",  "Harlow", "Iversy", "Jolan",
+    "Kestle", "Lorant", "Marsk",  "Norvik", "Orwen",  "Pellin", "Quarne", "Rendle", "Sallow", "Tamsey",
+    "Ulvers", "Vantor", "Wexley", "Yardo",  "Zeller", "Brisk",  "Copley", "Dunmar", "Elvey",  "Fenwyn",
+};
+static_assert(std::size(driver_initials) * std::size(driver_surnames) == driver_name_count);
+
+std::string computer_driver_name(std::uint32_t k) {
+    const std::uint32_t driver = k - first_driver_name;
+    if (k < first_driver_name || driver >= driver_name_count) return "";
+    return fmt::format("{} {}", driver_initials[driver / std::size(driver_surnames)],
+                       driver_surnames[driver % std::size(driver_surnames)]);
+}
 
 std::string stage_name(std::uint32_t k) {
     const std::uint32_t stage = k - first_stage_name;
@@ -709,9 +733,10 @@ std::string stage_name(std::uint32_t k) {
 
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
-// default player names (texts 396 to 399, chosen for the demo) and the worded texts. Each
-// is padded to the numbered text it replaces (the padding, trailing blanks, is not read), so the
-// file's bytes lie where they did.
+// default player names (texts 396 to 399, chosen for the demo), the worded texts, the camera,
+// stage and computer drivers' names. Each is padded to the numbered text it replaces (the
+// padding, trailing blanks, is not read), so the file's bytes lie where they did.
+
 std::string demo_language_message(std::uint32_t k) {
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
     if (k >= 396 && k <= 399) text = demo_player_names[k - 396];
@@ -719,6 +744,7 @@ std::string demo_language_message(std::uint32_t k) {
         if (worded.id == k) text = worded.text;
     if (k >= first_camera_name && k <= last_camera_name) text = fmt::format("View {}", k - first_camera_name + 1);
     if (const std::string name = stage_name(k); !name.empty()) text = name;
+    if (const std::string name = computer_driver_name(k); !name.empty()) text = name;
     if (text.size() > numbered_message(k).size())
         throw std::logic_error("the demo language's text " + std::to_string(k) + " is longer than the one it replaces");
     if (text.empty()) return numbered_message(k);
@@ -791,13 +817,9 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
     for (std::uint32_t car = 0; car < 24; ++car)
         add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide), plain(slide_ink),
             FolderReader::menu_picture);
-    // The stage maps: palette colour 0 black, 1 the maps' colour.
-    Bytes palette(768, 0);
-    palette[3] = stage_map_colour >> 16 & 0xFF, palette[4] = stage_map_colour >> 8 & 0xFF, palette[5] = stage_map_colour & 0xFF;
-    std::vector<Bytes> map_rows(60, Bytes(80, 0));
-    std::fill(map_rows.begin(), map_rows.begin() + stage_map_rows / 10, Bytes(80, 1));
+    // The six rallies' stage maps, the stage choices' backdrops.
     for (std::uint32_t rally = 1; rally <= 6; ++rally)
-        add(files, fmt::format("{}maps/rally{}.pcx", screens, rally), pcx_8bit(80, 60, map_rows, 0, palette),
+        add(files, fmt::format("{}maps/rally{}.pcx", screens, rally), demo::stage_map_picture(rally),
             FolderReader::menu_picture);
 }
 

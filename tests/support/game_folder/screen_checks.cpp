@@ -54,7 +54,7 @@ std::optional<std::string> shown_one_of(const ScreenGrab& shot, std::size_t coun
     return std::nullopt;
 }
 
-std::string driver_name(std::size_t k) { return fmt::format("Text {}", first_driver_name + k); }
+std::string driver_name(std::size_t k) { return demo_message_shown(static_cast<std::uint32_t>(first_driver_name + k)); }
 
 ::testing::AssertionResult driver_name_shown(const ScreenGrab& shot, ExpectedText place) {
     if (shown_one_of(shot, driver_name_count, driver_name, place)) return ::testing::AssertionSuccess();

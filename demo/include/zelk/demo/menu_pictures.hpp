@@ -27,6 +27,12 @@ inline constexpr std::uint32_t backdrop_body = 0x1C2640;
 // chosen from the name, over the same body.
 Bytes backdrop_picture(std::string_view name);
 
+// A rally's stage map (rally 1 to 6), the backdrop of the stage choices and the course viewer: the
+// backdrops' stripes, body and bottom band under a top band in the maps' own colour, across which
+// the rally's route winds from its start flag to its finish flag.
+inline constexpr std::uint32_t stage_map_colour = 0x309060;
+Bytes stage_map_picture(std::uint32_t rally);
+
 // The lobby's backdrop: the body above and below the player table's band (rows 100 to 327),
 // which is darker, both calm under the lobby's light texts.
 inline constexpr std::uint32_t lobby_table_top = 100, lobby_table_bottom = 328;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "race/best_line/best_line.hpp"
+#include "zelk/demo/menu_pictures.hpp"
 
 namespace zelk::test {
 
@@ -190,10 +191,10 @@ inline constexpr std::uint32_t demo_sun_turn = 184, demo_sun_height = 8;
 // slideshow in the second.
 inline constexpr std::uint8_t menu_picture_ink = 90, slide_ink = 200;
 inline constexpr std::uint32_t demo_slide = 1;
-// The six rallies' stage maps that the stage choices show: black, with the top twelfth of the
-// picture (the top 50 rows of the screen) in the maps' own colour (red in bits 16..23).
-inline constexpr std::uint32_t stage_map_colour = 0x309060;
-inline constexpr std::uint32_t stage_map_rows = 50;
+// The six rallies' stage maps that the stage choices show (demo::stage_map_picture): the maps'
+// own colour (red in bits 16..23) across most of each row of the top band, above row 30.
+inline constexpr std::uint32_t stage_map_colour = demo::stage_map_colour;
+inline constexpr std::uint32_t stage_map_rows = 30;
 
 // The demo player's keys, as the player record holds them (the game's key codes, by place): the
 // project's choice for a keyboard driver, which README names. Left and Right steer, Up

@@ -65,15 +65,20 @@ function(zelk_tests name)
   # are left out of the list, and their outer cases run them.
   # A case has five minutes; under the sanitizers, whose played games wait four times as long
   # before they give up, twenty.
+  # Under the sanitizers a case also counts as two of ctest's jobs: a played game runs some three
+  # times slower there, and as many of them as cores at once made the walks give up waiting.
   set(case_timeout 300)
+  set(case_processors 1)
   if(ZELK_SANITIZE)
     set(case_timeout 1200)
+    set(case_processors 2)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER -InNamespace.*
     PROPERTIES LABELS ${ARG_LABEL}
-               TIMEOUT ${case_timeout})
+               TIMEOUT ${case_timeout}
+               PROCESSORS ${case_processors})
 endfunction()
 
 # zelk_screen_tests(target label pattern): the target's test cases whose names match the pattern

@@ -337,7 +337,8 @@ TEST_F(PlayedWindow, OverARaceItShowsHidesFreezesAndWritesItsDumps) {
     }
     EXPECT_EQ(at, 62u);
     ASSERT_GE(dumps.size(), 63u);
-    EXPECT_EQ(dumps[62], "debug: race frozen 0");
+    // The next line is a later frame's: the freeze ended, or (on a slow run) the key that ends it taken first.
+    EXPECT_TRUE(dumps[62] == "debug: race frozen 0" || dumps[62].starts_with("race::hot_keys: ")) << dumps[62];
 
     // The Players page's button writes the race's and the front end's dumps of the players.
     park_mouse(game);

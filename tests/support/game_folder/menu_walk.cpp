@@ -132,18 +132,41 @@ WalkStep MenuWalk::type(const std::string& text, std::string_view effect) {
 }
 
 WalkStep MenuWalk::ask_and_answer(const std::string& ask, const std::string& answer, std::string_view effect) {
-    constexpr int answers_an_ask = 4;
-    constexpr auto answer_gap = std::chrono::milliseconds(700);
+    // The race's question says in the log when it waits for its key and what it was answered. A key
+    // typed while the race is not yet reading keys is heard by nothing, so each key is typed again
+    // only once its line has not come for a while: a key typed twice into a slow game would reach
+    // the screen after the question (a second Escape opens the review's leave question).
+    constexpr std::string_view asks = "drive::race_loop: the quit question asks";
+    constexpr std::string_view answered = "drive::race_loop: the quit question answered: ";
+    constexpr std::string_view leaves = "leave the race";
+    const auto unheard = game_.give_up() / 10;
     const auto give_up = std::chrono::steady_clock::now() + walk_give_up;
-    const auto shown = [&] { return game_.log().find(effect, place_) != std::string::npos; };
-    while (std::chrono::steady_clock::now() < give_up && game_.running() && !shown()) {
-        if (!game_.key(ask)) return failed("xdotool did not type " + ask);
-        for (int k = 0; k < answers_an_ask && !shown(); ++k) {
-            std::this_thread::sleep_for(answer_gap);
-            if (!shown() && !game_.key(answer)) return failed("xdotool did not type " + answer);
+    std::size_t from = place_;
+    // Types `key` until `line` shows after `from`, then moves `from` past it.
+    const auto type_until = [&](const std::string& key, std::string_view line) -> WalkStep {
+        for (;;) {
+            if (!game_.key(key)) return failed("xdotool did not type " + key);
+            const auto retype = std::chrono::steady_clock::now() + unheard;
+            while (std::chrono::steady_clock::now() < retype) {
+                const std::string log = game_.log();
+                if (const std::size_t at = log.find(line, from); at != std::string::npos) {
+                    from = at + line.size();
+                    return {};
+                }
+                if (std::string refused = refusal_in(log, from); !refused.empty())
+                    return failed(fmt::format("waiting for \"{}\", the log reports: {}", line, refused));
+                if (!game_.running()) return failed(fmt::format("the program ended before \"{}\"", line));
+                std::this_thread::sleep_for(walk_poll);
+            }
+            if (std::chrono::steady_clock::now() > give_up) return failed(fmt::format("no \"{}\" in the log", line));
         }
+    };
+    for (;;) {
+        if (WalkStep asked = type_until(ask, asks); !asked) return asked;
+        if (WalkStep taken = type_until(answer, answered); !taken) return taken;
+        if (game_.log().compare(from, leaves.size(), leaves) == 0) return wait(effect);
+        if (std::chrono::steady_clock::now() > give_up) return failed("the question was never answered to leave");
     }
-    return wait(effect);
 }
 
 WalkStep MenuWalk::ended() {

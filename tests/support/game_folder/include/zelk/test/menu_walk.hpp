@@ -45,10 +45,9 @@ class MenuWalk {
     WalkStep back(std::string_view back_at);
     // Types the text (xdotool's type: the characters a name entry takes) and waits for `effect`.
     WalkStep type(const std::string& text, std::string_view effect);
-    // Types `ask`, then `answer` a few times, again and again until `effect` shows: a question the
-    // race asks in its own frames takes an answer only while it is up, and the log tells nothing
-    // of it (an answer typed before it is up answers nothing; `ask` is typed again only once the
-    // answers went unheard).
+    // Types `ask` until the race's quit question asks, then `answer` until it is answered, again
+    // while it is answered to race on; then waits for `effect`. Each key is typed again only when
+    // the game has not heard it for a while (a key typed before the race reads keys is lost).
     WalkStep ask_and_answer(const std::string& ask, const std::string& answer, std::string_view effect);
     // Waits until the program has ended by itself.
     WalkStep ended();

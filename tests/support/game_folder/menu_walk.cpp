@@ -89,21 +89,31 @@ WalkStep MenuWalk::failed(std::string why) const {
     return {fmt::format("{}\n--- the log's end:\n{}", why, log_tail(game_.log()))};
 }
 
-WalkStep MenuWalk::wait(std::string_view text) {
-    const auto give_up = std::chrono::steady_clock::now() + walk_give_up;
+WalkStep MenuWalk::wait_from(std::string_view text, std::size_t& from, std::chrono::steady_clock::time_point until,
+                             bool* late) {
     for (;;) {
         const bool ran = game_.running();
         const std::string log = game_.log();
-        if (const std::size_t at = log.find(text, place_); at != std::string::npos) {
-            place_ = at + text.size();
+        if (const std::size_t at = log.find(text, from); at != std::string::npos) {
+            from = at + text.size();
             return {};
         }
-        if (std::string refused = refusal_in(log, place_); !refused.empty())
+        if (std::string refused = refusal_in(log, from); !refused.empty())
             return failed(fmt::format("waiting for \"{}\", the log reports: {}", text, refused));
         if (!ran) return failed(fmt::format("the program ended before \"{}\"", text));
-        if (std::chrono::steady_clock::now() > give_up) return failed(fmt::format("no \"{}\" in the log", text));
+        if (std::chrono::steady_clock::now() > until) {
+            if (late) {
+                *late = true;
+                return {};
+            }
+            return failed(fmt::format("no \"{}\" in the log", text));
+        }
         std::this_thread::sleep_for(walk_poll);
     }
+}
+
+WalkStep MenuWalk::wait(std::string_view text) {
+    return wait_from(text, place_, std::chrono::steady_clock::now() + walk_give_up);
 }
 
 WalkStep MenuWalk::press(const std::string& x_key, std::string_view effect) {
@@ -146,18 +156,9 @@ WalkStep MenuWalk::ask_and_answer(const std::string& ask, const std::string& ans
     const auto type_until = [&](const std::string& key, std::string_view line) -> WalkStep {
         for (;;) {
             if (!game_.key(key)) return failed("xdotool did not type " + key);
-            const auto retype = std::chrono::steady_clock::now() + unheard;
-            while (std::chrono::steady_clock::now() < retype) {
-                const std::string log = game_.log();
-                if (const std::size_t at = log.find(line, from); at != std::string::npos) {
-                    from = at + line.size();
-                    return {};
-                }
-                if (std::string refused = refusal_in(log, from); !refused.empty())
-                    return failed(fmt::format("waiting for \"{}\", the log reports: {}", line, refused));
-                if (!game_.running()) return failed(fmt::format("the program ended before \"{}\"", line));
-                std::this_thread::sleep_for(walk_poll);
-            }
+            bool late = false;
+            const auto retype = std::min(give_up, std::chrono::steady_clock::now() + unheard);
+            if (WalkStep heard = wait_from(line, from, retype, &late); !heard || !late) return heard;
             if (std::chrono::steady_clock::now() > give_up) return failed(fmt::format("no \"{}\" in the log", line));
         }
     };

@@ -6,6 +6,7 @@
 // menu) ends the walk at once with its line, never by waiting out the give-up time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ class MenuWalk {
 
   private:
     WalkStep failed(std::string why) const;
+    // Waits for `text` after `from` (moved past it when found) until `until`; then fails, or with
+    // `late` sets it and returns well.
+    WalkStep wait_from(std::string_view text, std::size_t& from, std::chrono::steady_clock::time_point until,
+                       bool* late = nullptr);
     PlayedGame& game_;
     std::size_t place_ = 0;
 };

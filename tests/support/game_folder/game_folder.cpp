@@ -693,6 +693,9 @@ constexpr DemoText worded_texts[] = {
     // headings', the choices' and the results pages'), the results' column heads (place, driver,
     // time) and a time not set.
     {1153, "Stage"}, {1154, "Stage"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
+    // The stage list's other column heads (the stage's name, its length) and its heading rows'
+    // texts, one a service area of the section (the built-in tables hold three).
+    {1150, "Name"}, {1152, "Length"}, {1144, "Service 1"}, {1145, "Service 2"}, {1146, "Service 3"},
     // The car figures pages' labels (the engine's, the chassis', the sizes'; each ends in a blank,
     // as its value starts where the label ends), the units after their values (in the player's
     // units: power, revs, lengths, torque, weight) and the words the built-in cars' figures name

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "video/capture/capture_state.hpp"
+#include "video/encoder/encoder_findings.hpp"
 #include "video/capture/frame_writer.hpp"
 #include "video/made_files.hpp"
 #include "video/capture/nv12.hpp"
@@ -94,11 +95,15 @@ std::optional<SoundFile> open_capture_sound(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
+SinkSettings sink_settings(const run_entry::RenderJob& request) {
+    return {request.out, request.fps, request.sound, request.encoder == 1, request.quality};
+}
+
 CaptureState start_capture(const run_entry::RenderJob& request, std::uint32_t width, std::uint32_t height) {
     CaptureState state;
     const auto nv12_test = nv12_frames_test.load();
     state.nv12 = nv12_test != nullptr && nv12_test();
-    const SinkSettings settings{request.out, request.fps, request.sound, request.encoder == 1, request.quality};
+    const SinkSettings settings = sink_settings(request);
     state.sink = open_ffmpeg(settings, width, height, state.nv12);
     const bool png = state.sink.mode == SinkMode::PngFiles;
     if (request.sound) {
@@ -262,6 +267,12 @@ void write_nv12_frame(FrameBuffer frame) {
     std::lock_guard guard(slot.lock);
     if (!slot.state) return;
     hand_frame(*slot.state, std::move(frame));
+}
+
+void find_encoders_early() {
+    const auto request = run_entry::render_job();
+    if (!request || !request->size) return;
+    find_encoders_ahead(encoder_question(sink_settings(*request), request->size->first, request->size->second));
 }
 
 void capture_frame(std::uint32_t width, std::uint32_t height, std::vector<FrameBuffer> frames) {

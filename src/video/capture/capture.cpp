@@ -40,6 +40,7 @@ std::uint64_t micros_from(Clock::time_point start) {
 struct CaptureSlot {
     std::mutex lock;
     std::optional<CaptureState> state;
+    bool ended = false;  // the render's frames are over: none is captured any more
 };
 CaptureSlot& capture_slot() {
     static CaptureSlot slot;
@@ -211,6 +212,21 @@ std::optional<CaptureState> take_capture() {
     return taken;
 }
 
+std::optional<CaptureState> end_capture() {
+    {
+        CaptureSlot& slot = capture_slot();
+        std::lock_guard guard(slot.lock);
+        slot.ended = true;
+    }
+    return take_capture();
+}
+
+void reopen_capture() {
+    CaptureSlot& slot = capture_slot();
+    std::lock_guard guard(slot.lock);
+    slot.ended = false;
+}
+
 bool capture_running() {
     CaptureSlot& slot = capture_slot();
     std::lock_guard guard(slot.lock);
@@ -277,24 +293,26 @@ void find_encoders_early() {
 
 void capture_frame(std::uint32_t width, std::uint32_t height, std::vector<FrameBuffer> frames) {
     const auto request = run_entry::render_job();
-    if (!request) {
+    std::optional<std::uint64_t> captured;
+    if (request) {
+        CaptureSlot& slot = capture_slot();
+        std::lock_guard guard(slot.lock);
+        if (!slot.ended) {
+            if (!slot.state) {
+                slot.state = start_capture(*request, width, height);
+            } else {
+                ++slot.state->frames;
+            }
+            for (auto& frame : frames) hand_frame(*slot.state, std::move(frame));
+            capture_sound(*slot.state, *request);
+            captured = slot.state->frames;
+        }
+    }
+    if (!captured) {
         for (auto& frame : frames) give_pool_buffer(std::move(frame));
         return;
     }
-    std::uint64_t captured = 0;
-    {
-        CaptureSlot& slot = capture_slot();
-        std::lock_guard guard(slot.lock);
-        if (!slot.state) {
-            slot.state = start_capture(*request, width, height);
-        } else {
-            ++slot.state->frames;
-        }
-        for (auto& frame : frames) hand_frame(*slot.state, std::move(frame));
-        capture_sound(*slot.state, *request);
-        captured = slot.state->frames;
-    }
-    write_capture_progress(captured);
+    write_capture_progress(*captured);
 }
 
 }  // namespace zelk::video

@@ -39,6 +39,8 @@
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/demo/effects_pictures.hpp"
+#include "draw_calls/texture_store/marks_textures.hpp"
 
 namespace zelk::race {
 namespace {
@@ -327,6 +329,43 @@ TEST_F(LevelLoadInFolder, EveryPlaceOnTheLoopsRoadIsFoundAndIsGravel) {
         const std::uint32_t texture = (*course::face_word_at(session.course.faces, static_cast<std::uint32_t>(face), 0) >> 8) & 0xFF;
         for (std::uint32_t quarter = 0; quarter < 4; ++quarter)
             EXPECT_EQ(session::read(session.texture_infos)->u8(64 * texture + 16 + quarter), test::road_ground_kind) << face << " " << quarter;
+    }
+}
+
+// The ring's particles (the demo grounds' dust, spray, snow and stones, the game's own smoke and
+// twins) draw from the marks texture at the cell places the marks set up: each cell lands on the
+// ground mask's rows of the texture (white, its shape in the alpha), not on the HUD's sheet above
+// them, and the sprites drawn with it are squares, its cell factor 1 (the ring sprites' factor of
+// cell c: word (4c mod 9) - 1 of cell record 4c / 9, or its word 8 when 4c mod 9 is 0).
+TEST_F(LevelLoadInFolder, TheParticlesCellsLieOnTheGroundMaskAndDrawSquares) {
+    StageLoad stage;
+    const Status loaded = stage.run();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+    Session& session = *stage.owners.session;
+    const marks::PlaceTable places = *session.marks.places.read();
+    const auto mask_place = stage.owners.scene->texture_slots.system_places[draw_calls::texture_store::mask_texture_slot];
+    const gfx::TexturePool& pool = stage.owners.picture->gfx.textures.system;
+    ASSERT_GE(mask_place, 0);
+    const gfx::SharedPixels texels = gfx::find_locked_pixels(pool.textures[static_cast<std::size_t>(mask_place)].levels[0] + 1);
+    ASSERT_TRUE(texels && texels->words.size() >= 256u * 256u);
+    for (const demo::ParticleCell& cell : demo::particle_cells) {
+        SCOPED_TRACE(int{cell.cell});
+        const marks::Place& p = places[cell.cell];
+        const auto x0 = static_cast<std::size_t>(p[0] * 256), y0 = static_cast<std::size_t>(p[1] * 256);
+        const auto x1 = static_cast<std::size_t>(p[2] * 256), y1 = static_cast<std::size_t>(p[3] * 256);
+        EXPECT_GE(y0, 128u) << "on the ground mask's rows";
+        std::uint32_t most = 0;
+        for (std::size_t y = y0; y <= std::min<std::size_t>(y1, 253); ++y)
+            for (std::size_t x = x0; x <= x1; ++x) {
+                const std::uint32_t texel = texels->words[256 * y + x];
+                EXPECT_EQ(texel & 0xFFFFFF, 0xFFFFFFu) << x << ", " << y << ": white";
+                most = std::max(most, texel >> 24);
+            }
+        EXPECT_GT(most, 100u) << "the shape's alpha";
+        if (cell.look == demo::ParticleLook::stones) continue;  // drawn upright, by sub-cell
+        const std::size_t n = 4u * cell.cell;
+        const float factor = session.marks.cells.read()->cells[n / 9][n % 9 == 0 ? 8 : n % 9 - 1];
+        EXPECT_FLOAT_EQ(factor, 1.0f);
     }
 }
 

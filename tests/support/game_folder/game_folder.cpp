@@ -24,6 +24,7 @@
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"
+#include "zelk/demo/effects_pictures.hpp"
 #include "zelk/demo/hud_pictures.hpp"
 #include "zelk/demo/menu_pictures.hpp"
 #include "zelk/demo/stage_pictures.hpp"
@@ -408,6 +409,26 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
 // zeros; each cell a square of 16 texels from its place (marks_cell_place), so that every cell the
 // effects draw with (the sprites 51, 52, 62 and 63, the flare's 64 to 73, the mark slots' 80 to 87
 // and the sparks' 88) has corners of its own.
+//
+// The ring's sprites (dust, spray, snow, smoke) stretch one way of their square by a factor the
+// effects read from these records too: for ring cell c, word (4c mod 9) - 1 of cell record 4c / 9
+// as the effects list a record's words (its corners U0, V0, U1, V1, U3, V3, U2, V2 in 1/256ths of
+// a texel), or the record's height over its width when 4c mod 9 is 0. Where a particle cell of
+// the demo (demo::particle_cells) reads a corner word, the word holds 1.0 (256): the sprites are
+// squares of the size the emitters give them (the corner, a texel place, would stretch a sprite
+// up to 240 times over, a wall across the view). Nothing draws with those records' corners.
+void put_cell_factors(Bytes& info, std::size_t cell_bytes) {
+    constexpr std::size_t listed_corner[8] = {0, 1, 2, 3, 6, 7, 4, 5};
+    constexpr std::uint16_t one = 256;
+    for (const demo::ParticleCell& cell : demo::particle_cells) {
+        const std::size_t n = 4u * cell.cell, record = n / 9, word = n % 9;
+        if (word == 0) continue;  // the record's height over its width: 1, a square
+        const std::size_t at = record * cell_bytes + 2 * listed_corner[word - 1];
+        info[at] = static_cast<std::uint8_t>(one & 0xFF);
+        info[at + 1] = static_cast<std::uint8_t>(one >> 8);
+    }
+}
+
 Bytes marks_info() {
     constexpr std::size_t cell_bytes = 128;
     constexpr std::uint32_t texel = 0x10000 / plate_side, side = demo::effect_cell_side * texel;
@@ -422,6 +443,7 @@ Bytes marks_info() {
             info[n * cell_bytes + 2 * k + 1] = static_cast<std::uint8_t>(corners[k] >> 8);
         }
     }
+    put_cell_factors(info, cell_bytes);
     return info;
 }
 
@@ -863,11 +885,12 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, texture_path(sky_texture), demo::sky_picture(), FolderReader::texture);
     add(files, texture_path(shine_texture), shine_picture(), FolderReader::texture);
     // A plate is at least as large as the texture of its slot's level (the largest 256 x 256), so
-    // that its halvings reach each of the texture's levels: the HUD's sheets and the car's shadow
-    // drawn, the others in squares of 32.
+    // that its halvings reach each of the texture's levels: the HUD's sheets, the car's shadow and
+    // the dust plate drawn, the others in squares of 32.
     for (std::uint32_t number : fixed_plates)
         add(files, texture_path(number),
             number == demo::shadow_plate ? demo::shadow_picture()
+            : number == demo::dust_plate ? demo::dust_plate_picture()
                                          : demo::hud_plate_picture(number).value_or(texture(number, plate_side, 32)),
             FolderReader::texture);
 }
@@ -924,6 +947,16 @@ void add_figures_car_files(std::vector<FolderFile>& files) {
         add(files, texture_path(first_plate + k), car_plate(k, figures_car_model), FolderReader::texture);
 }
 
+// The marks' pictures the demo draws: the ground masks, which hold the particles' cells, and the
+// stage surface; the stage picture and the ground picture stay the plain ones of marks_files.
+Bytes demo_marks_picture(MarksFile& f) {
+    const std::string_view name = std::string_view(f.path).substr(f.path.rfind('/') + 1);
+    if (name.starts_with("mask") || name.starts_with("bmask")) return demo::ground_mask_picture();
+    if (name == "surfdata.pcx") return demo::surface_data_picture();
+    if (name == "surfmask.pcx") return demo::surface_mask_picture();
+    return std::move(f.bytes);
+}
+
 // A car model's files: its three objects, its plates, its mud file and its marks kind's pictures,
 // each written once (models share objects and marks kinds where the model table says so).
 void add_car_files(std::vector<FolderFile>& files, std::int32_t model, std::set<std::string>& written) {
@@ -950,7 +983,8 @@ void add_car_files(std::vector<FolderFile>& files, std::int32_t model, std::set<
     // The marks' pictures of the car's marks kind: the stage picture, the ground masks and the surface.
     for (MarksFile& f : marks_files(static_cast<std::uint32_t>(cm::value(4, model)))) {
         const FolderReader reader = f.path.ends_with(".pcx") ? FolderReader::marks_picture : FolderReader::marks_table;
-        once(std::move(f.path), [&f] { return std::move(f.bytes); }, reader);
+        const std::string path = f.path;
+        once(path, [&f] { return demo_marks_picture(f); }, reader);
     }
 }
 

@@ -53,7 +53,7 @@ double stones(double x, double y, std::uint32_t seed) {
     const int sx = static_cast<int>(x) / ring_subcell_side, sy = static_cast<int>(y) / ring_subcell_side;
     const std::uint32_t h = painting::noise(static_cast<std::uint32_t>(sx), static_cast<std::uint32_t>(sy), seed);
     const double cx = sx * ring_subcell_side + 4 + (h % 3) * 0.4 - 0.4, cy = sy * ring_subcell_side + 4 + ((h >> 4) % 3) * 0.4 - 0.4;
-    const double rx = 1.4 + (h >> 8) % 4 * 0.2, ry = 1.3 + (h >> 12) % 4 * 0.2;
+    const double rx = 2.0 + (h >> 8) % 3 * 0.2, ry = 1.8 + (h >> 12) % 4 * 0.2;
     const double d = std::hypot((x - cx) / rx, (y - cy) / ry);
     return std::clamp((1.25 - d) * 2, 0.0, 1.0);
 }

@@ -119,9 +119,9 @@ void effect_piece(Picture& p, const SheetCell& cell, EffectPiece piece, const Co
 }
 
 // The lens flare's pieces, cells 64 to 73 in turn (the project's choice): the sun's own glow, bright
-// and warm (the flare's first part, at the sun's place), then faint tinted glows and rings for the
-// parts along the line; the last two, the flare's largest parts about the line's far end, the
-// faintest, so that the flare reads as light in the lens, not as shapes over the view.
+// and warm (the flare's first part, at the sun's place), then tinted glows, thin rings and wide
+// halos at about half strength for the parts along the line, so that the flare reads as light in
+// the lens (over the bright sky its light still fills a channel or two), not as shapes over the view.
 struct FlarePiece {
     EffectPiece piece;
     std::uint32_t tint;
@@ -129,15 +129,15 @@ struct FlarePiece {
 };
 constexpr std::array<FlarePiece, flare_cells.size()> flare_pieces{{
     {EffectPiece::glow, 0xFFF4DC, 1.0},
-    {EffectPiece::halo, 0xFFE0A8, 0.22},
-    {EffectPiece::glow, 0xFFD890, 0.4},
-    {EffectPiece::ring, 0x90C8FF, 0.35},
-    {EffectPiece::glow, 0xB8F0B8, 0.35},
-    {EffectPiece::ring, 0xFFB880, 0.32},
-    {EffectPiece::glow, 0xA8C8FF, 0.35},
-    {EffectPiece::ring, 0xE0B8FF, 0.3},
-    {EffectPiece::glow, 0x98B8F0, 0.3},
-    {EffectPiece::halo, 0xFFD8A8, 0.2},
+    {EffectPiece::halo, 0xFFE0A8, 0.45},
+    {EffectPiece::glow, 0xFFD890, 0.6},
+    {EffectPiece::ring, 0x90C8FF, 0.6},
+    {EffectPiece::glow, 0xB8F0B8, 0.6},
+    {EffectPiece::ring, 0xFFB880, 0.6},
+    {EffectPiece::glow, 0xA8D8FF, 0.6},
+    {EffectPiece::ring, 0xE0B8FF, 0.55},
+    {EffectPiece::glow, 0xA8E8D0, 0.55},
+    {EffectPiece::halo, 0xC8F0E0, 0.5},
 }};
 
 // The main sheet (slot 192): the pace-note signs, the stage bar's marker, the map's marker (whose

@@ -31,7 +31,6 @@
 #include "physics/layout.hpp"
 #include "logfile/damaged_file.hpp"
 #include "scene/course/course_prefs.hpp"
-#include "race/level/stage_map/packed_map.hpp"
 #include "scene/objects.hpp"
 #include "race/level/loadlevel_init.hpp"
 #include "race/level/marks_services.hpp"
@@ -417,7 +416,8 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
         std::string_view error;  // empty: the load goes on
     } cases[] = {
         {FolderReader::course, files::damaged_file_notice},
-        {FolderReader::stage_map, game_map::packed_short_read},
+        // The stage map cut within its tiles' pixels (at a whole pixel): the pixels before the cut.
+        {FolderReader::stage_map, ""},
         // Read over a zeroed room: the rest stays zero.
         {FolderReader::stage_data, ""},
         // A picture's rows past its file's end read as the format's empty rows.

@@ -453,9 +453,11 @@ Bytes marks_info() {
     Bytes info(marks_cells * cell_bytes, 0);
     for (std::size_t n = 0; n < marks_cells; ++n) {
         const auto [u, v] = marks_cell_place(n);
-        // Corners 0 to 3 go round the square: top left, top right, bottom right, bottom left.
+        // Corners 0 to 3 are the square's top left, top right, bottom left and bottom right: the
+        // effects go round it by corners 0, 1, 3, 2 (the lens flare's and the sparks' squares) or
+        // 3, 2, 0, 1 (the mark slots'), and take its height from corners 0 and 2.
         const std::uint32_t x = u * texel, y = v * texel;
-        const std::uint32_t corners[] = {x, y, x + side - 1, y, x + side - 1, y + side - 1, x, y + side - 1};
+        const std::uint32_t corners[] = {x, y, x + side - 1, y, x, y + side - 1, x + side - 1, y + side - 1};
         for (std::size_t k = 0; k < 8; ++k) {
             info[n * cell_bytes + 2 * k] = static_cast<std::uint8_t>(corners[k] & 0xFF);
             info[n * cell_bytes + 2 * k + 1] = static_cast<std::uint8_t>(corners[k] >> 8);

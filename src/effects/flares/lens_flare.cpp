@@ -26,12 +26,6 @@ void settle_flare_states(const EffectsPassView& pass) {
     draw_calls::states::set_state(r, r.states.values[draw_calls::state::depth_write], draw_calls::state::depth_write);
 }
 
-// The fog word of a flare part's corners: none. The flare is light in the lens, at no distance;
-// the ribbons before it leave the fog on, and the fog words the earlier passes left in the quad
-// block (0, all fog, where the car pass set the block up and no sprite followed) would lay the
-// fog's colour over each part's whole square, which the flare's added light shows as a grey slab.
-constexpr std::uint32_t unfogged = 0xFF000000u;
-
 // Where along the flare line a part sits, and the colour every part takes.
 struct FlareLineAt {
     Value dx, dy;  // the light's offset from the view's centre (screen y down)
@@ -85,7 +79,6 @@ Status draw_flare_part(Session& session, const EffectsPassView& pass, const Flar
             v.y = ((sn * -ox + cs * oy) + y_at).f32();
             v.z = z;
             v.diffuse = line.colour;
-            v.specular = unfogged;
             v.u = uv[k][0];
             v.v = uv[k][1];
         }

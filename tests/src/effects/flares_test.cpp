@@ -411,20 +411,6 @@ TEST_F(LensFlare, TheColourCarriesFadeTimesStrengthAndThePartsRunFromTheMirrorPo
     EXPECT_EQ(vertex(before, 0).diffuse, 0x12FFFFFFu);
 }
 
-// The quad block as the car pass sets it up holds the fog word 0 (all fog); with the fog left on
-// by the ribbons, a part drawn with it would be the fog's colour over its whole square.
-TEST_F(LensFlare, ThePartsAreNotFoggedWhateverTheQuadBlockHeld) {
-    light(200, 360.0f, 200.0f);
-    for (const std::uint32_t left : {0u, 0x40000000u}) {
-        for (auto& v : drawn().fan) v.specular = left;
-        const std::size_t before = quads();
-        ASSERT_TRUE(flare().ok());
-        ASSERT_EQ(quads(), before + 17);
-        for (std::size_t q = before; q < quads(); ++q)
-            for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(vertex(q, k).specular, 0xFF000000u) << "part " << q;
-    }
-}
-
 TEST_F(LensFlare, ACornerPastTheTableIsRefusedBeforeAnyPart) {
     light(1, 320.0f, 240.0f);
     for (std::size_t part : {0u, 16u, 7u}) {

@@ -160,10 +160,9 @@ SpanLanes span_lanes() {
     return has_avx2() ? SpanLanes::Avx2 : SpanLanes::Sse2;
 }
 
-std::uint64_t fill_tile_spans(const TriangleSetup& s, std::uint64_t y, std::uint64_t first, std::uint64_t last,
-                              const RowSetup& row) {
+std::uint64_t fill_tile_spans(const TriangleSetup& s, const RasterBand& band, std::uint64_t y, std::uint64_t first,
+                              std::uint64_t last, const RowSetup& row) {
     if (first > last) return 0;
-    const RasterBand& band = *s.band;
     // The span's last pixel lies furthest along both buffers: if it is inside, every pixel is.
     if (y < band.y0 || y >= band.y1 || first < band.x0 || last >= band.x1)
         panic("rasteriser: a place outside its tile");

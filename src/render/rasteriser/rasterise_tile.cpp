@@ -403,6 +403,14 @@ void settle_depth(const RasterBand& band) {
 
 namespace {
 
+// Whether a clear takes in every row of a band that keeps a flag for its depth, so that setting
+// the flag stands for the clear: the band is filled once, by the first draw that reaches it, and a
+// frame that draws nothing on it after its clear fills nothing.
+bool clears_whole(const DrawRecord& clear, const RasterBand& band) {
+    return band.depth_due != nullptr && band.x0 == 0 && band.x1 >= band.depth_pitch && clear.left <= band.x0 &&
+           clear.top <= band.y0 && clear.right >= band.x1 && clear.bottom >= band.y1;
+}
+
 std::uint64_t draw_band(const RasterFrame& frame, const FrameFans& fans, const RasterBand& band) {
     const auto start = std::chrono::steady_clock::now();
     const std::vector<DrawRecord>& draws = frame.drawing->draws;
@@ -410,6 +418,10 @@ std::uint64_t draw_band(const RasterFrame& frame, const FrameFans& fans, const R
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const DrawRecord& draw = draws[i];
         if (draw.kind == DrawKind::Clear) {
+            if (clears_whole(draw, band)) {
+                *band.depth_due = 1;
+                continue;
+            }
             settle_depth(band);
             clear_depth(draw, band);
             continue;

@@ -73,7 +73,7 @@ struct FixedCodes {
     std::int16_t depth_test = any, depth_compare = any, depth_write = any;
     std::int16_t alpha_test = any, alpha_compare = any, fog = any;
     std::int16_t texture_blend = any, source_blend = any, destination_blend = any;
-    bool direct_texels = false;  // the texels are read as sample_direct reads them
+    bool direct_texels = false;  // the texels are read as direct_corners reads them
 };
 
 template <std::int16_t Fixed>
@@ -92,7 +92,8 @@ constexpr bool fits(const FixedCodes& f, const draw_calls::PipelineKey& k, bool 
 
 // The pipelines a race draws most, all bilinear, wrapped by mask and blended: the alpha-blended,
 // modulated, fogged and alpha-tested texture, depth tested always or less-or-equal (written or
-// not), or neither tested nor written nor fogged.
+// not), or neither tested nor written nor fogged; and the same texture tested less-or-equal and
+// added by its alpha to what lies below it.
 constexpr FixedCodes drawn_most[] = {
     {.depth_test = 1, .depth_compare = 8, .alpha_test = 1, .alpha_compare = 5, .fog = 1, .texture_blend = 4,
      .source_blend = 5, .destination_blend = 6, .direct_texels = true},
@@ -100,13 +101,15 @@ constexpr FixedCodes drawn_most[] = {
      .source_blend = 5, .destination_blend = 6, .direct_texels = true},
     {.depth_test = 0, .depth_write = 0, .alpha_test = 1, .alpha_compare = 5, .fog = 0, .texture_blend = 4,
      .source_blend = 5, .destination_blend = 6, .direct_texels = true},
+    {.depth_test = 1, .depth_compare = 4, .alpha_test = 1, .alpha_compare = 5, .fog = 1, .texture_blend = 4,
+     .source_blend = 5, .destination_blend = 2, .direct_texels = true},
 };
 
 using SpanShader = std::uint64_t (*)(const TriangleSetup&, const TexelFetch&, std::uint32_t*, float*, std::uint64_t,
                                      std::uint64_t, const RowSetup&);
 
 // Whether the bilinear reads of a texture wrapped by mask can find their byte offsets in the lanes
-// (sample_direct).
+// (direct_corners).
 bool reads_directly(const TexelFetch& f) {
     return f.direct && f.standard && f.width <= 32767 && f.height <= 32767 && f.row_pitch <= 32767;
 }
@@ -160,10 +163,9 @@ SpanLanes span_lanes() {
     return has_avx2() ? SpanLanes::Avx2 : SpanLanes::Sse2;
 }
 
-std::uint64_t fill_tile_spans(const TriangleSetup& s, std::uint64_t y, std::uint64_t first, std::uint64_t last,
-                              const RowSetup& row) {
+std::uint64_t fill_tile_spans(const TriangleSetup& s, const RasterBand& band, std::uint64_t y, std::uint64_t first,
+                              std::uint64_t last, const RowSetup& row) {
     if (first > last) return 0;
-    const RasterBand& band = *s.band;
     // The span's last pixel lies furthest along both buffers: if it is inside, every pixel is.
     if (y < band.y0 || y >= band.y1 || first < band.x0 || last >= band.x1)
         panic("rasteriser: a place outside its tile");

@@ -137,13 +137,16 @@ void interpolate(const Weights& w, float qa, float qb, float qc, float& start, f
     step = (w.db * qb + w.da * qa) + w.dc * qc;
 }
 
-std::uint64_t draw_rows(const TriangleSetup& s, std::uint64_t row_start, std::uint64_t row_end) {
+// Rows row_start..row_end - 1 of the triangle within columns column_start..column_end - 1 of the
+// band.
+std::uint64_t draw_rows(const TriangleSetup& s, const RasterBand& band, std::uint64_t column_start,
+                        std::uint64_t column_end, std::uint64_t row_start, std::uint64_t row_end) {
     const RasterVertex &a = s.a, &b = s.b, &c = s.c;
     const std::array<const RasterVertex*, 3> from{&b, &c, &a}, to{&c, &a, &b};
     std::uint64_t written = 0;
     for (std::uint64_t y = row_start; y < row_end; ++y) {
         const float yf = static_cast<float>(y);
-        float left = static_cast<float>(s.column_start), right = static_cast<float>(s.column_end);
+        float left = static_cast<float>(column_start), right = static_cast<float>(column_end);
         bool empty = false;
         for (unsigned e = 0; e < 3; ++e) {
             const RasterVertex &p = *from[e], &q = *to[e];
@@ -158,8 +161,8 @@ std::uint64_t draw_rows(const TriangleSetup& s, std::uint64_t row_start, std::ui
             }
         }
         if (empty) continue;
-        const std::uint64_t xl = to_unsigned(std::fmax(left, static_cast<float>(s.column_start)));
-        const std::uint64_t xr = to_unsigned(std::fmax(std::fmin(right, static_cast<float>(s.column_end)), 0.0f));
+        const std::uint64_t xl = to_unsigned(std::fmax(left, static_cast<float>(column_start)));
+        const std::uint64_t xr = to_unsigned(std::fmax(std::fmin(right, static_cast<float>(column_end)), 0.0f));
         if (xr <= xl) continue;
         std::uint64_t first = xl;
         while (first < xr && !inside(s, first, yf)) ++first;
@@ -179,7 +182,7 @@ std::uint64_t draw_rows(const TriangleSetup& s, std::uint64_t row_start, std::ui
         interpolate(w, s.v_rhw[0], s.v_rhw[1], s.v_rhw[2], r.v_rhw, r.v_rhw_step);
         interpolate(w, a.u, b.u, c.u, r.u, r.u_step);
         interpolate(w, a.v, b.v, c.v, r.v, r.v_step);
-        written += fill_tile_spans(s, y, first, last, r);
+        written += fill_tile_spans(s, band, y, first, last, r);
     }
     return written;
 }
@@ -220,13 +223,44 @@ DrawTexture draw_texture(const RasterFrame& frame, const DrawRecord& draw) {
     return out;
 }
 
-std::uint64_t draw_triangle(const RasterBand& band, const DrawTexture& texture, const draw_calls::PipelineKey& key,
-                            const RasterVertex& v0, const RasterVertex& vi, const RasterVertex& vj) {
+// A triangle of a fan as set up once for every band of a frame, and its columns and rows: the
+// columns are clamped to the frame's width when a band is drawn.
+struct FanTriangle {
+    TriangleSetup setup;
+    std::int64_t column_start = 0, column_end = 0;
+    std::uint64_t row_start = 0, row_end = 0;
+};
+
+// The triangles of a frame's fans that reach a region, set up once: draw i's are
+// triangles[first[i]] .. triangles[first[i + 1] - 1].
+struct FrameFans {
+    std::vector<FanTriangle> triangles;
+    std::vector<std::uint32_t> first;
+};
+
+// The region of the frame a set of bands covers and the frame's width and height.
+struct Region {
+    std::uint64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::uint64_t width = 0, height = 0;
+};
+
+// Whether a draw's box reaches within a pixel of the rectangle x0..x1, y0..y1.
+bool reaches(const DrawRecord& draw, std::uint64_t x0, std::uint64_t y0, std::uint64_t x1, std::uint64_t y1) {
+    const float left = static_cast<float>(x0) - 1.0f, right = static_cast<float>(x1) + 1.0f;
+    const float top = static_cast<float>(y0) - 1.0f, bottom = static_cast<float>(y1) + 1.0f;
+    return !(draw.max_x < left || draw.min_x > right || draw.max_y < top || draw.min_y > bottom);
+}
+
+// The triangle v0, vi, vj set up, or none when it is culled, flat or reaches no pixel of the region.
+std::optional<FanTriangle> set_up_triangle(const Region& region, const DrawTexture& texture,
+                                           const draw_calls::PipelineKey& key, const RasterVertex& v0,
+                                           const RasterVertex& vi, const RasterVertex& vj) {
     const float area = (vi.x - v0.x) * (vj.y - v0.y) - (vi.y - v0.y) * (vj.x - v0.x);
-    if (area == 0.0f || !std::isfinite(area)) return 0;
-    if (key.cull == 3 && area < 0.0f) return 0;
-    if (key.cull == 2 && area > 0.0f) return 0;
-    TriangleSetup s;
+    if (area == 0.0f || !std::isfinite(area)) return std::nullopt;
+    if (key.cull == 3 && area < 0.0f) return std::nullopt;
+    if (key.cull == 2 && area > 0.0f) return std::nullopt;
+    FanTriangle out;
+    TriangleSetup& s = out.setup;
     s.a = v0;
     s.b = area < 0.0f ? vj : vi;
     s.c = area < 0.0f ? vi : vj;
@@ -234,19 +268,15 @@ std::uint64_t draw_triangle(const RasterBand& band, const DrawTexture& texture, 
 
     const float min_x = std::fmin(std::fmin(a.x, b.x), c.x), max_x = std::fmax(std::fmax(a.x, b.x), c.x);
     const float min_y = std::fmin(std::fmin(a.y, b.y), c.y), max_y = std::fmax(std::fmax(a.y, b.y), c.y);
-    const std::uint64_t column_start =
-        std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(saturate(std::floor(min_x)), 0)), band.x0);
-    const std::uint64_t column_end = std::min<std::uint64_t>(
-        static_cast<std::uint64_t>(std::clamp<std::int64_t>(saturate(std::ceil(max_x)), 0,
-                                                            static_cast<std::int64_t>(band.depth_pitch))),
-        band.x1);
-    const std::uint64_t row_start =
-        std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(saturate(std::floor(min_y)), 0)), band.y0);
-    const std::uint64_t row_end = std::min<std::uint64_t>(
-        static_cast<std::uint64_t>(std::clamp<std::int64_t>(saturate(std::ceil(max_y)), 0,
-                                                            static_cast<std::int64_t>(band.frame_height))),
-        band.y1);
-    if (column_start >= column_end || row_start >= row_end) return 0;
+    out.column_start = std::max<std::int64_t>(saturate(std::floor(min_x)), 0);
+    out.column_end = std::max<std::int64_t>(saturate(std::ceil(max_x)), 0);
+    out.row_start = static_cast<std::uint64_t>(std::max<std::int64_t>(saturate(std::floor(min_y)), 0));
+    out.row_end = static_cast<std::uint64_t>(
+        std::clamp<std::int64_t>(saturate(std::ceil(max_y)), 0, static_cast<std::int64_t>(region.height)));
+    const std::uint64_t column_end = std::min(static_cast<std::uint64_t>(out.column_end), region.width);
+    if (std::max(static_cast<std::uint64_t>(out.column_start), region.x0) >= std::min(column_end, region.x1) ||
+        std::max(out.row_start, region.y0) >= std::min(out.row_end, region.y1))
+        return std::nullopt;
 
     if (texture.base) {
         texels::TexelSource source = *texture.base;
@@ -262,9 +292,6 @@ std::uint64_t draw_triangle(const RasterBand& band, const DrawTexture& texture, 
         return static_cast<std::uint8_t>(p.y > q.y || (p.y == q.y && p.x < q.x));
     };
     s.top_left = {top_left(b, c), top_left(c, a), top_left(a, b)};
-    s.band = &band;
-    s.column_start = static_cast<std::uint32_t>(column_start);
-    s.column_end = static_cast<std::uint32_t>(column_end);
     s.fog_colour = channels(static_cast<std::uint32_t>(key.fog_colour));
     s.inverse_area = 1.0f / std::fabs(area);
     s.u_rhw = {a.u * a.rhw, b.u * b.rhw, c.u * c.rhw};
@@ -272,14 +299,15 @@ std::uint64_t draw_triangle(const RasterBand& band, const DrawTexture& texture, 
     s.alpha_reference = static_cast<float>(key.alpha_reference) / 255.0f;
     s.key = key;
     s.clamp = key.clamp != 0;
-    return draw_rows(s, row_start, row_end);
+    return out;
 }
 
-std::uint64_t draw_fan(const RasterFrame& frame, const RasterBand& band, const DrawRecord& draw) {
+// Sets up the triangles of one fan that reach the region.
+void set_up_fan(const RasterFrame& frame, const Region& region, const DrawRecord& draw, std::vector<FanTriangle>& out) {
     const std::vector<draw_calls::ScreenVertex>& vertices = frame.drawing->vertices;
     if (std::uint64_t{draw.first_vertex} + draw.vertex_count > vertices.size())
         panic("rasteriser: a fan's vertices past the vertex array");
-    if (draw.vertex_count < 3) return 0;
+    if (draw.vertex_count < 3) return;
     const DrawTexture texture = draw_texture(frame, draw);
     std::array<RasterVertex, 8> local{};
     std::vector<RasterVertex> heap;
@@ -290,9 +318,48 @@ std::uint64_t draw_fan(const RasterFrame& frame, const RasterBand& band, const D
     }
     for (std::uint32_t i = 0; i < draw.vertex_count; ++i) fan[i] = raster_vertex(vertices[draw.first_vertex + i]);
     const draw_calls::PipelineKey key = draw.snapshot ? draw.snapshot->key : draw_calls::PipelineKey{};
-    std::uint64_t written = 0;
-    for (std::uint32_t i = 1; i + 1 < draw.vertex_count; ++i) written += draw_triangle(band, texture, key, fan[0], fan[i], fan[i + 1]);
-    return written;
+    for (std::uint32_t i = 1; i + 1 < draw.vertex_count; ++i)
+        if (auto triangle = set_up_triangle(region, texture, key, fan[0], fan[i], fan[i + 1])) out.push_back(*triangle);
+}
+
+// Every fan of the frame that reaches the region, set up once for all its bands.
+FrameFans set_up_fans(const RasterFrame& frame, const Region& region) {
+    FrameFans fans;
+    const std::vector<DrawRecord>& draws = frame.drawing->draws;
+    fans.first.reserve(draws.size() + 1);
+    for (const DrawRecord& draw : draws) {
+        if (fans.triangles.size() > std::numeric_limits<std::uint32_t>::max())
+            panic("rasteriser: more triangles in a frame than it can count");
+        fans.first.push_back(static_cast<std::uint32_t>(fans.triangles.size()));
+        if (draw.kind != DrawKind::Clear && reaches(draw, region.x0, region.y0, region.x1, region.y1))
+            set_up_fan(frame, region, draw, fans.triangles);
+    }
+    fans.first.push_back(static_cast<std::uint32_t>(fans.triangles.size()));
+    return fans;
+}
+
+Region region_of(std::span<const RasterBand> bands) {
+    Region region{std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint64_t>::max(), 0, 0, 0, 0};
+    for (const RasterBand& band : bands) {
+        region.x0 = std::min(region.x0, band.x0);
+        region.y0 = std::min(region.y0, band.y0);
+        region.x1 = std::max(region.x1, band.x1);
+        region.y1 = std::max(region.y1, band.y1);
+        region.width = std::max(region.width, band.depth_pitch);
+        region.height = std::max(region.height, band.frame_height);
+    }
+    return region;
+}
+
+// The triangle's rows and columns within the band.
+std::uint64_t draw_triangle(const FanTriangle& t, const RasterBand& band) {
+    const std::uint64_t column_start = std::max(static_cast<std::uint64_t>(t.column_start), band.x0);
+    const std::uint64_t column_end = std::min(
+        static_cast<std::uint64_t>(std::min(t.column_end, static_cast<std::int64_t>(band.depth_pitch))), band.x1);
+    const std::uint64_t row_start = std::max(t.row_start, band.y0);
+    const std::uint64_t row_end = std::min(std::min(t.row_end, band.frame_height), band.y1);
+    if (column_start >= column_end || row_start >= row_end) return 0;
+    return draw_rows(t.setup, band, column_start, column_end, row_start, row_end);
 }
 
 std::uint64_t micros_since(std::chrono::steady_clock::time_point start) {
@@ -334,20 +401,34 @@ void settle_depth(const RasterBand& band) {
     *band.depth_due = 0;
 }
 
-std::uint64_t rasterise_tile(const RasterFrame& frame, const RasterBand& band) {
+namespace {
+
+// Whether a clear takes in every row of a band that keeps a flag for its depth, so that setting
+// the flag stands for the clear: the band is filled once, by the first draw that reaches it, and a
+// frame that draws nothing on it after its clear fills nothing.
+bool clears_whole(const DrawRecord& clear, const RasterBand& band) {
+    return band.depth_due != nullptr && band.x0 == 0 && band.x1 >= band.depth_pitch && clear.left <= band.x0 &&
+           clear.top <= band.y0 && clear.right >= band.x1 && clear.bottom >= band.y1;
+}
+
+std::uint64_t draw_band(const RasterFrame& frame, const FrameFans& fans, const RasterBand& band) {
     const auto start = std::chrono::steady_clock::now();
-    const float left = static_cast<float>(band.x0) - 1.0f, right = static_cast<float>(band.x1) + 1.0f;
-    const float top = static_cast<float>(band.y0) - 1.0f, bottom = static_cast<float>(band.y1) + 1.0f;
+    const std::vector<DrawRecord>& draws = frame.drawing->draws;
     std::uint64_t written = 0;
-    for (const DrawRecord& draw : frame.drawing->draws) {
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const DrawRecord& draw = draws[i];
         if (draw.kind == DrawKind::Clear) {
+            if (clears_whole(draw, band)) {
+                *band.depth_due = 1;
+                continue;
+            }
             settle_depth(band);
             clear_depth(draw, band);
             continue;
         }
-        if (draw.max_x < left || draw.min_x > right || draw.max_y < top || draw.min_y > bottom) continue;
+        if (!reaches(draw, band.x0, band.y0, band.x1, band.y1)) continue;
         settle_depth(band);
-        written += draw_fan(frame, band, draw);
+        for (std::uint32_t k = fans.first[i]; k < fans.first[i + 1]; ++k) written += draw_triangle(fans.triangles[k], band);
     }
     RenderStats& stats = render_stats();
     stats.pixels.fetch_add(written);
@@ -355,9 +436,16 @@ std::uint64_t rasterise_tile(const RasterFrame& frame, const RasterBand& band) {
     return written;
 }
 
+}  // namespace
+
+std::uint64_t rasterise_tile(const RasterFrame& frame, const RasterBand& band) {
+    return draw_band(frame, set_up_fans(frame, region_of({&band, 1})), band);
+}
+
 std::vector<std::uint64_t> draw_bands(const std::vector<RasterBand>& bands, const RasterFrame& frame,
                                       std::span<const std::uint64_t> costs) {
     std::vector<std::uint64_t> written(bands.size(), 0);
+    const FrameFans fans = set_up_fans(frame, region_of(bands));
     std::vector<std::size_t> order(bands.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     if (costs.size() == bands.size())
@@ -368,7 +456,7 @@ std::vector<std::uint64_t> draw_bands(const std::vector<RasterBand>& bands, cons
     const std::size_t runners = std::min(pool::worker_count(), bands.size());
     pool::parallel_for(runners, [&](std::size_t) {
         for (std::size_t k = next.fetch_add(1); k < order.size(); k = next.fetch_add(1))
-            written[order[k]] = rasterise_tile(frame, bands[order[k]]);
+            written[order[k]] = draw_band(frame, fans, bands[order[k]]);
     });
     return written;
 }

@@ -29,8 +29,6 @@ struct TriangleSetup {
     bool clamp = false;
     bool direct_reads = false;
     RasterVertex a, b, c;
-    const RasterBand* band = nullptr;
-    std::uint32_t column_start = 0, column_end = 0;
     std::array<float, 4> fog_colour{};
     float inverse_area = 0;
     std::array<float, 3> u_rhw{}, v_rhw{};
@@ -51,8 +49,8 @@ struct RowSetup {
     float v = 0, v_step = 0;
 };
 
-// Shades pixels first..last (both included) of row y; gives the pixels written.
-std::uint64_t fill_tile_spans(const TriangleSetup& setup, std::uint64_t y, std::uint64_t first,
+// Shades pixels first..last (both included) of row y of the band; gives the pixels written.
+std::uint64_t fill_tile_spans(const TriangleSetup& setup, const RasterBand& band, std::uint64_t y, std::uint64_t first,
                               std::uint64_t last, const RowSetup& row);
 
 }  // namespace zelk::render::rasteriser

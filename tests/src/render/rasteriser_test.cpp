@@ -3,6 +3,7 @@
 // pools of different sizes.
 #include <gtest/gtest.h>
 
+#include "draw_calls/fans/note_clear.hpp"
 #include "render/draw.hpp"
 #include "render/rasteriser/rasteriser.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
@@ -15,6 +16,12 @@ namespace st = draw_calls::states;
 namespace sn = draw_calls::state;
 using test::DrawScene;
 using test::untouched_pixel;
+
+// The plain states with the given (state, value) pairs set over them.
+void plain_states_but(draw_calls::DrawRecorder& r, std::initializer_list<std::pair<std::uint32_t, std::int32_t>> states) {
+    test::plain_states(r);
+    for (const auto& [state, value] : states) st::set_state(r, value, state);
+}
 
 class RasteriserTest : public ::testing::Test {
   protected:
@@ -215,10 +222,7 @@ TEST(RasteriserBands, OneBandOrManyOnAnyPoolGiveEqualPixels) {
         pool::set_worker_count(threads);
         DrawScene scene(64, 40);
         draw_calls::DrawRecorder& r = scene.recorder();
-        test::plain_states(r);
-        st::set_state(r, 1, sn::blending);
-        st::set_state(r, 5, sn::source_blend);
-        st::set_state(r, 6, sn::destination_blend);
+        plain_states_but(r, {{sn::blending, 1}, {sn::source_blend, 5}, {sn::destination_blend, 6}});
         for (std::size_t i = 0; i < 20; ++i) {
             const float x = static_cast<float>(i * 3 % 50), y = static_cast<float>(i * 7 % 30);
             const std::uint32_t colour = 0x80000000u | static_cast<std::uint32_t>(i * 0x0B1733);
@@ -271,6 +275,52 @@ TEST(RasteriserBands, BandsOfSixteenRowsTheLastTakingTheRest) {
     const auto last = rasteriser::frame_bands(colour.data(), 10, depth.data(), 10, 40).back();
     EXPECT_EQ(last.colour_length, 7u * 10 + 10);
     EXPECT_EQ(last.depth_length, 80u);
+}
+
+// A clear of whole bands sets their flags in place of filling them; a clear of part of a band fills
+// that part at once. Either way the depth a band stands for (the far depth where its flag is set)
+// and the pixels of a fan tested and written less-or-equal over it are those of bands without
+// flags, which fill every clear.
+TEST(RasteriserBands, AClearOfWholeBandsStandsAsTheirFlagsWithTheSamePixelsAndDepths) {
+    struct Case {
+        const char* name;
+        std::int32_t left, top, right, bottom;
+        std::vector<std::uint8_t> flags;  // after the drawing: the fan reaches band 0 only
+    };
+    const Case cases[] = {
+        {"the whole frame", 0, 0, 8, 40, {0, 1, 1}},
+        {"past the frame", 0, 0, 100, 100, {0, 1, 1}},
+        {"the left half", 0, 0, 4, 40, {0, 0, 0}},
+        {"the second band and half the third", 0, 16, 8, 36, {0, 1, 0}},
+        {"the last two bands", 0, 16, 8, 40, {0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        DrawScene scene(8, 40);
+        draw_calls::DrawRecorder& r = scene.recorder();
+        plain_states_but(r, {{sn::depth_test, 1}, {sn::depth_compare, 4}, {sn::depth_write, 1}});
+        draw_calls::fans::note_clear(r, c.left, c.top, c.right, c.bottom);
+        scene.fan({{0, 0}, {8, 0}, {8, 6}, {0, 6}});
+        const draw_calls::NotedDrawing noted = r.drawing;
+        rasteriser::RasterFrame frame;
+        frame.drawing = &noted;
+        struct Drawn {
+            std::vector<std::uint32_t> colour = std::vector<std::uint32_t>(8 * 40, untouched_pixel);
+            std::vector<float> depth = std::vector<float>(8 * 40, 0.25f);
+            std::vector<std::uint8_t> flags = std::vector<std::uint8_t>(3, 0);
+        };
+        Drawn flagged, filled;
+        rasteriser::draw_bands(rasteriser::frame_bands(flagged.colour.data(), 8, flagged.depth.data(), 8, 40,
+                                                       flagged.flags.data()),
+                               frame);
+        rasteriser::draw_bands(rasteriser::frame_bands(filled.colour.data(), 8, filled.depth.data(), 8, 40), frame);
+        EXPECT_EQ(flagged.flags, c.flags) << c.name;
+        for (std::size_t i = 0; i < flagged.depth.size(); ++i)
+            if (flagged.flags[i / (16 * 8)] != 0) flagged.depth[i] = 1.0f;
+        EXPECT_EQ(flagged.depth, filled.depth) << c.name;
+        EXPECT_EQ(flagged.colour, filled.colour) << c.name;
+        // Over band 0's old depths (0.25) the fan at 0.5 fails; over its cleared depths it shows.
+        EXPECT_EQ(filled.colour != Drawn().colour, c.top == 0) << c.name;
+    }
 }
 
 // A band's fatal failure reaches the thread that drew the bands, after the others finished.

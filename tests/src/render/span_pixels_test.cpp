@@ -1,7 +1,7 @@
 // Every pipeline the software rasteriser shades, drawn through rasterise_tile over random and
 // edge-case triangles (NaN and infinite depths and texel places, places far outside the texture,
 // zero and negative rhw, slivers of a near-zero area) onto random colour and depth buffers. Each
-// row of the table is one texture set-up (none, by shape, format, texel bytes and levels, with
+// row of the table is one texture set-up (none, by shape, format, texel bytes, levels and keying, with
 // nearest or bilinear sampling, wrapped or clamped); its cases run through every blend pair,
 // compare code, fog, alpha and depth test, depth write and texture blend, and the pipelines the
 // game draws most together with their neighbours. The hash of the buffers after every case was
@@ -65,6 +65,7 @@ struct SpanTexture {
     std::array<std::uint32_t, 4> masks{};
     std::size_t cut = 0;  // bytes taken off the end: reads near it are not direct
     bool levels = false;
+    bool keyed = false;  // alpha 0 and 255 in squares of 3 x 3 texels: whole clear and opaque reads
 };
 
 constexpr std::array<std::uint32_t, 4> with_alpha{0xFF, 0xFF00, 0xFF0000, 0xFF000000};
@@ -80,6 +81,7 @@ const SpanTexture span_textures[] = {
     {"6x3 of 16 bits by masks without alpha", 6, 3, 2, 12, {0x1F, 0x7E0, 0xF800, 0}, 0, false},
     {"4x4 with its last texel cut", 4, 4, 4, 16, with_alpha, 2, false},
     {"16x16 with levels", 16, 16, 4, 64, with_alpha, 0, true},
+    {"8x8 keyed in squares", 8, 8, 4, 32, with_alpha, 0, false, true},
 };
 
 struct SpanRow {
@@ -237,6 +239,10 @@ std::uint64_t span_row_hash(const SpanRow& row) {
         texels.resize(std::size_t{tex.row_pitch} * tex.height);
         for (std::uint8_t& b : texels) b = rng.byte();
         for (std::size_t i = 3; i < texels.size(); i += 16) texels[i] = rng.one_in(2) ? 0 : 255;  // some clear or opaque
+        if (tex.keyed)
+            for (std::uint32_t y = 0; y < tex.height; ++y)
+                for (std::uint32_t x = 0; x < tex.width; ++x)
+                    texels[y * tex.row_pitch + x * 4 + 3] = (x / 3 + y / 3) % 2 == 0 ? 0 : 255;
         item.masks = tex.masks;
         item.texture_id = 7;
         item.generation = 3;
@@ -334,6 +340,9 @@ TEST_P(RasteriserSpanPixels, EveryPipelineDrawsTheSamePixelsAsWhenTheTableWasTak
         {8, false, true, 0x144db2a0ce443dac},
         {8, true, false, 0x894954742edafb73},
         {8, true, true, 0x579b2a9b9322e47b},
+        {9, false, false, 0x60b1f2e9022e1bd3},
+        {9, true, false, 0x8200e52c827419b2},
+        {9, true, true, 0xa5b62f2916d13c3e},
     };
     for (const SpanRow& row : rows) {
         EXPECT_EQ(span_row_hash(row), row.hash)

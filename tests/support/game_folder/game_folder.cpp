@@ -728,6 +728,8 @@ constexpr DemoText worded_texts[] = {
     // the mark before a gap to the leader, and the best scores' heading of all classes.
     {411, "Standard"}, {412, "Arcade"}, {413, "Rally"}, {414, "Time trial"}, {418, "Top speed"},
     {1401, "+"}, {866, "Overall"},
+    // A stage's result panel: the driver's, the time's and the top speed's labels.
+    {518, "Driver"}, {519, "Time"}, {520, "Top speed"},
     // The question screens' prompt.
     {1335, "Are you sure?"},
     // The network settings screen: its rows' labels (the connection, the session's name, the most

@@ -730,6 +730,17 @@ constexpr DemoText worded_texts[] = {
     {1401, "+"}, {866, "Overall"},
     // A stage's result panel: the driver's, the time's and the top speed's labels.
     {518, "Driver"}, {519, "Time"}, {520, "Top speed"},
+    // The arcade's results and a two-player duel's: the player line's caption (the duel's two
+    // column heads), the rows' labels (place, time, the points, the bonus and the total; the
+    // duel's time row), the two lines' labels (the winner's first), and the level's end, lost or won.
+    {531, "Driver"}, {532, "Rival"}, {526, "Place"}, {527, "Time"}, {535, "Time"}, {528, "Points"},
+    {529, "Bonus"}, {530, "Total"}, {533, "Winner"}, {534, "Second"}, {508, "Level lost"}, {509, "Level won"},
+    // A rally's stage list: its day lines (one a heading row, from 1144) and its stage and length
+    // column heads.
+    {1144, "Day 1"}, {1145, "Day 2"}, {1146, "Day 3"}, {1147, "Day 4"}, {1148, "Day 5"}, {1149, "Day 6"},
+    {1150, "Stage"}, {1152, "Length"},
+    // The results pages' first item: on, or (its switch set) the last of the event.
+    {313, "Continue"}, {312, "Finish"},
     // The question screens' prompt.
     {1335, "Are you sure?"},
     // The network settings screen: its rows' labels (the connection, the session's name, the most

@@ -739,6 +739,9 @@ constexpr DemoText worded_texts[] = {
     // column heads.
     {1144, "Day 1"}, {1145, "Day 2"}, {1146, "Day 3"}, {1147, "Day 4"}, {1148, "Day 5"}, {1149, "Day 6"},
     {1150, "Stage"}, {1152, "Length"},
+    // The rally results' headings (one class's, all classes'; the section's end picks the second
+    // of each pair) and the championship standings' total column head.
+    {1258, "Class"}, {1261, "Class"}, {1259, "Overall"}, {1262, "Overall"}, {1273, "Total"},
     // The results pages' first item: on, or (its switch set) the last of the event.
     {313, "Continue"}, {312, "Finish"},
     // The question screens' prompt.

@@ -19,6 +19,7 @@
 #include "menu_state/backdrops.hpp"
 #include "race/best_line/best_line.hpp"
 #include "race/level/loadlevel_init.hpp"
+#include "records/stages_store.hpp"
 #include "scene/course/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
 #include "zelk/base/memory/race_cells.hpp"
@@ -689,18 +690,36 @@ constexpr DemoText worded_texts[] = {
     // The replay viewer's strip: its time's and length's labels and the marks of the two views'
     // camera bars.
     {420, "Time"}, {421, "Length"}, {1376, "1"}, {1377, "2"},
-    // The stage screens' stage line's label ("Stage 2/6: ..."; on the results pages "Result 2/6:
-    // ..."), the results' column heads (place, driver, time) and a time not set, and the car
-    // figures' second page's labels.
-    {1153, "Stage"}, {1154, "Result"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
-    {591, "Engine"}, {592, "Power"}, {593, "Torque"}, {594, "Weight"}, {595, "Length"}, {596, "Width"},
-    {597, "Gearbox"},
+    // The stage screens' stage line's label in both its forms ("Stage 2/6: ...": the section
+    // headings', the choices' and the results pages'), the results' column heads (place, driver,
+    // time) and a time not set.
+    {1153, "Stage"}, {1154, "Stage"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
+    // The stage list's other column heads (the stage's name, its length) and its heading rows'
+    // texts, one a service area of the section (the built-in tables hold three).
+    {1150, "Name"}, {1152, "Length"}, {1144, "Service 1"}, {1145, "Service 2"}, {1146, "Service 3"},
+    // The car figures pages' labels (the engine's, the chassis', the sizes'; each ends in a blank,
+    // as its value starts where the label ends), the units after their values (in the player's
+    // units: power, revs, lengths, torque, weight) and the words the built-in cars' figures name
+    // (their engines, drives, bodies, brakes and axles).
+    {591, "Engine\\s"}, {592, "Type\\s"}, {593, "Power\\s"}, {594, "Torque\\s"}, {595, "Bore\\s"},
+    {596, "Stroke\\s"}, {597, "Gears\\s"}, {598, "Drive\\s"}, {599, "Body\\s"}, {600, "Brakes\\s"},
+    {601, "Track\\s"}, {602, "Tyres\\s"}, {603, "Length\\s"}, {604, "Width\\s"}, {605, "Height\\s"},
+    {606, "Base\\s"}, {607, "Nose\\s"}, {608, "Tail\\s"}, {609, "Weight\\s"}, {614, "\\scc"}, {625, "Front\\s"}, {626, "Rear\\s"},
+    {1367, "\\sbhp"}, {1368, "\\skW"}, {1369, "\\srpm"}, {1370, "\\smm"}, {1372, "\\slb ft"},
+    {1373, "\\skgm"}, {1374, "\\skg"}, {1375, "\\slb"},
+    {1054, "Turbo"}, {1055, "Natural"}, {1056, "4WD"}, {1057, "FWD"}, {1058, "Hatch"}, {1059, "Discs"},
+    {1060, "Struts"}, {1061, "Links"},
     // The stage choices: the two stage sets (the first the simulation's) and the record holders'
-    // labels (the time record's, then the speed record's). Text 0, which the labels end with, stays
-    // numbered: the built-in tables and the folder's car name it where they have no text of their
-    // own (the sections' titles, the stages' card texts, the car's name), and a blank would leave
-    // those places bare.
-    {832, "Standard"}, {833, "Arcade"}, {843, "Record"}, {844, "Speed"},
+    // labels (the time record's, then the speed record's), and text 0, which the labels end with:
+    // a blank.
+    {832, "Standard"}, {833, "Arcade"}, {843, "Record"}, {844, "Speed"}, {0, "\\s"},
+    // The gearboxes, which the car screens' gearing item shows.
+    {543, "Manual"}, {544, "Paddles"}, {545, "Auto"},
+    // The texts the built-in stage tables name: the rallies' titles, the stage cards' one-line
+    // texts (one a rally) and long texts (one a stage number).
+    {1048, "Alpine"}, {1049, "Pinewood"}, {1050, "Coastal"}, {1051, "Dunes"}, {1052, "Icefield"}, {1053, "Moorland"},
+    {1036, "Mountain"}, {1037, "Forest"}, {1038, "Seaside"}, {1039, "Desert"}, {1040, "Frozen"}, {1041, "Heath"},
+    {1042, "Fast"}, {1043, "Twisty"}, {1044, "Narrow"}, {1045, "Jumps"}, {1046, "Hairpins"}, {1047, "Open road"},
     // The switches' two values: the sound page's race music, the graphics page's switches, the
     // advanced sound page's surround and background sound, a controller page without a device.
     {1389, "Off"}, {1390, "On"},
@@ -722,8 +741,6 @@ constexpr DemoText worded_texts[] = {
     // the three chase views, dashboard) and the co-driver's two voices.
     {886, "Driver"}, {887, "Bonnet"}, {888, "Bumper"}, {889, "Chase"}, {890, "Mid chase"},
     {891, "Far chase"}, {892, "Dashboard"}, {394, "Voice 1"}, {395, "Voice 2"},
-    // The gearboxes, as the car screens and the command line name them.
-    {543, "Manual"}, {544, "Semi-automatic"}, {545, "Automatic"},
     // The best-times pages: the stage sets, the rally or time-trial tables, the top speed's label,
     // the mark before a gap to the leader, and the best scores' heading of all classes.
     {411, "Standard"}, {412, "Arcade"}, {413, "Rally"}, {414, "Time trial"}, {418, "Top speed"},
@@ -735,10 +752,6 @@ constexpr DemoText worded_texts[] = {
     // duel's time row), the two lines' labels (the winner's first), and the level's end, lost or won.
     {531, "Driver"}, {532, "Rival"}, {526, "Place"}, {527, "Time"}, {535, "Time"}, {528, "Points"},
     {529, "Bonus"}, {530, "Total"}, {533, "Winner"}, {534, "Second"}, {508, "Level lost"}, {509, "Level won"},
-    // A rally's stage list: its day lines (one a heading row, from 1144) and its stage and length
-    // column heads.
-    {1144, "Day 1"}, {1145, "Day 2"}, {1146, "Day 3"}, {1147, "Day 4"}, {1148, "Day 5"}, {1149, "Day 6"},
-    {1150, "Stage"}, {1152, "Length"},
     // The rally results' headings (one class's, all classes'; the section's end picks the second
     // of each pair) and the championship standings' total column head.
     {1258, "Class"}, {1261, "Class"}, {1259, "Overall"}, {1262, "Overall"}, {1273, "Total"},
@@ -751,6 +764,8 @@ constexpr DemoText worded_texts[] = {
     {355, "Connection"}, {356, "Session"}, {357, "Most players"}, {358, "Host address"},
     {366, "None"}, {367, "Back"},
 };
+static_assert(records::built_in_texts::first_line_text == 1036 && records::built_in_texts::first_long_text == 1042 &&
+              records::built_in_texts::first_rally_title == 1048);
 // The replay viewer's camera names (texts 422 to 469, one a camera), "View 1" on.
 constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
 // The 36 stages' names (texts 1000 to 1035, six a section): the section's word, then the stage's.
@@ -786,6 +801,19 @@ std::string computer_driver_name(std::uint32_t k) {
                        driver_surnames[driver % std::size(driver_surnames)]);
 }
 
+// The 34 cars' names (texts 546 to 579, car n's at 546 + n, as the built-in car descriptions name
+// them): a make and a model, made up for the demo.
+constexpr std::uint32_t first_car_name = 546, car_names = 34;
+constexpr std::string_view car_makes[] = {"Arva", "Bexa", "Cora", "Delo", "Fera", "Galo"};
+constexpr std::string_view car_models[] = {"S", "GT", "RS", "X", "R", "T"};
+static_assert(std::size(car_makes) * std::size(car_models) >= car_names);
+
+std::string car_name(std::uint32_t k) {
+    const std::uint32_t car = k - first_car_name;
+    if (k < first_car_name || car >= car_names) return "";
+    return fmt::format("{} {}", car_makes[car / std::size(car_models)], car_models[car % std::size(car_models)]);
+}
+
 std::string stage_name(std::uint32_t k) {
     const std::uint32_t stage = k - first_stage_name;
     if (k < first_stage_name || stage >= 36) return "";
@@ -795,7 +823,7 @@ std::string stage_name(std::uint32_t k) {
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
 // default player names (texts 396 to 399, chosen for the demo), the worded texts, the camera,
-// stage, nationality, key and computer drivers' names.
+// stage, nationality, key, computer drivers' and cars' names.
 
 std::string demo_language_message(std::uint32_t k) {
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
@@ -808,6 +836,7 @@ std::string demo_language_message(std::uint32_t k) {
     if (k >= first_key_name) text = demo_key_name(k - first_key_name);
     if (const std::string name = stage_name(k); !name.empty()) text = name;
     if (const std::string name = computer_driver_name(k); !name.empty()) text = name;
+    if (const std::string name = car_name(k); !name.empty()) text = name;
     return text.empty() ? numbered_message(k) : text;
 }
 
@@ -830,7 +859,8 @@ std::string demo_lexicon_source() {
 
 std::string demo_message_shown(std::uint32_t k) {
     std::string text = demo_language_message(k);
-    if (text.starts_with("\\s")) text.replace(0, 2, " ");
+    for (std::size_t at = text.find("\\s"); at != std::string::npos; at = text.find("\\s", at + 1))
+        text.replace(at, 2, " ");
     return text;
 }
 

@@ -183,7 +183,7 @@ void leave_arcade_and_the_game(WalkedGame& run) {
 
 // The level lost: the level's end results show text 508 (typeface 40) centred at (410, 280).
 ::testing::AssertionResult level_lost_shown(const ScreenGrab& shot) {
-    return texts_shown(shot, {{"Text 508", 40, 410, 280, TextAlign::centre}});
+    return texts_shown(shot, {{demo_message_shown(508), 40, 410, 280, TextAlign::centre}});
 }
 
 // The arcade's first level from the start-rally page: its car with the automatic box, its next
@@ -263,14 +263,14 @@ struct ArcadeResultsCheck {
     int place = 0;
     ::testing::AssertionResult operator()(const ScreenGrab& shot) {
         constexpr auto right = TextAlign::right;
-        if (auto texts = texts_shown(shot, {{"Text 531", 25, 237, 231},
+        if (auto texts = texts_shown(shot, {{demo_message_shown(531), 25, 237, 231},
                                             {"Adelaide", 15, 360, 231},
-                                            {"Text 526", 26, 341, 299, right},
-                                            {"Text 527", 26, 341, 322, right},
-                                            {"Text 520", 26, 341, 345, right},
-                                            {"Text 528", 26, 341, 391, right},
-                                            {"Text 529", 26, 341, 415, right},
-                                            {"Text 530", 26, 341, 461, right}});
+                                            {demo_message_shown(526), 26, 341, 299, right},
+                                            {demo_message_shown(527), 26, 341, 322, right},
+                                            {demo_message_shown(520), 26, 341, 345, right},
+                                            {demo_message_shown(528), 26, 341, 391, right},
+                                            {demo_message_shown(529), 26, 341, 415, right},
+                                            {demo_message_shown(530), 26, 341, 461, right}});
             !texts)
             return texts;
         if (!line_drawn(shot, 232, 570, 660)) return ::testing::AssertionFailure() << "no time at (570, 231)";

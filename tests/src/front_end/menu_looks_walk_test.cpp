@@ -170,7 +170,8 @@ TEST(MenuLooksWalk, TheOptionsPagesShowTheirItemsAndTheLitOneMovesDown) {
     // The page opens on its second item; the first set's names are the demo language's texts.
     SHOT_SHOWS(graphics, [](const ScreenGrab& g) {
         return menu_shown(g, 90, std::nullopt, {1, 19},
-                          {{2, "Text 896"}, {3, "Text 897"}, {10, "Text 909"}, {15, "Text 910"}});
+                          {{2, demo_message_shown(896)}, {3, demo_message_shown(897)}, {10, demo_message_shown(909)},
+                           {15, demo_message_shown(910)}});
     });
     WALK(walk.back("menu::options_loop"));
     WALK(walk.move("Up"));

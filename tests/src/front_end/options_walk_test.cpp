@@ -37,13 +37,13 @@ constexpr std::array<std::uint32_t, 10> keys_after_x = [] {
 }();
 
 // The redefine-keys page's key names (typeface 41) in their column at x 460, eleven rows from y
-// 175, 29 apart: each a key's name from the folder's keyboard file (text 1700 + the key's code),
-// the first row's that of the key just typed.
+// 175, 29 apart: each a key's name from the folder's keyboard file (text 1700 + the key's code, the
+// demo language's name of the key), the first row's that of the key just typed.
 ::testing::AssertionResult key_names_shown(const ScreenGrab& shot, std::uint32_t typed_code) {
-    if (auto typed = texts_shown(shot, {{fmt::format("Text {}", first_key_name + typed_code), 41, 460, 175}}); !typed)
+    if (auto typed = texts_shown(shot, {{demo_key_name(typed_code), 41, 460, 175}}); !typed)
         return typed << " (the typed key's name)";
     for (std::int32_t row = 1; row < 11; ++row) {
-        const std::string name = fmt::format("Text {}", first_key_name + keys_after_x[row - 1]);
+        const std::string name = demo_key_name(keys_after_x[row - 1]);
         if (auto named = texts_shown(shot, {{name, 41, 460, 175 + 29 * row}}); !named) return named << " (row " << row << ")";
     }
     return ::testing::AssertionSuccess();

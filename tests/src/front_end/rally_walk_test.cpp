@@ -67,9 +67,9 @@ std::optional<std::pair<std::int32_t, std::int32_t>> drawn_span(const ScreenGrab
 // from the labels' end to the panel's right.
 ::testing::AssertionResult stage_result_shown(const ScreenGrab& shot) {
     constexpr auto right = TextAlign::right;
-    if (auto texts = texts_shown(shot, {{"Text 518", 26, 492, 207, right},
-                                        {"Text 519", 26, 492, 252, right},
-                                        {"Text 520", 26, 492, 297, right},
+    if (auto texts = texts_shown(shot, {{demo_message_shown(518), 26, 492, 207, right},
+                                        {demo_message_shown(519), 26, 492, 252, right},
+                                        {demo_message_shown(520), 26, 492, 297, right},
                                         {"Adelaide", 25, 545, 207}});
         !texts)
         return texts;

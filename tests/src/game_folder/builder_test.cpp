@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "zelk/core/strings/lexicon.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 
@@ -38,8 +39,8 @@ TEST(DemoFolderBuilder, TheSameFilesEveryTimeOneAPathAndEveryLoaderServed) {
 
 // What the front end's screens draw from: the menu sprites' sheet holds every cell up to the side
 // panel (160: box pieces, slider glyphs, car and nation pictures, stage pictures, marks), every
-// text of the language is at least six characters (the caption box needs a text wider than 20
-// pixels, the demo fonts' characters 4 apart), the settings text switches the screenshot key on,
+// text of the language has a body and the language compiles as the game compiles it (every text,
+// the lexicon within its room), the settings text switches the screenshot key on,
 // and the player's saves bring a best-times file and a named replay.
 TEST(DemoFolderBuilder, TheFrontEndsSheetsLanguageSettingsAndSaves) {
     const DemoFolder demo = demo_folder();
@@ -55,11 +56,15 @@ TEST(DemoFolderBuilder, TheFrontEndsSheetsLanguageSettingsAndSaves) {
     for (std::size_t at = source.find('\n') + 1; at < source.size(); at = source.find('\n', at) + 1) {
         const std::string line = source.substr(at, source.find('\n', at) - at);
         const std::size_t text_at = line.find(' ') + 1;
-        EXPECT_GE(line.size() - text_at, 6u) << line;
+        EXPECT_GT(line.size(), text_at) << line;
         EXPECT_NE(line.substr(text_at), "{}") << line;
         ++texts;
     }
     EXPECT_GT(texts, 1'800u);
+    const auto compiled = lexicon::compile_source(lexicon, 1024);
+    ASSERT_TRUE(compiled) << compiled.error().text;
+    EXPECT_EQ(compiled->stats.messages, lexicon::message_count);
+    EXPECT_LE(compiled->bytes.size(), lexicon::lexicon_limit);
     const std::vector<std::uint8_t>& settings = demo.file("var/tov.cfg").bytes;
     EXPECT_NE(std::string(settings.begin(), settings.end()).find("screensnapshot 1\r\n"), std::string::npos);
     std::set<std::string> saves;

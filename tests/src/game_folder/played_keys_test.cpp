@@ -16,6 +16,7 @@
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_checks.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -76,12 +77,12 @@ TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
         WALK(walk.open("menu::visual_preferences_loop"));
         const ScreenGrab preferences = game.grab_until(preference_column_shown);
         ASSERT_TRUE(preferences.present()) << game.log();
-        // The eight texts of the run from 1387 are as long as one another, the last row's of the
-        // run from 883 a figure shorter.
-        for (std::uint32_t row = 1; row < 8; ++row)
-            EXPECT_EQ(ink_width(preferences, value_column, 800, 200 + 29 * row, any_ink, 20),
-                      ink_width(preferences, value_column, 800, 200, any_ink, 20)) << row;
-        EXPECT_LT(ink_width(preferences, value_column, 800, 432, any_ink, 20), ink_width(preferences, value_column, 800, 200, any_ink, 20));
+        // Each row shows its switch's word from the run at 1387 (the demo player's rear mirror
+        // off, the other displays on), the last row the units' from the run at 883 (metric off).
+        for (std::uint32_t row = 0; row < 9; ++row)
+            EXPECT_TRUE(texts_shown(preferences, {{demo_message_shown(row == 8 ? 883 : row == 3 ? 1387 : 1388), 41,
+                                                   465, static_cast<std::int32_t>(200 + 29 * row)}}))
+                << row;
         WALK(walk.back("menu::player_pages::player1_details"));
         // Back on item 10; Up passes item 9 over again to the redefine-keys item.
         WALK(walk.move("Up"));

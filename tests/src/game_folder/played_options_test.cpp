@@ -10,6 +10,7 @@
 // on the game's own screenshots (keypad 0) as on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -105,8 +106,22 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
         std::erase_if(starts, [](std::uint32_t y) { return y < 100; });
         return starts;
     };
+    // A line's ink starts on its line, or a pixel or two above it where a word's first letters
+    // are round ones that reach over the capitals' height; in the first letter's columns a
+    // round letter's ink may break and start again lower down its line.
+    const auto starts_on = [&](std::uint32_t start, std::uint32_t line) { return start <= line && start + 2 >= line; };
+    const auto on_mode_lines = [&](const std::vector<std::uint32_t>& starts, bool breaks) {
+        for (const std::uint32_t line : mode_lines)
+            if (std::ranges::none_of(starts, [&](std::uint32_t y) { return starts_on(y, line); })) return false;
+        return std::ranges::all_of(starts, [&](std::uint32_t y) {
+            return std::ranges::any_of(mode_lines, [&](std::uint32_t line) {
+                return starts_on(y, line) || (breaks && y > line && y < line + 14);
+            });
+        });
+    };
     const auto modes_shown = [&](const ScreenGrab& g) {
-        return lines_in(g, 440, 800) == mode_lines && lines_in(g, 465, 468) == mode_lines;
+        const std::vector<std::uint32_t> lines = lines_in(g, 440, 800);
+        return lines.size() == mode_lines.size() && on_mode_lines(lines, false) && on_mode_lines(lines_in(g, 465, 468), true);
     };
     ASSERT_TRUE(game.grab_until(modes_shown).present()) << game.log();
     EXPECT_TRUE(shot_shows(game, folder.path(), modes_shown));

@@ -72,7 +72,7 @@ bool car_drawn(const ScreenGrab& grab) {
 // x 322 and the holder's name from x 370.
 ::testing::AssertionResult best_times_shown(const ScreenGrab& shot) {
     if (auto rows = ranked_rows_shown(shot, false); !rows) return rows;
-    if (auto label = texts_shown(shot, {{"Text 418", 26, 322, 497, TextAlign::right}}); !label) return label;
+    if (auto label = texts_shown(shot, {{demo_message_shown(418), 26, 322, 497, TextAlign::right}}); !label) return label;
     return driver_name_shown(shot, {"", 15, 370, 497});
 }
 

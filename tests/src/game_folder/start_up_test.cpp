@@ -3,6 +3,8 @@
 // the front end; each start-up file cut in turn gives its loader's own outcome and a clean end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +110,10 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         int exit_code;
         std::string_view said;  // a line of zelk.log, from its start
         std::string_view last;  // zelk.log's end
+        // The cut moves on to the end of the line it falls in: the lexicon's texts change
+        // length with the demo language's words, and a source cut between two of its lines
+        // is one that holds too few texts, wherever the middle lies.
+        bool at_line_end = false;
     } cases[] = {
         // Only the marker's presence counts, and a short status, settings text or locale record
         // reads as far as it goes.
@@ -117,8 +123,8 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         {"files/english/locale/english.loc", 0, "", closed},
         {"lang.cfg", 1, "language::load_language: raises fatal error 0x80e18010 Error loading lexicon file",
          "standalone: ending: fatal error 0x80e18010\n"},
-        {"files/english/locale/lexicon.txt", 1, "language::load_language: raises fatal error 0x80e18051",
-         "standalone: ending: fatal error 0x80e18051\n"},
+        {"files/english/locale/lexicon.txt", 1, "language::load_language: raises fatal error 0x80e18052",
+         "standalone: ending: fatal error 0x80e18052\n", true},
         {"var/zelk.toml", 0, "saves: zelk.toml is damaged: TOML parse error at line 2", closed},
         // A font sheet cut below its glyphs keeps those above the cut; the palette sheet's
         // palette is its end.
@@ -138,7 +144,9 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         cut.insert(c.path);
         FolderRun folder;
         const FolderFile& file = demo().file(c.path);
-        folder.dir.write(c.path, std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.begin() + file.bytes.size() / 2));
+        auto end = file.bytes.begin() + static_cast<std::ptrdiff_t>(file.bytes.size() / 2);
+        if (c.at_line_end) end = std::find(end, file.bytes.end(), std::uint8_t{'\n'});
+        folder.dir.write(c.path, std::vector<std::uint8_t>(file.bytes.begin(), end));
         const ProgramRun run = folder.run();
         EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
         const std::string log = folder.log();

@@ -24,6 +24,7 @@
 #include "scene/list_object_textures.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/core/strings/lexicon.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 #include "zelk/demo/effects_pictures.hpp"
 #include "zelk/demo/hud_pictures.hpp"
@@ -709,8 +710,8 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
     files.push_back({std::move(path), std::move(bytes), reader});
 }
 
-// The demo language's words, the project's own choice: each fits in the numbered text it replaces
-// (it is padded to that text's length below).
+// The demo language's words, the project's own choice. A word is as long as the place its screen
+// draws it in allows; the compiled lexicon must fit its room (the writer compiles it below).
 struct DemoText {
     std::uint32_t id;
     std::string_view text;
@@ -786,6 +787,49 @@ constexpr DemoText worded_texts[] = {
     {1048, "Alpine"}, {1049, "Pinewood"}, {1050, "Coastal"}, {1051, "Dunes"}, {1052, "Icefield"}, {1053, "Moorland"},
     {1036, "Mountain"}, {1037, "Forest"}, {1038, "Seaside"}, {1039, "Desert"}, {1040, "Frozen"}, {1041, "Heath"},
     {1042, "Fast"}, {1043, "Twisty"}, {1044, "Narrow"}, {1045, "Jumps"}, {1046, "Hairpins"}, {1047, "Open road"},
+    // The switches' two values: the sound page's race music, the graphics page's switches, the
+    // advanced sound page's surround and background sound, a controller page without a device.
+    {1389, "Off"}, {1390, "On"},
+    // The sound page: the ends of each volume bar, left and right of it.
+    {1351, "Min"}, {1352, "Max"},
+    // The advanced sound page: the four sound qualities and the two channel modes.
+    {1355, "Low"}, {1356, "Medium"}, {1357, "High"}, {1358, "Highest"}, {1364, "Stereo"}, {1365, "Mono"},
+    // The graphics page: its rows' names (display card, screen mode, buffering, mipmaps, lens flare,
+    // reflections, car shadows, textures, headlights) and its apply button, then the values: the
+    // display card, the buffering, the car shadows and the texture detail (0 to 2 from 915); the
+    // headlights' two values start at 916, the texture's middle one.
+    {896, "Display"}, {897, "Screen mode"}, {899, "Buffering"}, {900, "Mipmaps"}, {901, "Lens flare"},
+    {906, "Reflections"}, {907, "Car shadows"}, {908, "Textures"}, {909, "Headlights"}, {910, "Apply"},
+    {911, "Primary"}, {912, "Secondary"}, {913, "Double"}, {914, "Triple"}, {918, "Simple"}, {919, "Full"},
+    {915, "Low"}, {916, "Normal"}, {917, "High"},
+    // The race display page: each display switch off or on, and the metric units off or on.
+    {1387, "Off"}, {1388, "On"}, {883, "Off"}, {884, "On"},
+    // A player's details: the camera views the view rows show (886 to 892: driver, bonnet, bumper,
+    // the three chase views, dashboard) and the co-driver's two voices.
+    {886, "Driver"}, {887, "Bonnet"}, {888, "Bumper"}, {889, "Chase"}, {890, "Mid chase"},
+    {891, "Far chase"}, {892, "Dashboard"}, {394, "Voice 1"}, {395, "Voice 2"},
+    // The best-times pages: the stage sets, the rally or time-trial tables, the top speed's label,
+    // the mark before a gap to the leader, and the best scores' heading of all classes.
+    {411, "Standard"}, {412, "Arcade"}, {413, "Rally"}, {414, "Time trial"}, {418, "Top speed"},
+    {1401, "+"}, {866, "Overall"},
+    // A stage's result panel: the driver's, the time's and the top speed's labels.
+    {518, "Driver"}, {519, "Time"}, {520, "Top speed"},
+    // The arcade's results and a two-player duel's: the player line's caption (the duel's two
+    // column heads), the rows' labels (place, time, the points, the bonus and the total; the
+    // duel's time row), the two lines' labels (the winner's first), and the level's end, lost or won.
+    {531, "Driver"}, {532, "Rival"}, {526, "Place"}, {527, "Time"}, {535, "Time"}, {528, "Points"},
+    {529, "Bonus"}, {530, "Total"}, {533, "Winner"}, {534, "Second"}, {508, "Level lost"}, {509, "Level won"},
+    // The rally results' headings (one class's, all classes'; the section's end picks the second
+    // of each pair) and the championship standings' total column head.
+    {1258, "Class"}, {1261, "Class"}, {1259, "Overall"}, {1262, "Overall"}, {1273, "Total"},
+    // The results pages' first item: on, or (its switch set) the last of the event.
+    {313, "Continue"}, {312, "Finish"},
+    // The question screens' prompt.
+    {1335, "Are you sure?"},
+    // The network settings screen: its rows' labels (the connection, the session's name, the most
+    // players, the host's address), an empty field and the leave button.
+    {355, "Connection"}, {356, "Session"}, {357, "Most players"}, {358, "Host address"},
+    {366, "None"}, {367, "Back"},
 };
 static_assert(records::built_in_texts::first_line_text == 1036 && records::built_in_texts::first_long_text == 1042 &&
               records::built_in_texts::first_rally_title == 1048);
@@ -795,6 +839,17 @@ constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
 constexpr std::uint32_t first_stage_name = 1000;
 constexpr std::string_view stage_name_firsts[] = {"Alp", "Pine", "Cove", "Dune", "Ice", "Moor"};
 constexpr std::string_view stage_name_lasts[] = {"Loop", "Dash", "Dust", "Run", "Bend", "Mile"};
+
+// The 40 nationalities of the player pages (texts 1405 to 1444), in the order of their numbers.
+constexpr std::uint32_t first_nationality = 1405;
+constexpr std::string_view nationalities[] = {
+    "Argentina", "Australia", "Austria",  "Belgium",     "Brazil",   "Canada",   "Chile",       "China",
+    "Croatia",   "Czechia",   "Denmark",  "Estonia",     "Finland",  "France",   "Germany",     "Greece",
+    "Hungary",   "Iceland",   "India",    "Ireland",     "Italy",    "Japan",    "Kenya",       "Latvia",
+    "Lithuania", "Mexico",    "Monaco",   "Netherlands", "New Zealand", "Norway", "Poland",    "Portugal",
+    "Romania",   "Slovakia",  "Slovenia", "Spain",       "Sweden",   "Switzerland", "United Kingdom", "United States",
+};
+static_assert(std::size(nationalities) == 40);
 
 // The 180 computer drivers' names (texts 1445 to 1624): an initial and a surname, made up for the
 // demo, each initial taken with every surname in turn.
@@ -835,8 +890,7 @@ std::string stage_name(std::uint32_t k) {
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
 // default player names (texts 396 to 399, chosen for the demo), the worded texts, the camera,
-// stage, computer drivers' and cars' names. Each is padded to the numbered text it replaces (the
-// padding, trailing blanks, is not read), so the file's bytes lie where they did.
+// stage, nationality, key, computer drivers' and cars' names.
 
 std::string demo_language_message(std::uint32_t k) {
     std::string text = k == 195 ? "yes" : k == 196 ? "no" : k == 197 ? "restart" : "";
@@ -844,21 +898,34 @@ std::string demo_language_message(std::uint32_t k) {
     for (const DemoText& worded : worded_texts)
         if (worded.id == k) text = worded.text;
     if (k >= first_camera_name && k <= last_camera_name) text = fmt::format("View {}", k - first_camera_name + 1);
+    if (k >= first_nationality && k - first_nationality < std::size(nationalities))
+        text = nationalities[k - first_nationality];
+    if (k >= first_key_name) text = demo_key_name(k - first_key_name);
     if (const std::string name = stage_name(k); !name.empty()) text = name;
     if (const std::string name = computer_driver_name(k); !name.empty()) text = name;
     if (const std::string name = car_name(k); !name.empty()) text = name;
-    if (text.size() > numbered_message(k).size())
-        throw std::logic_error("the demo language's text " + std::to_string(k) + " is longer than the one it replaces");
-    if (text.empty()) return numbered_message(k);
-    text.resize(numbered_message(k).size(), ' ');
-    return text;
+    return text.empty() ? numbered_message(k) : text;
+}
+
+// The language owner's image heap the game compiles its lexicon with (KB).
+constexpr std::uint32_t lexicon_heap_kb = 1024;
+
+// The demo language's source, compiled as the game compiles it: a source whose lexicon would not
+// fit the lexicon's room (or that the compiler refuses) stops the writer, naming the cause.
+std::string demo_lexicon_source() {
+    std::string source = lexicon_source(language_messages, demo_language_message);
+    const auto compiled = lexicon::compile_source(
+        std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size()), lexicon_heap_kb);
+    if (!compiled) throw std::logic_error("the demo language does not compile: " + compiled.error().text);
+    if (compiled->stats.messages != lexicon::message_count)
+        throw std::logic_error(fmt::format("the demo language holds {} texts", compiled->stats.messages));
+    return source;
 }
 
 }  // namespace
 
 std::string demo_message_shown(std::uint32_t k) {
     std::string text = demo_language_message(k);
-    while (text.ends_with(' ')) text.pop_back();
     for (std::size_t at = text.find("\\s"); at != std::string::npos; at = text.find("\\s", at + 1))
         text.replace(at, 2, " ");
     return text;
@@ -877,7 +944,7 @@ void add_start_files(std::vector<FolderFile>& files) {
     // key (keypad 0) of the menus and the lobby.
     add(files, "var/tov.cfg", text_bytes("logfile 2\r\nscreensnapshot 1\r\n"), FolderReader::start_text);
     add(files, "lang.cfg", text_bytes("lang1=English:english\\\r\n"), FolderReader::start_text);
-    add(files, std::string(language_folder) + "locale/lexicon.txt", text_bytes(lexicon_source(language_messages, demo_language_message)),
+    add(files, std::string(language_folder) + "locale/lexicon.txt", text_bytes(demo_lexicon_source()),
         FolderReader::lexicon);
     add(files, std::string(language_folder) + "locale/english.loc", text_bytes(locale_file()), FolderReader::locale);
     // The keyboard layout the questions' answers (texts 195 to 197) are typed through.

@@ -5,11 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zelk::test {
 
 inline constexpr std::uint16_t first_key_name = 1700;
 std::vector<std::uint8_t> keyboard_file();
+// The name of the key with game key code `code` (0 to 127) as the demo language words it (text
+// `first_key_name` + code): the letter or digit of a typing key, a word for the others; empty
+// for a code that no key of the window gives.
+std::string demo_key_name(std::uint32_t code);
 
 }  // namespace zelk::test

@@ -1,8 +1,7 @@
 // The one process-wide data-parallel pool: every parallel loop of the game (draw bands, scaled
 // regions, scene runs) runs its jobs here. A job that panics does not end its worker: the first
 // failure is raised again on the caller's thread when the loop's scope ends, after every other
-// job has finished or been cancelled. A worker with nothing to do sleeps until a loop is begun:
-// between frames the pool takes no CPU.
+// job has finished or been cancelled.
 #pragma once
 
 #include <cstddef>

@@ -13,7 +13,8 @@ namespace zelk::test {
 namespace {
 
 TEST(DemoFolderBuilder, TheSameFilesEveryTimeOneAPathAndEveryLoaderServed) {
-    const DemoFolder first = demo_folder(), second = demo_folder();
+    // A fresh build, and the one the program's processes share (kept by an earlier one or built now).
+    const DemoFolder first = build_demo_folder(), second = demo_folder();
     ASSERT_EQ(first.files.size(), second.files.size());
     std::set<std::string> paths;
     std::set<FolderReader> readers;

@@ -29,6 +29,7 @@
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/replay_v2/header.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
+#include "zelk/test/built_once.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/folder_race.hpp"
 #include "zelk/test/input_tape.hpp"
@@ -164,7 +165,7 @@ std::vector<std::uint8_t> record_demo_replay() {
 }
 
 const std::vector<std::uint8_t>& recorded_demo_replay() {
-    static const std::vector<std::uint8_t> recording = record_demo_replay();
+    static const std::vector<std::uint8_t> recording = built_once("demo-replay", demo_folder_inputs(), record_demo_replay);
     return recording;
 }
 

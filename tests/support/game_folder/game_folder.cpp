@@ -1203,7 +1203,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     return demo;
 }
 
-DemoFolder demo_folder() {
+DemoFolder build_demo_folder() {
     std::vector<std::string> names;
     const std::vector<std::uint8_t>& store = audio::names_store_bytes();
     for (const audio::SampleRecord& record : audio::sample_records_table()) {

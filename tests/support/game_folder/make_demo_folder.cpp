@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
-        zelk::test::DemoFolder demo = zelk::test::demo_folder();
+        zelk::test::DemoFolder demo = zelk::test::build_demo_folder();
         for (zelk::test::FolderFile& save : zelk::test::demo_saves()) demo.files.push_back(std::move(save));
         // The installer's pages run there too (`zelk -u`, or with var/install.cfg removed).
         for (zelk::test::InstallerFile& file : zelk::test::installer_files())

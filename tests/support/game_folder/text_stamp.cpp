@@ -11,7 +11,7 @@
 #include "owners/owners.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/demo/menu_pictures.hpp"
-#include "zelk/test/font_sheets.hpp"
+#include "zelk/test/game_folder.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -43,6 +43,18 @@ class InFolder {
     std::filesystem::path before_;
 };
 
+// The front end's font sheets as the demo folder holds them: taken from the folder the program's
+// processes share rather than drawn again in each.
+const std::vector<FolderFile>& stamp_sheets() {
+    static const std::vector<FolderFile> sheets = [] {
+        std::vector<FolderFile> taken;
+        const DemoFolder demo = demo_folder();
+        for (const FolderFile* sheet : demo.read_by(FolderReader::font_sheet)) taken.push_back(*sheet);
+        return taken;
+    }();
+    return sheets;
+}
+
 std::optional<TextStamp> failed(std::string* why, std::string text) {
     if (why) *why = std::move(text);
     return std::nullopt;
@@ -52,7 +64,7 @@ std::optional<TextStamp> failed(std::string* why, std::string text) {
 
 std::optional<TextStamp> stamp_text(std::string_view text, std::uint32_t face, std::string* why) {
     const TempDir folder;
-    for (const SheetFile& sheet : front_end_font_files()) folder.write(std::string(sheet.path), sheet.bytes);
+    for (const FolderFile& sheet : stamp_sheets()) folder.write(sheet.path, sheet.bytes);
     std::vector<std::uint8_t> drawn;
     {
         const InFolder inside(folder.path());

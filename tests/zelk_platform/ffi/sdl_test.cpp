@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "zelk/base/error.hpp"
@@ -57,6 +58,24 @@ TEST_F(SdlWindow, DrawingOnALiveRenderer) {
     sdl::draw_texture_part(renderer_.renderer, renderer_.token, *texture, std::array<std::uint32_t, 4>{0, 0, 2, 2},
                            {0, 0, 100, 100});
     EXPECT_GE(texture->token, 1u);
+}
+
+// SDL's software renderer (the one the dummy driver gives) says it waits for the display when
+// vsync is asked for, and never does: presenting on it is not counted as paced.
+TEST(SdlVsync, ASoftwareRendererNeverCountsAsWaitingForTheDisplay) {
+    ASSERT_TRUE(sdl::init_video()) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    SDL_Window* window = sdl::create_window("Oskevar", 320, 240, true, 320, 240);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const std::optional<sdl::RendererHandle> handle = sdl::create_renderer(window);
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, nullptr);
+    ASSERT_TRUE(handle) << SDL_GetError();
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(handle->renderer, &info), 0);
+    ASSERT_NE(info.flags & SDL_RENDERER_SOFTWARE, 0u) << info.name;
+    EXPECT_NE(info.flags & SDL_RENDERER_PRESENTVSYNC, 0u) << "SDL's flag, which the check must not trust";
+    EXPECT_FALSE(sdl::vsync_on(handle->renderer, handle->token));
+    sdl::close_window(window, handle->renderer, handle->token);
 }
 
 TEST_F(SdlWindow, ARendererUsedAfterItsCloseIsAPlatformBug) {

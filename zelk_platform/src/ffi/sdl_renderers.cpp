@@ -117,7 +117,11 @@ void set_clip_rect(SDL_Renderer* renderer, RendererToken token, std::optional<st
 bool vsync_on(SDL_Renderer* renderer, RendererToken token) {
     check(token);
     SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer takes the vsync flag when asked for it, but its present copies the
+    // picture into the window and returns at once: a frame pacer that trusted the flag ran the
+    // frames as fast as they came (some 110 a second on a 60 Hz display).
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 std::optional<std::array<std::int32_t, 2>> render_output_size(SDL_Renderer* renderer, RendererToken token) {

@@ -26,7 +26,8 @@ inline constexpr std::uint32_t demo_replay_seconds = 24;
 // The recording's bytes, under the replay's name (demo_saves.hpp) as the replay pages show it. The
 // race runs in a child process over a folder of its own, so that what a race sets for the
 // whole process (the current folder, the date, the draw handles) never reaches the caller; it is
-// run once a process. Throws std::runtime_error, naming the failing step, when it cannot be made.
+// run once for all the processes of the test program (built_once.hpp). Throws
+// std::runtime_error, naming the failing step, when it cannot be made.
 const std::vector<std::uint8_t>& recorded_demo_replay();
 // The same race run and recorded afresh, as recorded_demo_replay does its once.
 std::vector<std::uint8_t> record_demo_replay();

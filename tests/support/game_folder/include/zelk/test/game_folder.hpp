@@ -229,8 +229,13 @@ std::string demo_message_shown(std::uint32_t k);
 // The folder's files, given the game's sample file names (the audio engine's names store, each a
 // game path with '\\' and "%" for the language's folder).
 DemoFolder demo_folder(const std::vector<std::string>& sound_names);
-// The same with the sound names the audio engine lists for the race.
+// The same with the sound names the audio engine lists for the race, built afresh.
+DemoFolder build_demo_folder();
+// Its bytes as built_once keeps them for every process of the test program (built_once.hpp):
+// what build_demo_folder gives, built once.
 DemoFolder demo_folder();
+// The outside files the folder's bytes are built from (the typefaces its font sheets are drawn in).
+std::vector<std::filesystem::path> demo_folder_inputs();
 
 // The folder's files that change (or are added) to stand the object beside the road, its
 // material's contact class the one given: the course, the preferences, the objects' kind records

@@ -198,16 +198,17 @@ inline constexpr std::uint32_t demo_slide = 1;
 inline constexpr std::uint32_t stage_map_colour = demo::stage_map_colour;
 inline constexpr std::uint32_t stage_map_rows = 30;
 
-// The demo player's keys, as the player record holds them (the game's key codes, by place): the
-// project's choice for a keyboard driver, which README names. Left and Right steer, Up
-// accelerates, Down brakes; Space the handbrake, A and Z shift up and down; L the lights, C the
-// camera, P the pause, R puts the car back on the road (place 8 names no control).
+// The demo player's keys, as the player record holds them (the game's key codes, by place: left,
+// right, accelerate, brake, gear up, gear down, handbrake, lights, a place of no control, camera,
+// pause, reset): the project's choice for a keyboard driver, which README names. Left and Right
+// steer, Up accelerates, Down brakes; A and Z shift up and down, Space the handbrake; L the
+// lights, C the camera, P the pause, R puts the car back on the road.
 struct DemoKey {
     const char* name;
     std::uint8_t code;
 };
 inline constexpr std::array<DemoKey, 12> demo_keys{{{"Left", 0x68},  {"Right", 0x69}, {"Up", 0x66}, {"Down", 0x6B},
-                                                   {"Space", 0x39}, {"A", 0x1E},     {"Z", 0x2C},  {"L", 0x26},
+                                                   {"A", 0x1E},     {"Z", 0x2C},     {"Space", 0x39}, {"L", 0x26},
                                                    {"K", 0x25},     {"C", 0x2E},     {"P", 0x19},  {"R", 0x13}}};
 // The key codes alone, in the record's order.
 inline constexpr std::array<std::uint8_t, 12> demo_player_keys = [] {

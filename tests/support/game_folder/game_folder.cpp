@@ -690,7 +690,7 @@ Bytes course_map(const std::vector<RoadPoint>& road, bool closed) {
 // show the car. The race is kept as an automatic replay when it ends. The graphics page's lens
 // flare is word 4 of the pages' switches (the other pages' words as a fresh game holds them): on,
 // the race draws the flare wherever the stage's sun stands in the view.
-std::string demo_options(bool lens_flare) {
+std::string demo_options(bool lens_flare, bool for_tests) {
     std::string table = "view = 4, hud_bits = -1";
     table += fmt::format(", gearing = {}, key_scan_codes = [{}]", demo_gearing, fmt::join(demo_player_keys, ", "));
     for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
@@ -701,7 +701,8 @@ std::string demo_options(bool lens_flare) {
                     "event_kept = 0, race_settings = 0, arcade_levels_won = [0, 0, 0, 0, 0, 0]}}\n",
                     lens_flare ? 1 : 0);
     return "players.player_1 = {" + table + "}\n" + pages +
-           "display.auto_save_replays = true\ndisplay.discord_status = false\nversion = 2\n";
+           "display.auto_save_replays = true\ndisplay.discord_status = false\n" +
+           (for_tests ? "display.frame_limit = 30\n" : "") + "version = 2\n";
 }
 
 namespace {

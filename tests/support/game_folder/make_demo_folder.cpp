@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
         // The installer's pages run there too (`zelk -u`, or with var/install.cfg removed).
         for (zelk::test::InstallerFile& file : zelk::test::installer_files())
             demo.files.push_back({file.path, std::move(file.bytes), zelk::test::FolderReader::installer});
-        // A player's folder shows the lens flare.
+        // A player's folder shows the lens flare, at the display's own frame rate.
         for (zelk::test::FolderFile& file : demo.files)
             if (file.path == "var/zelk.toml") {
-                const std::string options = zelk::test::demo_options(true);
+                const std::string options = zelk::test::demo_options(true, false);
                 file.bytes.assign(options.begin(), options.end());
             }
         zelk::test::write_folder(folder, demo);

@@ -85,7 +85,7 @@ std::vector<TracksideMark> loop_trackside(std::int32_t radius, std::int32_t half
     const auto angle_of = [&](double point) { return turn * point / static_cast<double>(points); };
     // The boards at the outer edge, half-way between line points, each across the road so that
     // a car coming round faces it; clear of the start line's camera and sound spot.
-    for (const double point : {1.5, 6.5, 9.5, 13.5}) at(Trackside::board, angle_of(point), r + w + 1.5, heading_of(-angle_of(point)));
+    for (const double point : {1.5, 6.5, 9.5, 13.5}) at(Trackside::board, angle_of(point), r + w + 1.5, heading_of(angle_of(point)));
     // The posts: at every line point on the outer edge, every second one on the inner.
     for (std::size_t k = 0; k < points; ++k) {
         if (k == 4) continue;  // the start line's, where the camera and the sound spot stand

@@ -89,21 +89,31 @@ WalkStep MenuWalk::failed(std::string why) const {
     return {fmt::format("{}\n--- the log's end:\n{}", why, log_tail(game_.log()))};
 }
 
-WalkStep MenuWalk::wait(std::string_view text) {
-    const auto give_up = std::chrono::steady_clock::now() + walk_give_up;
+WalkStep MenuWalk::wait_from(std::string_view text, std::size_t& from, std::chrono::steady_clock::time_point until,
+                             bool* late) {
     for (;;) {
         const bool ran = game_.running();
         const std::string log = game_.log();
-        if (const std::size_t at = log.find(text, place_); at != std::string::npos) {
-            place_ = at + text.size();
+        if (const std::size_t at = log.find(text, from); at != std::string::npos) {
+            from = at + text.size();
             return {};
         }
-        if (std::string refused = refusal_in(log, place_); !refused.empty())
+        if (std::string refused = refusal_in(log, from); !refused.empty())
             return failed(fmt::format("waiting for \"{}\", the log reports: {}", text, refused));
         if (!ran) return failed(fmt::format("the program ended before \"{}\"", text));
-        if (std::chrono::steady_clock::now() > give_up) return failed(fmt::format("no \"{}\" in the log", text));
+        if (std::chrono::steady_clock::now() > until) {
+            if (late) {
+                *late = true;
+                return {};
+            }
+            return failed(fmt::format("no \"{}\" in the log", text));
+        }
         std::this_thread::sleep_for(walk_poll);
     }
+}
+
+WalkStep MenuWalk::wait(std::string_view text) {
+    return wait_from(text, place_, std::chrono::steady_clock::now() + walk_give_up);
 }
 
 WalkStep MenuWalk::press(const std::string& x_key, std::string_view effect) {
@@ -132,18 +142,32 @@ WalkStep MenuWalk::type(const std::string& text, std::string_view effect) {
 }
 
 WalkStep MenuWalk::ask_and_answer(const std::string& ask, const std::string& answer, std::string_view effect) {
-    constexpr int answers_an_ask = 4;
-    constexpr auto answer_gap = std::chrono::milliseconds(700);
+    // The race's question says in the log when it waits for its key and what it was answered. A key
+    // typed while the race is not yet reading keys is heard by nothing, so each key is typed again
+    // only once its line has not come for a while: a key typed twice into a slow game would reach
+    // the screen after the question (a second Escape opens the review's leave question).
+    constexpr std::string_view asks = "drive::race_loop: the quit question asks";
+    constexpr std::string_view answered = "drive::race_loop: the quit question answered: ";
+    constexpr std::string_view leaves = "leave the race";
+    const auto unheard = game_.give_up() / 10;
     const auto give_up = std::chrono::steady_clock::now() + walk_give_up;
-    const auto shown = [&] { return game_.log().find(effect, place_) != std::string::npos; };
-    while (std::chrono::steady_clock::now() < give_up && game_.running() && !shown()) {
-        if (!game_.key(ask)) return failed("xdotool did not type " + ask);
-        for (int k = 0; k < answers_an_ask && !shown(); ++k) {
-            std::this_thread::sleep_for(answer_gap);
-            if (!shown() && !game_.key(answer)) return failed("xdotool did not type " + answer);
+    std::size_t from = place_;
+    // Types `key` until `line` shows after `from`, then moves `from` past it.
+    const auto type_until = [&](const std::string& key, std::string_view line) -> WalkStep {
+        for (;;) {
+            if (!game_.key(key)) return failed("xdotool did not type " + key);
+            bool late = false;
+            const auto retype = std::min(give_up, std::chrono::steady_clock::now() + unheard);
+            if (WalkStep heard = wait_from(line, from, retype, &late); !heard || !late) return heard;
+            if (std::chrono::steady_clock::now() > give_up) return failed(fmt::format("no \"{}\" in the log", line));
         }
+    };
+    for (;;) {
+        if (WalkStep asked = type_until(ask, asks); !asked) return asked;
+        if (WalkStep taken = type_until(answer, answered); !taken) return taken;
+        if (game_.log().compare(from, leaves.size(), leaves) == 0) return wait(effect);
+        if (std::chrono::steady_clock::now() > give_up) return failed("the question was never answered to leave");
     }
-    return wait(effect);
 }
 
 WalkStep MenuWalk::ended() {

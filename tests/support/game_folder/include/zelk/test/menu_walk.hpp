@@ -6,6 +6,7 @@
 // menu) ends the walk at once with its line, never by waiting out the give-up time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,10 +46,9 @@ class MenuWalk {
     WalkStep back(std::string_view back_at);
     // Types the text (xdotool's type: the characters a name entry takes) and waits for `effect`.
     WalkStep type(const std::string& text, std::string_view effect);
-    // Types `ask`, then `answer` a few times, again and again until `effect` shows: a question the
-    // race asks in its own frames takes an answer only while it is up, and the log tells nothing
-    // of it (an answer typed before it is up answers nothing; `ask` is typed again only once the
-    // answers went unheard).
+    // Types `ask` until the race's quit question asks, then `answer` until it is answered, again
+    // while it is answered to race on; then waits for `effect`. Each key is typed again only when
+    // the game has not heard it for a while (a key typed before the race reads keys is lost).
     WalkStep ask_and_answer(const std::string& ask, const std::string& answer, std::string_view effect);
     // Waits until the program has ended by itself.
     WalkStep ended();
@@ -62,6 +62,10 @@ class MenuWalk {
 
   private:
     WalkStep failed(std::string why) const;
+    // Waits for `text` after `from` (moved past it when found) until `until`; then fails, or with
+    // `late` sets it and returns well.
+    WalkStep wait_from(std::string_view text, std::size_t& from, std::chrono::steady_clock::time_point until,
+                       bool* late = nullptr);
     PlayedGame& game_;
     std::size_t place_ = 0;
 };

@@ -61,6 +61,8 @@ class PlayedGame {
     bool wait_for_output(std::string_view text, std::size_t count = 1);
     // As wait_for, giving up after `limit` (at most the game's own give-up time).
     bool wait_for_within(std::string_view text, std::size_t count, std::chrono::steady_clock::duration limit);
+    // How long a wait goes on before it gives up (longer under the sanitizers).
+    std::chrono::steady_clock::duration give_up() const { return give_up_; }
     // Runs xdotool on the display with these arguments; true when it succeeded.
     bool xdotool(const std::vector<std::string>& arguments) const;
     bool key(const std::string& keys) const { return xdotool({"key", "--clearmodifiers", keys}); }

@@ -23,7 +23,8 @@ struct TracksideKind {
 enum class Trackside : std::uint8_t { board, post, fir, leafy_tree };
 inline constexpr std::array<TracksideKind, 4> trackside_kinds{{{20, 10, 0}, {21, 11, 0}, {22, 12, 5}, {23, 13, 5}}};
 inline const TracksideKind& trackside_kind(Trackside kind) { return trackside_kinds[static_cast<std::size_t>(kind)]; }
-// The texture the objects' faces name, the fourth entry of the preferences' first picture list.
+// The texture the objects' faces name, the third entry of the preferences' first picture list
+// (after the road's and the sky's).
 inline constexpr std::uint32_t trackside_texture = 120;
 
 // An object's mark: its kind, its place and its heading (256ths of a turn).

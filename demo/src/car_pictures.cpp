@@ -60,9 +60,9 @@ void lamps(CellPainter& cell, double t0, double t1, const Colour& colour) {
 
 void paint_front(CellPainter cell, const CarPaint& paint) {
     cell.body(paint, 0.08);
-    cell.box(0.32, 0.18, 0.68, 0.34, colour_of(car_trim), 0.02);  // the grille
-    lamps(cell, 0.42, 0.54, colour_of(car_head_light));
-    cell.glass(0.08, 0.6, 0.92, 0.92);  // the windscreen
+    cell.box(0.36, 0.44, 0.64, 0.54, colour_of(car_trim), 0.02);  // the grille
+    lamps(cell, 0.44, 0.54, colour_of(car_head_light));
+    cell.glass(0.08, 0.62, 0.92, 0.92);  // the windscreen
 }
 
 void paint_back(CellPainter cell, const CarPaint& paint) {

@@ -412,8 +412,12 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     // hang on how fast the test sees the screen.)
     {
         ASSERT_TRUE(host.xdotool({"keydown", "Up", "sleep", "1.5", "keyup", "Up", "keydown", "Down"}));
-        const ScreenGrab behind = host.grab_until([&](const ScreenGrab& g) { return paint_behind(g) > 200; });
-        ASSERT_TRUE(behind.present()) << "no car in the host's rear mirror: " << paint_behind(host.grab());
+        std::size_t most_behind = 0;
+        const ScreenGrab behind = host.grab_until([&](const ScreenGrab& g) {
+            most_behind = std::max(most_behind, paint_behind(g));
+            return paint_behind(g) > 200;
+        });
+        ASSERT_TRUE(behind.present()) << "no car in the host's rear mirror: at most " << most_behind;
         const std::vector<ScreenGrab> shots = screenshot(host, dir.path());
         ASSERT_FALSE(shots.empty());
         for (const ScreenGrab& shot : shots) EXPECT_GT(paint_behind(shot), 200u);

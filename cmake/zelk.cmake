@@ -1,3 +1,16 @@
+# zelk_batches(target size): the target's files are compiled in unity batches of `size` files, so
+# that the headers they share are read and their templates made once a batch. Optimised, a batch's
+# time is mostly its own code's: batches of 128 program files took as long as batches of 32. The
+# clang check that is only compiled and linked (ZELK_FUZZ_BUILD_ONLY), unoptimised, spends most of
+# its time reading headers and making templates, and takes batches sixteen times as large (each
+# library in one or two). A file-scope name that meets a neighbour's there fails that check.
+function(zelk_batches target size)
+  if(ZELK_FUZZ_ENGINE AND ZELK_FUZZ_BUILD_ONLY)
+    math(EXPR size "${size} * 16")
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+endfunction()
+
 # zelk_library(name DEPS ...): a static library from <dir>/src/**/*.cpp with public headers
 # under <dir>/include. New source files are picked up without editing any CMakeLists.
 function(zelk_library name)
@@ -13,7 +26,7 @@ function(zelk_library name)
   add_library(${name} STATIC ${sources})
   # Compiled in batches, as the program's own files are: the headers a batch shares are read once.
   # A file-scope name must not mean something else in a neighbouring file.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  zelk_batches(${name} 16)
   # Each batch starts from one precompiled header of the standard headers most files read.
   target_precompile_headers(${name} PRIVATE
     <algorithm> <array> <atomic> <cstddef> <cstdint> <cstring> <functional> <memory> <mutex>
@@ -47,7 +60,7 @@ function(zelk_tests name)
   zelk_test_code(${name})
   # The test files of one program share their headers: compiled in batches, each header is read
   # and its templates made once per batch instead of once per file.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
+  zelk_batches(${name} 32)
   if(TARGET zelk_test_pch)
     # A program over the program's library starts from the shared header with the owners' in it.
     set(pch zelk_test_pch)

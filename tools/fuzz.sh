@@ -24,7 +24,10 @@ if [ "${1:-}" = "--build-only" ]; then
   [ $# -eq 1 ] || { echo "usage: tools/fuzz.sh --build-only" >&2; exit 2; }
   "$top/tools/setup.sh" fuzz
   dir="$top/build-fuzz-check"
-  configure_with_clang "$dir" -DCMAKE_BUILD_TYPE=None -DZELK_FUZZ_BUILD_ONLY=ON -DZELK_DEBUG_INFO=OFF
+  # Its batches are few and large (cmake/zelk.cmake, zelk_batches): a precompiled header, made once
+  # and read by one or two batches, would cost more than it saves there.
+  configure_with_clang "$dir" -DCMAKE_BUILD_TYPE=None -DZELK_FUZZ_BUILD_ONLY=ON -DZELK_DEBUG_INFO=OFF \
+    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
   cmake --build "$dir" --target fuzz_targets
   echo "fuzz: every target compiles and links with clang $clang_version"
   exit 0

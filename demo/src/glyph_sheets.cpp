@@ -97,8 +97,9 @@ void fit_size(FT_Face face, std::uint16_t cell_height) {
 
 // The font's cells in levels: each glyph's ink from the left column of its frame, on the baseline
 // the capitals' tops set; a code without a glyph (a space among them) a blank cell as wide as
-// the space's advance, which is what the game takes for its width. Full coverage is `top_level`.
-std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
+// the space's advance, which is what the game takes for its width. Full coverage is `top_level`,
+// the width marks' pixel `mark`.
+std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, std::uint8_t mark) {
     if (font.cell_height < 8) throw std::runtime_error("a font cell lower than 8 pixels");
     const FreeTypeLibrary library;
     const FaceHandle handle(library.library, typeface_path(font.face));
@@ -129,9 +130,11 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
             continue;
         }
         // The glyph's box is its advance wide, its ink where the typeface's left bearing puts it;
-        // the box's top row (the frame's) is the edge pixel all across, so that the game, which
-        // places a glyph by its ink's offset in the cell and advances by the ink's width, keeps
-        // the typeface's spacing, and every glyph's ink starts on the text's first line.
+        // the box's top row (the frame's) holds the two width marks, at its first and its last
+        // column, so that the game, which places a glyph by its ink's offset in the cell and
+        // advances by the ink's width, keeps the typeface's spacing (the kerning finds the row's
+        // ink at both ends and pulls nothing back), and every glyph's ink starts on the text's
+        // first line. The row is blank between them: a full row would draw a line over every text.
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         const long first_row = baseline - face->glyph->bitmap_top;
         const long bearing = std::max<long>(0, face->glyph->bitmap_left);
@@ -140,7 +143,7 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
         const std::uint32_t box_width = advance + 1;
         const auto [left, top] = sheet.place(box_width);
         sheet.frame(left, top, box_width);
-        std::fill_n(sheet.row(top).begin() + left, advance, sheet_edge);
+        sheet.row(top)[left] = sheet.row(top)[left + advance - 1] = mark;
         for (unsigned r = 0; r < bitmap.rows; ++r) {
             const long y = first_row + static_cast<long>(r);
             if (y < 1 || y + 1 >= font.cell_height) continue;  // past the cell: cut at its frame
@@ -189,18 +192,18 @@ char32_t code_page_character(std::uint8_t code) {
     return character >= 0x80 && character < 0xA0 ? 0 : character;  // the page's holes
 }
 
-Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font, ink_levels)); }
+Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font, ink_levels, width_mark)); }
 
 Bytes glyph_alpha_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font, alpha_levels);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels, sheet_background);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
-            if (pixel == sheet_frame || pixel == sheet_edge) pixel = sheet_background;
+            if (pixel == sheet_frame) pixel = sheet_background;
     return sheet_file(rows);
 }
 
 Bytes glyph_colour_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font, alpha_levels);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels, 1);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
             if (pixel != sheet_background && pixel != sheet_frame) pixel = 1;

@@ -100,21 +100,45 @@ void sign(Picture& p, const hr::SpriteRect& r, int kind) {
                                {tx - 6 * dx - 8 * nx, ty - 6 * dy - 8 * ny}));
 }
 
-// The effects' pieces: a glow (a disc brightest in its middle), a ring or the spark's small dot,
-// the tint scaled by the light, black at the piece's edge and the key past it.
-enum class EffectPiece : std::uint8_t { glow, ring, spark };
-void effect_piece(Picture& p, const SheetCell& cell, EffectPiece piece, const Colour& tint) {
+// The effects' pieces: a glow (a disc brightest in its middle), a halo (a wide soft ring), a ring
+// (a thin one) or the spark's small dot, the tint scaled by the light, black at the piece's edge
+// and the key past it. The flare adds its pieces' light over the view: black adds nothing.
+enum class EffectPiece : std::uint8_t { glow, halo, ring, spark };
+void effect_piece(Picture& p, const SheetCell& cell, EffectPiece piece, const Colour& tint, double strength) {
     const double half = effect_cell_side / 2.0, cx = cell.u + half, cy = cell.v + half;
     for (int y = cell.v; y < cell.v + effect_cell_side; ++y)
         for (int x = cell.u; x < cell.u + effect_cell_side; ++x) {
             const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / half;  // 1 at the cell's edge
             if (r >= 1) continue;
-            const double light = piece == EffectPiece::ring    ? std::max(0.0, 1 - std::abs(r - 0.7) / 0.25)
+            const double light = piece == EffectPiece::ring    ? std::max(0.0, 1 - std::abs(r - 0.78) / 0.16)
+                                 : piece == EffectPiece::halo  ? std::max(0.0, 1 - std::abs(r - 0.62) / 0.3)
                                  : piece == EffectPiece::spark ? std::max(0.0, 1 - r / 0.45)
-                                                         : (1 - r) * (1 - r);
-            p.set(x, y, painting::blend(colour_of(0x000000), tint, light));
+                                                               : (1 - r) * (1 - r);
+            p.set(x, y, painting::blend(colour_of(0x000000), tint, light * strength));
         }
 }
+
+// The lens flare's pieces, cells 64 to 73 in turn (the project's choice): the sun's own glow, bright
+// and warm (the flare's first part, at the sun's place), then tinted glows, thin rings and wide
+// halos at about half strength for the parts along the line, so that the flare reads as light in
+// the lens (over the bright sky its light still fills a channel or two), not as shapes over the view.
+struct FlarePiece {
+    EffectPiece piece;
+    std::uint32_t tint;
+    double strength;
+};
+constexpr std::array<FlarePiece, flare_cells.size()> flare_pieces{{
+    {EffectPiece::glow, 0xFFF4DC, 1.0},
+    {EffectPiece::halo, 0xFFE0A8, 0.45},
+    {EffectPiece::glow, 0xFFD890, 0.6},
+    {EffectPiece::ring, 0x90C8FF, 0.6},
+    {EffectPiece::glow, 0xB8F0B8, 0.6},
+    {EffectPiece::ring, 0xFFB880, 0.6},
+    {EffectPiece::glow, 0xA8D8FF, 0.6},
+    {EffectPiece::ring, 0xE0B8FF, 0.55},
+    {EffectPiece::glow, 0xA8E8D0, 0.55},
+    {EffectPiece::halo, 0xC8F0E0, 0.5},
+}};
 
 // The main sheet (slot 192): the pace-note signs, the stage bar's marker, the map's marker (whose
 // middle holds the solid texel the HUD's plain quads take), the rev dial and the map's frame.
@@ -134,11 +158,10 @@ Picture main_sheet() {
     for (int y = 7; y <= 9; ++y)
         for (int x = 247; x <= 249; ++x) p.set(x, y, colour_of(0xFFFFFF));
     dial(p, s[94].u, s[94].v);
-    // The lens flare's pieces in the project's tints, glows and rings in turn, and the spark.
-    constexpr std::uint32_t flare_tints[] = {0xFFF4D8, 0xFFE890, 0xB8E8FF, 0xE0C8FF, 0xC8FFC8};
+    // The lens flare's pieces and the spark.
     for (std::size_t k = 0; k < flare_cells.size(); ++k)
-        effect_piece(p, flare_cells[k], k % 2 == 0 ? EffectPiece::glow : EffectPiece::ring, colour_of(flare_tints[k % 5]));
-    effect_piece(p, spark_cell, EffectPiece::spark, colour_of(0xFFF0C0));
+        effect_piece(p, flare_cells[k], flare_pieces[k].piece, colour_of(flare_pieces[k].tint), flare_pieces[k].strength);
+    effect_piece(p, spark_cell, EffectPiece::spark, colour_of(0xFFF0C0), 1.0);
     // The map's frame: a ring round the map's disc, open in the middle where the map shows.
     const hr::SpriteRect map = s[95];
     const double mcx = map.u + map.w / 2.0, mcy = map.v + map.h / 2.0;

@@ -55,7 +55,7 @@ class MemoryLink final : public LinkStream {
     std::shared_ptr<Incoming> incoming_;
 };
 
-void check(bool holds) {
+void host_check(bool holds) {
     if (!holds) std::abort();
 }
 
@@ -76,17 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::lock_guard hold(host->state_lock);
     const SessionState& state = host->state();
-    check(state.players.size() <= most_players && state.groups.size() <= most_groups);
-    check(state.description.current_players == state.players.size());
+    host_check(state.players.size() <= most_players && state.groups.size() <= most_groups);
+    host_check(state.description.current_players == state.players.size());
     for (const auto& [id, player] : state.players) {
-        check(player.owner != 2);  // the machine left: its players are gone
-        check(player.name.size() <= longest_name && player.data.size() <= longest_data);
+        host_check(player.owner != 2);  // the machine left: its players are gone
+        host_check(player.name.size() <= longest_name && player.data.size() <= longest_data);
     }
     for (const auto& [id, group] : state.groups) {
-        check(group.members.size() <= most_members);
-        for (const std::uint32_t member : group.members) check(state.players.contains(member));
+        host_check(group.members.size() <= most_members);
+        for (const std::uint32_t member : group.members) host_check(state.players.contains(member));
     }
-    for (const auto& message : state.receive_queue) check(!message.bytes.empty() && message.bytes.size() <= longest_message);
-    check(state.latency.empty() && state.outstanding_pings.empty());
+    for (const auto& message : state.receive_queue) host_check(!message.bytes.empty() && message.bytes.size() <= longest_message);
+    host_check(state.latency.empty() && state.outstanding_pings.empty());
     return 0;
 }

@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
 #include "game_data/players_store.hpp"
 #include "logfile/game_log.hpp"
 #include "owners/access.hpp"
-#include "strings/language_text.hpp"
+#include "owners/id_text.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 
@@ -177,11 +178,11 @@ Result<DescriptionWords> carousel_description_words(Owners& owners) {
 
 Result<std::string> carousel_car_name(Owners& owners) {
     const std::uint32_t description = ZELK_TRY(carousel_description(owners));
-    return language::added_text_of(owners.language.get(), description_word(owners, description, 1));
+    return owners::id_text(owners, description_word(owners, description, 1));
 }
 
 std::string car_name(Owners& owners, std::uint32_t n) {
-    return language::added_text_of(owners.language.get(), description_word(owners, n, 1));
+    return owners::id_text(owners, description_word(owners, n, 1)).value_or(std::string());
 }
 
 Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind) {
@@ -191,8 +192,7 @@ Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind) {
         if (entry == car_lists::end_mark) break;
         const std::uint32_t description = ZELK_TRY(description_of(entry));
         const std::uint32_t name_text = description_word(owners, description, 1);
-        cars.push_back({description_word(owners, description, 0),
-                        language::added_text_of(owners.language.get(), name_text), name_text});
+        cars.push_back({description_word(owners, description, 0), ZELK_TRY(owners::id_text(owners, name_text)), name_text});
     }
     if (cars.empty()) return refusal("no cars in a list of cars");
     return cars;
@@ -285,11 +285,51 @@ Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& pos
     return ok();
 }
 
+namespace {
+
+// A length in millimetres as the figures pages count lengths (ten-thousandths of a yard).
+constexpr std::uint32_t figure_length(std::uint32_t mm) { return mm * 1094 / 100; }
+
+// The figures of car n's default description, words 3 to 27 as the car figures pages show them:
+// the project's own choice (no data gives a car's figures), varied a little from car to car. The
+// texts they name: the manual gearbox (543), the medium tyres (1201), and the engine, drive,
+// body, brake and axle words in the language's stretch after the built-in stage tables' (1054
+// to 1061).
+constexpr std::uint32_t turbo_text = 1054, plain_engine_text = 1055, four_wheel_text = 1056, front_wheel_text = 1057,
+                        body_text = 1058, brakes_text = 1059, front_axle_text = 1060, rear_axle_text = 1061,
+                        manual_text = 543, tyres_text = 1201;
+
+std::array<std::uint32_t, 25> default_figures(std::uint32_t n) {
+    return {
+        1600 + 100 * (n % 5),                          // 3: the engine's cubic centimetres
+        n % 2 == 0 ? turbo_text : plain_engine_text,   // 4: its kind
+        10 * (150 + 10 * (n % 8)), 6000 + 250 * (n % 4),  // 5, 6: tenths of a horsepower at revs
+        10 * (130 + 8 * (n % 6)), 4000 + 250 * (n % 4),   // 7, 8: tenths of a pound-foot at revs
+        figure_length(82 + n % 4), figure_length(84 + n % 5),  // 9, 10: bore and stroke
+        manual_text,                                   // 11: the gearbox
+        n % 3 == 0 ? front_wheel_text : four_wheel_text, body_text, brakes_text,  // 12 to 14
+        figure_length(1480), figure_length(1470),      // 15, 16: the front and rear track
+        front_axle_text, rear_axle_text,               // 17, 18: their axles
+        tyres_text, tyres_text,                        // 19, 20: the front and rear tyres
+        figure_length(3900 + 50 * (n % 6)), figure_length(1700 + 20 * (n % 4)),  // 21, 22: length, width
+        figure_length(1380 + 10 * (n % 3)), figure_length(2500 + 20 * (n % 5)),  // 23, 24: height, wheelbase
+        figure_length(800), figure_length(650),        // 25, 26: the front and rear overhangs
+        (1100 + 20 * (n % 6)) * 22046 / 1000,          // 27: tenths of a pound
+    };
+}
+
+}  // namespace
+
 void give_cars_their_default_descriptions(Owners& owners) {
     for (std::uint32_t n = 0; n < car_lists::car_count; ++n) {
         auto& description = owners.players->cars[n];
         std::memcpy(description.data(), &n, 4);
+        const std::uint32_t name = first_car_name_text + n;
+        std::memcpy(description.data() + 4 * 1, &name, 4);
         std::memcpy(description.data() + 4 * 2, &default_class, 4);
+        const std::array<std::uint32_t, 25> figures = default_figures(n);
+        std::memcpy(description.data() + 4 * 3, figures.data(), 4 * figures.size());
+        std::memcpy(description.data() + 4 * 28, &name, 4);
         std::memcpy(description.data() + 4 * 29, &figures_address, 4);
     }
 }

@@ -65,6 +65,16 @@ struct LookRow {
 
 // A slot page's texts: a mark for each of `slots` rows, then the items after them.
 constexpr std::string_view slot_mark_key = "menus.slot";
+
+// Items that show a text the screen's own programs write into the menus' text buffers, by the
+// buffer's made text: the second heading (0x1003), the caption (0x1004) and the title (0x1005).
+constexpr std::string_view heading_key = "buffers.second_heading", caption_key = "buffers.caption",
+                           title_key = "buffers.title";
+struct BufferText {
+    std::string_view key;
+    std::uint32_t made_text;
+};
+constexpr BufferText buffer_texts[] = {{heading_key, 0x1003}, {caption_key, 0x1004}, {title_key, 0x1005}};
 std::vector<std::string_view> slots_then(std::size_t slots, std::initializer_list<std::string_view> after) {
     std::vector<std::string_view> texts(slots, slot_mark_key);
     texts.insert(texts.end(), after);
@@ -112,13 +122,17 @@ const std::vector<LookRow>& menu_look_rows() {
          back_last_column(430, 200, 29),
          {"menus.back", "menus.progress_bar", "menus.driver_info", "menus.pace_notes", "menus.rear_mirror",
           "menus.messages", "menus.rev_counter", "menus.car_info", "menus.map", "menus.units"}},
-        {{1}, in_column(360, 190, 40), {"menus.stage_set", "menus.rally", "menus.stage"}},
+        // The stage choice's stage item is the stage's line (its number and name), which the
+        // screen's program writes into the second heading.
+        {{1}, in_column(360, 190, 40), {"menus.stage_set", "menus.rally", heading_key}},
         {{3, 10, 11},
          in_row(400, 515, 240, 3, 40),
          {"menus.one_player", "menus.two_split", "menus.two_players", "menus.three_players",
           "menus.four_players", "menus.back"}},
+        // The single rally's eight items: three a line as the other rows of buttons, the last
+        // line on the others' second.
         {{4},
-         in_row(400, 500, 190, 4, 45),
+         in_row(400, 475, 240, 3, 40),
          {"menus.one_player", "menus.two_split", "menus.two_players", "menus.three_players",
           "menus.four_players", "menus.three_split", "menus.four_split", "menus.back"}},
         {{5},
@@ -140,13 +154,15 @@ const std::vector<LookRow>& menu_look_rows() {
          {"menus.back", "control_rows.accelerate_button", "control_rows.brake_button", "control_rows.gear_up",
           "control_rows.gear_down", "control_rows.handbrake", "control_rows.camera", "control_rows.pause",
           "control_rows.reset_car", "more_controls", "menus.keep_keys", "default_controls"}},
+        // The car screens' car item is the car's name (the caption their programs write from the
+        // carousel's car), the gearing item the gearing's (the title their programs write).
         {{20},
          in_column(360, 400, 32),
-         {"menus.car", "menus.car_page", "menus.slideshow", "menus.pictures", "menus.back"}},
-        {{21}, in_column(360, 460, 32), {"menus.car", "menus.picture", "menus.back"}},
-        {{22}, in_column(360, 480, 32), {"menus.car", "menus.gearing"}},
-        {{23}, in_column(360, 500, 32), {"menus.car"}},
-        {{24}, in_column(360, 480, 32), {"menus.car", "menus.gearing"}},
+         {caption_key, "menus.car_page", "menus.slideshow", "menus.pictures", "menus.back"}},
+        {{21}, in_column(360, 460, 32), {caption_key, "menus.picture", "menus.back"}},
+        {{22}, in_column(360, 480, 32), {caption_key, title_key}},
+        {{23}, in_column(360, 500, 32), {caption_key}},
+        {{24}, in_column(360, 480, 32), {caption_key, title_key}},
         {{25}, in_row(400, 545, 0), {"menus.continue"}},
         {{26},
          back_last_column(440, 175, 29),
@@ -174,7 +190,7 @@ const std::vector<LookRow>& menu_look_rows() {
         {{37}, in_row(400, 545, 0), {"menus.back"}},
         {{39},
          back_last_column(360, 190, 40),
-         {"menus.back", "menus.stage_set", "menus.rally", "menus.stage"},
+         {"menus.back", "menus.stage_set", "menus.rally", heading_key},
          {{1, 360, 190}, {2, 360, 230}, {3, 360, 270}, {4, 360, 330}}},
         // The best times' table fills the items' area from x 195: its choices stand in a column
         // left of it.
@@ -398,6 +414,8 @@ constexpr std::array<std::string_view, menu_count> menu_title_keys{
 };
 
 std::uint32_t looked_up_text_id(std::string_view key) {
+    for (const BufferText& buffer : buffer_texts)
+        if (buffer.key == key) return buffer.made_text;
     const std::optional<std::uint16_t> id = language::added_text_id(key);
     if (!id) panic(fmt::format("the menus name an added text that is not in the key table: {}", key));
     return *id;

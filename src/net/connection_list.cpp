@@ -110,7 +110,7 @@ Result<bool> connection_found(NetStore& store) {
     if (store.worker_ended.load() != 0) return false;
     // The Steam binding's one-time start is made first; a library or client that is missing
     // leaves it unloaded.
-    const bool steam_loaded = steam::api() != nullptr;
+    const bool steam_loaded = zelk::steam::api() != nullptr;
     const auto kinds = offered_kinds(steam_loaded);
     Result<bool> recorded = record_connections(store, kinds);
     if (recorded.ok()) return *recorded;

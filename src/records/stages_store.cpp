@@ -240,12 +240,17 @@ constexpr std::uint32_t class_time(std::uint32_t length, std::uint32_t car_class
 }
 
 constexpr std::uint32_t built_in_pack_id = 0x5A454C4B;
-constexpr std::uint32_t first_stage_name_text = 1000;
 
 void put_record(std::span<std::uint8_t> record, std::int32_t tag, std::uint32_t number) {
     stages_store::set_field(record, rf::tag, static_cast<std::uint32_t>(tag));
     stages_store::set_field(record, rf::number, number);
     stages_store::set_field(record, rf::pack_id, built_in_pack_id);
+}
+
+// A rally's first record: its welcome, which carries the rally's title.
+void put_welcome(std::span<std::uint8_t> record, std::uint32_t rally, std::uint32_t number) {
+    put_record(record, record_tag::welcome, number);
+    stages_store::set_field(record, rf::name_string, built_in_texts::first_rally_title + rally);
 }
 
 // Stage n of rally r: its track entry, its class times, and as its best-times entry its place
@@ -266,7 +271,7 @@ void build_stage_tables(StagesStore& store) {
     for (std::uint32_t t = 0; t < stage_table_count; ++t) {
         const std::span<std::uint8_t> table = table_span(store, 1, t);
         const std::uint32_t r = t < 6 ? 5 - t : t - 6;
-        put_record(table.first(stage_record_size), record_tag::welcome, 0);
+        put_welcome(table.first(stage_record_size), r, 0);
         for (std::uint32_t n = 1; n < stage_table_records; ++n)
             put_stage(table.subspan(n * stage_record_size, stage_record_size), r, n);
         stages_store::set_field(table, stage_table_size, 0xFFFFFFFFu);
@@ -277,18 +282,20 @@ void build_stage_tables(StagesStore& store) {
     const std::span<std::uint8_t> championship(store.championship.data(), championship_size);
     for (std::uint32_t section = 0; section < 6; ++section) {
         auto next = [&] { return championship.subspan(at++ * stage_record_size, stage_record_size); };
-        put_record(next(), record_tag::welcome, section);
+        put_welcome(next(), section, section);
         for (std::uint32_t n = 0; n < 3; ++n) put_record(next(), record_tag::service_area, n + 1);
         for (std::uint32_t n = 1; n <= 6; ++n) put_stage(next(), section, n);
         put_record(next(), section == 5 ? record_tag::last_section_end : record_tag::section_end, 0);
     }
     store.championship_end.set_u32(0, 0xFFFFFFFFu);
-    // The 36 track entries: each stage's name (the stage names' texts, 1000 on, in entry order),
-    // length and course; none is an end mark.
+    // The 36 track entries: each stage's name, its card's two texts, length and course; none is
+    // an end mark.
     for (std::uint32_t r = 0; r < 6; ++r) {
         for (std::uint32_t n = 1; n <= 6; ++n) {
             const std::size_t entry = stage_entry(r, n) * track_entry_size;
-            store.track_entries.set_u32(entry + 4 * track_word::name_text, first_stage_name_text + stage_entry(r, n));
+            store.track_entries.set_u32(entry + 4 * track_word::name_text, built_in_texts::first_stage_name + stage_entry(r, n));
+            store.track_entries.set_u32(entry + 4 * track_word::line_text, built_in_texts::first_line_text + r);
+            store.track_entries.set_u32(entry + 4 * track_word::long_text, built_in_texts::first_long_text + n - 1);
             store.track_entries.set_u32(entry + 4 * track_word::stage_length, stage_length(r, n));
             store.track_entries.set_u32(entry + 4 * track_word::course, stage_course(r, n));
         }

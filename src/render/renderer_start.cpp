@@ -17,6 +17,7 @@
 #include "zelk/platform/render/gl_frame.hpp"
 #include "zelk/platform/render/gpu_backend.hpp"
 #include "zelk/platform/render/renderer_limits.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::render {
 namespace {
@@ -121,7 +122,10 @@ SessionResult session(SDL_Window* window, std::uint32_t width, std::uint32_t hei
     if (kind == RendererKind::Gl) try_gl(width, height);
     if (kind == RendererKind::Software) log("render: the software rasteriser draws the 3D (--renderer or ZELK_RENDERER)");
     if (frame_flags().hardware_3d.load() == 0) gfx::draw2d::prepare_quads(false);
-    const auto renderer = sdl::create_renderer(window);
+    // A video's render under the offscreen driver shows its frames to nobody: the capture takes
+    // them from the screen picture before the present.
+    const bool unseen = run_entry::rendering() && sdl::offscreen_video();
+    const auto renderer = sdl::create_renderer(window, unseen ? sdl::RendererFor::Nobody : sdl::RendererFor::Screen);
     if (!renderer) return {};
     log(fmt::format("platform: the window's renderer is SDL's `{}`, {}", sdl::renderer_name(renderer->renderer, renderer->token),
                     frame_flags().hardware_3d.load() != 0 ? "the 3D on a GPU backend" : "the 3D on the software rasteriser"));

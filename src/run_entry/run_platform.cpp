@@ -151,6 +151,7 @@ void run_platform(std::string log_name, std::uint32_t frame_count) {
     draw_calls::handles::set_swap_renderer(shell::screen::swap_running_renderer);
     if (auto early = run_entry::check_video_switches(switches)) standalone::end_early(*early);
     run_entry::set_up_headless(switches);
+    video::find_encoders_early();
     // While a render runs, the game clock follows the frames drawn, the frames are NV12 when the
     // SDL GPU device draws them, and the program's end finishes the video.
     system::set_clock_hook(&video::frame_clock);

@@ -9,11 +9,11 @@
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "owners/access.hpp"
+#include "owners/id_text.hpp"
 #include "owners/owners.hpp"
 #include "saves/auto_slots.hpp"
 #include "saves/saved_games.hpp"
 #include "zelk/base/memory/race_cells.hpp"
-#include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/files/paths.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -31,13 +31,6 @@ std::string files::paths::auto_file_name(std::uint32_t number) {
 
 namespace {
 
-Result<std::string> text_of(Owners& owners, std::uint32_t id) {
-    std::string text;
-    ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, text,
-                                        static_cast<strings::TextId>(id)));
-    return text;
-}
-
 // The first player's car among the car descriptions (its number, then its name's text id).
 Result<std::string> first_car_text(Owners& owners) {
     const std::uint32_t car =
@@ -46,7 +39,7 @@ Result<std::string> first_car_text(Owners& owners) {
         std::uint32_t number = 0, text = 0;
         std::memcpy(&number, description.data(), 4);
         std::memcpy(&text, description.data() + 4, 4);
-        if (number == car) return text_of(owners, text);
+        if (number == car) return owners::id_text(owners, text);
     }
     return std::string();
 }
@@ -57,7 +50,7 @@ Result<std::string> stage_text(Owners& owners) {
         owners.system->stage_tables,
         [course](const records::StagesStore& tables) { return records::stages_store::course_name_text(tables, course); });
     if (!name) return std::string();
-    return text_of(owners, *name);
+    return owners::id_text(owners, *name);
 }
 
 Result<std::uint32_t> current_typeface_width(Owners& owners, std::string_view text) {

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "video/capture/capture_state.hpp"
 #include "video/encoder/child_process.hpp"
@@ -177,15 +180,27 @@ std::optional<std::string> check_picture(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-std::uint8_t finish_video() {
-    // The SDL GPU backend's waiting transfer is never made on this platform: there is no last
-    // frame to read back.
-    std::optional<CaptureState> taken = take_capture();
-    if (!taken) {
-        if (run_entry::rendering()) logfile::write_program_line("video: no frame was drawn; nothing written");
-        return 0;
+namespace {
+
+// The finish of a render whose frames are over, begun at once on a thread of its own while the
+// program goes on to its end, and the code it ends with.
+struct EarlyFinish {
+    std::mutex lock;
+    std::thread thread;
+    std::shared_ptr<std::atomic<std::uint8_t>> code;
+    // A program that ends by another road leaves the thread to end with it.
+    ~EarlyFinish() {
+        if (thread.joinable()) thread.detach();
     }
-    CaptureState& state = *taken;
+};
+EarlyFinish& early_finish() {
+    static EarlyFinish finish;
+    return finish;
+}
+
+// Drains and ends the writer, then puts the video together and in place; the code as
+// finish_video gives it.
+std::uint8_t finish_capture(CaptureState& state) {
     const auto drawn = Clock::now();
     state.sender->close_sender();
     join_video_thread(state.writer);
@@ -233,6 +248,44 @@ std::uint8_t finish_video() {
     }
     if (encoded) settle_video(request->out, joining ? state.sink.picture : std::nullopt, joined);
     return 0;
+}
+
+}  // namespace
+
+void finish_when_frames_end() {
+    std::optional<CaptureState> taken = end_capture();
+    if (!taken) return;
+    auto code = std::make_shared<std::atomic<std::uint8_t>>(0);
+    auto state = std::make_shared<CaptureState>(std::move(*taken));
+    std::thread thread = start_video_thread("video finish", [state, code] { code->store(finish_capture(*state)); });
+    EarlyFinish& finish = early_finish();
+    std::lock_guard guard(finish.lock);
+    finish.thread = std::move(thread);
+    finish.code = std::move(code);
+}
+
+std::uint8_t finish_video() {
+    std::thread early;
+    std::shared_ptr<std::atomic<std::uint8_t>> early_code;
+    {
+        EarlyFinish& finish = early_finish();
+        std::lock_guard guard(finish.lock);
+        early = std::move(finish.thread);
+        early_code = std::move(finish.code);
+    }
+    if (early_code) {
+        join_video_thread(early);
+        reopen_capture();
+        return early_code->load();
+    }
+    // The SDL GPU backend's waiting transfer is never made on this platform: there is no last
+    // frame to read back.
+    std::optional<CaptureState> taken = take_capture();
+    if (!taken) {
+        if (run_entry::rendering()) logfile::write_program_line("video: no frame was drawn; nothing written");
+        return 0;
+    }
+    return finish_capture(*taken);
 }
 
 }  // namespace zelk::video

@@ -14,6 +14,10 @@ namespace zelk::video {
 // 1 when the encoder failed or a hardware encoder's picture was damaged, and the render's
 // files were removed; else 0.
 std::uint8_t finish_video();
+// A render's frames are over (its play has run to its end): the capture takes no more, and its
+// finish begins at once on a thread of its own, which finish_video waits for and takes the code
+// of. Nothing without a capture.
+void finish_when_frames_end();
 
 // The 44-byte head of a 2-channel 16-bit 44,100 Hz PCM WAV of the sample frames.
 std::vector<std::uint8_t> wav_head(std::uint64_t sample_frames);

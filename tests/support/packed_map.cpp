@@ -10,8 +10,13 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }  // namespace
 
 PackedMapBuilder& PackedMapBuilder::add_tile(std::size_t tile, std::uint32_t colour) {
-    colours_.push_back(colour);
-    words_.at(tile) = static_cast<std::uint16_t>(colours_.size());
+    std::array<std::uint32_t, 256> texels{};
+    texels.fill(colour);
+    return add_tile_texels(tile, texels);
+}
+PackedMapBuilder& PackedMapBuilder::add_tile_texels(std::size_t tile, const std::array<std::uint32_t, 256>& texels) {
+    tiles_.push_back(texels);
+    words_.at(tile) = static_cast<std::uint16_t>(tiles_.size());
     return *this;
 }
 PackedMapBuilder& PackedMapBuilder::magic(std::string text) {
@@ -35,13 +40,13 @@ std::vector<std::uint8_t> PackedMapBuilder::bytes() const {
     std::vector<std::uint8_t> out(magic_.begin(), magic_.end());
     out.resize(8, 0);
     put32(out, version_);
-    put32(out, count_.value_or(static_cast<std::uint32_t>(colours_.size())));
+    put32(out, count_.value_or(static_cast<std::uint32_t>(tiles_.size())));
     for (std::uint16_t word : words_) {
         out.push_back(static_cast<std::uint8_t>(word));
         out.push_back(static_cast<std::uint8_t>(word >> 8));
     }
-    for (std::uint32_t colour : colours_)
-        for (int pixel = 0; pixel < 256; ++pixel)
+    for (const auto& texels : tiles_)
+        for (const std::uint32_t colour : texels)
             for (int b = 0; b < 3; ++b) out.push_back(static_cast<std::uint8_t>(colour >> (8 * b)));
     out.resize(out.size() - std::min(cut_, out.size()));
     return out;

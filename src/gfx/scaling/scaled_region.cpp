@@ -11,14 +11,14 @@ namespace {
 
 using Rgb = std::array<float, 3>;  // red, green, blue
 
-struct Sample {
+struct ScaleSample {
     std::size_t first = 0, second = 0;
     float weight = 0.0f;
 };
 
 // Position of destination index i of size over a source of source_size, in this order: add 0.5,
 // multiply by the source size, divide by the destination size, add -0.5.
-Sample sample_at(std::int32_t i, std::int32_t size, std::int32_t source_size) {
+ScaleSample sample_at(std::int32_t i, std::int32_t size, std::int32_t source_size) {
     float p = static_cast<float>(i) + 0.5f;
     p = p * static_cast<float>(source_size);
     p = p / static_cast<float>(size);
@@ -68,17 +68,17 @@ void scaled_region(const SurfaceLock& lock, const ClipRect& clip, const Region& 
     }
 
     const auto width = static_cast<std::size_t>(destination.width);
-    std::vector<Sample> columns(width);
+    std::vector<ScaleSample> columns(width);
     for (std::size_t i = 0; i < width; ++i) {
         columns[i] = sample_at(static_cast<std::int32_t>(i), destination.width, source.width);
     }
     const std::size_t row_bytes = width * bpp;
     std::vector<std::uint8_t> out(row_bytes * static_cast<std::size_t>(destination.height), 0);
     pool::parallel_for(static_cast<std::size_t>(destination.height), [&](std::size_t j) {
-        const Sample sy = sample_at(static_cast<std::int32_t>(j), destination.height, source.height);
+        const ScaleSample sy = sample_at(static_cast<std::int32_t>(j), destination.height, source.height);
         std::uint8_t* at = out.data() + j * row_bytes;
         for (std::size_t i = 0; i < width; ++i, at += bpp) {
-            const Sample& sx = columns[i];
+            const ScaleSample& sx = columns[i];
             const Rgb& a = scratch[sy.first * sw + sx.first];
             const Rgb& b = scratch[sy.first * sw + sx.second];
             const Rgb& c = scratch[sy.second * sw + sx.first];

@@ -17,6 +17,10 @@ Error refused(std::string_view text) {
 // The map origins' tables in the checkpoint record's word space: x at F, y at G, each indexed by
 // the course record and running on into the tables after them.
 constexpr std::uint32_t map_x_space = 25730, map_y_space = 30876;
+// The byte of a face record that holds its first point's number, its first vertex word (byte 0
+// holds the face's kind and texture, which read as a point put every car's map place off by its
+// whole distance from the course's origin).
+constexpr std::uint32_t face_first_point = 4;
 constexpr std::uint32_t texture_slots = 0x400;
 
 // Where a car's map goes: its view slot, its map texture (below 0: not made) and the texture
@@ -77,7 +81,7 @@ Result<std::array<std::int32_t, 2>> map_scroll(Session& session, std::uint32_t r
     const auto x0 = static_cast<std::int32_t>(session::word_by_address(place, map_x_space + r));
     const auto y0 = static_cast<std::int32_t>(session::word_by_address(place, map_y_space + r));
     const std::uint32_t face = session::word_by_address(place, record);
-    const std::uint32_t point = ZELK_TRY(course::face_word_at(session.course.faces, face, 0));
+    const std::uint32_t point = ZELK_TRY(course::face_word_at(session.course.faces, face, face_first_point));
     scene_points::PointOverlay overlay;
     const std::int32_t px = ZELK_TRY(scene_points::coordinate_at(session.course, overlay, point, 0, "race::map_scroll"));
     const std::int32_t pz = ZELK_TRY(scene_points::coordinate_at(session.course, overlay, point, 2, "race::map_scroll"));

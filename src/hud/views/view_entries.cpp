@@ -13,7 +13,7 @@
 namespace zelk::race {
 namespace {
 
-Error bad(std::string_view text) {
+Error view_refusal(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
@@ -65,22 +65,22 @@ std::uint32_t resolve_player(Session& session, const WorkerCopy* copy, std::uint
 }
 
 Result<std::uint32_t> player_car_of_view(Session& session, const WorkerCopy* copy, std::uint32_t player) {
-    if (player >= 4) return bad(view_past_four);
+    if (player >= 4) return view_refusal(view_past_four);
     const ViewRecord cell = view_cell_of(session, copy);
     if (player >= 2) return player + cell.u32(view_cell::car_base);
     const std::uint32_t handle = cell.u32(player == 0 ? view_cell::view1_car : view_cell::view2_car);
-    if (handle == blocks_store::no_car) return bad(no_car_place);
+    if (handle == blocks_store::no_car) return view_refusal(no_car_place);
     return blocks_store::checked_handle_car(handle);
 }
 
 Result<CarPlace> view_car_place(Session& session, const WorkerCopy* copy, std::int32_t place, std::uint32_t player) {
-    if (player >= 4) return bad(view_past_four);
+    if (player >= 4) return view_refusal(view_past_four);
     const std::uint32_t car = ZELK_TRY(player_car_of_view(session, copy, player));
     return CarPlace{car, place};
 }
 
 Status note_car_figure(Session& session, const WorkerCopy* copy, ViewSlot& slot, std::uint32_t player) {
-    if (player >= 4) return bad(view_past_four);
+    if (player >= 4) return view_refusal(view_past_four);
     const std::uint32_t car = ZELK_TRY(player_car_of_view(session, copy, player));
     std::int32_t eased = 0;
     if (copy != nullptr) {
@@ -95,7 +95,7 @@ Status note_car_figure(Session& session, const WorkerCopy* copy, ViewSlot& slot,
 }
 
 Status copy_view_car_block(Session& session, const WorkerCopy* copy, ViewSlot& slot, std::uint32_t player) {
-    if (player >= 4) return bad(view_past_four);
+    if (player >= 4) return view_refusal(view_past_four);
     const ViewRecord cell = view_cell_of(session, copy);
     const std::uint32_t place =
         (player < 2 ? cell.u32(view_cell::player_places + 4 * player) : player + cell.u32(view_cell::car_base)) & 7;
@@ -105,7 +105,7 @@ Status copy_view_car_block(Session& session, const WorkerCopy* copy, ViewSlot& s
     } else {
         handle = blocks_store::blocks_store_ref(session)->u32(blocks_store::word_at(blocks_store::car_places_word + place));
     }
-    if (handle == blocks_store::no_car) return bad(current_car_null);
+    if (handle == blocks_store::no_car) return view_refusal(current_car_null);
     const std::uint32_t car = blocks_store::checked_handle_car(handle);
     if (car >= blocks::car_count) panic("a view's car past the blocks");
     auto destination = slot.plain.write<PlainCell::Car>();
@@ -119,7 +119,7 @@ Status copy_view_car_block(Session& session, const WorkerCopy* copy, ViewSlot& s
 }
 
 Status prepare_view(Session& session, FrameContext& context, std::uint32_t n) {
-    if (n >= 4) return bad(view_past_four);
+    if (n >= 4) return view_refusal(view_past_four);
     ViewSlot& slot = context.owner.slots[n];
     return copy_view_car_block(session, nullptr, slot, resolve_player(session, nullptr, slot.player_choice));
 }
@@ -155,7 +155,7 @@ Status keep_entry_results(Session& session, FrameContext& context, const PartLis
     session.race.view.write()->set_u32(view_cell::race_option, index);
     ViewSlot& slot = context.owner.slots[index];
     const std::uint32_t player = resolve_player(session, nullptr, slot.player_choice);
-    if (player >= 4) return bad(view_past_four);
+    if (player >= 4) return view_refusal(view_past_four);
     ZELK_TRY(note_car_figure(session, nullptr, slot, player));
     {
         auto results = slot.results.read();

@@ -23,7 +23,7 @@ namespace {
 
 namespace course_words = course_file;
 
-void trace(std::string_view piece) {
+void level_trace(std::string_view piece) {
     logfile::write_line(piece, false, 1);
 }
 
@@ -86,7 +86,7 @@ Status sort_records(Session& session, std::uint32_t record_count) {
 Status load_level(Session& session, SceneOwner& scene) {
     session::write(session.scene_vars)->set_u32(prefs::cdat_number, 0);
     course_paths::reset_data_digits(session);
-    trace("loadlevel");
+    level_trace("loadlevel");
 
     std::vector<std::uint8_t> buffer(course_words::buffer_size, 0);
     const std::string level_path = course_paths::level_path_text(session);
@@ -95,8 +95,8 @@ Status load_level(Session& session, SceneOwner& scene) {
             fmt::format("race::load_level: the course data \"{}\" could not be read", level_path));
         return Error::recoverable(std::string(stage_unreadable));
     }
-    trace("done");
-    trace("next");
+    level_trace("done");
+    level_trace("next");
 
     const course_words::Layout layout = ZELK_TRY(course_words::read_layout(std::span<const std::uint8_t, course_words::header_size>(buffer.data(), course_words::header_size)));
     const std::span<const std::uint8_t> all(buffer);
@@ -109,11 +109,11 @@ Status load_level(Session& session, SceneOwner& scene) {
     ZELK_TRY(shared_table::replace_all(session.course.faces, faces));
     ZELK_TRY(replace_records(session.course, records));
     std::vector<std::uint8_t>().swap(buffer);
-    trace("this");
-    trace("then");
+    level_trace("this");
+    level_trace("then");
 
     ZELK_TRY(course::reset_lit_faces(session.course, layout.header.counts, session.lit_faces));
-    trace("ok");
+    level_trace("ok");
     ZELK_TRY(sort_records(session, layout.header.counts.record_count));
     return best_line::build(session, scene);
 }

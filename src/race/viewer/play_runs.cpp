@@ -13,6 +13,7 @@
 #include "race/viewer/viewer_screen.hpp"
 #include "video/capture/capture.hpp"
 #include "video/capture/render_clock.hpp"
+#include "video/finish_video.hpp"
 #include "zelk/base/memory/level_writers.hpp"
 #include "zelk/platform/run_entry/run_cells.hpp"
 #include "zelk/core/strings/format.hpp"
@@ -133,6 +134,8 @@ Status play_run(LaunchContext& context, const PlayRequest& request, const Op& ov
         cell.frame_in_block = 0;
     }
     cell.viewer.play_finished = 1;
+    // A render's frames are those of its one play: its video is finished while the program ends.
+    if (run_entry::rendering()) video::finish_when_frames_end();
     return ok();
 }
 

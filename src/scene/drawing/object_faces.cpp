@@ -18,7 +18,7 @@ inline constexpr std::string_view face_not_there = "a face that is not there";
 inline constexpr std::string_view list_full = "no room in the list of faces";
 inline constexpr std::string_view object_faces_object_past_tables = "an object's number past the tables";
 inline constexpr std::string_view too_many_listed = "more faces listed than the list holds";
-inline constexpr std::string_view sort_past_list = "the faces' sort went past the list";
+inline constexpr std::string_view faces_sort_past_list = "the faces' sort went past the list";
 inline constexpr std::string_view bad_vertex_count = "a face of no vertices or more than 64, or no records";
 inline constexpr std::string_view no_records_for_points = "no records for the points";
 
@@ -126,19 +126,19 @@ Status sort_faces(std::span<FaceEntry> entries, std::uint32_t low, std::uint32_t
     std::int64_t lo = low, hi = high;
     while (lo < hi) {
         const std::int64_t mid = lo + (hi - lo) / 2;
-        if (!inside(mid)) return object_faces_refused(sort_past_list);
+        if (!inside(mid)) return object_faces_refused(faces_sort_past_list);
         const std::uint32_t pivot = entries[mid].sort_key;
         std::int64_t i = lo, j = hi;
         for (;;) {
-            if (!inside(i) || !inside(j)) return object_faces_refused(sort_past_list);
+            if (!inside(i) || !inside(j)) return object_faces_refused(faces_sort_past_list);
             if (pivot < entries[i].sort_key) ++i;
             for (;;) {
-                if (!inside(j)) return object_faces_refused(sort_past_list);
+                if (!inside(j)) return object_faces_refused(faces_sort_past_list);
                 if (!(entries[j].sort_key < pivot)) break;
                 --j;
             }
             if (i == j) break;
-            if (!inside(i)) return object_faces_refused(sort_past_list);
+            if (!inside(i)) return object_faces_refused(faces_sort_past_list);
             std::swap(entries[i], entries[j]);
             if (entries[i].sort_key == entries[j].sort_key) ++i;
         }

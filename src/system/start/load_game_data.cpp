@@ -9,6 +9,7 @@
 #include "game_data/secret_cars.hpp"
 #include "net/store.hpp"
 #include "owners/access.hpp"
+#include "owners/id_text.hpp"
 #include "saves/auto_slots.hpp"
 #include "saves/best_times_file.hpp"
 #include "saves/options_file.hpp"
@@ -20,7 +21,6 @@
 #include "system/start/name_parts.hpp"
 #include "system/start/settings_step.hpp"
 #include "zelk/base/memory/session.hpp"
-#include "zelk/base/strings/string_table.hpp"
 #include "zelk/core/physics/patches.hpp"
 #include "zelk/core/strings/names.hpp"
 
@@ -35,13 +35,6 @@ constexpr std::uint32_t driver_count = 180;
 constexpr std::uint32_t holder_draws = 10'000;
 constexpr std::uint32_t holder_time = 21000;
 constexpr std::uint32_t unlocked_by_switch = 0x1FBC;
-
-Result<std::string> id_text(Owners& owners, std::uint32_t id) {
-    std::string text;
-    ZELK_TRY(string_table::push_id_text(string_table::TextContext{owners.language->strings}, text,
-                                        static_cast<strings::TextId>(id)));
-    return text;
-}
 
 // The text and its NUL into a room of fixed size, the rest zero.
 template <std::size_t N>
@@ -76,7 +69,7 @@ Status fill_player_names(Owners& owners) {
             ZELK_TRY(write_name(names, 0, without_nul(strings::clean_name(entry, 32, true)), "a printable name"));
             if (!is_empty()) continue;
         }
-        const std::string name = ZELK_TRY(id_text(owners, player_default_text + n));
+        const std::string name = ZELK_TRY(owners::id_text(owners, player_default_text + n));
         ZELK_TRY(write_name(names, n, name, "a default name"));
     }
     return ok();
@@ -92,7 +85,7 @@ Status fill_machine_name(Owners& owners) {
         without_nul(strings::clean_name({reinterpret_cast<const char*>(all.data()), all.size()}, all.size(), true));
     ZELK_TRY(put_name(room, cleaned));
     if (room.read_byte(0) != 0) return ok();
-    return put_name(room, ZELK_TRY(id_text(owners, computer_default_text)));
+    return put_name(room, ZELK_TRY(owners::id_text(owners, computer_default_text)));
 }
 
 Status fill_tyre_change_holder(Owners& owners) {
@@ -100,7 +93,7 @@ Status fill_tyre_change_holder(Owners& owners) {
     if (model.records.tyre_change_holder.u8(0) != 0) return ok();
     for (std::uint32_t draw = 0; draw < holder_draws; ++draw) {
         const std::uint32_t r = ZELK_TRY(random_below(owners.session->race.random_state[0], driver_count));
-        const std::string name = ZELK_TRY(id_text(owners, first_driver_text + r));
+        const std::string name = ZELK_TRY(owners::id_text(owners, first_driver_text + r));
         if (name.size() > 31) return Error::bad_input("a driver's name longer than its place");
         if (name.substr(0, 4) == "andr") continue;
         std::ranges::fill(model.records.tyre_change_holder.all_mut(), std::uint8_t{0});
@@ -138,9 +131,9 @@ Status fill_names(Owners& owners) {
 
 Status read_slot_names(Owners& owners) {
     saves::SlotStore& slots = owners.saves->slots;
-    const std::string savegame_text = ZELK_TRY(id_text(owners, settings::savegame_default_text));
-    const std::string replay_text = ZELK_TRY(id_text(owners, settings::replay_default_text));
-    const std::string setup_text = ZELK_TRY(id_text(owners, settings::setup_default_text));
+    const std::string savegame_text = ZELK_TRY(owners::id_text(owners, settings::savegame_default_text));
+    const std::string replay_text = ZELK_TRY(owners::id_text(owners, settings::replay_default_text));
+    const std::string setup_text = ZELK_TRY(owners::id_text(owners, settings::setup_default_text));
     for (std::uint32_t slot = 0; slot < 100; ++slot) ZELK_TRY(saves::savegame_slot_name(slots, slot));
     ZELK_TRY(settings::default_names(slots.savegame_names, savegame_text, 0, 100));
     ZELK_TRY(saves::auto_slots::refresh_rows(slots, savegame_text));

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "video/capture/capture_state.hpp"
+#include "video/encoder/encoder_findings.hpp"
 #include "video/capture/frame_writer.hpp"
 #include "video/made_files.hpp"
 #include "video/capture/nv12.hpp"
@@ -39,6 +40,7 @@ std::uint64_t micros_from(Clock::time_point start) {
 struct CaptureSlot {
     std::mutex lock;
     std::optional<CaptureState> state;
+    bool ended = false;  // the render's frames are over: none is captured any more
 };
 CaptureSlot& capture_slot() {
     static CaptureSlot slot;
@@ -94,11 +96,15 @@ std::optional<SoundFile> open_capture_sound(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
+SinkSettings sink_settings(const run_entry::RenderJob& request) {
+    return {request.out, request.fps, request.sound, request.encoder == 1, request.quality};
+}
+
 CaptureState start_capture(const run_entry::RenderJob& request, std::uint32_t width, std::uint32_t height) {
     CaptureState state;
     const auto nv12_test = nv12_frames_test.load();
     state.nv12 = nv12_test != nullptr && nv12_test();
-    const SinkSettings settings{request.out, request.fps, request.sound, request.encoder == 1, request.quality};
+    const SinkSettings settings = sink_settings(request);
     state.sink = open_ffmpeg(settings, width, height, state.nv12);
     const bool png = state.sink.mode == SinkMode::PngFiles;
     if (request.sound) {
@@ -206,6 +212,21 @@ std::optional<CaptureState> take_capture() {
     return taken;
 }
 
+std::optional<CaptureState> end_capture() {
+    {
+        CaptureSlot& slot = capture_slot();
+        std::lock_guard guard(slot.lock);
+        slot.ended = true;
+    }
+    return take_capture();
+}
+
+void reopen_capture() {
+    CaptureSlot& slot = capture_slot();
+    std::lock_guard guard(slot.lock);
+    slot.ended = false;
+}
+
 bool capture_running() {
     CaptureSlot& slot = capture_slot();
     std::lock_guard guard(slot.lock);
@@ -264,26 +285,34 @@ void write_nv12_frame(FrameBuffer frame) {
     hand_frame(*slot.state, std::move(frame));
 }
 
+void find_encoders_early() {
+    const auto request = run_entry::render_job();
+    if (!request || !request->size) return;
+    find_encoders_ahead(encoder_question(sink_settings(*request), request->size->first, request->size->second));
+}
+
 void capture_frame(std::uint32_t width, std::uint32_t height, std::vector<FrameBuffer> frames) {
     const auto request = run_entry::render_job();
-    if (!request) {
+    std::optional<std::uint64_t> captured;
+    if (request) {
+        CaptureSlot& slot = capture_slot();
+        std::lock_guard guard(slot.lock);
+        if (!slot.ended) {
+            if (!slot.state) {
+                slot.state = start_capture(*request, width, height);
+            } else {
+                ++slot.state->frames;
+            }
+            for (auto& frame : frames) hand_frame(*slot.state, std::move(frame));
+            capture_sound(*slot.state, *request);
+            captured = slot.state->frames;
+        }
+    }
+    if (!captured) {
         for (auto& frame : frames) give_pool_buffer(std::move(frame));
         return;
     }
-    std::uint64_t captured = 0;
-    {
-        CaptureSlot& slot = capture_slot();
-        std::lock_guard guard(slot.lock);
-        if (!slot.state) {
-            slot.state = start_capture(*request, width, height);
-        } else {
-            ++slot.state->frames;
-        }
-        for (auto& frame : frames) hand_frame(*slot.state, std::move(frame));
-        capture_sound(*slot.state, *request);
-        captured = slot.state->frames;
-    }
-    write_capture_progress(captured);
+    write_capture_progress(*captured);
 }
 
 }  // namespace zelk::video

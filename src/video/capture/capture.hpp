@@ -18,6 +18,10 @@ void capture_frame(std::uint32_t width, std::uint32_t height, std::vector<FrameB
 // Hands one frame (bgr0, or NV12 already) to the writer, as NV12 when the sink takes NV12.
 void write_nv12_frame(FrameBuffer frame);
 
+// A render that names its size (the size of its race's frames) has its encoders found while the
+// program starts and loads, for the capture's start to take; nothing without a render or a size.
+void find_encoders_early();
+
 // The audio queue's sync mark and a wait of at most 250 ms for it to drain, installed by the run
 // entry over the owners' audio (none: no wait).
 void set_sound_sync(std::function<void()> sync);

@@ -36,6 +36,10 @@ struct CaptureState {
 
 // Takes the whole capture out, leaving none.
 std::optional<CaptureState> take_capture();
+// As take_capture, and the frames shown later are not captured (no capture starts again) until
+// reopen_capture.
+std::optional<CaptureState> end_capture();
+void reopen_capture();
 bool capture_running();
 
 // A spare buffer (or a new empty one); the pool keeps at most eight given back.

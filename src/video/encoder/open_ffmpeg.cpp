@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "video/encoder/encoder_findings.hpp"
 #include "video/made_files.hpp"
 #include "video/render_paths.hpp"
 #include "video/render_reports.hpp"
@@ -159,7 +160,8 @@ std::vector<std::string> main_arguments(const EncoderChoice& choice, const SinkS
 }
 
 VideoSink open_ffmpeg(const SinkSettings& settings, std::uint32_t width, std::uint32_t height, bool nv12) {
-    const EncoderProbe probe = list_ffmpeg_encoders();
+    const EncoderFindings found = encoder_findings(encoder_question(settings, width, height));
+    const EncoderProbe probe = found.probe;
     if (probe_opus_byte(probe) == no_ffmpeg) {
         log_video("no ffmpeg on the path");
         report_problem("no_ffmpeg", frames_folder(settings.path).filename().string());
@@ -172,17 +174,9 @@ VideoSink open_ffmpeg(const SinkSettings& settings, std::uint32_t width, std::ui
     }
     EncoderChoice choice;
     choice.kind = (probe & probe_libx264) != 0 ? EncoderKind::Software : EncoderKind::ContainerDefault;
-    if (!settings.software_only) {
-        for (std::size_t row = 0; row < listed_rows; ++row) {
-            if ((probe & (1ull << row)) == 0) continue;
-            const EncoderEntry& entry = encoder_table[row];
-            if (auto reason = test_encode(entry, width, height, settings.quality)) {
-                log_video(fmt::format("{} does not work here: {}", entry.name, *reason));
-                continue;
-            }
-            choice = {entry, entry.codec == Codec::H264 ? EncoderKind::HardwareH264 : EncoderKind::HardwareAv1};
-            break;
-        }
+    for (const std::string& line : found.failed) log_video(line);
+    if (const auto& entry = found.hardware) {
+        choice = {*entry, entry->codec == Codec::H264 ? EncoderKind::HardwareH264 : EncoderKind::HardwareAv1};
     }
     // Never the video's own name: a video already there stays as it was until this one is whole.
     const std::filesystem::path written = sink.picture.value_or(unfinished_path(settings.path));

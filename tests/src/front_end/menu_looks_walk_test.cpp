@@ -110,6 +110,25 @@ std::vector<std::uint32_t> lit_items(const ScreenGrab& shot, std::uint16_t menu)
     return ::testing::AssertionSuccess();
 }
 
+// A row menu's buttons stand apart: between each two neighbours on a line, the column halfway
+// from one's place to the next's holds the backdrop from the text's line to below the button.
+::testing::AssertionResult buttons_apart(const ScreenGrab& shot, std::uint16_t menu) {
+    const PictureRect picture = picture_of(shot);
+    const auto items = menu::static_menu(menu).items;
+    for (std::size_t k = 1; k < items.size(); ++k) {
+        const menu::ItemDef &left = items[k - 1], &right = items[k];
+        if (left.box_y != right.box_y) continue;
+        const std::int32_t x = (left.box_x + right.box_x) / 2;
+        for (std::int32_t y = left.text_y; y < left.box_y + 25; ++y) {
+            const std::uint32_t row = picture.y0 + static_cast<std::uint32_t>(y);
+            if (shot.at(picture.x0 + static_cast<std::uint32_t>(x), row) != shot.at(picture.x0, row))
+                return ::testing::AssertionFailure()
+                       << fmt::format("menu {}: items {} and {} meet at ({}, {})", menu, k, k + 1, x, y);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The screenshot `name` shows menu m's title and items, one of them lit (SHOWS_ITEMS) or item
 // `lit` (SHOWS_MENU).
 #define SHOWS_ITEMS(name, menu) SHOT_SHOWS(name, [&](const ScreenGrab& g) { return menu_shown(g, menu); })
@@ -161,6 +180,33 @@ TEST(MenuLooksWalk, TheOptionsPagesShowTheirItemsAndTheLitOneMovesDown) {
     for (int k = 0; k < 3; ++k) WALK(walk.move("Up"));
     WALK(walk.open("menu::player_details_loop"));
     SHOWS_ITEMS(players, 51);
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// A single rally's way in: its page's eight buttons apart from one another, the car screen's
+// items the carousel car's name and the player's gearing, and the stage screen's the stage set,
+// the rally's title and the stage's line.
+TEST(MenuLooksWalk, TheSingleRallysPagesShowTheirChoicesByName) {
+    START_WALK(run);
+    WALK(walk.open("menu::start_rally_loop"));
+    WALK(walk.open("menu::simple_select_players_loop"));
+    SHOT_SHOWS(single_rally, [](const ScreenGrab& g) {
+        if (auto items = menu_shown(g, 4, 1); !items) return items;
+        return buttons_apart(g, 4);
+    });
+    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+    // The player's car is car 0, named by text 546; the gearing's name is text 543 + gearing.
+    const std::string car = demo_message_shown(546), gearing = demo_message_shown(543 + demo_gearing);
+    SHOT_SHOWS(car_screen, [&](const ScreenGrab& g) { return menu_shown(g, 22, 1, {}, {{1, car}, {2, gearing}}); });
+    WALK(walk.move("Down"));
+    SHOT_SHOWS(car_screen_moved, [&](const ScreenGrab& g) { return menu_shown(g, 22, 2, {}, {{1, car}, {2, gearing}}); });
+    WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
+    // The first rally's title (text 1048) and its first stage's line (label 1154, stage 1 of 6,
+    // the stage's name, text 1000).
+    const std::string line = fmt::format("{} 1/6: {}", demo_message_shown(1154), demo_message_shown(1000));
+    SHOT_SHOWS(stage_screen, [&](const ScreenGrab& g) {
+        return menu_shown(g, 1, 1, {}, {{1, demo_message_shown(832)}, {2, demo_message_shown(1048)}, {3, line}});
+    });
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

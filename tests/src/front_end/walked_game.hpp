@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "owners/owners.hpp"
+#include "records/stages_store.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
@@ -254,13 +255,14 @@ inline ::testing::AssertionResult results_heads_shown(const ScreenGrab& shot) {
                               {demo_message_shown(1151), 15, 500, 220}});
 }
 
-// The section heading of the stage screens: the section's title (one of the demo language's texts 0
-// to 9) and under it the stage line, "<text label> n/6: <the stage's name>" (the name one of the 36
-// stages' names, texts 1000 on; the label 1153, or 1154 on the results pages), both ending at x
-// 747, at y 119 and 145.
+// The section heading of the stage screens: the section's title (one of the six rallies' titles
+// that the built-in stage tables name) and under it the stage line, "<text label> n/6: <the
+// stage's name>" (the name one of the 36 stages' names, texts 1000 on; the label 1153, or 1154 on
+// the results pages), both ending at x 747, at y 119 and 145.
 inline ::testing::AssertionResult section_heading_shown(const ScreenGrab& shot, std::uint32_t stage, std::uint32_t label = 1153) {
-    const auto title = [](std::size_t k) { return demo_message_shown(static_cast<std::uint32_t>(k)); };
-    if (!shown_one_of(shot, 10, title, {"", 48, 747, 119, TextAlign::right}))
+    namespace texts = records::built_in_texts;
+    const auto title = [](std::size_t k) { return demo_message_shown(texts::first_rally_title + static_cast<std::uint32_t>(k)); };
+    if (!shown_one_of(shot, texts::rallies, title, {"", 48, 747, 119, TextAlign::right}))
         return ::testing::AssertionFailure() << "no section title at (747, 119): " << line_runs(shot, 120);
     const auto line = [stage, label](std::size_t k) {
         return fmt::format("{} {}/6: {}", demo_message_shown(label), stage, demo_message_shown(static_cast<std::uint32_t>(1000 + k)));

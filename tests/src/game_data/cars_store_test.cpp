@@ -8,6 +8,8 @@
 
 #include "game_data_fixture.hpp"
 #include "logfile/game_log.hpp"
+#include "zelk/base/strings/string_table.hpp"
+#include "zelk/test/lexicon_room.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -67,6 +69,15 @@ TEST_F(CarsStore, TheDefaultDescriptionsGiveEachChosenCarItsNumberAClassAndATabl
     }
     set_carousel(kept_kind, 2);
     EXPECT_EQ(cars_store::carousel_car(*owners).value(), 23u);
+    // Each names its car's text (546 on) and carries figures for the car figures pages.
+    for (std::uint32_t shown = 0; shown < 3; ++shown) {
+        set_carousel(kept_kind, shown);
+        const cars_store::DescriptionWords words = cars_store::carousel_description_words(*owners).value();
+        const std::uint32_t car = shown == 2 ? 33 : shown;
+        EXPECT_EQ(words[1], cars_store::first_car_name_text + car);
+        EXPECT_EQ(words[28], words[1]);
+        for (std::size_t w = 3; w < 28; ++w) EXPECT_NE(words[w], 0u) << "car " << car << " word " << w;
+    }
 }
 
 TEST_F(CarsStore, TheCarouselCarReadsCar33AsCar23AndRefusesWhatNamesNoCar) {
@@ -90,11 +101,22 @@ TEST_F(CarsStore, TheCarouselCarReadsCar33AsCar23AndRefusesWhatNamesNoCar) {
 
 // The carousel page draws the name text of the shown car's description (an added text here, in
 // English while no language is loaded).
+// The name is the text of the description's name id as any text id reads: the language's lexicon
+// for a car name's id (546 on), the added texts from 0x2000; the list of cars names them alike.
 TEST_F(CarsStore, TheCarouselCarsNameIsItsDescriptionsText) {
+    ASSERT_TRUE(string_table::write_lexicon_room(owners->language->strings, numbered_lexicon(600, {{547, "Vela GT"}})));
+    string_table::publish_lexicon(owners->language->strings);
     set_car(5, 33, 0x20AB);
+    set_car(6, 6, 547);
     set_store_list(car_lists::kept_list, {6, 5});
     set_carousel(kept_kind, 1);
     EXPECT_EQ(cars_store::carousel_car_name(*owners).value(), "Frame counter");
+    set_carousel(kept_kind, 0);
+    EXPECT_EQ(cars_store::carousel_car_name(*owners).value(), "Vela GT");
+    const auto listed = cars_store::list_cars(*owners, kept_kind);
+    ASSERT_TRUE(listed.ok()) << listed.error().text;
+    EXPECT_EQ((*listed)[0].name, "Vela GT");
+    EXPECT_EQ((*listed)[1].name, "Frame counter");
     set_carousel(cars_store::no_list, 1);
     EXPECT_EQ(cars_store::carousel_car_name(*owners).error().text, "no carousel records, or an entry past them");
 }

@@ -21,6 +21,7 @@
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/marks_files.hpp"
+#include "zelk/test/stage_tables.hpp"
 
 namespace zelk::test {
 namespace {
@@ -64,26 +65,18 @@ TEST(DemoFolderPaths, EveryStageOfTheChampionshipAndTheStageListsRacesACourseThe
     records::build_stage_tables(*tables);
     const std::set<std::string> held = held_paths();
     std::size_t championship_stages = 0;
-    for (const records::StageTableRef& table : records::thirteen_tables) {
-        const std::vector<std::uint8_t> bytes = records::stages_store::read_stage_records(*tables, table.kind, table.slot);
-        const std::size_t records = records::stages_store::table_records(table.kind);
-        for (std::size_t r = 0; r < records; ++r) {
-            const auto record = std::span(bytes).subspan(r * records::stage_record_size, records::stage_record_size);
-            const std::int32_t tag = records::stages_store::field_i32(record, rf::tag);
-            if (tag == records::record_tag::table_end) break;
-            if (tag != records::record_tag::stage) continue;
-            if (!table.stage_table()) ++championship_stages;
-            const auto track = static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::track));
-            const Result<std::uint32_t> course =
-                records::stages_store::track_entry_word(*tables, track & records::track_bits, records::track_word::course);
-            const std::string where = fmt::format("{} {}, record {}", table.stage_table() ? "stage table" : "championship",
-                                                  table.slot, r);
-            ASSERT_TRUE(course) << where << ": " << course.error().text;
-            for (const std::string& path : course_paths(*course))
-                EXPECT_TRUE(held.contains(path)) << where << " races course " << *course << ", whose " << path
-                                                 << " the folder lacks";
-        }
-    }
+    each_stage_record(*tables, [&](const records::StageTableRef& table, std::size_t, std::span<const std::uint8_t> record,
+                                   const std::string& where) {
+        if (records::stages_store::field_i32(record, rf::tag) != records::record_tag::stage) return;
+        if (!table.stage_table()) ++championship_stages;
+        const auto track = static_cast<std::uint32_t>(records::stages_store::field_i32(record, rf::track));
+        const Result<std::uint32_t> course =
+            records::stages_store::track_entry_word(*tables, track & records::track_bits, records::track_word::course);
+        ASSERT_TRUE(course) << where << ": " << course.error().text;
+        for (const std::string& path : course_paths(*course))
+            EXPECT_TRUE(held.contains(path)) << where << " races course " << *course << ", whose " << path
+                                             << " the folder lacks";
+    });
     // Six rallies of six stages.
     EXPECT_EQ(championship_stages, 36u);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,7 +31,6 @@
 #include "physics/layout.hpp"
 #include "logfile/damaged_file.hpp"
 #include "scene/course/course_prefs.hpp"
-#include "race/level/stage_map/packed_map.hpp"
 #include "scene/objects.hpp"
 #include "race/level/loadlevel_init.hpp"
 #include "race/level/marks_services.hpp"
@@ -39,6 +39,9 @@
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/demo/effects_pictures.hpp"
+#include "draw_calls/texture_store/marks_textures.hpp"
+#include "hud/textures/map_step.hpp"
 
 namespace zelk::race {
 namespace {
@@ -257,10 +260,11 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     EXPECT_EQ(stage.info_bytes(0, text_a.size()), text_a);
     const auto kinds = bytes_of("files/a/objsinfo");
     EXPECT_TRUE(std::ranges::equal(session::read(session.texture_infos)->bytes(scene::kind_records_at, kinds.size()), kinds));
-    // The error list, the stage map's sixteen tiles and the car's mud map.
+    // The error list, the stage map's tiles (round the loop, as far as the map disc reaches from
+    // it) and the car's mud map.
     const auto errors = bytes_of("files/r/error21");
     EXPECT_TRUE(std::ranges::equal(session.error_list.read()->bytes(0, errors.size()), errors));
-    EXPECT_EQ(session.map_tiles.lock()->value().tile_count, 16u);
+    EXPECT_EQ(session.map_tiles.lock()->value().tile_count, 64u);
     EXPECT_EQ(mud_table(session), bytes_of("files/b/mudfile.000"));
     // The course's object in slot 1 and the car's body in slot 80, eight points each.
     const scene::ObjectTables& objects = stage.owners.scene->objects;
@@ -332,13 +336,90 @@ TEST_F(LevelLoadInFolder, EveryPlaceOnTheLoopsRoadIsFoundAndIsGravel) {
     }
 }
 
+// The ring's particles (the demo grounds' dust, spray, snow and stones, the game's own smoke and
+// twins) draw from the marks texture at the cell places the marks set up: each cell lands on the
+// ground mask's rows of the texture (white, its shape in the alpha), not on the HUD's sheet above
+// them, and the sprites drawn with it are squares, its cell factor 1 (the ring sprites' factor of
+// cell c: word (4c mod 9) - 1 of cell record 4c / 9, or its word 8 when 4c mod 9 is 0).
+TEST_F(LevelLoadInFolder, TheParticlesCellsLieOnTheGroundMaskAndDrawSquares) {
+    StageLoad stage;
+    const Status loaded = stage.run();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+    Session& session = *stage.owners.session;
+    const marks::PlaceTable places = *session.marks.places.read();
+    const auto mask_place = stage.owners.scene->texture_slots.system_places[draw_calls::texture_store::mask_texture_slot];
+    const gfx::TexturePool& pool = stage.owners.picture->gfx.textures.system;
+    ASSERT_GE(mask_place, 0);
+    const gfx::SharedPixels texels = gfx::find_locked_pixels(pool.textures[static_cast<std::size_t>(mask_place)].levels[0] + 1);
+    ASSERT_TRUE(texels && texels->words.size() >= 256u * 256u);
+    for (const demo::ParticleCell& cell : demo::particle_cells) {
+        SCOPED_TRACE(int{cell.cell});
+        const marks::Place& p = places[cell.cell];
+        const auto x0 = static_cast<std::size_t>(p[0] * 256), y0 = static_cast<std::size_t>(p[1] * 256);
+        const auto x1 = static_cast<std::size_t>(p[2] * 256), y1 = static_cast<std::size_t>(p[3] * 256);
+        EXPECT_GE(y0, 128u) << "on the ground mask's rows";
+        std::uint32_t most = 0;
+        for (std::size_t y = y0; y <= std::min<std::size_t>(y1, 253); ++y)
+            for (std::size_t x = x0; x <= x1; ++x) {
+                const std::uint32_t texel = texels->words[256 * y + x];
+                EXPECT_EQ(texel & 0xFFFFFF, 0xFFFFFFu) << x << ", " << y << ": white";
+                most = std::max(most, texel >> 24);
+            }
+        EXPECT_GT(most, 100u) << "the shape's alpha";
+        if (cell.look == demo::ParticleLook::stones) continue;  // drawn upright, by sub-cell
+        const std::size_t n = 4u * cell.cell;
+        const float factor = session.marks.cells.read()->cells[n / 9][n % 9 == 0 ? 8 : n % 9 - 1];
+        EXPECT_FLOAT_EQ(factor, 1.0f);
+    }
+}
+
+// The HUD's map of the loop: a car on the road at each line point has its map place (from the
+// line's map anchors and its distance from its line face's point) on the road the stage map
+// draws, a light band; the loop's middle is land, darker. (Every channel is tested, so that the
+// map's pixel layout does not matter.)
+TEST_F(LevelLoadInFolder, ACarOnTheLoopsRoadStandsOnTheRoadOfTheStageMap) {
+    StageLoad stage;
+    const Status loaded = stage.run();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text;
+    Session& session = *stage.owners.session;
+    const auto texel_at = [&](std::int32_t x, std::int32_t y) -> std::optional<std::uint32_t> {
+        const auto value = session.map_tiles.lock()->value();
+        const MapTile& tile = value.tiles[static_cast<std::size_t>(y / 16) * map_tiles_across + static_cast<std::size_t>(x / 16)];
+        if (tile.kind != MapTileKind::Filled) return std::nullopt;
+        std::uint32_t texel = 0;
+        std::memcpy(&texel, value.pixels.data() + tile.offset + 4 * (static_cast<std::size_t>(y % 16) * 16 + static_cast<std::size_t>(x % 16)), 4);
+        return texel;
+    };
+    const auto channels_at_least = [](std::uint32_t texel, std::uint32_t least) {
+        return (texel & 0xFF) >= least && (texel >> 8 & 0xFF) >= least && (texel >> 16 & 0xFF) >= least;
+    };
+    constexpr double metre = 65536.0, radius = 60.0;
+    for (std::uint32_t k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        const double turn = 2 * 3.14159265358979 * (k + 0.3) / 16;  // a little past line point k
+        const auto x = static_cast<std::int32_t>(std::lround(radius * std::cos(turn) * metre));
+        const auto z = static_cast<std::int32_t>(std::lround(radius * std::sin(turn) * metre));
+        const auto at = map_scroll(session, k, x, z);
+        ASSERT_TRUE(at.ok()) << at.error().text;
+        const std::optional<std::uint32_t> road = texel_at((*at)[0] >> 16, (*at)[1] >> 16);
+        ASSERT_TRUE(road) << "a filled tile";
+        EXPECT_TRUE(channels_at_least(*road, 0xA0)) << std::hex << *road;
+    }
+    const auto middle = map_scroll(session, 0, 0, 0);
+    ASSERT_TRUE(middle.ok());
+    const std::optional<std::uint32_t> land = texel_at((*middle)[0] >> 16, (*middle)[1] >> 16);
+    ASSERT_TRUE(land);
+    EXPECT_FALSE(channels_at_least(*land, 0x80)) << std::hex << *land;
+}
+
 TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarAsItGoes) {
     struct Case {
         FolderReader reader;
         std::string_view error;  // empty: the load goes on
     } cases[] = {
         {FolderReader::course, files::damaged_file_notice},
-        {FolderReader::stage_map, game_map::packed_short_read},
+        // The stage map cut within its tiles' pixels (at a whole pixel): the pixels before the cut.
+        {FolderReader::stage_map, ""},
         // Read over a zeroed room: the rest stays zero.
         {FolderReader::stage_data, ""},
         // A picture's rows past its file's end read as the format's empty rows.

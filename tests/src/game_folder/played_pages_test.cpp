@@ -32,7 +32,7 @@ void write_demo_with_saves(const std::filesystem::path& folder) {
 }
 
 // The names' colours over the set-up page's blue panels (and not the highlight's yellow): the
-// levels of their typeface's ramp (typeface 40: ramp 0), from its dark edge row on.
+// levels of their typeface's ramp (typeface 40: ramp 0), its dark (level 0) among them.
 bool name_text(std::uint32_t pixel) {
     for (std::uint8_t level = 0; level <= demo::ink_levels; ++level)
         if (pixel == demo::text_colour(0, level)) return true;

@@ -95,13 +95,23 @@ bool car_on_line(const ScreenGrab& shot, const TextStamp& stamp, std::int32_t x0
     return false;
 }
 
-// The car figures' second page: its seven labels (texts 591 to 597) ending at x 580, each value
-// drawn from there on; a line the turning car reaches is not looked at, and at least three are.
+// How far a blank moves the pen in typeface `face`: the width it adds between two letters.
+std::int32_t blank_advance(std::uint32_t face) {
+    const std::optional<TextStamp> spaced = stamp_text("H H", face), close = stamp_text("HH", face);
+    return spaced && close ? static_cast<std::int32_t>(spaced->width) - static_cast<std::int32_t>(close->width) : 0;
+}
+
+// The car figures' second page: its seven labels (texts 591 to 597) ending at x 580 (the demo
+// language's end in a blank, which inks nothing), each value drawn from there on; a line the
+// turning car reaches is not looked at, and at least three are.
 ::testing::AssertionResult figure_labels_shown(const ScreenGrab& shot) {
     constexpr std::int32_t rows[] = {266, 289, 335, 358, 381, 404, 427};
     std::size_t looked = 0;
     for (std::size_t k = 0; k < std::size(rows); ++k) {
-        ExpectedText label{demo_message_shown(static_cast<std::uint32_t>(591 + k)), 16, 580, rows[k], TextAlign::right};
+        std::string text = demo_message_shown(static_cast<std::uint32_t>(591 + k));
+        std::int32_t end = 580;
+        for (; text.ends_with(' '); text.pop_back()) end -= blank_advance(16);
+        ExpectedText label{text, 16, end, rows[k], TextAlign::right};
         label.followed = true;
         std::string why;
         const std::optional<TextStamp> stamp = stamp_text(label.text, label.face, &why);

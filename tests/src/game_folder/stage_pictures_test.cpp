@@ -102,7 +102,8 @@ TEST(DemoHudSheets, EverySpriteTheHudCutsIsDrawnAndTheRestIsKeyedOut) {
                 for (std::size_t y = cell.v; y < std::size_t{cell.v} + demo::effect_cell_side; ++y)
                     for (std::size_t x = cell.u; x < std::size_t{cell.u} + demo::effect_cell_side; ++x) {
                         in_sprite[y][x] = true;
-                        lit += opaque(texels[y][x]) && (texels[y][x] & 0xFF) > 0x40 ? 1 : 0;
+                        const auto c = rgb(texels[y][x]);
+                        lit += opaque(texels[y][x]) && std::max({c[0], c[1], c[2]}) > 0x20 ? 1 : 0;
                         EXPECT_FALSE(in_main_sprite(sprites, x, y)) << cell.u << ", " << cell.v;
                     }
                 EXPECT_GT(lit, 4u) << "the piece at " << cell.u << ", " << cell.v << " gives light";

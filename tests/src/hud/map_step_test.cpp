@@ -82,6 +82,22 @@ TEST(MapScroll, TheCarsDistanceFromItsFacesPointIn96ths) {
     EXPECT_EQ(map_scroll(*m.frame.session, record, 0, 0).error().text, "no course faces");
 }
 
+// The face's point is its first vertex word: a line's mark face holds its kind and tag in its
+// first word, and its point need not be the course's first.
+TEST(MapScroll, TheFacesPointIsItsFirstVertexNotItsKindWord) {
+    Maps m;
+    test::CourseTablesBuilder course;
+    course.add_point(-700000, 0, 900000);
+    const std::uint32_t p = course.add_point(point_x, 0, point_z);
+    course.add_face({p, p, p, p}, 0xFF, 0x3E00);
+    course.load(*m.frame.session);
+    m.origin(10, 20);
+    const auto at = map_scroll(*m.frame.session, record, point_x + 10001, point_z + 10001);
+    ASSERT_TRUE(at.ok()) << at.error().text;
+    EXPECT_EQ((*at)[0], 10 * 65536 + 960);
+    EXPECT_EQ((*at)[1], 20 * 65536 - 960);
+}
+
 TEST(MapStep, TheWindowFollowsTheCarAndTheTilesUnderItAreCopied) {
     struct Case {
         std::int32_t texel;

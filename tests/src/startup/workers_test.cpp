@@ -88,16 +88,18 @@ TEST_F(Workers, StartWithTheirNumbersAndEndBeforeTheShutdownsEnd) {
 }
 
 TEST_F(Workers, OneDeadlineOfThreeSecondsForAll) {
-    linger[1] = 2500;
-    linger[0] = 3500;
+    // Audio ends just before the deadline, input never: the wait times out whatever the load.
+    linger[1] = 2900;
+    linger[0] = -1;
     ASSERT_TRUE(sync::start_worker(WorkerKind::Input, nullptr).ok());
     ASSERT_TRUE(sync::start_worker(WorkerKind::Audio, nullptr).ok());
     std::chrono::milliseconds took{};
     EXPECT_EQ(shut_down(&took), "SHUTDOWN:START\nSHUTDOWN:workers timed out\nSHUTDOWN:DONE\n");
-    // One deadline: the wait ends near three seconds, well before the 5.5 s that a deadline of
-    // its own for each worker would take (a loaded machine may run late, so the bound is loose).
+    // One deadline: the wait ends at three seconds, where a deadline of its own for each worker
+    // would wait at least 5.9 s (the audio's 2.9 s and then three more for the input); a loaded
+    // machine may run late, so the bound between them is loose.
     EXPECT_GE(took, 2900ms);
-    EXPECT_LT(took, 5000ms);
+    EXPECT_LT(took, 5800ms);
 }
 
 TEST(SyncSignal, ASetFlagIsNoTimeOutEvenPastTheDeadline) {

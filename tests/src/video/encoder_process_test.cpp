@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "video/encoder/child_process.hpp"
+#include "video/encoder/encoder_findings.hpp"
 #include "video/encoder/encoder_table.hpp"
 #include "video/encoder/open_ffmpeg.hpp"
 #include "video/render_paths.hpp"
@@ -229,6 +230,64 @@ TEST(OpenFfmpegSound, WithoutAnAudioEncoderTheVideoIsWrittenDirectly) {
     const auto main_calls = fake.calls_with("rawvideo");
     ASSERT_EQ(main_calls.size(), 1u);
     EXPECT_EQ(main_calls[0].back(), (dir.path() / "race.unfinished.mp4").string());
+}
+
+// Encoders found while the program starts are what the sink opens with when they were found for
+// its frame size (sides evened) and encoder words; otherwise the sink finds them again itself.
+TEST_F(OpenFfmpeg, EncodersFoundEarlyServeOnlyTheSameQuestion) {
+    fake.turn_on("test_fails");
+    struct Case {
+        const char* what;
+        std::uint32_t width, height;  // of the sink's frames; found early for 1280 x 720
+        bool software_only;           // the sink's; found early without
+        std::size_t listings;         // ffmpeg's encoder lists in all
+        std::string own_test_size;    // of the sink's own test encodes; empty: it runs none
+    };
+    const Case cases[] = {
+        {"the same size", 1280, 720, false, 1, ""},
+        {"an odd side evened to the same", 1281, 721, false, 1, ""},
+        {"another size", 640, 480, false, 2, "640x480"},
+        {"the software encoder asked for", 1280, 720, true, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = fake.calls().size();
+        log.clear();
+        settings.software_only = false;
+        find_encoders_ahead(encoder_question(settings, 1280, 720));
+        settings.software_only = c.software_only;
+        open(c.width, c.height);
+        end_sink(sink);
+        const auto all = fake.calls();
+        const std::vector<Words> calls(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        const auto count = [&](std::string_view word) {
+            return std::count_if(calls.begin(), calls.end(),
+                                 [&](const Words& call) { return std::find(call.begin(), call.end(), word) != call.end(); });
+        };
+        EXPECT_EQ(count("-encoders"), static_cast<std::ptrdiff_t>(c.listings));
+        EXPECT_EQ(count("lavfi"), c.own_test_size.empty() ? 3 : 6);
+        if (!c.own_test_size.empty()) {
+            EXPECT_EQ(count("color=c=gray:s=" + c.own_test_size + ":r=30,format=nv12"), 3);
+        }
+        EXPECT_EQ(after(calls.back(), "-c:v"), "libx264");
+        // The failed tests are logged once, as the sink opens, in the order of trial.
+        const std::vector<std::string> lines = log.lines();
+        const auto at = [&](std::string_view start) {
+            return std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(start); }) -
+                   lines.begin();
+        };
+        const std::ptrdiff_t nvenc = at("video: h264_nvenc does not work here: "),
+                             vaapi = at("video: h264_vaapi does not work here: "),
+                             opened = at("video: ffmpeg (libx264, software) writes ");
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("does not work here") != std::string::npos; }),
+                  c.software_only ? 0 : 3);
+        if (!c.software_only) {
+            EXPECT_LT(nvenc, vaapi);
+            EXPECT_LT(vaapi, opened);
+        }
+        EXPECT_LT(opened, static_cast<std::ptrdiff_t>(lines.size()));
+    }
 }
 
 TEST_F(OpenFfmpeg, AHangingTestEncodeIsKilledAfterThirtySeconds) {

@@ -91,18 +91,24 @@ class FinishVideo : public ::testing::Test {
     }
     void TearDown() override { test::end_render_state(); }
     std::uint8_t render(bool software, bool sound = true) {
+        start_job(software, sound);
+        show_frames(2);
+        return finish_video();
+    }
+    void start_job(bool software, bool sound) {
         auto made = std::make_shared<run_entry::RenderJob>();
         made->out = (dir.path() / "race.mp4").string();
         made->fps = 30;
         made->sound = sound;
         made->encoder = software ? 1 : 0;
         run_entry::set_render_job(made);
+    }
+    void show_frames(int count) {
         std::vector<std::uint8_t> pixels(8 * 4 * 4, 50);
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < count; ++i) {
             note_drawn_frame();
             shell::send_frame_to_video(shell::capture_frame_pixels(shell::ScreenPicture{pixels, 8, 4}), 8, 4);
         }
-        return finish_video();
     }
     std::filesystem::path at(const char* name) const { return dir.path() / name; }
 
@@ -181,6 +187,41 @@ TEST_F(FinishVideo, AnEncoderThatEndsWithAFailureLeavesNoVideoAndReportsItsFirst
         std::string line;
         std::getline(problems, line);
         EXPECT_EQ(line, "encoder\tthe frames are wrong");
+        test::end_render_state();
+        SetUp();
+    }
+}
+
+// The finish begun as a render's frames end (its play over) runs while the program goes on to its
+// end, which waits for it and takes its code; frames shown after it start no second capture, and
+// the next render captures again.
+TEST_F(FinishVideo, AFinishBegunAsTheFramesEndIsTheOneTheProgramsEndTakes) {
+    struct Case {
+        const char* name;
+        const char* behaviour;  // the stand-in's switch, or none
+        std::uint8_t result;
+        bool video;
+    };
+    const Case cases[] = {
+        {"joined", nullptr, 0, true},
+        {"a damaged hardware picture", "damaged", 1, false},
+        {"joined again after it", nullptr, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeFfmpeg stand_in{"libx264 aac h264_nvenc"};
+        if (c.behaviour) stand_in.turn_on(c.behaviour);
+        log.clear();
+        std::filesystem::remove(at("race.mp4"));
+        start_job(false, true);
+        show_frames(2);
+        finish_when_frames_end();
+        show_frames(3);
+        EXPECT_EQ(finish_video(), c.result);
+        EXPECT_TRUE(log.contains("video: 2 frames written"));
+        EXPECT_EQ(stand_in.calls_with("rawvideo").size(), 1u);
+        EXPECT_EQ(std::filesystem::exists(at("race.mp4")), c.video);
+        EXPECT_FALSE(std::filesystem::exists(at("race.unfinished.mp4")));
         test::end_render_state();
         SetUp();
     }

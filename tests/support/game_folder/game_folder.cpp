@@ -19,12 +19,14 @@
 #include "menu_state/backdrops.hpp"
 #include "race/best_line/best_line.hpp"
 #include "race/level/loadlevel_init.hpp"
+#include "records/stages_store.hpp"
 #include "scene/course/course_prefs.hpp"
 #include "scene/list_object_textures.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 #include "zelk/demo/car_pictures.hpp"
+#include "zelk/demo/effects_pictures.hpp"
 #include "zelk/demo/hud_pictures.hpp"
 #include "zelk/demo/menu_pictures.hpp"
 #include "zelk/demo/stage_pictures.hpp"
@@ -206,6 +208,22 @@ struct RoadPoint {
     std::int32_t line_across = 0;
 };
 
+// A place on the course (x, z) on the stage map, in map texels: the map step's scale (96 map
+// texels a kilometre of the course, x to the right, z up the map) about the grid's middle. Every
+// line point is a map anchor at its place (in quarter texels), so the best line's map places run
+// through the road as the map draws it.
+constexpr double map_texels_a_metre = 96.0 / 1000.0, map_middle = 64 * 16;
+std::array<double, 2> map_place(const std::array<std::int32_t, 2>& at) {
+    return {map_middle + at[0] / double{metre} * map_texels_a_metre, map_middle - at[1] / double{metre} * map_texels_a_metre};
+}
+std::array<std::uint16_t, 2> map_anchor(const std::array<std::int32_t, 2>& at) {
+    const auto [x, y] = map_place(at);
+    return {static_cast<std::uint16_t>(std::lround(4 * x)), static_cast<std::uint16_t>(std::lround(4 * y))};
+}
+// The map's colours (0xRRGGBB, the project's choice): the road light on the land's two greens.
+constexpr std::uint32_t map_road_colour = 0xF0E6C8, map_verge_colour = 0x8C7A5A;
+constexpr std::array<std::uint32_t, 2> map_land_colours{0x2E5A2A, 0x346232};
+
 std::vector<RoadPoint> loop_road() {
     std::vector<RoadPoint> road;
     for (std::size_t k = 0; k < loop_points; ++k) {
@@ -306,7 +324,9 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     std::vector<std::array<std::int32_t, 2>> middles;  // of the road at each line point
     for (std::size_t k = 0; k < road.size(); ++k) {
         const RoadPoint& point = road[k];
-        line.push_back({point.middle[0], point.middle[1] + point.line_across, marks.checkpoint_face(k), 0, 0, 0});
+        const std::array<std::int32_t, 2> at{point.middle[0], point.middle[1] + point.line_across};
+        const auto [map_u, map_v] = map_anchor(at);
+        line.push_back({at[0], at[1], marks.checkpoint_face(k), map_u, map_v, 0});
         middles.push_back(point.middle);
         edges.push_back({course.add_point(point.inner[0], 0, point.inner[1]),
                          course.add_point(point.outer[0], 0, point.outer[1])});
@@ -452,20 +472,43 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
 // zeros; each cell a square of 16 texels from its place (marks_cell_place), so that every cell the
 // effects draw with (the sprites 51, 52, 62 and 63, the flare's 64 to 73, the mark slots' 80 to 87
 // and the sparks' 88) has corners of its own.
+//
+// The ring's sprites (dust, spray, snow, smoke) stretch one way of their square by a factor the
+// effects read from these records too: for ring cell c, word (4c mod 9) - 1 of cell record 4c / 9
+// as the effects list a record's words (its corners U0, V0, U1, V1, U3, V3, U2, V2 in 1/256ths of
+// a texel), or the record's height over its width when 4c mod 9 is 0. Where a particle cell of
+// the demo (demo::particle_cells) reads a corner word, the word holds 1.0 (256): the sprites are
+// squares of the size the emitters give them (the corner, a texel place, would stretch a sprite
+// up to 240 times over, a wall across the view). Nothing draws with those records' corners.
+void put_cell_factors(Bytes& info, std::size_t cell_bytes) {
+    constexpr std::size_t listed_corner[8] = {0, 1, 2, 3, 6, 7, 4, 5};
+    constexpr std::uint16_t one = 256;
+    for (const demo::ParticleCell& cell : demo::particle_cells) {
+        const std::size_t n = 4u * cell.cell, record = n / 9, word = n % 9;
+        if (word == 0) continue;  // the record's height over its width: 1, a square
+        const std::size_t at = record * cell_bytes + 2 * listed_corner[word - 1];
+        info[at] = static_cast<std::uint8_t>(one & 0xFF);
+        info[at + 1] = static_cast<std::uint8_t>(one >> 8);
+    }
+}
+
 Bytes marks_info() {
     constexpr std::size_t cell_bytes = 128;
     constexpr std::uint32_t texel = 0x10000 / plate_side, side = demo::effect_cell_side * texel;
     Bytes info(marks_cells * cell_bytes, 0);
     for (std::size_t n = 0; n < marks_cells; ++n) {
         const auto [u, v] = marks_cell_place(n);
-        // Corners 0 to 3 go round the square: top left, top right, bottom right, bottom left.
+        // Corners 0 to 3 are the square's top left, top right, bottom left and bottom right: the
+        // effects go round it by corners 0, 1, 3, 2 (the lens flare's and the sparks' squares) or
+        // 3, 2, 0, 1 (the mark slots'), and take its height from corners 0 and 2.
         const std::uint32_t x = u * texel, y = v * texel;
-        const std::uint32_t corners[] = {x, y, x + side - 1, y, x + side - 1, y + side - 1, x, y + side - 1};
+        const std::uint32_t corners[] = {x, y, x + side - 1, y, x, y + side - 1, x + side - 1, y + side - 1};
         for (std::size_t k = 0; k < 8; ++k) {
             info[n * cell_bytes + 2 * k] = static_cast<std::uint8_t>(corners[k] & 0xFF);
             info[n * cell_bytes + 2 * k + 1] = static_cast<std::uint8_t>(corners[k] >> 8);
         }
     }
+    put_cell_factors(info, cell_bytes);
     return info;
 }
 
@@ -659,20 +702,45 @@ Bytes sound(std::size_t place) {
     return wav_file(pcm16(samples));
 }
 
-Bytes stage_map() {
+// A course's stage map: its road drawn along its line points' map places (map_place) as a light
+// band on a land of darker greens, in the tiles round the road as far as the HUD's map disc
+// reaches from any place on it (the rest of the grid is the map's blank black, never shown).
+Bytes course_map(const std::vector<RoadPoint>& road, bool closed) {
+    struct Segment {
+        std::array<double, 2> a, b;
+    };
+    std::vector<Segment> segments;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    const std::size_t count = closed ? road.size() : road.size() - 1;
+    for (std::size_t k = 0; k < road.size(); ++k) {
+        const auto p = map_place(road[k].middle);
+        x0 = std::min(x0, p[0]), y0 = std::min(y0, p[1]), x1 = std::max(x1, p[0]), y1 = std::max(y1, p[1]);
+        if (k < count) segments.push_back({p, map_place(road[(k + 1) % road.size()].middle)});
+    }
+    const auto from_road = [&](double x, double y) {
+        double nearest = 1e9;
+        for (const Segment& s : segments) {
+            const double dx = s.b[0] - s.a[0], dy = s.b[1] - s.a[1], length = dx * dx + dy * dy;
+            const double t = length == 0 ? 0 : std::clamp(((x - s.a[0]) * dx + (y - s.a[1]) * dy) / length, 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(x - s.a[0] - t * dx, y - s.a[1] - t * dy));
+        }
+        return nearest;
+    };
+    constexpr std::uint32_t tile = 16;
+    constexpr double reach = 50;  // texels: the disc's radius at its scale, and a margin
     PackedMapBuilder map;
-    // A ring of tiles around the grid's middle, where the loop lies.
-    for (std::size_t row = 62; row <= 65; ++row)
-        for (std::size_t column = 62; column <= 65; ++column) map.add_tile(row * 128 + column, 0x3C7A2E);
-    return map.bytes();
-}
-
-// The sprint's map: a band of tiles along the grid's middle row, from 160 m before its middle to
-// 230 m after, where the straight lies.
-Bytes sprint_map() {
-    PackedMapBuilder map;
-    for (std::size_t row = 63; row <= 64; ++row)
-        for (std::size_t column = 59; column <= 71; ++column) map.add_tile(row * 128 + column, 0x3C7A2E);
+    const auto first = [](double t) { return static_cast<std::size_t>(std::max(0.0, std::floor(t / tile))); };
+    const auto last = [](double t) { return std::min<std::size_t>(127, static_cast<std::size_t>(std::floor(t / tile))); };
+    for (std::size_t row = first(y0 - reach); row <= last(y1 + reach); ++row)
+        for (std::size_t column = first(x0 - reach); column <= last(x1 + reach); ++column) {
+            std::array<std::uint32_t, 256> texels{};
+            for (std::uint32_t k = 0; k < texels.size(); ++k) {
+                const double x = static_cast<double>(column * tile + k % tile) + 0.5, y = static_cast<double>(row * tile + k / tile) + 0.5;
+                const double d = from_road(x, y);
+                texels[k] = d < 1.2 ? map_road_colour : d < 2.2 ? map_verge_colour : map_land_colours[(k / tile / 4 + k % tile / 4) % 2];
+            }
+            map.add_tile_texels(row * 128 + column, texels);
+        }
     return map.bytes();
 }
 
@@ -753,19 +821,39 @@ constexpr DemoText worded_texts[] = {
     // The replay viewer's strip: its time's and length's labels and the marks of the two views'
     // camera bars.
     {420, "Time"}, {421, "Length"}, {1376, "1"}, {1377, "2"},
-    // The stage screens' stage line's label ("Stage 2/6: ..."; on the results pages "Result 2/6:
-    // ..."), the results' column heads (place, driver, time) and a time not set, and the car
-    // figures' second page's labels.
-    {1153, "Stage"}, {1154, "Result"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
-    {591, "Engine"}, {592, "Power"}, {593, "Torque"}, {594, "Weight"}, {595, "Length"}, {596, "Width"},
-    {597, "Gearbox"},
+    // The stage screens' stage line's label in both its forms ("Stage 2/6: ...": the section
+    // headings', the choices' and the results pages'), the results' column heads (place, driver,
+    // time) and a time not set.
+    {1153, "Stage"}, {1154, "Stage"}, {1156, "Pos"}, {1157, "Driver"}, {1151, "Time"}, {1274, "No time"},
+    // The stage list's other column heads (the stage's name, its length) and its heading rows'
+    // texts, one a service area of the section (the built-in tables hold three).
+    {1150, "Name"}, {1152, "Length"}, {1144, "Service 1"}, {1145, "Service 2"}, {1146, "Service 3"},
+    // The car figures pages' labels (the engine's, the chassis', the sizes'; each ends in a blank,
+    // as its value starts where the label ends), the units after their values (in the player's
+    // units: power, revs, lengths, torque, weight) and the words the built-in cars' figures name
+    // (their engines, drives, bodies, brakes and axles).
+    {591, "Engine\\s"}, {592, "Type\\s"}, {593, "Power\\s"}, {594, "Torque\\s"}, {595, "Bore\\s"},
+    {596, "Stroke\\s"}, {597, "Gears\\s"}, {598, "Drive\\s"}, {599, "Body\\s"}, {600, "Brakes\\s"},
+    {601, "Track\\s"}, {602, "Tyres\\s"}, {603, "Length\\s"}, {604, "Width\\s"}, {605, "Height\\s"},
+    {606, "Base\\s"}, {607, "Nose\\s"}, {608, "Tail\\s"}, {609, "Weight\\s"}, {614, "\\scc"}, {625, "Front\\s"}, {626, "Rear\\s"},
+    {1367, "\\sbhp"}, {1368, "\\skW"}, {1369, "\\srpm"}, {1370, "\\smm"}, {1372, "\\slb ft"},
+    {1373, "\\skgm"}, {1374, "\\skg"}, {1375, "\\slb"},
+    {1054, "Turbo"}, {1055, "Natural"}, {1056, "4WD"}, {1057, "FWD"}, {1058, "Hatch"}, {1059, "Discs"},
+    {1060, "Struts"}, {1061, "Links"},
     // The stage choices: the two stage sets (the first the simulation's) and the record holders'
-    // labels (the time record's, then the speed record's). Text 0, which the labels end with, stays
-    // numbered: the built-in tables and the folder's car name it where they have no text of their
-    // own (the sections' titles, the stages' card texts, the car's name), and a blank would leave
-    // those places bare.
-    {832, "Standard"}, {833, "Arcade"}, {843, "Record"}, {844, "Speed"},
+    // labels (the time record's, then the speed record's), and text 0, which the labels end with:
+    // a blank.
+    {832, "Standard"}, {833, "Arcade"}, {843, "Record"}, {844, "Speed"}, {0, "\\s"},
+    // The gearboxes, which the car screens' gearing item shows.
+    {543, "Manual"}, {544, "Paddles"}, {545, "Auto"},
+    // The texts the built-in stage tables name: the rallies' titles, the stage cards' one-line
+    // texts (one a rally) and long texts (one a stage number).
+    {1048, "Alpine"}, {1049, "Pinewood"}, {1050, "Coastal"}, {1051, "Dunes"}, {1052, "Icefield"}, {1053, "Moorland"},
+    {1036, "Mountain"}, {1037, "Forest"}, {1038, "Seaside"}, {1039, "Desert"}, {1040, "Frozen"}, {1041, "Heath"},
+    {1042, "Fast"}, {1043, "Twisty"}, {1044, "Narrow"}, {1045, "Jumps"}, {1046, "Hairpins"}, {1047, "Open road"},
 };
+static_assert(records::built_in_texts::first_line_text == 1036 && records::built_in_texts::first_long_text == 1042 &&
+              records::built_in_texts::first_rally_title == 1048);
 // The replay viewer's camera names (texts 422 to 469, one a camera), "View 1" on.
 constexpr std::uint32_t first_camera_name = 422, last_camera_name = 469;
 // The 36 stages' names (texts 1000 to 1035, six a section): the section's word, then the stage's.
@@ -790,6 +878,19 @@ std::string computer_driver_name(std::uint32_t k) {
                        driver_surnames[driver % std::size(driver_surnames)]);
 }
 
+// The 34 cars' names (texts 546 to 579, car n's at 546 + n, as the built-in car descriptions name
+// them): a make and a model, made up for the demo.
+constexpr std::uint32_t first_car_name = 546, car_names = 34;
+constexpr std::string_view car_makes[] = {"Arva", "Bexa", "Cora", "Delo", "Fera", "Galo"};
+constexpr std::string_view car_models[] = {"S", "GT", "RS", "X", "R", "T"};
+static_assert(std::size(car_makes) * std::size(car_models) >= car_names);
+
+std::string car_name(std::uint32_t k) {
+    const std::uint32_t car = k - first_car_name;
+    if (k < first_car_name || car >= car_names) return "";
+    return fmt::format("{} {}", car_makes[car / std::size(car_models)], car_models[car % std::size(car_models)]);
+}
+
 std::string stage_name(std::uint32_t k) {
     const std::uint32_t stage = k - first_stage_name;
     if (k < first_stage_name || stage >= 36) return "";
@@ -799,7 +900,7 @@ std::string stage_name(std::uint32_t k) {
 // The demo language: numbered texts, but the question's answers, whose first letters are the
 // keys that answer it ("y", "n" and "r"; a capital initial would answer to no key), the four
 // default player names (texts 396 to 399, chosen for the demo), the worded texts, the camera,
-// stage and computer drivers' names. Each is padded to the numbered text it replaces (the
+// stage, computer drivers' and cars' names. Each is padded to the numbered text it replaces (the
 // padding, trailing blanks, is not read), so the file's bytes lie where they did.
 
 std::string demo_language_message(std::uint32_t k) {
@@ -810,6 +911,7 @@ std::string demo_language_message(std::uint32_t k) {
     if (k >= first_camera_name && k <= last_camera_name) text = fmt::format("View {}", k - first_camera_name + 1);
     if (const std::string name = stage_name(k); !name.empty()) text = name;
     if (const std::string name = computer_driver_name(k); !name.empty()) text = name;
+    if (const std::string name = car_name(k); !name.empty()) text = name;
     if (text.size() > numbered_message(k).size())
         throw std::logic_error("the demo language's text " + std::to_string(k) + " is longer than the one it replaces");
     if (text.empty()) return numbered_message(k);
@@ -822,7 +924,8 @@ std::string demo_language_message(std::uint32_t k) {
 std::string demo_message_shown(std::uint32_t k) {
     std::string text = demo_language_message(k);
     while (text.ends_with(' ')) text.pop_back();
-    if (text.starts_with("\\s")) text.replace(0, 2, " ");
+    for (std::size_t at = text.find("\\s"); at != std::string::npos; at = text.find("\\s", at + 1))
+        text.replace(at, 2, " ");
     return text;
 }
 
@@ -908,7 +1011,8 @@ void add_course_files(std::vector<FolderFile>& files, const DemoCourse& course) 
     add(files, fmt::format("files/levels/level{:02}/localdat", course.course),
         loose ? loose_preferences(preferences()) : preferences(), FolderReader::stage_data);
     add(files, fmt::format("files/r/error{:02}", course.course), pattern(error_list_size, 1), FolderReader::stage_data);
-    add(files, fmt::format("files/maps/map{:02}.sq", course.course), loop ? stage_map() : sprint_map(), FolderReader::stage_map);
+    static const Bytes loop_map = course_map(loop_road(), true), sprint_map = course_map(sprint_road(), false);
+    add(files, fmt::format("files/maps/map{:02}.sq", course.course), loop ? loop_map : sprint_map, FolderReader::stage_map);
 }
 
 // The trackside objects' kind records: each its material's contact class, the rest zeros.
@@ -943,11 +1047,12 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, texture_path(sky_texture), demo::sky_picture(), FolderReader::texture);
     add(files, texture_path(shine_texture), shine_picture(), FolderReader::texture);
     // A plate is at least as large as the texture of its slot's level (the largest 256 x 256), so
-    // that its halvings reach each of the texture's levels: the HUD's sheets and the car's shadow
-    // drawn, the others in squares of 32.
+    // that its halvings reach each of the texture's levels: the HUD's sheets, the car's shadow and
+    // the dust plate drawn, the others in squares of 32.
     for (std::uint32_t number : fixed_plates)
         add(files, texture_path(number),
             number == demo::shadow_plate ? demo::shadow_picture()
+            : number == demo::dust_plate ? demo::dust_plate_picture()
                                          : demo::hud_plate_picture(number).value_or(texture(number, plate_side, 32)),
             FolderReader::texture);
 }
@@ -1004,6 +1109,16 @@ void add_figures_car_files(std::vector<FolderFile>& files) {
         add(files, texture_path(first_plate + k), car_plate(k, figures_car_model), FolderReader::texture);
 }
 
+// The marks' pictures the demo draws: the ground masks, which hold the particles' cells, and the
+// stage surface; the stage picture and the ground picture stay the plain ones of marks_files.
+Bytes demo_marks_picture(MarksFile& f) {
+    const std::string_view name = std::string_view(f.path).substr(f.path.rfind('/') + 1);
+    if (name.starts_with("mask") || name.starts_with("bmask")) return demo::ground_mask_picture();
+    if (name == "surfdata.pcx") return demo::surface_data_picture();
+    if (name == "surfmask.pcx") return demo::surface_mask_picture();
+    return std::move(f.bytes);
+}
+
 // A car model's files: its three objects, its plates, its mud file and its marks kind's pictures,
 // each written once (models share objects and marks kinds where the model table says so).
 void add_car_files(std::vector<FolderFile>& files, std::int32_t model, std::set<std::string>& written) {
@@ -1030,7 +1145,8 @@ void add_car_files(std::vector<FolderFile>& files, std::int32_t model, std::set<
     // The marks' pictures of the car's marks kind: the stage picture, the ground masks and the surface.
     for (MarksFile& f : marks_files(static_cast<std::uint32_t>(cm::value(4, model)))) {
         const FolderReader reader = f.path.ends_with(".pcx") ? FolderReader::marks_picture : FolderReader::marks_table;
-        once(std::move(f.path), [&f] { return std::move(f.bytes); }, reader);
+        const std::string path = f.path;
+        once(path, [&f] { return demo_marks_picture(f); }, reader);
     }
 }
 

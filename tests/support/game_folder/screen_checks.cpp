@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/stages_store.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/text_stamp.hpp"
@@ -88,7 +89,14 @@ bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::
 
 ::testing::AssertionResult stage_card_texts_shown(const ScreenGrab& shot) {
     constexpr auto right = TextAlign::right;
-    return texts_shown(shot, {{demo_message_shown(845), 16, 529, 209, right},
+    // The card's two texts, which the built-in stage tables name: the first rally's one-line text
+    // (typeface 15) and one of the stage numbers' long texts (typeface 2).
+    namespace texts = records::built_in_texts;
+    const auto long_text = [](std::size_t k) { return demo_message_shown(texts::first_long_text + static_cast<std::uint32_t>(k)); };
+    if (!shown_one_of(shot, 6, long_text, {"", 2, 408, 445}))
+        return ::testing::AssertionFailure() << "no stage's long text at (408, 445); the line there: " << line_runs(shot, 446);
+    return texts_shown(shot, {{demo_message_shown(texts::first_line_text), 15, 408, 390},
+                              {demo_message_shown(845), 16, 529, 209, right},
                               {demo_message_shown(846), 16, 696, 209, right},
                               {demo_message_shown(854), 16, 529, 232, right},
                               {demo_message_shown(847), 16, 696, 232, right},

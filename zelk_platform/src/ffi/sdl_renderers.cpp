@@ -6,6 +6,7 @@
 #include "zelk/platform/ffi/sdl.hpp"
 #include "ffi/sdl_checks.hpp"
 #include "zelk/platform/ffi/sdl_text.hpp"
+#include "zelk/core/video/run_environment.hpp"
 
 namespace zelk::sdl {
 namespace {
@@ -56,13 +57,19 @@ bool unregister_renderer(RendererToken token) {
     return false;
 }
 
-std::optional<RendererHandle> create_renderer(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+std::optional<RendererHandle> create_renderer(SDL_Window* window, RendererFor audience) {
+    // Without the hint SDL backs a software renderer's window surface with an OpenGL texture of
+    // its own and draws every present through it.
+    if (audience == RendererFor::Nobody) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, audience == RendererFor::Nobody ? SDL_RENDERER_SOFTWARE : 0);
     if (!renderer) return std::nullopt;
     RendererToken token = register_renderer(renderer);
     if (token == 0) return std::nullopt;
     return RendererHandle{renderer, token};
 }
+
+bool offscreen_video() { return video::names_offscreen(SDL_GetCurrentVideoDriver()); }
 
 void clear_to_black(SDL_Renderer* renderer, RendererToken token) {
     check(token);

@@ -48,7 +48,7 @@ namespace {
 constexpr std::uint32_t rumble_ms = 1000;
 constexpr std::uint64_t stale_ms = 250, resend_ms = 400;
 
-std::string quoted(const std::string& name) {
+std::string pad_quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
@@ -222,7 +222,7 @@ std::vector<DeviceInfo> SdlPads::list_devices() {
         for (std::size_t n = 0; n < pads_.size(); ++n) {
             Pad& pad = *pads_[n];
             if (pad.gone || std::find(ids.begin(), ids.end(), pad.instance) != ids.end()) continue;
-            program_log::write_line(fmt::format("platform: joystick {}: {} has gone", n, quoted(pad.info.name)));
+            program_log::write_line(fmt::format("platform: joystick {}: {} has gone", n, pad_quoted(pad.info.name)));
             if (pad.haptic) port_->close(pad.haptic);
             pad.haptic = nullptr;
             if (pad.rumble) {
@@ -269,7 +269,7 @@ std::vector<DeviceInfo> SdlPads::list_devices() {
                 pad.instance = id;
                 pad.gone = false;
                 set_up_force_feedback(pad);
-                program_log::write_line(fmt::format("platform: joystick {}: {} is back", n, quoted(name)));
+                program_log::write_line(fmt::format("platform: joystick {}: {} is back", n, pad_quoted(name)));
                 set_gain(n, pad.gain);
                 const auto stored = pad.stored;
                 for (const auto& [identity, entry] : stored)
@@ -311,7 +311,7 @@ std::vector<DeviceInfo> SdlPads::list_devices() {
             program_log::write_line(fmt::format(
                 "platform: joystick {}: {}{}, {} axes, {} buttons, {} hats, force feedback {}{} (SDL's effects {:#x}), "
                 "serial number {}",
-                pads_.size(), quoted(name), gamepad ? " (a gamepad)" : "", primary, info.button_count, info.hat_count,
+                pads_.size(), pad_quoted(name), gamepad ? " (a gamepad)" : "", primary, info.button_count, info.hat_count,
                 info.force_feedback != 0 ? "true" : "false", pad->rumble ? " (its rumble motors)" : "",
                 pad->features, serial.value_or("none")));
             pads_.push_back(std::move(pad));
@@ -364,7 +364,7 @@ PadReading SdlPads::read_pad(std::uint64_t index) {
     Pad* pad = at(index);
     if (!pad || pad->gone) return reading;
     if (!attached(*pad)) {
-        log_once(fmt::format("platform: joystick {}: {} has gone", index, quoted(pad->info.name)));
+        log_once(fmt::format("platform: joystick {}: {} has gone", index, pad_quoted(pad->info.name)));
         return reading;
     }
     if (pad->rumble) mix_rumble(*pad);

@@ -33,27 +33,29 @@ inline constexpr std::uint16_t first_sheet_code = 32, sheet_codes = 224;
 // blends only a ramp's colours 0 to 14 towards its lit typeface's, so ink at a ramp's colour 15
 // would keep whatever the blend left there, not the lit colour. The font picture's alpha sheet
 // has levels up to 15 (its alpha's whole range). Then the sheet's background and frame indices,
-// and the edge: the top row of a glyph's box, all across its advance, in the panels' dark (each
-// ramp's colour 0), which gives the glyph its typeface's width and its line's first row.
+// and the width marks: the two pixels at the ends of a glyph's box's top row (its first and last
+// column, the row blank between them), which give the glyph its typeface's width and its line's
+// first row, in the faintest ink level (the ink of a glyph's fringe, a shade off the dark panels
+// and backdrops the texts stand on).
 inline constexpr std::uint8_t ink_levels = 14, alpha_levels = 15, sheet_background = 0, sheet_frame = 255,
-                              sheet_edge = 16;
+                              width_mark = 1;
 
 // An 8-bit sheet of the font's 224 glyphs, each pixel its ink level: the front end's fonts, whose
 // typefaces colour a level through a ramp of the fonts' palette sheet.
 Bytes glyph_sheet(const SheetFont& font);
 
 // The race's font picture is read in pairs: first a sheet of each pixel's alpha (its ink level),
-// then the colour sheet, each glyph's pixels in colour 1 of its palette (white); the edge is
-// clear (alpha 0).
+// then the colour sheet, each glyph's pixels in colour 1 of its palette (white); the width marks
+// are clear (alpha 0).
 Bytes glyph_alpha_sheet(const SheetFont& font);
 Bytes glyph_colour_sheet(const SheetFont& font);
 
 // The fonts' palette sheet (a small blank picture whose palette the typefaces read): ramps of 16
 // colours, ramp k at colours 16k to 16k + 15, colour 16k + l the ramp's colour at ink level l over
-// the panels' dark, colour 16k the dark itself (the edge, 16, over any ramp's base).
+// the panels' dark, colour 16k the dark itself.
 Bytes font_palette_sheet();
 // Colour 16 x ramp + level of that sheet as 0xRRGGBB: what a front-end text of the ramp inks a
-// pixel of that level with (level 0, the dark, its edge).
+// pixel of that level with (level 0, the dark).
 std::uint32_t text_colour(std::uint8_t ramp, std::uint8_t level);
 
 // The Windows-1252 code's character (none for the codes the page leaves out and for 127).

@@ -8,8 +8,10 @@
 #include <span>
 
 #include "draw_calls/frame_record/glyph_record.hpp"
+#include "../typefaces/recording_sink.hpp"
 #include "font_folder.hpp"
 #include "gfx/fonts/blend_palette.hpp"
+#include "gfx/typefaces/typefaces_draw.hpp"
 #include "zelk/demo/glyph_sheets.hpp"
 #include "zelk/test/font_sheets.hpp"
 
@@ -18,25 +20,37 @@ namespace {
 
 using test::Bytes;
 
-// A glyph record of an 8-bit table as its header and its pixels.
+// A glyph record of an 8-bit table as its header, its first row's ink (each pixel's column from
+// `xo` on) and the pixels of the rows after it.
 struct ReadGlyph {
     std::uint32_t xo = 0, yo = 0, xs = 0, ys = 0;
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> first_row;
     std::vector<std::uint8_t> pixels;
 };
 
 ReadGlyph read_glyph(GlyphStore& store, std::uint32_t table, std::uint32_t n) {
     const GlyphSource source = glyph_record(store, 0, table, n).value();
     const std::span<const std::uint8_t> record = source_span(source);
-    ReadGlyph glyph{record[0], record[1], record[2], record[3], {}};
+    ReadGlyph glyph{record[0], record[1], record[2], record[3], {}, {}};
     std::size_t at = 4;
-    for (std::uint32_t row = 0; row < glyph.ys; ++row)
+    for (std::uint32_t row = 0; row < glyph.ys; ++row) {
+        std::uint32_t column = 0;
         while (const std::uint8_t count = record[at++]) {
-            ++at;  // the skip
-            glyph.pixels.insert(glyph.pixels.end(), record.begin() + static_cast<std::ptrdiff_t>(at),
-                                record.begin() + static_cast<std::ptrdiff_t>(at + count));
-            at += count;
+            column += record[at++];  // the skip
+            for (std::uint32_t k = 0; k < count; ++k, ++column, ++at) {
+                if (row == 0) glyph.first_row.emplace_back(column, record[at]);
+                else glyph.pixels.push_back(record[at]);
+            }
         }
+    }
     return glyph;
+}
+
+// The first row of a glyph's box as the sheets draw it: its two width marks alone, at its first
+// and its last column, in `mark`.
+std::vector<std::pair<std::uint32_t, std::uint8_t>> width_marks(std::uint32_t xs, std::uint8_t mark) {
+    if (xs == 1) return {{0, mark}};
+    return {{0, mark}, {xs - 1, mark}};
 }
 
 std::uint32_t glyph_count(GlyphStore& store, std::uint32_t table) {
@@ -65,16 +79,14 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
         for (char code : std::string_view("AZaz09gjW@")) {
             const ReadGlyph glyph = read_glyph(store, table, glyph_of(code));
             EXPECT_GT(glyph.xs, 0u) << code;
-            // From the cell's top left (drawn at the pen), its first row the edge all across it,
-            // the ink inside the frame's bottom.
+            // From the cell's top left (drawn at the pen), its first row the two width marks and
+            // nothing between them (a row drawn over every text otherwise), the ink inside the
+            // frame's bottom.
             EXPECT_EQ(glyph.xo, 0u) << code;
             EXPECT_EQ(glyph.yo, 0u) << code;
             EXPECT_LE(glyph.ys, font.cell_height - 1) << code;
-            ASSERT_GE(glyph.pixels.size(), glyph.xs) << code;
-            EXPECT_TRUE(std::all_of(glyph.pixels.begin(), glyph.pixels.begin() + glyph.xs,
-                                    [](std::uint8_t p) { return p == demo::sheet_edge; }))
-                << code;
-            levels.insert(glyph.pixels.begin() + glyph.xs, glyph.pixels.end());
+            EXPECT_EQ(glyph.first_row, width_marks(glyph.xs, demo::width_mark)) << code;
+            levels.insert(glyph.pixels.begin(), glyph.pixels.end());
         }
         // The ink is the glyphs' coverage: faint edges and full strokes, never past the last
         // colour a lit item's blend reaches.
@@ -98,6 +110,26 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
     }
 }
 
+// A text's width is its glyphs' advances and the typeface's spacing between them: the width marks
+// keep each glyph as wide as the typeface's advance and leave the kerning nothing to pull back,
+// even between letters whose ink would nest (an A beside a V, a T over an o).
+TEST_F(DemoFontsTest, ATextIsAsWideAsItsGlyphsAdvancesWithTheTypefacesSpacing) {
+    for (const test::SheetFile& sheet : test::front_end_font_files()) put(sheet.path, sheet.bytes);
+    ASSERT_TRUE(build_fonts(owner, store, scratch, 1024, screen).ok());
+    test::RecordingSink sink(store);
+    for (const std::string_view pair : {"AV", "To", "LT", "r.", "HH"}) {
+        Typeface face = store.typefaces[40];
+        face.alignment = 4;
+        ASSERT_NE(face.flags & typeface_kerning, 0) << "the typeface kerns";
+        const std::string text = std::string(pair) + '\0';
+        const Result<TextMeasure> measured = measure_text_via(face, text_bytes(text), 0, sink);
+        ASSERT_TRUE(measured.ok()) << pair;
+        const std::uint32_t first = read_glyph(store, face.glyph_table, glyph_of(pair[0])).xs;
+        const std::uint32_t second = read_glyph(store, face.glyph_table, glyph_of(pair[1])).xs;
+        EXPECT_EQ(measured->widest, first + static_cast<std::uint32_t>(face.spacing) + second) << pair;
+    }
+}
+
 // The colour a typeface's palette gives ink level `level`, as the screen's pixel word (low 3 bytes).
 std::uint32_t ink_colour(GlyphStore& store, std::uint32_t palette, std::uint32_t level) {
     return load_colour(read_glyph_source(store, palette, 4 * level, 4).value().data()) & 0xFFFFFF;
@@ -112,7 +144,7 @@ TEST_F(DemoFontsTest, ALitItemsPulseInksEveryLevelOfTheGlyphsInEitherTypefacesCo
     std::set<std::uint8_t> levels;
     for (char code : std::string_view("HWag")) {
         const ReadGlyph glyph = read_glyph(store, store.fnt27_table, glyph_of(code));
-        levels.insert(glyph.pixels.begin() + glyph.xs, glyph.pixels.end());
+        levels.insert(glyph.pixels.begin(), glyph.pixels.end());
     }
     ASSERT_FALSE(levels.empty());
     // The plain and lit typefaces of a row's items and of a column's: slots 40 and 37, 42 and 39.
@@ -147,13 +179,12 @@ TEST_F(DemoFontsTest, TheFontPicturePairGivesGlyphsOfAlphaLevels) {
     const ReadGlyph a = read_glyph(store, picture.table(), glyph_of('A'));
     ASSERT_GT(a.xs, 0u);
     std::set<std::uint8_t> alphas;
-    ASSERT_GE(a.pixels.size(), a.xs);
-    for (std::uint8_t pixel : std::span(a.pixels).subspan(a.xs)) {
+    for (std::uint8_t pixel : a.pixels) {
         EXPECT_EQ(pixel & 0x0F, 1) << "every pixel in the sheet's colour 1";
         alphas.insert(static_cast<std::uint8_t>(pixel >> 4));
     }
-    // The edge row is clear.
-    EXPECT_TRUE(std::all_of(a.pixels.begin(), a.pixels.begin() + a.xs, [](std::uint8_t p) { return p == 0x01; }));
+    // The width marks are clear.
+    EXPECT_EQ(a.first_row, width_marks(a.xs, 0x01));
     EXPECT_GT(alphas.size(), 4u);
     EXPECT_EQ(*alphas.rbegin(), 15u);
     // Colour 1 is white, at the pixel's alpha.

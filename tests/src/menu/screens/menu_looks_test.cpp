@@ -49,12 +49,17 @@ bool goes_to_item(const ItemLink& link) {
     return link.kind == static_cast<std::uint32_t>(LinkKind::Item);
 }
 
+// The made texts of the menus' text buffers that the screens' own programs write (the second
+// heading, the caption, the title): an item that shows one reads what its screen wrote there.
+bool a_buffer_text(std::uint32_t id) { return id >= 0x1003 && id <= 0x1005; }
+
 TEST(MenuLooks, EveryItemAndEveryMenusTitleHasAText) {
     const auto owner = build_menu_owner();
     for (std::uint16_t m = 0; m < menu_count; ++m) {
         const auto items = menus_store::menu_items(owner->menus_store, m);
         for (std::size_t k = 0; k < items.size(); ++k) {
             const MenuItem item = *items[k].read();
+            if (a_buffer_text(item.text)) continue;
             EXPECT_NE(english_text(item.text), "")
                 << "menu " << m << " item " << k + 1 << ": text " << item.text;
         }

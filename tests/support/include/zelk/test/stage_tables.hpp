@@ -4,12 +4,32 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "records/stages_store.hpp"
 
 namespace zelk::test {
+
+// Each record of the thirteen tables in their order, each table's up to its end: the table, the
+// record's index, its bytes and where it is as a text ("stage table 3, record 2").
+template <typename Visit>
+void each_stage_record(const records::StagesStore& store, Visit&& visit) {
+    for (const records::StageTableRef& table : records::thirteen_tables) {
+        const std::vector<std::uint8_t> bytes = records::stages_store::read_stage_records(store, table.kind, table.slot);
+        const std::size_t count = records::stages_store::table_records(table.kind);
+        for (std::size_t r = 0; r < count; ++r) {
+            const auto record = std::span<const std::uint8_t>(bytes).subspan(r * records::stage_record_size,
+                                                                             records::stage_record_size);
+            if (records::stages_store::field_i32(record, records::record_field::tag) == records::record_tag::table_end) break;
+            visit(table, r, record,
+                  (table.stage_table() ? "stage table " : "championship ") + std::to_string(table.slot) + ", record " +
+                      std::to_string(r));
+        }
+    }
+}
 
 struct StageTablesBuilder {
     records::StagesStore store{};

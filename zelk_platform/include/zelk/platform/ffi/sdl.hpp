@@ -41,9 +41,14 @@ struct RendererHandle {
     SDL_Renderer* renderer = nullptr;
     RendererToken token = 0;
 };
-// A renderer of SDL's default choice for the window, registered; none when SDL makes none or
-// every slot is taken.
-std::optional<RendererHandle> create_renderer(SDL_Window* window);
+// Whom a window's renderer draws for: a person (SDL's default choice), or nobody (a window of the
+// offscreen driver during a video's render: SDL's software renderer drawing into the window's own
+// memory, with no OpenGL surface made behind it, since its frames are taken before the present).
+enum class RendererFor : std::uint8_t { Screen, Nobody };
+// A renderer for the window, registered; none when SDL makes none or every slot is taken.
+std::optional<RendererHandle> create_renderer(SDL_Window* window, RendererFor audience = RendererFor::Screen);
+// Whether SDL's running video driver is the offscreen one (whoever named it).
+bool offscreen_video();
 
 // Renderer operations; each panics with dead_renderer when the token is not live. Colours are
 // 0x00BBGGRR, alpha 255.

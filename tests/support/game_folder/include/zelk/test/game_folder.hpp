@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "race/best_line/best_line.hpp"
+#include "zelk/demo/effects_pictures.hpp"
 #include "zelk/demo/menu_pictures.hpp"
 
 namespace zelk::test {
@@ -180,9 +181,10 @@ inline constexpr std::size_t road_ground_kinds_at = 32;
 inline constexpr std::uint8_t road_ground_kind = 2, tarmac_ground_kind = 1;
 // The words the wheels' emitters throw by on loose ground, one a quarter: the dust word (bits 6
 // and 7 the dust cloud's life, the low six a sprite cell) and the grit word (bits 6 and up the
-// grit count's bound, the low six a row of sprite cells).
+// grit count's bound, the low six the cell whose sub-cells the stones take): the cells the demo's
+// ground mask draws the gravel's dust and stones in.
 inline constexpr std::size_t road_dust_words_at = 20, road_grit_words_at = 16;
-inline constexpr std::uint8_t road_dust_word = 0x80 | 8, road_grit_word = 0xC0 | 1;
+inline constexpr std::uint8_t road_dust_word = 0x80 | demo::gravel_dust_cell, road_grit_word = 0xC0 | demo::stones_cell;
 // The stage's sun, in 256ths of a turn: its turn against the sky's (ahead of the car at the start)
 // and its height over the horizon.
 inline constexpr std::uint32_t demo_sun_turn = 184, demo_sun_height = 8;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "zelk/demo/effects_pictures.hpp"
+
 namespace zelk::test {
 
 // The loose stage's course number: stage 1-3's in the built-in tables.
@@ -19,8 +21,9 @@ inline constexpr std::uint32_t loose_track = 23;
 // One stretch of the loose road: the face texture its quads take, the ground kind under them and
 // the ground's dust word (bits 6 and up a count, the low six the particles' sprite cell) and grit
 // word, and the first of the straight's 25 m quads it covers (the start line is at the start of
-// quad 4, 50 m before the middle of the straight). The project's choice: the sprite cells 9, 10
-// and 11 are cells of the marks info that no other particle of the folder draws with.
+// quad 4, 50 m before the middle of the straight). The project's choice: the demo ground mask's
+// cells of the loose dust, the spray and the snow, which no other particle of the folder draws
+// with, and its stones.
 struct LooseStretch {
     std::uint8_t face_texture = 0;
     std::uint8_t ground_kind = 0;
@@ -29,9 +32,9 @@ struct LooseStretch {
 };
 inline constexpr std::uint8_t dust_ground_kind = 1, wet_ground_kind = 5, snow_ground_kind = 11;
 inline constexpr std::array<LooseStretch, 3> loose_stretches{{
-    {2, dust_ground_kind, 0x40 | 9, 0x40 | 1, 0},
-    {3, wet_ground_kind, 0x40 | 10, 0x40 | 1, 5},
-    {4, snow_ground_kind, 0x40 | 11, 0x40 | 1, 6},
+    {2, dust_ground_kind, 0x40 | demo::loose_dust_cell, 0x40 | demo::stones_cell, 0},
+    {3, wet_ground_kind, 0x40 | demo::spray_cell, 0x40 | demo::stones_cell, 5},
+    {4, snow_ground_kind, 0x40 | demo::snow_cell, 0x40 | demo::stones_cell, 6},
 }};
 // Where each stretch begins along the straight (x, in metres; the straight runs along +x).
 double loose_stretch_start_x(std::size_t stretch);

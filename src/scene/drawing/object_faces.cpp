@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "scene/drawing/object_draw.hpp"
+#include "scene/drawing/polygon_path.hpp"
 #include "scene/face_tests.hpp"
 
 namespace zelk::scene {
@@ -232,8 +233,8 @@ Status draw_listed_faces(ObjectDraw& draw, const std::vector<FaceEntry>& faces) 
                 const FaceVertex vertex = vertex_of(bytes, k);
                 const std::size_t s = slot_at(k);
                 points.set_i32(s + layout::point_number, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(vertex.point)));
-                points.set_f32(s + layout::uv1, static_cast<float>(vertex.u));
-                points.set_f32(s + layout::uv1 + 4, static_cast<float>(vertex.v));
+                points.set_f32(s + layout::uv1, texcoord_of_fixed(vertex.u));
+                points.set_f32(s + layout::uv1 + 4, texcoord_of_fixed(vertex.v));
                 points.set_u8(s + layout::second_alpha, 255);
                 points.set_u32(s + layout::colour, f.base_light);
             }
@@ -248,14 +249,17 @@ Status draw_listed_faces(ObjectDraw& draw, const std::vector<FaceEntry>& faces) 
             continue;
         }
 
+        // A vertex's texture coordinates are the file's words, fixed point with 24 fraction bits
+        // (1 the whole texture), turned into floats here: an object's polygon goes to its
+        // clipping and its fans without the course faces' turn of them.
         const bool lit = f.object_class != 4 && head.switch_number != 5 &&
                          (head.switch_number == wake_switch || head.switch_number < 10 || head.switch_value == 0);
         for (std::uint32_t k = 0; k < count; ++k) {
             const FaceVertex vertex = vertex_of(bytes, k);
             const std::size_t s = slot_at(k);
             points.set_i32(s + layout::point_number, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(vertex.point)));
-            points.set_f32(s + layout::uv0, static_cast<float>(vertex.u));
-            points.set_f32(s + layout::uv0 + 4, static_cast<float>(vertex.v));
+            points.set_f32(s + layout::uv0, texcoord_of_fixed(vertex.u));
+            points.set_f32(s + layout::uv0 + 4, texcoord_of_fixed(vertex.v));
             std::uint32_t colour = white;
             if (lit) {
                 if (!memory::point_table_ready(points)) return object_faces_refused(no_point_records);

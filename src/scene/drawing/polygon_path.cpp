@@ -23,6 +23,10 @@ Status resolve_polygon_points(PolygonPath& path) {
     return polygon_point_indexes(path.draw.points, path.draw.work, entries_of(list), path.scene, path.far.far_depth);
 }
 
+float texcoord_of_fixed(std::int32_t fixed) {
+    return fixed == 0 ? 0.0f : static_cast<float>(fixed / 16777216.0);
+}
+
 void flush_polygon_texcoords(PointTable& points, const PolygonWork& work, const SlotList& list) {
     for (std::uint32_t layer = 0; layer < 2; ++layer) {
         if (work.layer_flags[layer] == 0) continue;
@@ -30,8 +34,7 @@ void flush_polygon_texcoords(PointTable& points, const PolygonWork& work, const 
         for (std::uint32_t i = 0; i < list.count; ++i)
             for (std::size_t at : {pair, pair + 4}) {
                 const std::size_t where = entry_at(list[i]) + at;
-                const std::int32_t fixed = points.i32(where);
-                points.set_f32(where, fixed == 0 ? 0.0f : static_cast<float>(fixed / 16777216.0));
+                points.set_f32(where, texcoord_of_fixed(points.i32(where)));
             }
     }
 }

@@ -41,6 +41,8 @@ struct PolygonPath {
 
 // The entries of the work's cells with their point indexes and the outside count.
 Status resolve_polygon_points(PolygonPath& path);
+// A texture coordinate in fixed point (24 fraction bits) as an f32: value / 16,777,216, 0 staying 0.
+float texcoord_of_fixed(std::int32_t fixed);
 // Each listed entry's texture coordinate pairs from fixed point (24 fraction bits) to f32, the
 // first pair under the work's first layer flag, the second under its second.
 void flush_polygon_texcoords(PointTable& points, const PolygonWork& work, const SlotList& list);

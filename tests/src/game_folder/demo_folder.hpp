@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "../install/game_log_folder.hpp"
+#include "gfx/textures/upload_texture_picture.hpp"
 #include "zelk/test/game_folder.hpp"
 
 namespace zelk::test {
@@ -16,6 +18,17 @@ namespace zelk::test {
 inline const DemoFolder& demo() {
     static const DemoFolder built = demo_folder();
     return built;
+}
+
+// A picture's texels (0xAARRGGBB rows) after the game's colour key: alpha 0 where it is keyed out.
+inline std::vector<std::vector<std::uint32_t>> keyed_rows(std::vector<std::vector<std::uint32_t>> rows) {
+    for (auto& row : rows) {
+        std::vector<std::uint8_t> pixels(4 * row.size());
+        for (std::size_t x = 0; x < row.size(); ++x) std::memcpy(pixels.data() + 4 * x, &row[x], 4);
+        gfx::key_texture_pixels(pixels, 0x010101);
+        for (std::size_t x = 0; x < row.size(); ++x) std::memcpy(&row[x], pixels.data() + 4 * x, 4);
+    }
+    return rows;
 }
 
 // The first half of a file's bytes (at least one byte less than the whole).

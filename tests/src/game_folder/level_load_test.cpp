@@ -244,12 +244,14 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     Session& session = *stage.owners.session;
 
     // The course: a record for each run of the loop's quads in one 32 m cell (twelve), sixteen
-    // road quads, the sound spot, the sixteen faces of the racing line and the trackside camera.
+    // road quads, the sound spot, the sixteen faces of the racing line, the trackside camera and
+    // the forty trackside objects' marks (four boards, twenty-three posts and thirteen trees).
     const auto header = *session.course_header.read();
     EXPECT_EQ(header.counts.record_count, 12u);
-    EXPECT_EQ(header.counts.face_count, 34u);
-    // Points: an inner, an outer and a line point a place, the sound spot's and the camera's.
-    EXPECT_EQ(header.words[0], 50u);
+    EXPECT_EQ(header.counts.face_count, 34u + 40u);
+    // Points: an inner, an outer and a line point a place, the sound spot's, the camera's and each
+    // trackside object's.
+    EXPECT_EQ(header.words[0], 50u + 40u);
     // The preferences, laid over the record.
     EXPECT_EQ(session::read(session.scene_vars)->u32(prefs::picture_lists_a), 100u);
     EXPECT_EQ(session::read(session.scene_vars)->u32(prefs::slot_kind_defaults + 4), 1u);

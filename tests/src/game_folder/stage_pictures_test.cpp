@@ -28,14 +28,7 @@ using Rows = std::vector<std::vector<std::uint32_t>>;
 Rows keyed_texels(std::uint32_t plate) {
     const std::optional<Bytes> file = demo::hud_plate_picture(plate);
     if (!file) return {};
-    Rows rows = colour_rows(*file);
-    for (auto& row : rows) {
-        std::vector<std::uint8_t> pixels(4 * row.size());
-        for (std::size_t x = 0; x < row.size(); ++x) std::memcpy(pixels.data() + 4 * x, &row[x], 4);
-        gfx::key_texture_pixels(pixels, 0x010101);
-        for (std::size_t x = 0; x < row.size(); ++x) std::memcpy(&row[x], pixels.data() + 4 * x, 4);
-    }
-    return rows;
+    return keyed_rows(colour_rows(*file));
 }
 
 bool opaque(std::uint32_t texel) { return texel >> 24 != 0; }

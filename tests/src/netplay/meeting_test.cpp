@@ -216,9 +216,10 @@ bool shows_mirror(const ScreenGrab& grab) {
 
 // The pixels of a box that show the demo car's paint (either of its plate's two colours, a step or
 // so off through the frame's colour conversion).
-std::size_t car_paint_in(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+using CarPaint = std::array<std::array<std::uint8_t, 3>, 2>;
+std::size_t car_paint_in(const ScreenGrab& grab, const CarPaint& paints, std::uint32_t x0, std::uint32_t y0,
+                         std::uint32_t x1, std::uint32_t y1) {
     constexpr int paint_slack = 3;
-    static const auto paints = demo_folder().car_paint;
     std::size_t painted = 0;
     for (std::uint32_t y = y0; y < y1 && y < grab.height; ++y)
         for (std::uint32_t x = x0; x < x1 && x < grab.width; ++x) {
@@ -235,15 +236,17 @@ std::size_t car_paint_in(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t
 }
 
 // A car behind as the rear mirror shows it: the car paint in the mirror's box.
-std::size_t paint_behind(const ScreenGrab& grab) {
+std::size_t paint_behind(const ScreenGrab& grab, const CarPaint& paints) {
     const race::MirrorRect box = mirror_box();
-    return car_paint_in(grab, box.x, box.y, box.x + box.width, box.y + box.height);
+    return car_paint_in(grab, paints, box.x, box.y, box.x + box.width, box.y + box.height);
 }
 
 // Where a car ahead shows on the 800 x 600 screen: the view between the stage bar above and the
 // dial and map below, but for the rear mirror's box (a car near ahead may stand as high as the
 // time block, as the car's pitch on its springs turns the view).
-std::size_t paint_ahead(const ScreenGrab& grab) { return car_paint_in(grab, 0, 32, 800, 440) - paint_behind(grab); }
+std::size_t paint_ahead(const ScreenGrab& grab, const CarPaint& paints) {
+    return car_paint_in(grab, paints, 0, 32, 800, 440) - paint_behind(grab, paints);
+}
 
 // The pixels inked in the chat panel, between the table's band and the rule over the buttons.
 std::size_t chat_ink(const ScreenGrab& grab) {
@@ -274,6 +277,7 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     PlayedGame &host = *pair.host, &joiner = *pair.joiner;
     const std::filesystem::path &host_log = pair.host_log, &joiner_log = pair.joiner_log;
     const std::filesystem::path &host_program_log = pair.host_program_log, &joiner_program_log = pair.joiner_program_log;
+    const CarPaint& paint = pair.car_paint;
     for (PlayedGame* copy : {&host, &joiner}) ASSERT_TRUE(copy->wait_for(lobby_takes_keys));
     // Each table shows both players, on the screen and in the screenshot of keypad 0.
     for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}}) {
@@ -409,27 +413,33 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
     // automatic box) for a car's length or so, then brakes and
     // stands ahead of the joiner's car, which shows in its rear mirror; its screenshot shows it
     // there. (The keys are held for their times by one call, so how far the car goes does not
-    // hang on how fast the test sees the screen.)
+    // hang on how fast the test sees the screen. The brake stays held, and the automatic box
+    // then backs the car past the joiner's: the mirror shows the joiner's car for a second or so,
+    // so each grab is told at once, with the paint the pair kept.)
     {
         ASSERT_TRUE(host.xdotool({"keydown", "Up", "sleep", "1.5", "keyup", "Up", "keydown", "Down"}));
-        const ScreenGrab behind = host.grab_until([&](const ScreenGrab& g) { return paint_behind(g) > 200; });
-        ASSERT_TRUE(behind.present()) << "no car in the host's rear mirror: " << paint_behind(host.grab());
+        std::size_t most_behind = 0;
+        const ScreenGrab behind = host.grab_until([&](const ScreenGrab& g) {
+            most_behind = std::max(most_behind, paint_behind(g, paint));
+            return paint_behind(g, paint) > 200;
+        });
+        ASSERT_TRUE(behind.present()) << "no car in the host's rear mirror: at most " << most_behind;
         const std::vector<ScreenGrab> shots = screenshot(host, dir.path());
         ASSERT_FALSE(shots.empty());
-        for (const ScreenGrab& shot : shots) EXPECT_GT(paint_behind(shot), 200u);
+        for (const ScreenGrab& shot : shots) EXPECT_GT(paint_behind(shot, paint), 200u);
     }
     // The host's car now stands ahead of the joiner's, its brake held, and the joiner sees it in
     // its view, and so does the joiner's screenshot. (The joiner's copy of the host's car follows
     // the host's messages a little behind, so it may still be moving off while keypad 0 is held:
     // the first of its screenshots shows it nearest.)
-    const ScreenGrab ahead = joiner.grab_until([](const ScreenGrab& g) { return shows_hud(g) && paint_ahead(g) > 1000; });
-    ASSERT_TRUE(ahead.present()) << "no car ahead of the joiner: " << paint_ahead(joiner.grab());
+    const ScreenGrab ahead = joiner.grab_until([&](const ScreenGrab& g) { return shows_hud(g) && paint_ahead(g, paint) > 1000; });
+    ASSERT_TRUE(ahead.present()) << "no car ahead of the joiner: " << paint_ahead(joiner.grab(), paint);
     EXPECT_GT(pixels_differing(ahead, hosts, 200, 120, 600, 440), 400u * 320 / 10);
     {
         const std::vector<ScreenGrab> shots = screenshot(joiner, dir.path() / "instances/2");
         ASSERT_FALSE(shots.empty());
         std::vector<std::size_t> painted;
-        for (const ScreenGrab& shot : shots) painted.push_back(paint_ahead(shot));
+        for (const ScreenGrab& shot : shots) painted.push_back(paint_ahead(shot, paint));
         EXPECT_GT(*std::max_element(painted.begin(), painted.end()), 1000u) << ::testing::PrintToString(painted);
     }
     ASSERT_TRUE(host.xdotool({"keyup", "Down"}));

@@ -3,6 +3,7 @@
 // the quit question or driven to its finish.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,8 @@ namespace zelk::test {
 // Two copies of one demo folder on virtual displays of their own, both from the command line and
 // quitting when their lobbies are left: the host (Ann, at port 47624) and the joiner (Bob, copy
 // 2). The folder is written first; `start` runs the host, and the joiner once the host hosts.
+// The folder's car paint is kept with it: the folder takes seconds to build, too long to build
+// again while a race is watched.
 struct LobbyPair {
     VirtualDisplay host_display{"800x600x24"}, joiner_display{"800x600x24"};
     TempDir dir;
@@ -36,8 +39,13 @@ struct LobbyPair {
     std::filesystem::path host_program_log = dir.path() / "zelk.log";
     std::filesystem::path joiner_program_log = dir.path() / "zelk-2.log";
     std::optional<PlayedGame> host, joiner;
+    std::array<std::array<std::uint8_t, 3>, 2> car_paint{};
 
-    LobbyPair() { write_folder(dir.path(), demo_folder()); }
+    LobbyPair() {
+        const DemoFolder demo = demo_folder();
+        write_folder(dir.path(), demo);
+        car_paint = demo.car_paint;
+    }
     ::testing::AssertionResult start() {
         if (!host_display.running()) return ::testing::AssertionFailure() << host_display.why();
         if (!joiner_display.running()) return ::testing::AssertionFailure() << joiner_display.why();

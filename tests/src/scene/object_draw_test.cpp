@@ -153,6 +153,33 @@ TEST_F(ObjectDrawTest, AFadedFaceChangesOnlyItsFirstSixteenSlots) {
     EXPECT_EQ(polygon.second_texture, polygon.face_texture);
 }
 
+// A face's texture coordinates are the file's words in fixed point (24 fraction bits, 1 the whole
+// texture): they reach the emission as floats, a cell of the texture where they name one; a faded
+// face's second layer takes the same.
+TEST_F(ObjectDrawTest, AFacesTextureCoordinatesAreItsFixedPointWordsAsFloats) {
+    constexpr std::int32_t whole = 1 << 24;
+    const std::vector<std::array<std::int32_t, 2>> words{{0, 0}, {whole / 2, 0}, {whole, whole / 4}, {whole / 8, whole}};
+    const std::vector<std::array<float, 2>> floats{{0, 0}, {0.5f, 0}, {1, 0.25f}, {0.125f, 1}};
+    for (const bool faded : {false, true}) {
+        SCOPED_TRACE(faded ? "faded" : "opaque");
+        test::ObjectSceneBuilder one;
+        one.object(9, square(0), {{.points = {1, 2, 3, 4}, .texture = 6, .flags = std::uint8_t(faded ? 4 : 0), .uvs = words}});
+        auto draw = one.draw();
+        ASSERT_TRUE(rotate_object_points(draw).ok());
+        one.fields->first_face = one.objects->first_face[9];
+        one.fields->face_count = 1;
+        one.fields->fading = faded ? 1 : 0;
+        one.fields->fade_alpha = 100;
+        std::vector<FaceEntry> list;
+        for (std::uint32_t stage : {4u, 5u, 6u}) ASSERT_TRUE(draw_object_face(draw, list, stage).ok()) << stage;
+        ASSERT_EQ(one.drawn.size(), 1u);
+        EXPECT_EQ(one.drawn[0].uv0, floats);
+        if (faded) {
+            for (std::size_t k = 0; k < floats.size(); ++k) EXPECT_EQ(one.drawn[0].uv1_u[k], floats[k][0]) << k;
+        }
+    }
+}
+
 TEST_F(ObjectDrawTest, StagesRefuseBadFaceCountsAndMissingFaces) {
     auto draw = b.draw();
     std::vector<FaceEntry> list;

@@ -1,7 +1,7 @@
 // The car in a launched race: the demo folder's first player watches from the nearest chase view
 // (camera view 4, the player's `view` setting), which stands behind the car and over it, looking
-// along it; the kept frame shows the car's body, painted in the two colours of its plate, in the
-// middle of the view and nowhere beside it. The same race watched from in the car (view 0) does
+// along it; the kept frame shows the car's back, its body in the two colours of its paint, its
+// rear window's glass and its tail-lights, in the middle of the view and nowhere beside it. The same race watched from in the car (view 0) does
 // not draw the player's own car. With the options' reflections switch on, the car's body shines.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "kept_frame.hpp"
+#include "zelk/demo/car_pictures.hpp"
 #include "zelk/test/game_folder.hpp"
 
 namespace zelk::test {
@@ -37,15 +38,31 @@ double paint_share(const Frame& frame, const Box& box, const std::array<std::uin
 constexpr Box car_back{"the car's back", 300, 300, 500, 460};
 constexpr Box beside[] = {{"the view's left", 0, 150, 200, 440}, {"the view's right", 600, 150, 800, 440}};
 constexpr Box whole_view{"the whole view", 0, 40, screen_width, screen_height};
+// The share of the car's back each of its paints covers at least (the body in the first, a band of
+// the second along its lower half).
+constexpr double least_paint = 0.12;
+
+std::array<std::uint8_t, 3> colour_bytes(std::uint32_t rgb) {
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+}
 
 // The lens flare is off: its light, laid across the view's middle, would cover the paint.
-TEST(WholeRaceCar, TheChaseViewShowsTheCarsPaintInTheMiddleOfTheView) {
+TEST(WholeRaceCar, TheChaseViewShowsTheCarsBackInTheMiddleOfTheView) {
     const Frame frame = race_frame(demo_options(false));
-    for (const auto& paint : demo_folder().car_paint) {
-        SCOPED_TRACE(testing::Message() << int{paint[0]} << " " << int{paint[1]} << " " << int{paint[2]});
-        // The body's squares take the two colours in turn: each covers a good part of its back.
-        EXPECT_GT(paint_share(frame, car_back, paint), 0.3);
-        for (const Box& box : beside) EXPECT_EQ(paint_share(frame, box, paint), 0.0) << box.piece;
+    struct Piece {
+        const char* what;
+        std::array<std::uint8_t, 3> colour;
+        double least;
+    };
+    const auto& paint = demo_folder().car_paint;
+    const Piece pieces[] = {{"the first paint", paint[0], least_paint},
+                            {"the second paint", paint[1], least_paint},
+                            {"the rear window", colour_bytes(demo::car_glass), 0.15},
+                            {"the tail-lights", colour_bytes(demo::car_tail_light), 0.01}};
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.what);
+        EXPECT_GT(paint_share(frame, car_back, piece.colour), piece.least);
+        for (const Box& box : beside) EXPECT_EQ(paint_share(frame, box, piece.colour), 0.0) << box.piece;
     }
 }
 
@@ -77,7 +94,7 @@ TEST(WholeRaceCar, TheReflectionsOptionMakesTheCarsBodyShine) {
         const Frame frame = race_frame(options_with_reflections(on));
         EXPECT_EQ(paint_share(frame, car_back, mix, 8) > 0.3, on) << "the shine's colours mixed on the back";
         for (const auto& paint : demo_folder().car_paint)
-            EXPECT_EQ(paint_share(frame, car_back, paint) > 0.3, !on) << "the paint";
+            EXPECT_EQ(paint_share(frame, car_back, paint) > least_paint, !on) << "the paint";
         if (!on) {
             for (const auto& colour : shine) EXPECT_EQ(paint_share(frame, car_back, colour, 40), 0.0);
         }

@@ -77,8 +77,8 @@ TEST(GlRace, TheGlBackendDrawsTheRaceWhereTheSoftwareRendererDoes) {
                              "frames shown; the last is in zelk_frame.raw (800 x 600, 32 bits)"})
         EXPECT_NE(opengl.log.find(line), std::string::npos) << line << "\n" << opengl.log;
 
-    // What the software frame shows, box by box: the sky's blues and clouds, the car's yellow and
-    // dark blue checks, the road's gravel.
+    // What the software frame shows, box by box: the sky's blues and clouds, the car's yellow body
+    // and its dark blue band (its back's glass and lights between), the road's gravel.
     const Rgb car_yellow{239, 199, 40};
     const Box sky{"the sky", 200, 40, 800, 270}, car{"the car", 260, 290, 440, 480}, road{"the road", 170, 500, 640, 600};
     const auto of_sky = [](const Rgb& p) { return sky_pixel(p); };
@@ -88,8 +88,8 @@ TEST(GlRace, TheGlBackendDrawsTheRaceWhereTheSoftwareRendererDoes) {
     for (const Frame* frame : {&software.frame, &opengl.frame}) {
         SCOPED_TRACE(frame == &software.frame ? "software" : "gl");
         EXPECT_GT(share_in(*frame, sky, of_sky), 0.9);
-        EXPECT_GT(share_in(*frame, car, of_car_yellow), 0.3);
-        EXPECT_GT(share_in(*frame, car, of_car_blue), 0.3);
+        EXPECT_GT(share_in(*frame, car, of_car_yellow), 0.2);
+        EXPECT_GT(share_in(*frame, car, of_car_blue), 0.15);
         EXPECT_GT(share_in(*frame, road, of_road), 0.7);
         EXPECT_EQ(share_in(*frame, road, of_sky), 0.0);
     }

@@ -26,10 +26,12 @@
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/strings/lexicon.hpp"
 #include "zelk/core/race/car_model_table.hpp"
+#include "zelk/demo/car_pictures.hpp"
 #include "zelk/demo/effects_pictures.hpp"
 #include "zelk/demo/hud_pictures.hpp"
 #include "zelk/demo/menu_pictures.hpp"
 #include "zelk/demo/stage_pictures.hpp"
+#include "zelk/demo/trackside_pictures.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/demo_keyboard.hpp"
 #include "zelk/test/font_sheets.hpp"
@@ -42,6 +44,7 @@
 #include "zelk/test/panel_sheet.hpp"
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/screen_checks.hpp"
+#include "zelk/test/trackside.hpp"
 #include "zelk/test/wav_files.hpp"
 
 namespace zelk::test {
@@ -56,6 +59,9 @@ constexpr std::int32_t road_half_width = 4 * metre;
 // The objects every stage loads whatever its preferences say, and the one the preferences place in
 // slot 1: the sky, drawn around the view.
 constexpr std::uint32_t fixed_objects[] = {207, 121, 204, 205, 200, 201, 202, 203};
+// The objects' kind records (files/a/objsinfo): 128 bytes an object, its material's contact class
+// at byte 28.
+constexpr std::size_t kind_record_size = 128, material_class_at = 28;
 constexpr std::uint32_t sky_object = 1;
 // The course's own textures (the first entries of the preferences' first picture list): the road's
 // and the sky's; and the plates every stage sets whatever its course.
@@ -77,10 +83,9 @@ constexpr std::uint32_t fixed_plates[] = {1800, 1802, 1798, 1960, 1790, 1791, 18
 // The side of every plate.
 constexpr std::uint16_t plate_side = 256;
 constexpr std::string_view language_folder = "files/english/";
-// The car's plates fill the card's 256 x 256 textures (as the course's do), in squares of two
-// paint colours, eight across a plate.
-constexpr std::uint16_t car_plate_side = 256;
-constexpr std::uint32_t car_paint_square = 32;
+// The car's plates fill the card's 256 x 256 textures (as the course's do): each model's body in its
+// two paint colours (demo/car_pictures.hpp).
+constexpr std::uint16_t car_plate_side = demo::car_plate_side;
 constexpr std::array<std::array<std::uint8_t, 3>, 2> car_paint{{{240, 200, 40}, {30, 30, 120}}};
 // The paints of the other car models the car screens offer (the project's choice, one pair a
 // model in turn): each model's plates in its own two colours.
@@ -292,12 +297,26 @@ std::array<std::int32_t, 2> demo_sound_spot_place(const RoadPoint& point) {
     return {2 * point.outer[0] - point.middle[0], 2 * point.outer[1] - point.middle[1]};
 }
 
+// The quad of the road (from line point k to k + 1) whose middle lies nearest the place.
+std::size_t nearest_quad(const std::vector<RoadPoint>& road, std::size_t quads, std::int32_t x, std::int32_t z) {
+    std::size_t best = 0;
+    double best_distance = -1;
+    for (std::size_t k = 0; k < quads; ++k) {
+        const RoadPoint &a = road[k], &b = road[(k + 1) % road.size()];
+        const double dx = (a.middle[0] / 2.0 + b.middle[0] / 2.0) - x, dz = (a.middle[1] / 2.0 + b.middle[1] / 2.0) - z;
+        if (best_distance < 0 || dx * dx + dz * dz < best_distance) best = k, best_distance = dx * dx + dz * dz;
+    }
+    return best;
+}
+
 // The course of the road's points: a quad of road from each point to the next (round to the
 // first again on a closed road), kept in the records of the cells they lie in; the start line,
 // three splits, the finish and the stop board on its line; pace-note bytes on every fourth line
-// face, each note a call of its own; the trackside camera.
+// face, each note a call of its own; the trackside camera; the trackside objects' marks, each in
+// the run of the quad nearest it.
 std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool closed, const RoadsideObject* object,
-                                       const TracksideCamera& camera, std::span<const std::uint8_t> quad_textures = {},
+                                       const TracksideCamera& camera, std::span<const TracksideMark> trackside,
+                                       std::span<const std::uint8_t> quad_textures = {},
                                        std::uint8_t line_tag = race::best_line::forward_tag,
                                        const LineMarks& marks = demo_marks) {
     CourseFileBuilder course;
@@ -327,6 +346,8 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     };
     const std::size_t quads = closed ? road.size() : road.size() - 1;
     const std::array<std::int32_t, 2> spot_at = demo_sound_spot_place(road[start_line]);
+    std::vector<std::size_t> trackside_quads;
+    for (const TracksideMark& mark : trackside) trackside_quads.push_back(nearest_quad(road, quads, mark.x, mark.z));
     for (std::size_t k = 0; k < quads; ++k) {
         const auto& a = edges[k];
         const auto& b = edges[(k + 1) % middles.size()];
@@ -336,6 +357,12 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
         const std::uint32_t quad = course.add_face(road);
         std::uint32_t face = quad;
+        for (std::size_t m = 0; m < trackside.size(); ++m) {
+            if (trackside_quads[m] != k) continue;
+            const TracksideMark& mark = trackside[m];
+            CourseFace placed = CourseFace::mark(trackside_kind(mark.kind).slot, course.add_point(mark.x, 0, mark.z));
+            face = course.add_face(placed.set_u8(8, mark.heading).set_u8(24, 16));  // at its own size
+        }
         const std::array<std::int32_t, 2> middle{(middles[k][0] + middles[(k + 1) % middles.size()][0]) / 2,
                                                  (middles[k][1] + middles[(k + 1) % middles.size()][1]) / 2};
         // The object's contact face follows the road's quad up to its line point, in its run.
@@ -362,20 +389,35 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
 
 }  // namespace
 
+namespace {
+
+const std::vector<TracksideMark>& loop_objects() {
+    static const std::vector<TracksideMark> marks = loop_trackside(loop_radius, road_half_width, loop_points);
+    return marks;
+}
+const std::vector<TracksideMark>& sprint_objects() {
+    static const std::vector<TracksideMark> marks = straight_trackside(
+        sprint_first_x, sprint_first_x + static_cast<std::int32_t>(loop_points - 1) * sprint_step, road_half_width);
+    return marks;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> demo_course(std::uint8_t line_tag) {
-    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera(), {}, line_tag);
+    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera(), loop_objects(), {}, line_tag);
 }
 
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {
-    return course_bytes(loop_road(), true, &object, demo_trackside_camera());
+    return course_bytes(loop_road(), true, &object, demo_trackside_camera(), loop_objects());
 }
 
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures, std::uint8_t line_tag) {
-    return course_bytes(sprint_road(), false, nullptr, sprint_camera, quad_textures, line_tag);
+    return course_bytes(sprint_road(), false, nullptr, sprint_camera, sprint_objects(), quad_textures, line_tag);
 }
 
 std::vector<std::uint8_t> arcade_sprint_course() {
-    return course_bytes(arcade_sprint_road(), false, nullptr, sprint_camera, {}, race::best_line::forward_tag, arcade_marks);
+    return course_bytes(arcade_sprint_road(), false, nullptr, sprint_camera, sprint_objects(), {},
+                        race::best_line::forward_tag, arcade_marks);
 }
 
 std::uint8_t demo_line_tag(std::uint32_t course) {
@@ -393,6 +435,8 @@ Bytes preferences() {
     put_u32(file, prefs::slot_kind_defaults + 4, sky_object);
     put_u32(file, prefs::picture_lists_a, course_texture);
     put_u32(file, prefs::picture_lists_a + 4, sky_texture);
+    put_u32(file, prefs::picture_lists_a + 8, trackside_texture);
+    for (const TracksideKind& kind : trackside_kinds) put_u32(file, prefs::slot_kind_defaults + 4 * std::size_t{kind.slot}, kind.object);
     put_u32(file, prefs::picture_lists_c + 4 * 7, shine_texture);
     put_u32(file, prefs::shine_scale, car_shine_level);
     put_u32(file, prefs::texture_kinds + 4 * road_texture, road_info_record);
@@ -507,21 +551,44 @@ Bytes box_object(std::int32_t half, std::uint8_t group) {
     return object.bytes();
 }
 
-// The texture coordinates of a box corner on a side of the box: the whole texture over the side,
-// u and v along the two axes the side runs along (a corner's bits are its x, y and z sides; the
-// side's own axis is the bit its three corners share), v up the walls.
+// The side of the box a triangle lies on: the bit its three corners share (a corner's bits are its
+// x, y and z sides), and whether they share it set.
+std::uint32_t shared_bit(const std::array<std::uint32_t, 3>& f) { return ~(f[0] ^ f[1]) & ~(f[0] ^ f[2]) & 7; }
+
+constexpr demo::PlateCell whole_plate{0, 0, 256, 256};
+
+// The texture coordinates of a box corner on a side of the box: the cell of the texture over the
+// side (half a texel in from its edges, so that the filtering takes nothing of the cells beside
+// it), u and v along the two axes the side runs along (the side's own axis is the bit its three
+// corners share), v up the walls.
 ObjectFace textured_side(const std::array<std::uint32_t, 8>& p, const std::array<std::uint32_t, 3>& f,
-                         std::uint16_t texture) {
-    const std::uint32_t shared = ~(f[0] ^ f[1]) & ~(f[0] ^ f[2]) & 7;
+                         std::uint16_t texture, const demo::PlateCell& cell = whole_plate) {
+    const std::uint32_t shared = shared_bit(f);
     const std::uint32_t u_bit = shared == 1 ? 4 : 1, v_bit = shared == 2 ? 4 : 2;
+    const auto along = [](bool far_end, std::uint16_t from, std::uint16_t to) {
+        return texel_coordinate(far_end ? to - 0.5 : from + 0.5, plate_side);
+    };
     ObjectFace face;
     face.texture = texture;
-    for (std::uint32_t corner : f) face.vertices.push_back({p[corner], 0, (corner & u_bit) != 0, (corner & v_bit) != 0});
+    for (std::uint32_t corner : f)
+        face.vertices.push_back({p[corner], 0, along((corner & u_bit) != 0, cell.x0, cell.x1),
+                                 along((corner & v_bit) != 0, cell.y0, cell.y1)});
     return face;
 }
 
+// The plate's cell a side of a car's box takes: the car runs along x (the reader turns it a quarter,
+// its depth from minus x), its front at the near x side; the roof's cell takes the floor too.
+demo::PlateCell car_side_cell(const std::array<std::uint32_t, 3>& f) {
+    const std::uint32_t shared = shared_bit(f);
+    const demo::CarSide side = shared == 2   ? demo::CarSide::roof
+                               : shared == 4 ? demo::CarSide::flank
+                               : (f[0] & 1) != 0 ? demo::CarSide::back
+                                                 : demo::CarSide::front;
+    return demo::car_plate_cell(side);
+}
+
 // A car model's first object: a box with its floor over four wheel points, one under each corner
-// of the floor, painted all over with the model's own first plate (a face names its texture by the
+// of the floor, each side painted with its cell of the model's own first plate (a face names its texture by the
 // picture's number: the race loads each car's model's plates, and a face naming another model's
 // picture shows whatever the front end left loaded under that number). Each wheel is a triangle down from its floor edge (the object reader keeps only the
 // points faces use).
@@ -557,7 +624,7 @@ Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
                                 k & 4 ? metre : -metre);
     // Seen from outside, as the sky's faces are from inside: each box triangle the other way round.
     for (const auto& f : box_faces) {
-        ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate);
+        ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate, car_side_cell(f));
         face.face_word = std::uint32_t{car_face_shine} << 8;  // the face head's shine byte
         object.add_face(face);
     }
@@ -601,10 +668,8 @@ const std::array<std::array<std::uint8_t, 3>, 2>& paint_of(std::int32_t model) {
     return other_car_paints[static_cast<std::size_t>(model) % other_car_paints.size()];
 }
 
-// The car's plate: squares in the car's two paint colours.
-Bytes car_picture(std::int32_t model = car_model) {
-    return two_colour_squares(paint_of(model), car_plate_side, car_paint_square);
-}
+// The car's plate: its body in the model's two paint colours.
+Bytes car_picture(std::int32_t model = car_model) { return demo::car_plate_picture(paint_of(model)); }
 
 // The shine texture: the two shine colours in quarters, each colour in two opposite ones.
 Bytes shine_picture() { return two_colour_squares(shine_colours, course_texture_side, course_texture_side / 2); }
@@ -1018,6 +1083,15 @@ void add_course_files(std::vector<FolderFile>& files, const DemoCourse& course) 
     add(files, fmt::format("files/maps/map{:02}.sq", course.course), loop ? loop_map : sprint_map, FolderReader::stage_map);
 }
 
+// The trackside objects' kind records: each its material's contact class, the rest zeros.
+void set_trackside_kinds(Bytes& kinds) {
+    for (const TracksideKind& kind : trackside_kinds) {
+        const std::size_t at = kind_record_size * kind.object;
+        std::fill_n(kinds.begin() + static_cast<std::ptrdiff_t>(at), kind_record_size, std::uint8_t{0});
+        kinds.at(at + material_class_at) = kind.material_class;
+    }
+}
+
 void add_stage_files(std::vector<FolderFile>& files) {
     add_course_files(files, demo_courses.front());
     // The info files: texture info (a and b), marks info, the objects' and cars' kind records.
@@ -1025,8 +1099,14 @@ void add_stage_files(std::vector<FolderFile>& files) {
         FolderReader::stage_data);
     add(files, "files/m/markinfo", marks_info(), FolderReader::stage_data);
     for (const auto& [path, size] : {std::pair{"files/b/textinfo", 4096},
-                                      {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}})
-        add(files, path, pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(files.size())), FolderReader::stage_data);
+                                      {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}}) {
+        Bytes bytes = pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(files.size()));
+        if (std::string_view(path) == "files/a/objsinfo") set_trackside_kinds(bytes);
+        add(files, path, std::move(bytes), FolderReader::stage_data);
+    }
+    for (std::size_t k = 0; k < trackside_kinds.size(); ++k)
+        add(files, object_path(trackside_kinds[k].object), trackside_object(static_cast<Trackside>(k)), FolderReader::object);
+    add(files, texture_path(trackside_texture), demo::trackside_picture(), FolderReader::texture);
     // No lamps: a light table of zeros.
     add(files, "files/s/data/ldata", Bytes(race::course_cell::light_table_size, 0), FolderReader::stage_data);
     for (std::uint32_t number : fixed_objects) add(files, object_path(number), box_object(metre, 0), FolderReader::object);
@@ -1081,7 +1161,7 @@ Bytes figures_car_object() {
     for (std::uint32_t k = 0; k < 8; ++k)
         p[k] = object.add_point(k & 1 ? half : -half, k & 2 ? half : -half, k & 4 ? half : -half);
     for (const auto& f : box_faces) {
-        ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate);
+        ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate, car_side_cell(f));
         face.group = figures_car_part;
         object.add_face(face);
     }
@@ -1218,7 +1298,6 @@ DemoFolder build_demo_folder() {
 std::vector<FolderFile> roadside_object_files(const DemoFolder& demo, const RoadsideObject& object,
                                               std::uint8_t material_class) {
     namespace prefs = race::prefs;
-    constexpr std::size_t kind_record_size = 128, material_class_at = 28;
     std::vector<FolderFile> files;
     add(files, packed_course_path(demo.track), pack_words(demo_course(object)), FolderReader::course);
     Bytes preferences = demo.file(fmt::format("files/levels/level{:02}/localdat", demo.track)).bytes;

@@ -15,6 +15,12 @@ struct ObjectVertex {
     std::uint32_t second = 0, third = 0;
 };
 
+// A vertex's texture coordinate as an object file holds it: fixed point with 24 fraction bits, 1
+// the whole texture; here at a place in texels of a texture `side` texels across.
+constexpr std::uint32_t texel_coordinate(double texel, std::uint32_t side) {
+    return static_cast<std::uint32_t>(texel * (1u << 24) / side + 0.5);
+}
+
 struct ObjectFace {
     std::vector<ObjectVertex> vertices;
     std::uint16_t texture = 0;

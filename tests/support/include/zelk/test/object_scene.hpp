@@ -19,6 +19,7 @@ struct DrawnPolygon {
     std::vector<std::uint32_t> references, colours, slots;
     std::vector<std::uint8_t> second_alphas;
     std::vector<float> uv1_u;
+    std::vector<std::array<float, 2>> uv0;  // the first layer's texture coordinates
     std::array<std::uint8_t, 2> layers{};
     std::uint32_t face_texture = 0, second_texture = 0, draw_pass = 0, colour = 0, object = 0;
     std::uint8_t damaged = 0;
@@ -29,6 +30,8 @@ struct SceneFace {
     std::uint16_t texture = 0;
     std::uint8_t switch_number = 0, part = 0, flags = 0, shine = 0, grey = 0, switch_value = 0;
     std::vector<std::uint32_t> lights{};  // light words (default 0)
+    // The vertices' texture coordinates as the file's words (default 10 k and 20 k for vertex k).
+    std::vector<std::array<std::int32_t, 2>> uvs{};
 };
 
 struct ObjectSceneBuilder {
@@ -103,8 +106,10 @@ struct ObjectSceneBuilder {
         append(face_bytes, head.data(), 16);
         for (std::size_t k = 0; k < face.points.size(); ++k) {
             const std::uint32_t light = k < face.lights.size() ? face.lights[k] : 0;
-            const std::array<std::int32_t, 4> vertex{face.points[k], static_cast<std::int32_t>(10 * k),
-                                                     static_cast<std::int32_t>(20 * k), static_cast<std::int32_t>(light)};
+            const std::array<std::int32_t, 2> uv =
+                k < face.uvs.size() ? face.uvs[k]
+                                    : std::array<std::int32_t, 2>{static_cast<std::int32_t>(10 * k), static_cast<std::int32_t>(20 * k)};
+            const std::array<std::int32_t, 4> vertex{face.points[k], uv[0], uv[1], static_cast<std::int32_t>(light)};
             append(face_bytes, vertex.data(), 16);
         }
     }
@@ -141,6 +146,7 @@ struct ObjectSceneBuilder {
                 polygon.colours.push_back(d.points.u32(e + scene::layout::colour));
                 polygon.second_alphas.push_back(d.points.u8(e + scene::layout::second_alpha));
                 polygon.uv1_u.push_back(d.points.f32(e + scene::layout::uv1));
+                polygon.uv0.push_back({d.points.f32(e + scene::layout::uv0), d.points.f32(e + scene::layout::uv0 + 4)});
             }
             polygon.layers = d.work.layer_flags;
             polygon.face_texture = d.work.face_texture;

@@ -60,7 +60,8 @@ struct FolderFile {
 struct DemoFolder {
     std::uint32_t track = 0;     // the stage's course number
     std::int32_t car_model = 0;  // the car's model in the car model table
-    // The two colours (red, green, blue) the car's body is painted in, squares of each.
+    // The two colours (red, green, blue) the car's body is painted in: its upper half and its lower
+    // (demo/car_pictures.hpp).
     std::array<std::array<std::uint8_t, 3>, 2> car_paint{};
     // The paint of the car screens' second car (the last model, whose figures page has its own
     // texts): its own pictures, raced and shown on its figures page alike.

@@ -1,5 +1,9 @@
 #include "zelk/demo/car_pictures.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "painter.hpp"
 
 namespace zelk::demo {
@@ -18,13 +22,17 @@ class CellPainter {
 
     // A box with rounded corners (the radius in the cell's share too).
     void box(double s0, double t0, double s1, double t1, const Colour& colour, double radius = 0) {
-        paint(colour, painting::rounded_box(x(s0), y(t0), x(s1), y(t1), radius * cell_side));
+        paint(colour, painting::rounded_box(x(s0), y(t0), x(s1), y(t1), radius * cell_side), {x(s0), y(t0), x(s1), y(t1)});
     }
     void disc(double s, double t, double r, const Colour& colour) {
-        paint(colour, painting::disc(x(s), y(t), r * cell_side));
+        const double around = r * cell_side;
+        paint(colour, painting::disc(x(s), y(t), around), {x(s) - around, y(t) - around, x(s) + around, y(t) + around});
     }
     void stroke(double s0, double t0, double s1, double t1, double width, const Colour& colour) {
-        paint(colour, painting::stroke(x(s0), y(t0), x(s1), y(t1), width * cell_side));
+        const double half = width * cell_side / 2;
+        paint(colour, painting::stroke(x(s0), y(t0), x(s1), y(t1), width * cell_side),
+              {std::min(x(s0), x(s1)) - half, std::min(y(t0), y(t1)) - half, std::max(x(s0), x(s1)) + half,
+               std::max(y(t0), y(t1)) + half});
     }
     // A pane of glass with a lighter streak across it, as the sky shows in it.
     void glass(double s0, double t0, double s1, double t1) {
@@ -43,9 +51,16 @@ class CellPainter {
   private:
     double x(double s) const { return cell_.x0 + s * (cell_.x1 - cell_.x0); }
     double y(double t) const { return cell_.y0 + t * (cell_.y1 - cell_.y0); }
+    // The colour where the shape covers, looked for only over the pixels of the cell that its
+    // bounds (two corners in pixels, either way round) reach: the pixels beyond take none of it.
     template <typename Covers>
-    void paint(const Colour& colour, Covers covers) {
-        picture_.paint(cell_.x0, cell_.y0, cell_.x1, cell_.y1, colour, covers);
+    void paint(const Colour& colour, Covers covers, std::array<double, 4> bounds) {
+        const auto column = [](double v) { return static_cast<int>(std::floor(v)); };
+        const int x0 = std::max<int>(cell_.x0, column(std::min(bounds[0], bounds[2])) - 1);
+        const int y0 = std::max<int>(cell_.y0, column(std::min(bounds[1], bounds[3])) - 1);
+        const int x1 = std::min<int>(cell_.x1, column(std::max(bounds[0], bounds[2])) + 2);
+        const int y1 = std::min<int>(cell_.y1, column(std::max(bounds[1], bounds[3])) + 2);
+        picture_.paint(x0, y0, x1, y1, colour, covers);
     }
 
     Picture& picture_;

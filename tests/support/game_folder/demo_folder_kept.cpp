@@ -116,7 +116,7 @@ std::vector<std::filesystem::path> demo_folder_inputs() {
     return {demo::typeface_path(demo::Typeface::sans), demo::typeface_path(demo::Typeface::sans_bold)};
 }
 
-DemoFolder demo_folder() {
+const DemoFolder& demo_folder() {
     static const DemoFolder kept =
         folder_of(built_once("demo-folder", demo_folder_inputs(), [] { return folder_bytes(build_demo_folder()); }));
     return kept;

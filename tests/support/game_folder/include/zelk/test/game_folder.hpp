@@ -236,8 +236,9 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names);
 // The same with the sound names the audio engine lists for the race, built afresh.
 DemoFolder build_demo_folder();
 // Its bytes as built_once keeps them for every process of the test program (built_once.hpp):
-// what build_demo_folder gives, built once.
-DemoFolder demo_folder();
+// what build_demo_folder gives, built once, and read once a process (a caller that changes it takes
+// a copy).
+const DemoFolder& demo_folder();
 // The outside files the folder's bytes are built from (the typefaces its font sheets are drawn in).
 std::vector<std::filesystem::path> demo_folder_inputs();
 

@@ -128,6 +128,37 @@ TEST(PixelLayouts, ConvertingRows) {
     EXPECT_EQ(out, (std::vector<std::uint8_t>{0x08, 0xFC, 0xFF, 0xFF}));
 }
 
+// A row packs each pixel as the pixel's own packing does, for every kind of layout a row takes
+// at once: the 32-bit layouts whose channels stay in place, the turned and narrowed ones, and a
+// layout that drops alpha.
+TEST(PixelLayouts, ARowPacksEachPixelAsItsOwnPackingDoes) {
+    const KnownLayouts known;
+    const std::array<std::uint32_t, 4> masks[] = {
+        {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, {0xFF, 0xFF00, 0xFF0000, 0},  {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+        {0xFF00, 0xFF0000, 0xFF000000, 0xFF}, {0x1F, 0x7E0, 0xF800, 0},     {0xF, 0xF0, 0xF00, 0xF000},
+        {0x1F, 0x3E0, 0x7C00, 0x8000},
+    };
+    std::vector<std::uint8_t> colours;
+    for (std::uint32_t c : {0u, 0xFFFFFFFFu, 0x80402010u, 0x00FF8001u, 0x7F00FF00u, 0x12345678u})
+        for (int b = 0; b < 4; ++b) colours.push_back(static_cast<std::uint8_t>(c >> (8 * b)));
+    const std::size_t count = colours.size() / 4;
+    for (const auto& m : masks) {
+        const PixelLayout layout = layout_of_masks(m, known).layout;
+        ASSERT_FALSE(layout.bit_form());
+        for (const bool sixteen : {false, true}) {
+            const std::size_t width = sixteen ? 2 : 4;
+            std::vector<std::uint8_t> out(count * width, 0xEE);
+            ASSERT_TRUE(convert_pixel_row(colours, out, count, layout, sixteen));
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t pixel = pack_colour(layout, load_colour(colours.data() + 4 * i));
+                for (std::size_t b = 0; b < width; ++b)
+                    EXPECT_EQ(out[width * i + b], static_cast<std::uint8_t>(pixel >> (8 * b)))
+                        << std::hex << m[0] << " pixel " << i << " byte " << b;
+            }
+        }
+    }
+}
+
 TEST(CameraFrames, RowsAreSlicedByTheStride) {
     const std::vector<std::uint8_t> bytes(10);
     auto rows = camera_frame(bytes, 3, 4, 3);  // the last row ends at 11: too far

@@ -125,6 +125,28 @@ Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours,
         return Error::bad_input(std::string(row_too_long));
     }
     RowRemainder remainder;
+    if (!layout.bit_form()) {
+        // The rotations and masks hold for the whole row: taken once, where a pixel's packing
+        // would take them again. With no channel turned the pixel is the colour's masked bits.
+        std::array<int, 4> turn{};
+        bool straight = true;
+        for (int k = 0; k < 4; ++k) {
+            turn[k] = static_cast<int>(rotation(layout, k));
+            straight = straight && turn[k] == 0;
+        }
+        const std::uint32_t kept = layout.masks[0] | layout.masks[1] | layout.masks[2] | layout.masks[3];
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t colour = load_colour(colours.data() + 4 * i);
+            std::uint32_t pixel = colour & kept;
+            if (!straight) {
+                pixel = 0;
+                for (int k = 0; k < 4; ++k) pixel |= std::rotl(colour, turn[k]) & layout.masks[k];
+            }
+            std::uint8_t* at = destination.data() + width * i;
+            for (std::size_t b = 0; b < width; ++b) at[b] = static_cast<std::uint8_t>(pixel >> (8 * b));
+        }
+        return remainder;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const PackedColour packed = pack_colour_with_remainder(layout, load_colour(colours.data() + 4 * i));
         std::uint8_t* at = destination.data() + width * i;

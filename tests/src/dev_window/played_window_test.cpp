@@ -348,7 +348,8 @@ TEST_F(PlayedWindow, OverARaceItShowsHidesFreezesAndWritesItsDumps) {
     ASSERT_TRUE(hold_keys_until(game, "ctrl+F12", "debug: race frozen 0", 3)) << game.log();
     const std::vector<std::string> players = game_lines_from(game.log(), "DATA DUMP OF PLAYER 1");
     ASSERT_GE(players.size(), 278u);
-    EXPECT_EQ(players[277], "debug: race frozen 0");
+    // As above: the freeze's end, or the key that ends it taken first.
+    EXPECT_TRUE(players[277] == "debug: race frozen 0" || players[277].starts_with("race::hot_keys: ")) << players[277];
     const auto car_1 = std::find(players.begin(), players.end(), "car 1");
     ASSERT_NE(car_1, players.end());
     const auto driver = std::find_if(car_1, players.end(), [](const std::string& l) { return l.starts_with("driver: "); });

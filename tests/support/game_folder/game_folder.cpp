@@ -767,7 +767,7 @@ std::string demo_options(bool lens_flare, bool for_tests) {
                     lens_flare ? 1 : 0);
     return "players.player_1 = {" + table + "}\n" + pages +
            "display.auto_save_replays = true\ndisplay.discord_status = false\n" +
-           (for_tests ? "display.frame_limit = 30\n" : "") + "version = 2\n";
+           (for_tests ? "display.frame_limit = 20\n" : "") + "version = 2\n";
 }
 
 namespace {

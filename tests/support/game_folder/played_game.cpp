@@ -33,7 +33,8 @@ std::vector<std::string> played_environment(const std::string& display) {
     std::vector<std::string> env;
     const auto ours = [](std::string_view entry) {
         for (std::string_view name : {"DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "SDL_RENDER_DRIVER=",
-                                      "ZELK_FRAMES=", "ZELK_FRAME_MS=", "ZELK_NO_ERROR_DIALOG=", "WAYLAND_DISPLAY="})
+                                      "SDL_FRAMEBUFFER_ACCELERATION=", "ZELK_FRAMES=", "ZELK_FRAME_MS=",
+                                      "ZELK_NO_ERROR_DIALOG=", "WAYLAND_DISPLAY="})
             if (entry.starts_with(name)) return true;
         return false;
     };
@@ -41,6 +42,11 @@ std::vector<std::string> played_environment(const std::string& display) {
         if (!ours(*e)) env.emplace_back(*e);
     env.push_back("DISPLAY=" + display);
     env.push_back("SDL_VIDEODRIVER=x11");
+    // The game's picture reaches the virtual screen through SDL's software renderer and X's shared
+    // memory: Mesa's software OpenGL, SDL's first choice, took a fifth of a played game's time to
+    // put the same picture there.
+    env.push_back("SDL_RENDER_DRIVER=software");
+    env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("ZELK_NO_ERROR_DIALOG=1");
     return env;

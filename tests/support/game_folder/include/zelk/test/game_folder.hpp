@@ -222,8 +222,8 @@ inline constexpr std::uint32_t demo_gearing = 2;
 
 // The folder's options (var/zelk.toml), with the lens flare on (as the folder made for a player
 // has it) or off (as the tests' folder has it). A tests' folder (`for_tests`) also limits the game
-// to 30 frames a second, as a player's frame-limit option does: the same races, screens and keys
-// for half the frames drawn at a display's 60.
+// to 20 frames a second, as a player's frame-limit option does: the same races, screens and keys
+// for a third of the frames drawn at a display's 60.
 std::string demo_options(bool lens_flare, bool for_tests = true);
 
 // Message k of the demo language as a screen shows it (a numbered text, "Text {k}", or one of the

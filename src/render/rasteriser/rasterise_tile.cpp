@@ -299,6 +299,7 @@ std::optional<FanTriangle> set_up_triangle(const Region& region, const DrawTextu
     s.alpha_reference = static_cast<float>(key.alpha_reference) / 255.0f;
     s.key = key;
     s.clamp = key.clamp != 0;
+    choose_span_shader(s);
     return out;
 }
 

@@ -93,8 +93,6 @@ ReadError too_long_error(std::size_t length, std::size_t n, TooLong form) {
     return invalid_length(length, fmt::format("{} elements in sequence", n));
 }
 
-Read<Size> read_size(const Value& value) { return read_fixed<std::uint32_t, 2>(value, read_u32, TooLong::FewerElements); }
-
 Read<std::size_t> read_word(const Value& value, const std::vector<std::string_view>& words) {
     const auto index_of = [&](std::string_view text) -> Read<std::size_t> {
         for (std::size_t i = 0; i < words.size(); ++i) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "zelk/core/options/cars.hpp"
-#include "zelk/core/options/display.hpp"
-#include "zelk/core/options/kept.hpp"
+#include "zelk/core/options/display_document.hpp"
+#include "zelk/core/options/kept_document.hpp"
 #include "zelk/core/options/network.hpp"
 #include "zelk/core/options/pages.hpp"
 #include "zelk/core/options/players.hpp"

@@ -74,10 +74,6 @@ Read<std::array<T, N>> read_fixed(const Value& value, ValueReader<T> element, To
     return out;
 }
 
-// A pair [width, height] of unsigned 32-bit numbers.
-using Size = std::array<std::uint32_t, 2>;
-Read<Size> read_size(const Value& value);
-
 // One of the words of an enumeration, compared exactly, as its index. Besides a string, a table
 // of one key naming the word (with an empty value) is taken. A number, a boolean, an array or a
 // date-time fails as "unit variant", expected "string only".

@@ -6,7 +6,7 @@
 
 #include "zelk/core/options/cars.hpp"
 #include "zelk/core/options/display_document.hpp"
-#include "zelk/core/options/players.hpp"
+#include "zelk/core/options/players_document.hpp"
 #include "zelk/core/options/profiles_document.hpp"
 #include "zelk/core/options/sound.hpp"
 #include "zelk/test/option_texts.hpp"

@@ -99,8 +99,10 @@ std::optional<PcxOutcome> close_picture_stream(PictureStream& stream, std::strin
 enum class Output : std::uint8_t { Colours, Indices };
 
 // The steps shared by both one-plane loaders, from the open file to the decoded rows. Returns
-// the first error met; the caller closes the stream.
-Result<PcxOutcome> decode_open_pcx(PictureStream& stream, GfxOwner& owner, Output output) {
+// the first error met; the caller closes the stream. The output is the template's, so that the
+// pixel loop does not ask it again at every pixel.
+template <Output output>
+Result<PcxOutcome> decode_open_pcx(PictureStream& stream, GfxOwner& owner) {
     if (!read_pcx_palette(stream, owner)) return PcxOutcome::NoPalette;
     if (!read_pcx_header(stream, owner)) return PcxOutcome::NoHeader;
     owner.kind_word = output == Output::Colours ? kind_32bit : kind_8bit;
@@ -114,26 +116,37 @@ Result<PcxOutcome> decode_open_pcx(PictureStream& stream, GfxOwner& owner, Outpu
     // Positions are 64-bit and may go below 0 with a negative row gap; only whole pixels inside
     // the buffer are written.
     const std::int64_t size = static_cast<std::int64_t>(bytes.size());
-    const std::int64_t pixel_size = output == Output::Colours ? 4 : 1;
+    constexpr std::int64_t pixel_size = output == Output::Colours ? 4 : 1;
     std::int64_t at = 0;
     bool dropped = false;
     auto next = [&]() -> int {
         std::uint8_t byte = 0;
         return next_stream_byte(stream, byte) == Refill::Got ? byte : -1;
     };
-    auto put = [&](std::uint8_t value) {
-        const bool inside = at >= 0 && at + pixel_size <= size;
-        if (output == Output::Colours) {
-            if (inside) {
-                store_colour(bytes.data() + at, owner.palette[value]);
+    // A run's pixels of a row at once: the position kept in a local while they are stored.
+    auto put = [&](std::uint8_t value, std::uint32_t count) {
+        std::int64_t p = at;
+        std::uint8_t* const data = bytes.data();
+        if constexpr (output == Output::Colours) {
+            const std::uint32_t colour = owner.palette[value];
+            if (p >= 0 && p + pixel_size * count <= size) {
+                for (std::uint32_t k = 0; k < count; ++k, p += pixel_size) store_colour(data + p, colour);
             } else {
-                dropped = true;
+                for (std::uint32_t k = 0; k < count; ++k, p += pixel_size) {
+                    if (p >= 0 && p + pixel_size <= size) {
+                        store_colour(data + p, colour);
+                    } else {
+                        dropped = true;
+                    }
+                }
             }
         } else {
-            if (!inside) host_hooks::report_refused("gfx::picture", pixel_past_buffer);
-            bytes[static_cast<std::size_t>(at)] = value;
+            for (std::uint32_t k = 0; k < count; ++k, p += pixel_size) {
+                if (p < 0 || p + pixel_size > size) host_hooks::report_refused("gfx::picture", pixel_past_buffer);
+                data[static_cast<std::size_t>(p)] = value;
+            }
         }
-        at += pixel_size;
+        at = p;
     };
     auto row_end = [&] { at += static_cast<std::int32_t>(picture.row_gap); };
     decode_pcx_8bit(picture.width, picture.height, owner.line_length, next, put, row_end);
@@ -163,7 +176,8 @@ Result<PcxOutcome> load_pcx(std::string_view path, GfxOwner& owner, Output outpu
     stream.position = 0;
     stream.fill = 0;
     stream.ended = false;
-    Result<PcxOutcome> outcome = decode_open_pcx(stream, owner, output);
+    Result<PcxOutcome> outcome = output == Output::Colours ? decode_open_pcx<Output::Colours>(stream, owner)
+                                                           : decode_open_pcx<Output::Indices>(stream, owner);
     const std::optional<PcxOutcome> closed = close_picture_stream(stream, path);
     if (closed && outcome.ok() && *outcome == PcxOutcome::Done) return *closed;
     return outcome;

@@ -29,11 +29,14 @@ std::optional<std::uint32_t> level_of(const TextureFields& fields, std::uint32_t
     return std::nullopt;
 }
 
-// Writes one level's rows from the picture buffer into the locked level surface.
+// Writes one level's rows from the picture buffer into the locked level surface. The rows are
+// converted straight from the held buffer, not from a copy of the whole picture.
 Status write_level(GfxOwner& owner, const TextureLayout& kind, std::uint32_t buffer, PictureSize size,
                    const TextureLockResult& lock) {
     const std::size_t row_colours = std::size_t{size.width} * 4;
-    const auto colours = ZELK_TRY(read_picture_buffer(owner, buffer, 0, row_colours * size.height));
+    const HeldBuffer held = ZELK_TRY(hold_picture_buffer(owner, buffer));
+    const std::span<const std::uint8_t> colours = held.bytes();
+    if (row_colours * size.height > colours.size()) return Error::bad_input("a read past the picture buffer");
     if (kind.bytes_per_pixel != 2 && kind.bytes_per_pixel != 4) return game_error(kind_bytes_code);
     SurfaceLock level;
     level.height = size.height;
@@ -43,9 +46,8 @@ Status write_level(GfxOwner& owner, const TextureLayout& kind, std::uint32_t buf
     const SurfaceView view = surface_view_of(level);
     const bool sixteen = kind.bytes_per_pixel == 2;
     std::vector<std::uint8_t> row(std::size_t{size.width} * kind.bytes_per_pixel);
-    const std::size_t rows = std::min<std::size_t>(size.height, colours.size() / row_colours);
-    for (std::size_t y = 0; y < rows; ++y) {
-        const auto from = std::span<const std::uint8_t>(colours).subspan(y * row_colours, row_colours);
+    for (std::size_t y = 0; y < size.height; ++y) {
+        const auto from = colours.subspan(y * row_colours, row_colours);
         const RowRemainder remainder =
             ZELK_TRY(convert_pixel_row(from, row, size.width, kind.layout, sixteen));
         if (remainder) owner.surface.known_layouts.remainder = *remainder;

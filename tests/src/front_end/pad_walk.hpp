@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "walked_game.hpp"
+#include "zelk/test/growing_file.hpp"
 #include "zelk/test/pad_line.hpp"
 #include "zelk/test/picture_ink.hpp"
 
@@ -191,7 +192,9 @@ struct PadWalk {
     static WalkStep game_log_shows(WalkedGame& run, std::string_view text) {
         const std::filesystem::path game_log = run.folder.path() / "var/logfile.txt";
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (file_text(game_log).find(text) == std::string::npos) {
+        GrowingFile log(game_log);
+        GrowingCount shown(text);
+        while (log.refresh(), shown.in(log) == 0) {
             if (std::chrono::steady_clock::now() > give_up)
                 return {fmt::format("the game log never showed \"{}\"", text)};
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

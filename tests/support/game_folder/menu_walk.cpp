@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -73,13 +74,16 @@ std::uint8_t game_key_code(std::string_view x_key) {
     return 0;
 }
 
-std::string MenuWalk::refusal_in(std::string_view log, std::size_t from) {
-    std::size_t line = from;
+std::string MenuWalk::refusal_in(std::string_view log, std::size_t from) { return refusal_from(log, from); }
+
+std::string MenuWalk::refusal_from(std::string_view log, std::size_t& line) {
     while (line < log.size()) {
         const std::size_t end = std::min(log.find('\n', line), log.size());
         const std::string_view text = log.substr(line, end - line);
         for (std::string_view mark : refusal_marks)
             if (text.find(mark) != std::string_view::npos) return std::string(text);
+        // A line the program is still writing is looked at again once it grew.
+        if (end == log.size()) break;
         line = end + 1;
     }
     return {};
@@ -91,14 +95,26 @@ WalkStep MenuWalk::failed(std::string why) const {
 
 WalkStep MenuWalk::wait_from(std::string_view text, std::size_t& from, std::chrono::steady_clock::time_point until,
                              bool* late) {
+    // Each read of the log takes only what the program wrote since the last: the text is looked
+    // for from where it could still begin, the refusals from the first line not yet whole.
+    GrowingFile& file = game_.log_file();
+    std::size_t restarts = file.restarts();
+    std::size_t searched = from, lines = from;
     for (;;) {
         const bool ran = game_.running();
-        const std::string log = game_.log();
-        if (const std::size_t at = log.find(text, from); at != std::string::npos) {
+        const std::string& log = file.refresh();
+        if (file.restarts() != restarts) {
+            restarts = file.restarts();
+            searched = lines = from;
+        }
+        if (const std::size_t at = log.find(text, searched); at != std::string::npos) {
             from = at + text.size();
             return {};
         }
-        if (std::string refused = refusal_in(log, from); !refused.empty())
+        // An occurrence that begins before this would have lain whole in what was searched.
+        const std::size_t tail = text.empty() ? 0 : text.size() - 1;
+        searched = std::max(searched, log.size() - std::min(log.size(), tail));
+        if (std::string refused = refusal_from(log, lines); !refused.empty())
             return failed(fmt::format("waiting for \"{}\", the log reports: {}", text, refused));
         if (!ran) return failed(fmt::format("the program ended before \"{}\"", text));
         if (std::chrono::steady_clock::now() > until) {

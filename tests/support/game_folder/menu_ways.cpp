@@ -21,9 +21,11 @@ WalkStep network_from_main_menu(MenuWalk& walk) {
 
 WalkStep type_into_field(PlayedGame& game, MenuWalk& walk, std::string_view text) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    GrowingFile& log = game.log_file();
+    GrowingCount on("shell::text_input: on"), off("shell::text_input: off");
     const auto input_on = [&] {
-        const std::string log = game.log();
-        return count_of(log, "shell::text_input: on") > count_of(log, "shell::text_input: off");
+        log.refresh();
+        return on.in(log) > off.in(log);
     };
     while (!input_on()) {
         if (std::chrono::steady_clock::now() > give_up) return {"the window's text input was not turned on"};

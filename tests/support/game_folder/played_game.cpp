@@ -104,6 +104,14 @@ int run_on_display(const std::string& display, const std::vector<std::string>& a
     return WEXITSTATUS(status);
 }
 
+// The run's log: zelk.log, or zelk-N.log of a run started with "--instance N" (N from 2).
+std::string log_name_of(const std::vector<std::string>& arguments) {
+    std::string name = "zelk.log";
+    for (std::size_t k = 0; k + 1 < arguments.size(); ++k)
+        if (arguments[k] == "--instance" && arguments[k + 1] != "1") name = "zelk-" + arguments[k + 1] + ".log";
+    return name;
+}
+
 std::uint32_t xwd_word(const std::string& bytes, std::size_t field) {
     const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
     const std::size_t at = field * 4;
@@ -158,9 +166,8 @@ std::size_t count_of(std::string_view log, std::string_view text) {
 
 PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
                        const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
-    : display_(display.name()), folder_(folder), give_up_(played_give_up) {
-    for (std::size_t k = 0; k + 1 < arguments.size(); ++k)
-        if (arguments[k] == "--instance" && arguments[k + 1] != "1") log_name_ = "zelk-" + arguments[k + 1] + ".log";
+    : display_(display.name()), folder_(folder), log_name_(log_name_of(arguments)), log_file_(folder / log_name_),
+      output_file_(folder / "played.out"), give_up_(played_give_up) {
     std::vector<std::string> env = played_environment(display_);
     for (const std::string& entry : environment) {
         // An entry given replaces the inherited one of its name; a bare name takes it out.
@@ -221,19 +228,24 @@ std::string PlayedGame::output() const {
 bool PlayedGame::wait_for(std::string_view text, std::size_t count) { return wait_for_within(text, count, give_up_); }
 
 bool PlayedGame::wait_for_output(std::string_view text, std::size_t count) {
-    return wait_in([this] { return output(); }, text, count, give_up_);
+    return wait_in(output_file_, text, count, give_up_);
 }
 
 bool PlayedGame::wait_for_within(std::string_view text, std::size_t count, std::chrono::steady_clock::duration limit) {
-    return wait_in([this] { return log(); }, text, count, limit);
+    return wait_in(log_file_, text, count, limit);
 }
 
-bool PlayedGame::wait_in(const std::function<std::string()>& read, std::string_view text, std::size_t count,
+bool PlayedGame::wait_in(GrowingFile& file, std::string_view text, std::size_t count,
                          std::chrono::steady_clock::duration limit) {
     const auto give_up = std::chrono::steady_clock::now() + std::min(limit, give_up_);
+    GrowingCount counted(text);
+    const auto holds = [&] {
+        file.refresh();
+        return counted.in(file) >= count;
+    };
     while (std::chrono::steady_clock::now() < give_up) {
-        if (count_of(read(), text) >= count) return true;
-        if (!running()) return count_of(read(), text) >= count;
+        if (holds()) return true;
+        if (!running()) return holds();
         std::this_thread::sleep_for(played_poll);
     }
     return false;

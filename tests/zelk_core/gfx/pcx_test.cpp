@@ -89,6 +89,23 @@ TEST(PcxRuns8, CountByteOfC0FillsTheRestOfThePicture) {
     EXPECT_EQ(decode8({1, 0xC0, 5, 9, 9, 9}, 3, 2, 3), (std::vector<int>{1, 5, 5, -1, 5, 5, 5, -1}));
 }
 
+// Decodes 8-bit data through the given put, a row's end pushed into `out` as -1; gives the next()
+// calls, the one that met the end included.
+template <typename Put>
+int decode8_through(const Bytes& data, std::uint32_t width, std::uint32_t height, std::uint32_t line, Put put,
+                    std::vector<int>& out) {
+    std::size_t at = 0;
+    int calls = 0;
+    decode_pcx_8bit(
+        width, height, line,
+        [&] {
+            ++calls;
+            return at < data.size() ? data[at++] : -1;
+        },
+        put, [&] { out.push_back(-1); });
+    return calls;
+}
+
 // A short file whose header claims long lines once cost a read per claimed byte after its end.
 // The decoder asks for no byte after the end and what it puts stays as before.
 TEST(PcxRuns8, AsksNothingAfterTheEndAndLongLinesPutTheSame) {
@@ -107,15 +124,7 @@ TEST(PcxRuns8, AsksNothingAfterTheEndAndLongLinesPutTheSame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::vector<int> out;
-        std::size_t at = 0;
-        int calls = 0;
-        decode_pcx_8bit(
-            c.width, c.height, c.line,
-            [&] {
-                ++calls;
-                return at < c.data.size() ? c.data[at++] : -1;
-            },
-            [&](std::uint8_t v) { out.push_back(v); }, [&] { out.push_back(-1); });
+        const int calls = decode8_through(c.data, c.width, c.height, c.line, [&](std::uint8_t v) { out.push_back(v); }, out);
         EXPECT_EQ(calls, c.calls);
         if (!c.out.empty()) {
             EXPECT_EQ(out, c.out);
@@ -123,6 +132,50 @@ TEST(PcxRuns8, AsksNothingAfterTheEndAndLongLinesPutTheSame) {
         if (c.out.empty()) {
             EXPECT_EQ(out.size(), std::size_t{c.height} * (c.width + 1));
         }
+    }
+}
+
+// A put that takes a run at once is given what a pixel's put is given, one call per run's part of
+// a row, and the input is read the same: over the cases above (runs across rows, past the width,
+// a 0xC0 count, the input's end, long lines) and inputs of mixed runs and literals.
+TEST(PcxRuns8, APutOfRunsTakesWhatAPixelPutTakes) {
+    struct Case {
+        Bytes data;
+        std::uint32_t width, height, line;
+    };
+    std::vector<Case> cases{{{0xC3, 5, 7}, 2, 3, 2},       {{1, 2, 3, 4, 5, 6}, 2, 2, 3},    {{9, 0xC2}, 3, 1, 3},
+                            {{3, 4}, 1, 2, 0},             {{1, 0xC0, 5, 9, 9, 9}, 3, 2, 3}, {{0xC3, 5}, 1, 3, 60000},
+                            {{0xC5, 9, 4}, 2, 3, 3},       {{0xC5}, 1, 2, 60000},           {{}, 2, 600, 65535},
+                            {{0xFF, 1, 0xFF, 2}, 100, 2, 101}};
+    std::uint32_t seed = 12345;
+    const auto random = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int k = 0; k < 40; ++k) {
+        Case c{{}, 1 + random() % 40, 1 + random() % 6, 0};
+        c.line = c.width + random() % 4;
+        for (std::uint32_t n = random() % 120; n > 0; --n) {
+            const std::uint32_t r = random() % 4;
+            c.data.push_back(static_cast<std::uint8_t>(r == 0 ? 0xC0 + random() % 64 : random() % 256));
+        }
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " line " << c.line << ", "
+                                          << c.data.size() << " bytes");
+        const auto decode = [&c](auto put, std::vector<int>& out) {
+            return decode8_through(c.data, c.width, c.height, c.line, put, out);
+        };
+        std::vector<int> pixels, runs;
+        const int pixel_calls = decode([&](std::uint8_t v) { pixels.push_back(v); }, pixels);
+        std::size_t empty_runs = 0;
+        const int run_calls = decode(
+            [&](std::uint8_t v, std::uint32_t n) {
+                empty_runs += n == 0;
+                runs.insert(runs.end(), n, v);
+            },
+            runs);
+        EXPECT_EQ(runs, pixels);
+        EXPECT_EQ(run_calls, pixel_calls);
+        EXPECT_EQ(empty_runs, 0u);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 
 namespace zelk::gfx {
@@ -117,6 +118,36 @@ std::uint32_t unpack_colour(const PixelLayout& layout, std::uint32_t pixel) {
     return colour;
 }
 
+namespace {
+
+// Each colour packed by `pack` into a pixel of Width bytes, little-endian: the width known to the
+// loop, so that a pixel is one store.
+template <std::size_t Width, typename Pack>
+void pack_pixels(const std::uint8_t* colours, std::uint8_t* destination, std::size_t count, const Pack& pack) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t pixel = pack(load_colour(colours + 4 * i));
+        std::uint8_t* at = destination + Width * i;
+        if constexpr (Width == 4) {
+            store_colour(at, pixel);
+        } else {
+            at[0] = static_cast<std::uint8_t>(pixel);
+            at[1] = static_cast<std::uint8_t>(pixel >> 8);
+        }
+    }
+}
+
+template <typename Pack>
+void pack_row(const std::uint8_t* colours, std::uint8_t* destination, std::size_t count, bool sixteen_bits,
+              const Pack& pack) {
+    if (sixteen_bits) {
+        pack_pixels<2>(colours, destination, count, pack);
+    } else {
+        pack_pixels<4>(colours, destination, count, pack);
+    }
+}
+
+}  // namespace
+
 Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours,
                                        std::span<std::uint8_t> destination, std::size_t count,
                                        const PixelLayout& layout, bool sixteen_bits) {
@@ -127,7 +158,8 @@ Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours,
     RowRemainder remainder;
     if (!layout.bit_form()) {
         // The rotations and masks hold for the whole row: taken once, where a pixel's packing
-        // would take them again. With no channel turned the pixel is the colour's masked bits.
+        // would take them again. With no channel turned the pixel is the colour's masked bits,
+        // and with every bit kept in 4 bytes the colour itself.
         std::array<int, 4> turn{};
         bool straight = true;
         for (int k = 0; k < 4; ++k) {
@@ -135,15 +167,17 @@ Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours,
             straight = straight && turn[k] == 0;
         }
         const std::uint32_t kept = layout.masks[0] | layout.masks[1] | layout.masks[2] | layout.masks[3];
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t colour = load_colour(colours.data() + 4 * i);
-            std::uint32_t pixel = colour & kept;
-            if (!straight) {
-                pixel = 0;
+        if (straight && kept == 0xFFFFFFFFu && !sixteen_bits) {
+            if (count != 0) std::memmove(destination.data(), colours.data(), 4 * count);
+        } else if (straight) {
+            pack_row(colours.data(), destination.data(), count, sixteen_bits,
+                     [kept](std::uint32_t colour) { return colour & kept; });
+        } else {
+            pack_row(colours.data(), destination.data(), count, sixteen_bits, [&](std::uint32_t colour) {
+                std::uint32_t pixel = 0;
                 for (int k = 0; k < 4; ++k) pixel |= std::rotl(colour, turn[k]) & layout.masks[k];
-            }
-            std::uint8_t* at = destination.data() + width * i;
-            for (std::size_t b = 0; b < width; ++b) at[b] = static_cast<std::uint8_t>(pixel >> (8 * b));
+                return pixel;
+            });
         }
         return remainder;
     }

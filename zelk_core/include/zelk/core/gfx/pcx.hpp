@@ -3,10 +3,12 @@
 // palette indices, three planes of red, green and blue).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "zelk/base/error.hpp"
 
@@ -70,7 +72,8 @@ PaletteColours palette_colours(const RawPalette& raw);
 // lies below the width; row_end() runs after each row. The run counter is tested for zero only,
 // so a count byte of exactly 0xC0 leaves a run that never ends: its value fills every later pixel.
 // Once the input has ended, the columns past the width only count the run down, so the work
-// after the end is bounded by the width rather than the bytes a line claims.
+// after the end is bounded by the width rather than the bytes a line claims. A put that also takes
+// a count, put(value, n), is given a run's pixels of a row at once, as n calls of put(value).
 template <typename Next, typename Put, typename RowEnd>
 void decode_pcx_8bit(std::uint32_t width, std::uint32_t height, std::uint32_t line_length, Next&& next,
                      Put&& put, RowEnd&& row_end) {
@@ -107,8 +110,23 @@ void decode_pcx_8bit(std::uint32_t width, std::uint32_t height, std::uint32_t li
                     counter = static_cast<std::uint32_t>(byte - 0xC0);
                 }
             }
-            if (column < width) put(value);
-            counter -= 1;
+            // The columns the run covers before the next byte is read (a count of 0 goes on past
+            // every row), as far as the row's end, and once the input has ended only as far as
+            // the width, where the skip above takes over.
+            std::uint64_t covered = counter == 0 ? std::uint64_t{1} << 32 : counter;
+            covered = std::min<std::uint64_t>(covered, columns - column);
+            if (ended) covered = column < width ? std::min<std::uint64_t>(covered, width - column) : 1;
+            const auto run = static_cast<std::uint32_t>(covered);
+            if (column < width) {
+                const std::uint32_t shown = std::min(run, width - column);
+                if constexpr (std::is_invocable_v<Put&, std::uint8_t, std::uint32_t>) {
+                    put(value, shown);
+                } else {
+                    for (std::uint32_t k = 0; k < shown; ++k) put(value);
+                }
+            }
+            counter -= run;
+            column += run - 1;
         }
         row_end();
     }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,17 +27,28 @@ void expand_rgb_bytes(std::span<std::uint8_t> words, std::size_t count);
 // Byte k becomes the palette colour of its value. words must hold count x 4 bytes.
 void expand_palette_bytes(std::span<std::uint8_t> words, std::size_t count, const PaletteColours& palette);
 
-// Stores a colour word little-endian at a byte position.
+// Stores a colour word little-endian at a byte position. On a little-endian machine that is the
+// word's own bytes: one store, where the bytes one by one take four.
 inline void store_colour(std::uint8_t* at, std::uint32_t colour) {
-    at[0] = static_cast<std::uint8_t>(colour);
-    at[1] = static_cast<std::uint8_t>(colour >> 8);
-    at[2] = static_cast<std::uint8_t>(colour >> 16);
-    at[3] = static_cast<std::uint8_t>(colour >> 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &colour, 4);
+    } else {
+        at[0] = static_cast<std::uint8_t>(colour);
+        at[1] = static_cast<std::uint8_t>(colour >> 8);
+        at[2] = static_cast<std::uint8_t>(colour >> 16);
+        at[3] = static_cast<std::uint8_t>(colour >> 24);
+    }
 }
 
 inline std::uint32_t load_colour(const std::uint8_t* at) {
-    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
-           std::uint32_t{at[3]} << 24;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t colour;
+        std::memcpy(&colour, at, 4);
+        return colour;
+    } else {
+        return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+               std::uint32_t{at[3]} << 24;
+    }
 }
 
 // A pixel layout: channel k of a colour (0 blue, 1 green, 2 red, 3 alpha; the colour's byte k)

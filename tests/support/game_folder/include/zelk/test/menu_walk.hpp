@@ -61,6 +61,8 @@ class MenuWalk {
     std::size_t place() const { return place_; }
 
   private:
+    // refusal_in from the line at `line`, moved past the whole lines that hold none.
+    static std::string refusal_from(std::string_view log, std::size_t& line);
     WalkStep failed(std::string why) const;
     // Waits for `text` after `from` (moved past it when found) until `until`; then fails, or with
     // `late` sets it and returns well.

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelk/test/growing_file.hpp"
 #include "zelk/test/xvfb.hpp"
 
 namespace zelk::test {
@@ -51,6 +52,8 @@ class PlayedGame {
 
     // The run's program log: zelk.log, or zelk-N.log of a run started with "--instance N" (N from 2).
     std::string log() const;
+    // The log as the waits read it: refreshed, it reads only what the program wrote since.
+    GrowingFile& log_file() { return log_file_; }
     // What the program wrote to its standard output and error (the run entry's lines from before
     // the log is open, such as the data-folder picker's).
     std::string output() const;
@@ -86,11 +89,12 @@ class PlayedGame {
     bool running();
 
   private:
-    bool wait_in(const std::function<std::string()>& read, std::string_view text, std::size_t count,
+    bool wait_in(GrowingFile& file, std::string_view text, std::size_t count,
                  std::chrono::steady_clock::duration limit);
     std::string display_;
     std::filesystem::path folder_;
-    std::string log_name_ = "zelk.log";
+    std::string log_name_;
+    GrowingFile log_file_, output_file_;
     pid_t pid_ = -1;
     int exit_code_ = -1;
     std::chrono::steady_clock::duration give_up_;

@@ -10,7 +10,7 @@
 
 #include "game_folder.hpp"
 #include "program_run.hpp"
-#include "zelk/core/options/model_document.hpp"
+#include "zelk/core/options/model.hpp"
 #include "zelk/core/options/old_options_file.hpp"
 
 namespace zelk::test {

@@ -1,4 +1,4 @@
-#include "zelk/core/options/display.hpp"
+#include "zelk/core/options/display_document.hpp"
 
 #include <gtest/gtest.h>
 

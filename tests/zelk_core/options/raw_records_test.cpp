@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "zelk/core/options/players.hpp"
-#include "zelk/core/options/records.hpp"
+#include "zelk/core/options/players_document.hpp"
+#include "zelk/core/options/records_document.hpp"
 #include "zelk/core/toml/text_writer.hpp"
 #include "zelk/test/option_models.hpp"
 #include "zelk/test/option_texts.hpp"

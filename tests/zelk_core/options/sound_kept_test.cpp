@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "zelk/core/options/kept.hpp"
+#include "zelk/core/options/kept_document.hpp"
 #include "zelk/core/options/sound.hpp"
 #include "zelk/test/option_texts.hpp"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "zelk/core/options/cars.hpp"
-#include "zelk/core/options/display.hpp"
-#include "zelk/core/options/players.hpp"
+#include "zelk/core/options/display_document.hpp"
+#include "zelk/core/options/players_document.hpp"
 #include "zelk/core/options/profiles_document.hpp"
 #include "zelk/core/options/sound.hpp"
 #include "zelk/test/option_texts.hpp"

@@ -1,4 +1,4 @@
-#include "zelk/core/options/display.hpp"
+#include "zelk/core/options/display_document.hpp"
 
 #include "zelk/core/gfx/sampling_levels.hpp"
 #include "zelk/core/options/record.hpp"
@@ -59,6 +59,8 @@ const std::array<FieldRule<VideoChoices>, 5> video_rules{
 Value size_value(const Size& size) { return integer_array(size); }
 
 }  // namespace
+
+Read<Size> read_size(const Value& value) { return read_fixed<std::uint32_t, 2>(value, read_u32, TooLong::FewerElements); }
 
 Read<Display> read_display(const Value& value) { return read_record(value, "Display", display_rules); }
 

@@ -1,4 +1,4 @@
-#include "zelk/core/options/players.hpp"
+#include "zelk/core/options/players_document.hpp"
 #include "zelk/core/options/profiles_document.hpp"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "zelk/core/options/raw_records.hpp"
+#include "zelk/core/options/raw_records_document.hpp"
 
 #include <cfloat>
 #include <cmath>

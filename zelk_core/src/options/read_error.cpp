@@ -92,4 +92,11 @@ ReadError unknown_variant(std::string_view text, const std::vector<std::string_v
     return {fmt::format("unknown variant `{}`, expected {}", text, expected), {}, {}};
 }
 
+std::string length_expected(std::size_t n) { return fmt::format("an array of length {}", n); }
+
+ReadError too_long_error(std::size_t length, std::size_t n, TooLong form) {
+    if (form == TooLong::FewerElements) return invalid_length(length, "fewer elements in array");
+    return invalid_length(length, fmt::format("{} elements in sequence", n));
+}
+
 }  // namespace zelk::options::document

@@ -1,4 +1,4 @@
-#include "zelk/core/options/records.hpp"
+#include "zelk/core/options/records_document.hpp"
 
 #include "zelk/core/options/record.hpp"
 

@@ -1,7 +1,7 @@
 // The readers and writers of the sound and kept tables, plain words carried unchanged.
 #include <utility>
 
-#include "zelk/core/options/kept.hpp"
+#include "zelk/core/options/kept_document.hpp"
 #include "zelk/core/options/record.hpp"
 #include "zelk/core/options/sound.hpp"
 

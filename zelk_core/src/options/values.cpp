@@ -86,15 +86,6 @@ Read<std::string> read_string(const Value& value) {
 
 Read<std::vector<std::int64_t>> read_integer_list(const Value& value) { return read_list<std::int64_t>(value, read_i64); }
 
-std::string length_expected(std::size_t n) { return fmt::format("an array of length {}", n); }
-
-ReadError too_long_error(std::size_t length, std::size_t n, TooLong form) {
-    if (form == TooLong::FewerElements) return invalid_length(length, "fewer elements in array");
-    return invalid_length(length, fmt::format("{} elements in sequence", n));
-}
-
-Read<Size> read_size(const Value& value) { return read_fixed<std::uint32_t, 2>(value, read_u32, TooLong::FewerElements); }
-
 Read<std::size_t> read_word(const Value& value, const std::vector<std::string_view>& words) {
     const auto index_of = [&](std::string_view text) -> Read<std::size_t> {
         for (std::size_t i = 0; i < words.size(); ++i) {

@@ -1,15 +1,18 @@
 // The `display` table of the options document: screen modes, frame limit, render scale,
 // sampling levels, renderer, pointer, window, HUD area, drawing threads, the frame and save
-// switches, the Discord presence and the video render choices.
+// switches, the Discord presence and the video render choices. Its readers and writers are in
+// display_document.hpp, so that the options model's readers need not read the TOML library.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "zelk/core/options/values.hpp"
-
 namespace zelk::options::document {
+
+// A pair [width, height] of unsigned 32-bit numbers.
+using Size = std::array<std::uint32_t, 2>;
 
 struct FrameLimit {
     enum Kind : std::uint8_t { Off, DisplayRate, Frames };
@@ -65,20 +68,4 @@ struct Display {
     friend bool operator==(const Display&, const Display&) = default;
 };
 
-Read<Display> read_display(const Value& value);
-void write_display(Table& document, const Display& display);
-
-Read<FrameLimit> read_frame_limit(const Value& value);
-Read<std::uint32_t> read_render_scale(const Value& value);
-Read<PointerKind> read_pointer(const Value& value);
-void write_pointer(Table& table, PointerKind pointer);
-void write_video(Table& display, const VideoChoices& video);
-
 }  // namespace zelk::options::document
-
-namespace zelk::options::video {
-
-// The `video` value of the display table.
-document::Read<document::VideoChoices> read_render_options(const document::Value& value);
-
-}  // namespace zelk::options::video

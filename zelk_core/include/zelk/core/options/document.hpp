@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "zelk/core/options/cars.hpp"
-#include "zelk/core/options/display.hpp"
-#include "zelk/core/options/kept.hpp"
+#include "zelk/core/options/display_document.hpp"
+#include "zelk/core/options/kept_document.hpp"
 #include "zelk/core/options/network.hpp"
 #include "zelk/core/options/pages.hpp"
-#include "zelk/core/options/players.hpp"
-#include "zelk/core/options/records.hpp"
+#include "zelk/core/options/players_document.hpp"
+#include "zelk/core/options/records_document.hpp"
 #include "zelk/core/options/sound.hpp"
 
 namespace zelk::options::document {

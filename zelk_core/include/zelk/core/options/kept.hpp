@@ -1,11 +1,10 @@
 // The `kept` table of the options document: eight option words that no other table shows,
-// carried unchanged between the options model and the document.
+// carried unchanged between the options model and the document. Its reader and writer are in
+// kept_document.hpp.
 #pragma once
 
 #include <array>
 #include <cstdint>
-
-#include "zelk/core/options/values.hpp"
 
 namespace zelk::options::document {
 
@@ -17,8 +16,5 @@ struct Kept {
     std::array<std::uint32_t, 4> options{};
     friend bool operator==(const Kept&, const Kept&) = default;
 };
-
-Read<Kept> read_kept(const Value& value);
-void write_kept(Table& document, const Kept& kept);
 
 }  // namespace zelk::options::document

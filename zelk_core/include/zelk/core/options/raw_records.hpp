@@ -1,19 +1,19 @@
 // The game's raw records in the options document: a record of fixed size becomes one table of
 // named keys, every byte of it under exactly one key. One layout table per record kind says
-// which key holds which bytes; reading, writing and the conversions to and from the model's
-// blocks all walk that table.
+// which key holds which bytes; reading, writing (raw_records_document.hpp) and the conversions
+// to and from the model's blocks (here) all walk that table.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "zelk/base/error.hpp"
 #include "zelk/base/memory/image.hpp"
-#include "zelk/core/options/values.hpp"
+#include "zelk/core/options/read_error.hpp"
 
 namespace zelk::options::document {
 
@@ -49,25 +49,6 @@ struct RawView {
 
 std::size_t name_count(const RawLayout& layout);
 
-// One key's value read into the record's bytes or its name.
-ReadStatus read_raw_key(const RawKey& key, const Value& value, std::span<std::uint8_t> bytes, std::string& name);
-
-// Keys given as (key, value) pairs in the file's order, read by the layout: a key met twice is
-// refused, other keys go to `other` (when given) or are passed over, then the first required key
-// absent is named. When `with_keys` is false a failing value carries no key of its own.
-using OtherKey = std::function<ReadStatus(std::string_view key, const Value& value)>;
-ReadStatus read_raw_entries(const std::vector<std::pair<std::string_view, const Value*>>& entries,
-                            const RawLayout& layout, std::span<std::uint8_t> bytes, std::vector<std::string>& names,
-                            bool with_keys, const OtherKey& other = {});
-
-// A record given as a table or, in key order, an array.
-ReadStatus read_raw(const Value& value, const RawLayout& layout, std::span<std::uint8_t> bytes,
-                    std::vector<std::string>& names);
-
-// The keys of a record inserted in layout order.
-void write_raw(Table& table, const RawLayout& layout, std::span<const std::uint8_t> bytes,
-               const std::vector<std::string>& names);
-
 // The view of a raw record: its bytes with the name fields cleared and the names decoded from
 // Windows-1252 up to their first zero byte.
 void raw_view_from_bytes(const RawLayout& layout, std::span<const std::uint8_t> record, std::span<std::uint8_t> bytes,
@@ -83,14 +64,6 @@ Result<std::vector<std::uint8_t>, std::string> text_to_field(std::string_view te
                                                              std::string_view key);
 // A field's text: the bytes before its first zero byte, decoded from Windows-1252.
 std::string field_text(std::span<const std::uint8_t> field);
-
-template <std::size_t N>
-Read<RawView<N>> read_raw_view(const Value& value, const RawLayout& layout) {
-    RawView<N> view;
-    view.names.resize(name_count(layout));
-    ZELK_TRY(read_raw(value, layout, view.bytes.all_mut(), view.names));
-    return view;
-}
 
 template <std::size_t N>
 RawView<N> raw_view_of(const RawLayout& layout, std::span<const std::uint8_t> record) {

@@ -60,4 +60,11 @@ ReadError duplicate_field(std::string_view key);
 // "unknown variant `x`, expected `a`", "`a` or `b`", or "one of `a`, `b`, `c`".
 ReadError unknown_variant(std::string_view text, const std::vector<std::string_view>& words);
 
+// What a fixed-length array is expected to be: "an array of length N". An array that is too
+// long is told by `too_long`: "fewer elements in array" (the display sizes) or "N elements in
+// sequence" (the player's arrays), as its reader says.
+enum class TooLong { FewerElements, ElementsInSequence };
+std::string length_expected(std::size_t n);
+ReadError too_long_error(std::size_t length, std::size_t n, TooLong form);
+
 }  // namespace zelk::options::document

@@ -1,6 +1,7 @@
 // The `records` table of the options document: the tyre-change record, the championship's and
 // the twelve events' stage records (164-byte records), and the six rallies' best times
-// (156-byte records), each raw record shown as a table of named keys.
+// (156-byte records), each raw record shown as a table of named keys. Their readers and
+// writers are in records_document.hpp.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +30,5 @@ struct RecordsView {
     std::map<std::string, std::vector<BestTimeView>> rallies;
     friend bool operator==(const RecordsView&, const RecordsView&) = default;
 };
-
-Read<StageRecordView> read_stage_record(const Value& value);
-Read<std::vector<StageRecordView>> read_stage_record_list(const Value& value);
-Read<std::map<std::string, std::vector<StageRecordView>>> read_event_records(const Value& value);
-Read<std::map<std::string, std::vector<BestTimeView>>> read_rallies(const Value& value);
-Read<RecordsView> read_records(const Value& value);
-
-Value write_stage_records(const std::vector<StageRecordView>& records);
-void write_rallies(Table& records, const std::map<std::string, std::vector<BestTimeView>>& rallies);
-void write_records(Table& document, const RecordsView& records);
 
 }  // namespace zelk::options::document

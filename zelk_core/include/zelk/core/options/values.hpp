@@ -55,12 +55,8 @@ Read<std::vector<T>> read_list(const Value& value, ValueReader<T> element) {
 // A list of signed 64-bit integers taken unchanged (the car-number lists).
 Read<std::vector<std::int64_t>> read_integer_list(const Value& value);
 
-// An array of exactly N elements, expected "an array of length N". An array that is too long
-// is told by `too_long`: "fewer elements in array" (the display sizes) or "N elements in
-// sequence" (the player's arrays), as its caller says.
-enum class TooLong { FewerElements, ElementsInSequence };
-std::string length_expected(std::size_t n);
-ReadError too_long_error(std::size_t length, std::size_t n, TooLong form);
+// An array of exactly N elements, expected "an array of length N"; one that is too long is
+// told in the form its caller gives.
 
 template <typename T, std::size_t N>
 Read<std::array<T, N>> read_fixed(const Value& value, ValueReader<T> element, TooLong form) {
@@ -73,10 +69,6 @@ Read<std::array<T, N>> read_fixed(const Value& value, ValueReader<T> element, To
     if (items.size() > N) return too_long_error(items.size(), N, form);
     return out;
 }
-
-// A pair [width, height] of unsigned 32-bit numbers.
-using Size = std::array<std::uint32_t, 2>;
-Read<Size> read_size(const Value& value);
 
 // One of the words of an enumeration, compared exactly, as its index. Besides a string, a table
 // of one key naming the word (with an empty value) is taken. A number, a boolean, an array or a

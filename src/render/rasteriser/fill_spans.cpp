@@ -105,8 +105,22 @@ constexpr FixedCodes drawn_most[] = {
      .source_blend = 5, .destination_blend = 2, .direct_texels = true},
 };
 
-using SpanShader = std::uint64_t (*)(const TriangleSetup&, const TexelFetch&, std::uint32_t*, float*, std::uint64_t,
-                                     std::uint64_t, const RowSetup&);
+// What a triangle's texel reads need, from its set-up.
+TexelFetch texel_fetch(const TriangleSetup& s) {
+    TexelFetch fetch;
+    if (s.texel_mode == TexelMode::None) return fetch;
+    fetch.source = &s.source;
+    fetch.width = static_cast<std::int64_t>(std::max<std::uint64_t>(s.source.width, 1));
+    fetch.height = static_cast<std::int64_t>(std::max<std::uint64_t>(s.source.height, 1));
+    fetch.column_mask = s.column_mask;
+    fetch.row_mask = s.row_mask;
+    fetch.row_pitch = s.source.row_pitch;
+    fetch.bytes_per_texel = s.source.bytes_per_texel;
+    fetch.direct = s.direct_reads;
+    fetch.standard = s.texel_mode == TexelMode::Standard;
+    fetch.alpha_fill = s.alpha_fill;
+    return fetch;
+}
 
 // Whether the bilinear reads of a texture wrapped by mask can find their byte offsets in the lanes
 // (direct_corners).
@@ -174,27 +188,20 @@ std::uint64_t fill_tile_spans(const TriangleSetup& s, const RasterBand& band, st
     if (colour_row + last >= band.colour_length || depth_row + last >= band.depth_length)
         panic("rasteriser: a colour or depth index past its band");
 
-    const bool textured = s.texel_mode != TexelMode::None;
-    TexelFetch fetch;
+    if (s.shader == nullptr) panic("rasteriser: a triangle without its span shader");
+    return s.shader(s, band.colour + colour_row, band.depth + depth_row, first, last, row);
+}
+
+void choose_span_shader(TriangleSetup& s) {
     Addressing addressing = Addressing::Clamp;
     Texturing texturing = Texturing::None;
-    if (textured) {
-        fetch.source = &s.source;
-        fetch.width = static_cast<std::int64_t>(std::max<std::uint64_t>(s.source.width, 1));
-        fetch.height = static_cast<std::int64_t>(std::max<std::uint64_t>(s.source.height, 1));
-        fetch.column_mask = s.column_mask;
-        fetch.row_mask = s.row_mask;
-        fetch.row_pitch = s.source.row_pitch;
-        fetch.bytes_per_texel = s.source.bytes_per_texel;
-        fetch.direct = s.direct_reads;
-        fetch.standard = s.texel_mode == TexelMode::Standard;
-        fetch.alpha_fill = s.alpha_fill;
+    if (s.texel_mode != TexelMode::None) {
         addressing = s.clamp ? Addressing::Clamp : s.wrap_by_mask ? Addressing::Mask : Addressing::Repeat;
         texturing = s.key.linear_filter ? Texturing::Linear : Texturing::Nearest;
     }
-    const SpanShader shade = span_lanes() == SpanLanes::Avx2 ? avx2::span_shader(s.key, fetch, texturing, addressing)
-                                                             : sse2::span_shader(s.key, fetch, texturing, addressing);
-    return shade(s, fetch, band.colour + colour_row, band.depth + depth_row, first, last, row);
+    const TexelFetch fetch = texel_fetch(s);
+    s.shader = span_lanes() == SpanLanes::Avx2 ? avx2::span_shader(s.key, fetch, texturing, addressing)
+                                               : sse2::span_shader(s.key, fetch, texturing, addressing);
 }
 
 }  // namespace zelk::render::rasteriser

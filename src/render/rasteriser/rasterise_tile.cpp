@@ -117,24 +117,57 @@ struct EdgeValues {
     float bc, ca, ab;
 };
 
-EdgeValues edges_at(const TriangleSetup& s, float xf, float yf) {
-    const RasterVertex &a = s.a, &b = s.b, &c = s.c;
-    return {(yf - b.y) * (c.x - b.x) - (xf - b.x) * (c.y - b.y), (yf - c.y) * (a.x - c.x) - (xf - c.x) * (a.y - c.y),
-            (yf - a.y) * (b.x - a.x) - (xf - a.x) * (b.y - a.y)};
+// The edges B->C, C->A and A->B along one row: each edge's value at column x is
+// (y - p.y) x (q.x - p.x) - (x - p.x) x (q.y - p.y) for its ends p and q; the row's term is found
+// once for all the row's columns.
+struct EdgeRow {
+    std::array<float, 3> row_term, from_x, rise;
+};
+
+EdgeRow edge_row(const TriangleSetup& s, float yf) {
+    const std::array<const RasterVertex*, 3> from{&s.b, &s.c, &s.a}, to{&s.c, &s.a, &s.b};
+    EdgeRow row;
+    for (unsigned e = 0; e < 3; ++e) {
+        const RasterVertex &p = *from[e], &q = *to[e];
+        row.row_term[e] = (yf - p.y) * (q.x - p.x);
+        row.from_x[e] = p.x;
+        row.rise[e] = q.y - p.y;
+    }
+    return row;
 }
 
-bool inside(const TriangleSetup& s, std::uint64_t x, float yf) {
-    const EdgeValues e = edges_at(s, static_cast<float>(x), yf);
+EdgeValues edges_at(const EdgeRow& row, float xf) {
+    return {row.row_term[0] - (xf - row.from_x[0]) * row.rise[0], row.row_term[1] - (xf - row.from_x[1]) * row.rise[1],
+            row.row_term[2] - (xf - row.from_x[2]) * row.rise[2]};
+}
+
+bool inside(const TriangleSetup& s, const EdgeRow& row, std::uint64_t x) {
+    const EdgeValues e = edges_at(row, static_cast<float>(x));
     return edge_inside(e.bc, s.top_left[0]) && edge_inside(e.ca, s.top_left[1]) && edge_inside(e.ab, s.top_left[2]);
 }
 
-// Interpolated start and step of one quantity from the three weights and their steps.
+// The three weights at a span's first pixel and their steps along the row.
 struct Weights {
     float a, b, c, da, db, dc;
 };
-void interpolate(const Weights& w, float qa, float qb, float qc, float& start, float& step) {
-    start = (w.b * qb + w.a * qa) + w.c * qc;
-    step = (w.db * qb + w.da * qa) + w.dc * qc;
+
+// The starts (or, with Steps, the steps) of every quantity a span interpolates, from the weights.
+// A step depends on the triangle alone: it is found once for all the triangle's rows.
+template <bool Steps>
+void interpolate(const TriangleSetup& s, const Weights& w, RowSetup& r) {
+    const auto put = [&w](float& start, float& step, float qa, float qb, float qc) {
+        if constexpr (Steps) step = (w.db * qb + w.da * qa) + w.dc * qc;
+        else start = (w.b * qb + w.a * qa) + w.c * qc;
+    };
+    const RasterVertex &a = s.a, &b = s.b, &c = s.c;
+    for (unsigned k = 0; k < 4; ++k) put(r.diffuse[k], r.diffuse_step[k], a.diffuse[k], b.diffuse[k], c.diffuse[k]);
+    put(r.z, r.z_step, a.z, b.z, c.z);
+    put(r.fog, r.fog_step, a.specular[3], b.specular[3], c.specular[3]);
+    put(r.rhw, r.rhw_step, a.rhw, b.rhw, c.rhw);
+    put(r.u_rhw, r.u_rhw_step, s.u_rhw[0], s.u_rhw[1], s.u_rhw[2]);
+    put(r.v_rhw, r.v_rhw_step, s.v_rhw[0], s.v_rhw[1], s.v_rhw[2]);
+    put(r.u, r.u_step, a.u, b.u, c.u);
+    put(r.v, r.v_step, a.v, b.v, c.v);
 }
 
 // Rows row_start..row_end - 1 of the triangle within columns column_start..column_end - 1 of the
@@ -142,21 +175,24 @@ void interpolate(const Weights& w, float qa, float qb, float qc, float& start, f
 std::uint64_t draw_rows(const TriangleSetup& s, const RasterBand& band, std::uint64_t column_start,
                         std::uint64_t column_end, std::uint64_t row_start, std::uint64_t row_end) {
     const RasterVertex &a = s.a, &b = s.b, &c = s.c;
-    const std::array<const RasterVertex*, 3> from{&b, &c, &a}, to{&c, &a, &b};
+    const float inv = s.inverse_area;
+    const float da = -(c.y - b.y) * inv, db = -(a.y - c.y) * inv, dc = -(b.y - a.y) * inv;
+    RowSetup steps;
+    interpolate<true>(s, Weights{0, 0, 0, da, db, dc}, steps);
     std::uint64_t written = 0;
     for (std::uint64_t y = row_start; y < row_end; ++y) {
         const float yf = static_cast<float>(y);
         float left = static_cast<float>(column_start), right = static_cast<float>(column_end);
         bool empty = false;
+        const EdgeRow edges = edge_row(s, yf);
         for (unsigned e = 0; e < 3; ++e) {
-            const RasterVertex &p = *from[e], &q = *to[e];
-            const float dy = q.y - p.y;
+            const float dy = edges.rise[e];
             if (dy != 0.0f) {
-                const float xc = (yf - p.y) * (q.x - p.x) / dy + p.x;
+                const float xc = edges.row_term[e] / dy + edges.from_x[e];
                 if (!std::isfinite(xc)) continue;
                 if (dy > 0.0f) right = std::fmin(right, std::ceil(xc) + 1.0f);
                 if (dy < 0.0f) left = std::fmax(left, std::floor(xc) - 1.0f);
-            } else if ((yf - p.y) * (q.x - p.x) < 0.0f) {
+            } else if (edges.row_term[e] < 0.0f) {
                 empty = true;
             }
         }
@@ -165,23 +201,15 @@ std::uint64_t draw_rows(const TriangleSetup& s, const RasterBand& band, std::uin
         const std::uint64_t xr = to_unsigned(std::fmax(std::fmin(right, static_cast<float>(column_end)), 0.0f));
         if (xr <= xl) continue;
         std::uint64_t first = xl;
-        while (first < xr && !inside(s, first, yf)) ++first;
+        while (first < xr && !inside(s, edges, first)) ++first;
         if (first == xr) continue;
         std::uint64_t last = xr - 1;
-        while (last > first && !inside(s, last, yf)) --last;
+        while (last > first && !inside(s, edges, last)) --last;
 
-        const EdgeValues e = edges_at(s, static_cast<float>(first), yf);
-        const float inv = s.inverse_area;
-        const Weights w{e.bc * inv, e.ca * inv, e.ab * inv, -(c.y - b.y) * inv, -(a.y - c.y) * inv, -(b.y - a.y) * inv};
-        RowSetup r;
-        for (unsigned k = 0; k < 4; ++k) interpolate(w, a.diffuse[k], b.diffuse[k], c.diffuse[k], r.diffuse[k], r.diffuse_step[k]);
-        interpolate(w, a.z, b.z, c.z, r.z, r.z_step);
-        interpolate(w, a.specular[3], b.specular[3], c.specular[3], r.fog, r.fog_step);
-        interpolate(w, a.rhw, b.rhw, c.rhw, r.rhw, r.rhw_step);
-        interpolate(w, s.u_rhw[0], s.u_rhw[1], s.u_rhw[2], r.u_rhw, r.u_rhw_step);
-        interpolate(w, s.v_rhw[0], s.v_rhw[1], s.v_rhw[2], r.v_rhw, r.v_rhw_step);
-        interpolate(w, a.u, b.u, c.u, r.u, r.u_step);
-        interpolate(w, a.v, b.v, c.v, r.v, r.v_step);
+        const EdgeValues e = edges_at(edges, static_cast<float>(first));
+        const Weights w{e.bc * inv, e.ca * inv, e.ab * inv, da, db, dc};
+        RowSetup r = steps;
+        interpolate<false>(s, w, r);
         written += fill_tile_spans(s, band, y, first, last, r);
     }
     return written;
@@ -299,6 +327,7 @@ std::optional<FanTriangle> set_up_triangle(const Region& region, const DrawTextu
     s.alpha_reference = static_cast<float>(key.alpha_reference) / 255.0f;
     s.key = key;
     s.clamp = key.clamp != 0;
+    choose_span_shader(s);
     return out;
 }
 

@@ -18,6 +18,13 @@ struct RasterVertex {
 
 enum class TexelMode : std::uint8_t { Standard = 0, ByMasks = 1, None = 2 };
 
+struct TriangleSetup;
+struct RowSetup;
+// The pixel pipeline of a triangle's spans: pixels first..last (both included) of a colour row and
+// a depth row; gives the pixels written.
+using SpanShader = std::uint64_t (*)(const TriangleSetup&, std::uint32_t* colour_row, float* depth_row, std::uint64_t first,
+                                     std::uint64_t last, const RowSetup& row);
+
 struct TriangleSetup {
     TexelMode texel_mode = TexelMode::None;
     std::uint32_t alpha_fill = 0;
@@ -35,6 +42,7 @@ struct TriangleSetup {
     float alpha_reference = 0;
     std::array<std::uint8_t, 3> top_left{};  // edges B->C, C->A, A->B
     draw_calls::PipelineKey key;
+    SpanShader shader = nullptr;  // chosen by choose_span_shader once the rest is set up
 };
 
 // Start value at the span's first pixel and step per pixel of every interpolated quantity.
@@ -48,6 +56,10 @@ struct RowSetup {
     float u = 0, u_step = 0;
     float v = 0, v_step = 0;
 };
+
+// Chooses the shader of a set-up triangle's spans, on the lane set in use: once a triangle, not once
+// a span.
+void choose_span_shader(TriangleSetup& setup);
 
 // Shades pixels first..last (both included) of row y of the band; gives the pixels written.
 std::uint64_t fill_tile_spans(const TriangleSetup& setup, const RasterBand& band, std::uint64_t y, std::uint64_t first,

@@ -82,6 +82,7 @@ const SpanTexture span_textures[] = {
     {"4x4 with its last texel cut", 4, 4, 4, 16, with_alpha, 2, false},
     {"16x16 with levels", 16, 16, 4, 64, with_alpha, 0, true},
     {"8x8 keyed in squares", 8, 8, 4, 32, with_alpha, 0, false, true},
+    {"8x4 with alpha, padded rows", 8, 4, 4, 48, with_alpha, 0, false},
 };
 
 struct SpanRow {
@@ -343,6 +344,8 @@ TEST_P(RasteriserSpanPixels, EveryPipelineDrawsTheSamePixelsAsWhenTheTableWasTak
         {9, false, false, 0x60b1f2e9022e1bd3},
         {9, true, false, 0x8200e52c827419b2},
         {9, true, true, 0xa5b62f2916d13c3e},
+        {10, false, false, 0x55fe4c62ec3dd428},
+        {10, true, false, 0xf290c41bc5868e86},
     };
     for (const SpanRow& row : rows) {
         EXPECT_EQ(span_row_hash(row), row.hash)

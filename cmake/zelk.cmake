@@ -59,8 +59,11 @@ function(zelk_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   zelk_test_code(${name})
   # The test files of one program share their headers: compiled in batches, each header is read
-  # and its templates made once per batch instead of once per file.
-  zelk_batches(${name} 32)
+  # and its templates made once per batch instead of once per file. Unoptimised, a batch's time is
+  # its headers', the templates its tests make and its own code: a program in one batch (up to 64
+  # files) makes each once. The larger programs took some a sixth less in one batch than in two of
+  # 32, for at most some 2 GB of memory a batch.
+  zelk_batches(${name} 64)
   if(TARGET zelk_test_pch)
     # A program over the program's library starts from the shared header with the owners' in it.
     set(pch zelk_test_pch)

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include <fmt/ranges.h>
-#include <toml.hpp>
 
 #include "walked_game.hpp"
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/packer.hpp"
 #include "zelk/test/picture_ink.hpp"
+#include "zelk/test/toml_file.hpp"
 
 namespace zelk::test {
 namespace events_walk_test {
@@ -247,7 +247,7 @@ void arcade_folder_for_the_first_level(const TempDir& dir) {
     }
     dir.write(packed_course_path(last_stage_course), pack_words(arcade_sprint_course()));
     std::string text = file_text(folder / "var/zelk.toml");
-    ASSERT_FALSE(toml::parse(folder / "var/zelk.toml").contains("cars")) << text;
+    ASSERT_FALSE(TomlFile(folder / "var/zelk.toml").contains("cars")) << text;
     // The kept list holds the folder's one car (the game adds the extra car to it at its start).
     text += fmt::format("\n[cars]\nfirst_numbers = [0]\nsecond_numbers = [{}]\n", won_car);
     dir.write("var/zelk.toml", text);
@@ -332,12 +332,11 @@ struct SavedArcade {
 };
 
 SavedArcade saved_arcade(const std::filesystem::path& folder) {
-    const toml::value options = toml::parse(folder / "var/zelk.toml");
+    const TomlFile options(folder / "var/zelk.toml");
     SavedArcade saved;
-    for (const auto& n : toml::find(options, "cars", "first_numbers").as_array()) saved.kept.push_back(n.as_integer());
-    for (const auto& n : toml::find(options, "cars", "second_numbers").as_array()) saved.to_win.push_back(n.as_integer());
-    const toml::value& pages = options.at("pages");
-    for (const auto& n : toml::find(pages, "arcade_levels_won").as_array()) saved.levels_won.push_back(n.as_integer());
+    saved.kept = options.integers({"cars", "first_numbers"});
+    saved.to_win = options.integers({"cars", "second_numbers"});
+    saved.levels_won = options.integers({"pages", "arcade_levels_won"});
     return saved;
 }
 

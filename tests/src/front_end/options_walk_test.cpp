@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
-#include <toml.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 
 #include "walked_game.hpp"
 #include "zelk/test/demo_keyboard.hpp"
+#include "zelk/test/toml_file.hpp"
 
 namespace zelk::test {
 namespace options_walk_test {
@@ -105,23 +105,21 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 
     const auto first_key = [&] {
-        const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
-        return toml::find(document, "players", "player_1", "key_scan_codes").as_array().at(0).as_integer();
+        return TomlFile(run.folder.path() / "var/zelk.toml").integers({"players", "player_1", "key_scan_codes"}).at(0);
     };
     // The mipmapping switch and the lens flare's (switch word 4 of the option pages), both switched
     // on from the folder's 0.
     const std::pair<std::int64_t, std::int64_t> both_on{1, 1};
     const auto visual_switches = [&] {
-        const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
-        return std::pair(toml::find(document, "display", "mipmapping").as_integer(),
-                         toml::find(document, "pages", "switches").as_array().at(4).as_integer());
+        const TomlFile document(run.folder.path() / "var/zelk.toml");
+        return std::pair(document.integer({"display", "mipmapping"}), document.integers({"pages", "switches"}).at(4));
     };
     {
-        const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
+        const TomlFile document(run.folder.path() / "var/zelk.toml");
         // The general volume is the master volume; the options' general word is only kept.
-        EXPECT_EQ(toml::find(document, "sound", "general_volume").as_integer(), quiet_volume);
-        EXPECT_EQ(toml::find(document, "sound", "master_volume").as_integer(), quiet_volume + 1);
-        EXPECT_EQ(toml::find(document, "players", "player_1", "name").as_string().str, name);
+        EXPECT_EQ(document.integer({"sound", "general_volume"}), quiet_volume);
+        EXPECT_EQ(document.integer({"sound", "master_volume"}), quiet_volume + 1);
+        EXPECT_EQ(document.text({"players", "player_1", "name"}), name);
         EXPECT_EQ(first_key(), code_of_x);
         EXPECT_EQ(visual_switches(), both_on);
     }
@@ -181,8 +179,7 @@ TEST(OptionsWalk, EachVolumeIsStoredAsItsSliderStepsItAndReadBackOnTheNextStart)
             for (std::string_view key : slider.keys) toml_file << "sound." << key << " = " << quiet_volume << "\n";
     }
     const auto stored = [&](std::string_view key) {
-        const toml::value document = toml::parse(run.folder.path() / "var/zelk.toml");
-        return toml::find(document, "sound", std::string(key)).as_integer();
+        return TomlFile(run.folder.path() / "var/zelk.toml").integer({"sound", key});
     };
     for (const auto& [key, level] : {std::pair{"Right", quiet_volume + 1}, std::pair{"Left", quiet_volume}}) {
         WALK(run.start());

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "walked_game.hpp"
+#include "zelk/test/toml_file.hpp"
 
 namespace zelk::test {
 namespace split_keys_walk_test {
@@ -72,8 +73,7 @@ void each_car_on_its_own_keys(WalkedGame& run) {
 constexpr std::int64_t automatic_gearing = 2;
 std::int64_t stored_gearing(const std::filesystem::path& folder, std::uint32_t n) {
     try {
-        const toml::value options = toml::parse(folder / "var/zelk.toml");
-        return toml::find(options, "players", fmt::format("player_{}", n + 1), "gearing").as_integer();
+        return TomlFile(folder / "var/zelk.toml").integer({"players", fmt::format("player_{}", n + 1), "gearing"});
     } catch (const std::exception&) {
         return 0;
     }

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <toml.hpp>
 
 #include <array>
 #include <bit>
@@ -32,6 +31,7 @@
 #include "zelk/test/screen_checks.hpp"
 #include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/toml_file.hpp"
 
 namespace zelk::test {
 
@@ -59,10 +59,9 @@ namespace zelk::test {
 inline std::array<std::string, 12> player_keys(const std::filesystem::path& folder, std::uint32_t n) {
     std::array<std::uint8_t, 12> codes = owners::starting_player_keys(n);
     try {
-        const toml::value options = toml::parse(folder / "var/zelk.toml");
-        const auto& given = toml::find(options, "players", fmt::format("player_{}", n + 1), "key_scan_codes").as_array();
-        for (std::size_t k = 0; k < codes.size() && k < given.size(); ++k)
-            codes[k] = static_cast<std::uint8_t>(given[k].as_integer());
+        const std::string player = fmt::format("player_{}", n + 1);
+        const std::vector<std::int64_t> given = TomlFile(folder / "var/zelk.toml").integers({"players", player, "key_scan_codes"});
+        for (std::size_t k = 0; k < codes.size() && k < given.size(); ++k) codes[k] = static_cast<std::uint8_t>(given[k]);
     } catch (const std::exception&) {
         // No key codes in the folder's options: the starting ones stand.
     }

@@ -9,8 +9,6 @@
 
 #include <chrono>
 
-#include <toml.hpp>
-
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
@@ -18,6 +16,7 @@
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_checks.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/toml_file.hpp"
 
 namespace zelk::test {
 namespace played_keys_test {
@@ -106,10 +105,10 @@ TEST(PlayedKeys, AKeyTypedOnTheRedefineKeysPageIsTheFirstPlayersKey) {
         EXPECT_EQ(game.log().find("refused"), std::string::npos) << game.log();
         EXPECT_EQ(game.stop(), 0);
     }
-    const toml::value options = toml::parse(folder.path() / "var/zelk.toml");
-    const auto& keys = toml::find(options, "players", "player_1", "key_scan_codes").as_array();
+    const std::vector<std::int64_t> keys =
+        TomlFile(folder.path() / "var/zelk.toml").integers({"players", "player_1", "key_scan_codes"});
     ASSERT_EQ(keys.size(), 12u);
-    EXPECT_EQ(keys[0].as_integer(), code_of_x);
+    EXPECT_EQ(keys[0], code_of_x);
 }
 
 }  // namespace played_keys_test

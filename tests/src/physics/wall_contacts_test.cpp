@@ -21,7 +21,7 @@ namespace pr = sections::probe_record;
 namespace cr = sections::crash_record;
 
 constexpr std::int32_t X = 0x400000;
-constexpr std::uint32_t down = 0x3E99999Au;  // 0.3f
+constexpr std::uint32_t wall_squeeze = 0x3E99999Au;  // 0.3f
 
 class WallContacts : public PhysicsTest {
   protected:
@@ -40,7 +40,7 @@ class WallContacts : public PhysicsTest {
             for (std::size_t i = 0; i < 64; ++i) car.set_u32(car::kept_probe_faces + 4 * i, face_a_);
             car.set_f32(car::velocity, 1.0f);
             car.set_i32(car::position, 5000);
-            car.set_u32(car::squeeze, down);
+            car.set_u32(car::squeeze, wall_squeeze);
         });
         work([](CarWork& w) {
             w.record.set_i32(record::kept_position, 1000);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
-#include <toml.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/toml_file.hpp"
 
 namespace zelk::test {
 namespace {
@@ -73,10 +73,8 @@ std::map<std::string, std::string> folder_files(const std::filesystem::path& fol
 }
 
 // The options of a folder's var/zelk.toml but the records a save code carries.
-toml::value options_but_records(const std::filesystem::path& folder) {
-    toml::value options = toml::parse(folder / "var/zelk.toml");
-    options.as_table().erase("records");
-    return options;
+TomlFile options_but_records(const std::filesystem::path& folder) {
+    return TomlFile(folder / "var/zelk.toml").without("records");
 }
 
 // The code with one character of its compressed data changed, the Base45 group it stands in still

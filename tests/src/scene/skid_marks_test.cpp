@@ -34,7 +34,7 @@ struct SkidBlock {
     }
 };
 
-x87::Matrix4 identity() {
+x87::Matrix4 unturned() {
     x87::Matrix4 m;
     for (int i = 0; i < 4; ++i) m.at(i, i) = 1.0f;
     return m;
@@ -43,7 +43,7 @@ x87::Matrix4 identity() {
 struct SkidTest : ::testing::Test {
     test::CourseView view;
     SkidBlock block;
-    SkidView skid{*view.path, identity()};
+    SkidView skid{*view.path, unturned()};
     std::size_t fans() { return view.s.scene.recorder().drawing.draws.size(); }
 };
 

@@ -22,7 +22,7 @@ namespace {
 
 namespace cc = physics::camera_car;
 
-constexpr float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr float unturned_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 struct ViewCarsTest : ::testing::Test {
     test::DrawScene screen{100, 100};
@@ -47,7 +47,7 @@ struct ViewCarsTest : ::testing::Test {
             // Every car stands where its car matrix puts it: no turn, its place in the last row.
             auto parts = session::write(session->car_parts);
             for (std::size_t car = 0; car < 8; ++car)
-                for (std::size_t at = 0; at < 384; at += 64) parts->put_bytes(car * 480 + at, std::span(reinterpret_cast<const std::uint8_t*>(identity), 64));
+                for (std::size_t at = 0; at < 384; at += 64) parts->put_bytes(car * 480 + at, std::span(reinterpret_cast<const std::uint8_t*>(unturned_matrix), 64));
         }
         {
             auto engine = session::write(session->engine_tables);
@@ -93,7 +93,7 @@ struct ViewCarsTest : ::testing::Test {
             car.set_u32(48, 5);
             car.set_u32(524, 0x3FFFF & ~0x1E0u);
             car.set_u8(3394, driver);
-            for (std::size_t k = 0; k < 16; ++k) car.set_f32(152 + 4 * k, identity[k]);  // its matrix: no turn
+            for (std::size_t k = 0; k < 16; ++k) car.set_f32(152 + 4 * k, unturned_matrix[k]);  // its matrix: no turn
         }
         {
             auto parts = session::write(session->car_parts);
@@ -120,7 +120,7 @@ struct ViewCarsTest : ::testing::Test {
     void car_object(std::size_t k, std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t z) {
         auto store = blocks_store::borrow_blocks_store_mut(*session);
         const std::size_t at = scene::car_object_slots_at + scene::car_object_slot_bytes * k;
-        store->put_bytes(at, std::span(reinterpret_cast<const std::uint8_t*>(identity), 64));
+        store->put_bytes(at, std::span(reinterpret_cast<const std::uint8_t*>(unturned_matrix), 64));
         store->set_i32(at + 64, n);
         store->set_i32(at + 68, x);
         store->set_i32(at + 72, y);

@@ -20,7 +20,7 @@
 namespace zelk::scene::workers {
 namespace {
 
-constexpr std::uint32_t face_count = 200;
+constexpr std::uint32_t oracle_faces = 200;
 constexpr std::uint32_t aside_car = 2;
 
 enum class Aside { None, Here, Worker };
@@ -55,7 +55,7 @@ struct OracleView : test::FacesView {
     std::unique_ptr<race::PlainSlot> aside_base = std::make_unique<race::PlainSlot>();
     std::unique_ptr<PointTable> aside_points = std::make_unique<PointTable>();
 
-    OracleView() : FacesView(face_count) {
+    OracleView() : FacesView(oracle_faces) {
         // Lamp 0, car 1, lamp 1, car 2 from far to near.
         const std::array<ListEntry, 4> depth{{{40, 0x3000000}, {30, 0x2000001}, {20, 0x3000001}, {10, 0x2000000 + aside_car}}};
         for (std::uint32_t i = 0; i < depth.size(); ++i) {
@@ -202,7 +202,7 @@ TEST(ViewOracle, EveryWayOfDrawingTheViewNotesWhatOneThreadNotes) {
         std::memcpy(&n, plain.slot.data() + race::plain_slot::cars_drawn, 4);
         return n;
     }();
-    EXPECT_EQ(counted, face_count + 2) << "every face and both cars";
+    EXPECT_EQ(counted, oracle_faces + 2) << "every face and both cars";
     const Way ways[] = {
         {"two runs on one pool thread", WorkerShare{1, true}, 1},
         {"three runs on two pool threads", WorkerShare{2, true}, 2},

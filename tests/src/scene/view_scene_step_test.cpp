@@ -11,7 +11,7 @@
 namespace zelk::race::frame_draw {
 namespace {
 
-constexpr std::uint32_t handle(std::uint32_t n) {
+constexpr std::uint32_t step_car_handle(std::uint32_t n) {
     return 0xCB000000u | n;
 }
 
@@ -20,7 +20,7 @@ struct CarWordsTest : ::testing::Test {
     std::array<std::uint32_t, 3> cars{0, 1, 2};
     CarWordsInput input;
     void SetUp() override {
-        for (std::uint32_t n = 0; n < 8; ++n) input.handles[n] = handle(n);
+        for (std::uint32_t n = 0; n < 8; ++n) input.handles[n] = step_car_handle(n);
         input.race_cars = 3;
         input.cars = cars;
         input.player_cars = {1, 0};

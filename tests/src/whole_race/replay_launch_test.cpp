@@ -36,9 +36,8 @@ struct PlaySettings {
 std::string play_copy(const std::filesystem::path& folder, const std::filesystem::path& copy,
                       const PlaySettings& settings) {
     std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
-    std::ofstream(copy / "var" / "zelk.toml", std::ios::app)
-        << "display.frame_limit = " << settings.frame_limit << "\ndisplay.draw_threads = " << settings.draw_threads
-        << "\n";
+    set_folder_option(copy, "display.frame_limit", std::to_string(settings.frame_limit));
+    set_folder_option(copy, "display.draw_threads", std::to_string(settings.draw_threads));
     RunOptions options = launched_run_options(20'000);
     options.environment.push_back("ZELK_FRAME_MS");
     const ProgramRun played =
@@ -100,6 +99,7 @@ TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
             const std::string log = play_copy(dir.path(), copies.path() / std::to_string(n), plays[n]);
             EXPECT_TRUE(log.starts_with("exit 0\n")) << plays[n].what << "\n" << log;
             EXPECT_EQ(log.find("that were not valid"), std::string::npos) << plays[n].what << "\n" << log;
+            EXPECT_EQ(log.find("is damaged"), std::string::npos) << plays[n].what << "\n" << log;
             EXPECT_EQ(replay_check_lines(log, "playing"), recording) << plays[n].what << "\n" << log;
         }
     }

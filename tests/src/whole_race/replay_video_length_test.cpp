@@ -112,16 +112,15 @@ class ReplayVideoLength : public ::testing::TestWithParam<LengthCase> {
     std::uint32_t record(const Recording& recording) {
         demo_ = demo_folder();
         write_folder(dir_.path(), demo_);
-        if (recording.frame_limit) {
-            std::ofstream(dir_.path() / "var" / "zelk.toml", std::ios::app)
-                << "display.frame_limit = " << *recording.frame_limit << "\n";
-        }
+        if (recording.frame_limit) set_folder_option(dir_.path(), "display.frame_limit", std::to_string(*recording.frame_limit));
         RunOptions options = launched_run_options(recording.frames);
         std::erase_if(options.environment, [](const std::string& entry) { return entry.starts_with("ZELK_FRAME_MS="); });
         if (recording.frame_ms) options.environment.push_back("ZELK_FRAME_MS=" + std::to_string(*recording.frame_ms));
         const ProgramRun raced = run_program(
             dir_.path(), {"--stage", recording.stage, "--car", demo_.car_switch, "--then", "quit"}, options);
         EXPECT_EQ(raced.exit_code, 0) << raced.err << read_text(dir_.path() / "zelk.log");
+        // The options the case set were read (a damaged file would leave the game on its defaults).
+        EXPECT_EQ(read_text(dir_.path() / "zelk.log").find("is damaged"), std::string::npos);
         const std::optional<std::uint32_t> seconds = replay_seconds(tmpreplay());
         EXPECT_TRUE(seconds) << "the recording ends in no block index";
         return seconds.value_or(0);

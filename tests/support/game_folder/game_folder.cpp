@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <span>
@@ -768,6 +769,36 @@ std::string demo_options(bool lens_flare, bool for_tests) {
     return "players.player_1 = {" + table + "}\n" + pages +
            "display.auto_save_replays = true\ndisplay.discord_status = false\n" +
            (for_tests ? "display.frame_limit = 20\n" : "") + "version = 2\n";
+}
+
+void set_folder_option(const std::filesystem::path& folder, std::string_view key, std::string_view value) {
+    const std::filesystem::path path = folder / "var" / "zelk.toml";
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string line = fmt::format("{} = {}", key, value);
+    const std::string head = fmt::format("{} =", key);
+    std::string out;
+    bool set = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view current(text.data() + at, end - at);
+        if (current.starts_with(head)) {
+            out += line;
+            set = true;
+        } else {
+            out += current;
+        }
+        out += '\n';
+        at = end + 1;
+    }
+    if (!set) out += line + "\n";
+    const std::filesystem::path written = path.string() + ".new";
+    std::ofstream(written, std::ios::binary | std::ios::trunc) << out;
+    std::filesystem::rename(written, path);
 }
 
 namespace {

@@ -226,6 +226,11 @@ inline constexpr std::uint32_t demo_gearing = 2;
 // for a third of the frames drawn at a display's 60.
 std::string demo_options(bool lens_flare, bool for_tests = true);
 
+// Sets one dotted key of a folder's options (var/zelk.toml) to a TOML value: the key's line is
+// replaced where the file has one, or added at its end; the file is written whole. (A key given
+// twice makes the game refuse the whole file as damaged and go on with its defaults.)
+void set_folder_option(const std::filesystem::path& folder, std::string_view key, std::string_view value);
+
 // Message k of the demo language as a screen shows it (a numbered text, "Text {k}", or one of the
 // demo's own words).
 std::string demo_message_shown(std::uint32_t k);

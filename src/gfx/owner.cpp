@@ -56,15 +56,19 @@ Result<HeldBuffer> hold_picture_buffer(GfxOwner& owner, std::uint32_t number) {
     return held;
 }
 
-Result<std::vector<std::uint8_t>> read_picture_buffer(GfxOwner& owner, std::uint32_t number, std::size_t offset,
-                                                      std::size_t length) {
-    HeldBuffer held = ZELK_TRY(hold_picture_buffer(owner, number));
+Result<std::span<const std::uint8_t>> held_bytes(const HeldBuffer& held, std::size_t offset, std::size_t length) {
     const auto bytes = held.bytes();
     if (offset > bytes.size() || length > bytes.size() - offset) {
         return Error::bad_input("a read past the picture buffer");
     }
-    return std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                                     bytes.begin() + static_cast<std::ptrdiff_t>(offset + length));
+    return bytes.subspan(offset, length);
+}
+
+Result<std::vector<std::uint8_t>> read_picture_buffer(GfxOwner& owner, std::uint32_t number, std::size_t offset,
+                                                      std::size_t length) {
+    HeldBuffer held = ZELK_TRY(hold_picture_buffer(owner, number));
+    const auto bytes = ZELK_TRY(held_bytes(held, offset, length));
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 Status write_picture_buffer(GfxOwner& owner, std::uint32_t number, std::size_t offset,

@@ -51,6 +51,9 @@ private:
 // step"), locks, then checks that the slot holds bytes (its own text).
 Result<HeldBuffer> hold_picture_buffer(GfxOwner& owner, std::uint32_t number);
 
+// The length bytes at an offset of a held buffer ("a read past the picture buffer"), read in place.
+Result<std::span<const std::uint8_t>> held_bytes(const HeldBuffer& held, std::size_t offset, std::size_t length);
+// The same bytes copied out, the buffer held only while they are read.
 Result<std::vector<std::uint8_t>> read_picture_buffer(GfxOwner& owner, std::uint32_t number, std::size_t offset,
                                                       std::size_t length);
 // Writes bytes at an offset ("a write past the picture buffer").

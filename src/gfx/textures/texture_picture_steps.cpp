@@ -35,8 +35,7 @@ Status write_level(GfxOwner& owner, const TextureLayout& kind, std::uint32_t buf
                    const TextureLockResult& lock) {
     const std::size_t row_colours = std::size_t{size.width} * 4;
     const HeldBuffer held = ZELK_TRY(hold_picture_buffer(owner, buffer));
-    const std::span<const std::uint8_t> colours = held.bytes();
-    if (row_colours * size.height > colours.size()) return Error::bad_input("a read past the picture buffer");
+    const std::span<const std::uint8_t> colours = ZELK_TRY(held_bytes(held, 0, row_colours * size.height));
     if (kind.bytes_per_pixel != 2 && kind.bytes_per_pixel != 4) return game_error(kind_bytes_code);
     SurfaceLock level;
     level.height = size.height;

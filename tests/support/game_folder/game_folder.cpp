@@ -1,4 +1,5 @@
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/played_game.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <span>
@@ -773,11 +773,7 @@ std::string demo_options(bool lens_flare, bool for_tests) {
 
 void set_folder_option(const std::filesystem::path& folder, std::string_view key, std::string_view value) {
     const std::filesystem::path path = folder / "var" / "zelk.toml";
-    std::string text;
-    {
-        std::ifstream in(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::string text = file_text(path);
     const std::string line = fmt::format("{} = {}", key, value);
     const std::string head = fmt::format("{} =", key);
     std::string out;

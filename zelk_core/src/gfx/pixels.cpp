@@ -69,14 +69,27 @@ LayoutOfMasks layout_of_masks(const std::array<std::uint32_t, 4>& masks, const K
     return result;
 }
 
+namespace {
+
+// The left rotations of a layout key that bring each channel onto its mask.
+std::array<int, 4> turns_of(const PixelLayout& layout) {
+    std::array<int, 4> turn{};
+    for (int k = 0; k < 4; ++k) turn[k] = static_cast<int>(rotation(layout, k));
+    return turn;
+}
+
+// A colour packed by a layout key's rotations and masks.
+std::uint32_t turned(std::uint32_t colour, const std::array<int, 4>& turn, const std::array<std::uint32_t, 4>& masks) {
+    std::uint32_t pixel = 0;
+    for (int k = 0; k < 4; ++k) pixel |= std::rotl(colour, turn[k]) & masks[k];
+    return pixel;
+}
+
+}  // namespace
+
 PackedColour pack_colour_with_remainder(const PixelLayout& layout, std::uint32_t colour) {
     if (colour == 0) return {};
-    if (!layout.bit_form()) {
-        std::uint32_t pixel = 0;
-        for (int k = 0; k < 4; ++k)
-            pixel |= std::rotl(colour, static_cast<int>(rotation(layout, k))) & layout.masks[k];
-        return {pixel, false, 0};
-    }
+    if (!layout.bit_form()) return {turned(colour, turns_of(layout), layout.masks), false, 0};
     std::array<std::uint8_t, 4> channel{};
     for (int k = 0; k < 4; ++k) channel[k] = static_cast<std::uint8_t>(colour >> (8 * k));
     std::uint32_t pixel = 0;
@@ -160,12 +173,8 @@ Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours,
         // The rotations and masks hold for the whole row: taken once, where a pixel's packing
         // would take them again. With no channel turned the pixel is the colour's masked bits,
         // and with every bit kept in 4 bytes the colour itself.
-        std::array<int, 4> turn{};
-        bool straight = true;
-        for (int k = 0; k < 4; ++k) {
-            turn[k] = static_cast<int>(rotation(layout, k));
-            straight = straight && turn[k] == 0;
-        }
+        const std::array<int, 4> turn = turns_of(layout);
+        const bool straight = turn == std::array<int, 4>{};
         const std::uint32_t kept = layout.masks[0] | layout.masks[1] | layout.masks[2] | layout.masks[3];
         if (straight && kept == 0xFFFFFFFFu && !sixteen_bits) {
             if (count != 0) std::memmove(destination.data(), colours.data(), 4 * count);
@@ -173,11 +182,8 @@ Result<RowRemainder> convert_pixel_row(std::span<const std::uint8_t> colours,
             pack_row(colours.data(), destination.data(), count, sixteen_bits,
                      [kept](std::uint32_t colour) { return colour & kept; });
         } else {
-            pack_row(colours.data(), destination.data(), count, sixteen_bits, [&](std::uint32_t colour) {
-                std::uint32_t pixel = 0;
-                for (int k = 0; k < 4; ++k) pixel |= std::rotl(colour, turn[k]) & layout.masks[k];
-                return pixel;
-            });
+            pack_row(colours.data(), destination.data(), count, sixteen_bits,
+                     [&](std::uint32_t colour) { return turned(colour, turn, layout.masks); });
         }
         return remainder;
     }

@@ -174,8 +174,10 @@ TEST(WholeRaceSplitScreen, TwoPlayersOnA640By480ScreenSitBesideThenAboveByTheLay
     PlayedGame game(display, dir.path(),
                     {"--stage", demo.stage_switch, "--car", demo.car_switch, "--players", "2", "--then", "quit"},
                     {"ZELK_FRAME_MS=" + std::to_string(race_frame_ms)});
-    // The race loop runs (and its key step takes keys) from its first recorded turn.
-    ASSERT_TRUE(game.wait_for("replay check: recording, clock 1: ")) << game.log();
+    // The race loop runs (and its key step takes keys) from its first recorded turn; the views are
+    // looked at once the start is past (10 s of race clock), as the countdown's icon stands over
+    // the middle of each view's sky from 3 s in until the start at 9 s.
+    ASSERT_TRUE(game.wait_for("replay check: recording, clock 1000: ")) << game.log();
     struct Step {
         const char* key;    // none: the race as it starts
         const char* taken;  // the program log's line of the race taking the key

@@ -125,7 +125,7 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
          "standalone: ending: fatal error 0x80e18010\n"},
         {"files/english/locale/lexicon.txt", 1, "language::load_language: raises fatal error 0x80e18052",
          "standalone: ending: fatal error 0x80e18052\n", true},
-        {"var/zelk.toml", 0, "saves: zelk.toml is damaged: TOML parse error at line 2", closed},
+        {"var/zelk.toml", 0, "saves: zelk.toml is damaged: TOML parse error at line 3", closed},
         // A font sheet cut below its glyphs keeps those above the cut; the palette sheet's
         // palette is its end.
         {"files/d/fnt/fnt13_00.pcx", 0, "", closed},

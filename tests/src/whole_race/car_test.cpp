@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,20 +17,6 @@
 
 namespace zelk::test {
 namespace {
-
-// Texels come through the frame's colour conversion a step or so off.
-constexpr int paint_slack = 3;
-
-bool near(const Rgb& rgb, const std::array<std::uint8_t, 3>& paint, int slack) {
-    for (std::size_t c = 0; c < 3; ++c)
-        if (std::abs(rgb[c] - int{paint[c]}) > slack) return false;
-    return true;
-}
-
-double paint_share(const Frame& frame, const Box& box, const std::array<std::uint8_t, 3>& paint,
-                   int slack = paint_slack) {
-    return share_in(frame, box, [&](const Rgb& rgb) { return near(rgb, paint, slack); });
-}
 
 // The car's back, about 6 m ahead and a little under the view, fills the middle of the frame from
 // the horizon down towards its bottom sixth; its sides lie off the panel's pieces.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -57,6 +58,14 @@ double share_in(const Frame& frame, const Box& box, const std::function<bool(con
     for (int y = box.y0; y < box.y1; ++y)
         for (int x = box.x0; x < box.x1; ++x) found += of_kind(frame.rgb(x, y)) ? 1 : 0;
     return static_cast<double>(found) / ((box.x1 - box.x0) * (box.y1 - box.y0));
+}
+
+double paint_share(const Frame& frame, const Box& box, const std::array<std::uint8_t, 3>& paint, int slack) {
+    return share_in(frame, box, [&](const Rgb& rgb) {
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(rgb[c] - int{paint[c]}) > slack) return false;
+        return true;
+    });
 }
 
 }  // namespace zelk::test

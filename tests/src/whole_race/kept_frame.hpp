@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -57,5 +58,11 @@ inline bool black(const Rgb& rgb) {
 
 // The share of the box's pixels that are of the kind.
 double share_in(const Frame& frame, const Box& box, const std::function<bool(const Rgb&)>& of_kind);
+
+// Texels come through the frame's colour conversion a step or so off.
+inline constexpr int paint_slack = 3;
+// The share of the box's pixels within `slack` of the paint in each of red, green and blue.
+double paint_share(const Frame& frame, const Box& box, const std::array<std::uint8_t, 3>& paint,
+                   int slack = paint_slack);
 
 }  // namespace zelk::test

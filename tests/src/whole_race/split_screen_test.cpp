@@ -1,8 +1,9 @@
 // The split screen of a launched race: with two, three and four players (`--players`) each
 // player's view is drawn in its own rectangle of the screen, two beside each other, one above two,
 // or two by two, and every view's edge shows where the rectangles meet; one player's view fills
-// the screen. The third and fourth players' map textures are made by the level load, so those
-// races start at all. On a 640 x 480 screen, played on a virtual display, the split layout's key
+// the screen. Two players beside each other each see their own HUD and the car they follow. The
+// third and fourth players' map textures are made by the level load, so those races start at
+// all. On a 640 x 480 screen, played on a virtual display, the split layout's key
 // moves two players' views from beside each other to one above the other, and the frame rate
 // asked for in the settings is shown over the race.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "kept_frame.hpp"
 #include "launched_race.hpp"
+#include "zelk/test/hud_sheets.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/stage_colours.hpp"
@@ -62,6 +64,32 @@ TEST(WholeRaceSplitScreen, EachPlayersViewLiesInItsRectangleOfTheScreen) {
     }
 }
 
+// Two players beside each other on the 800 x 600 screen: each player's half shows the HUD pieces
+// from the HUD sheets and the back of the car it follows (the demo folder's players watch from the
+// chase view and see the whole HUD), the second player's the first's moved across by the 401
+// columns that the two-player layout sets the second player's pieces right of the first's. The
+// sky over each half's middle, clear of the pieces, shows none of the sheets.
+TEST(WholeRaceSplitScreen, EachOfTwoPlayersBesideSeesItsOwnHudAndCar) {
+    constexpr int second = 401;
+    const Box pieces[] = {
+        {"the main time", 38, 82, 168, 96}, {"the rev dial", 45, 500, 100, 552},
+        {"the gear", 12, 552, 38, 588},     {"the map's frame", 312, 480, 338, 485},
+    };
+    const Box sky_middle{"the sky over the view's middle", 100, 130, 300, 250};
+    const Box car_back{"the car's back", 90, 320, 210, 460};
+    const Frame frame = frame_of_players("2");
+    const auto& paint = demo_folder().car_paint;
+    for (const int player : {0, 1}) {
+        SCOPED_TRACE(player == 0 ? "the first player" : "the second player");
+        const auto moved = [&](const Box& box) {
+            return Box{box.piece, box.x0 + player * second, box.y0, box.x1 + player * second, box.y1};
+        };
+        for (const Box& box : pieces) EXPECT_GT(share_in(frame, moved(box), hud_face), 0.3) << box.piece;
+        EXPECT_EQ(share_in(frame, moved(sky_middle), hud_face), 0.0) << sky_middle.piece;
+        for (const auto& colour : paint) EXPECT_GT(paint_share(frame, moved(car_back), colour), 0.12) << car_back.piece;
+    }
+}
+
 // A pixel of the demo stage's sky (its bands of blue and its clouds).
 bool sky(const Rgb& rgb) {
     return sky_pixel(rgb);
@@ -72,7 +100,8 @@ bool sky(const Rgb& rgb) {
 // views, and each view's sky in its upper half, the ground under it. One above the other (0..239
 // and 240..479 high): no line down the middle and, unless the players' stage bar lies over it
 // there, the line on row 240, and each view's sky from 60 rows under its top edge, the lower
-// one's under the line. Each view's own middle is drawn.
+// one's under the line (right of the second player's time block, which the layout sets lower in
+// its view than the first player's in the upper one). Each view's own middle is drawn.
 struct TwoViews {
     bool beside;         // else one above the other
     bool bar_over_line;  // views one above the other: the stage bar is drawn across the middle
@@ -98,7 +127,7 @@ struct TwoViews {
     } else {
         shares = {{column, black, false},
                   {{"the upper view's sky", 0, 60, 640, 100}, sky, true},
-                  {{"the lower view's sky", 0, 300, 640, 340}, sky, true}};
+                  {{"the lower view's sky", 160, 300, 640, 340}, sky, true}};
         if (!views.bar_over_line) shares.push_back({{"the middle row", 0, 240, 640, 241}, black, true});
     }
     const Box middles[2][2] = {{{"the first view's middle", 0, 119, 640, 121}, {"the second view's middle", 0, 359, 640, 361}},

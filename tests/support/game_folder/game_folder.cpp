@@ -749,24 +749,32 @@ Bytes course_map(const std::vector<RoadPoint>& road, bool closed) {
 
 }  // namespace
 
-// The first player's table comes first, on one line, and the pages' table on the second, so that
-// a cut of the file in its middle leaves the second line unfinished. The player drives with the
-// demo's keys on the automatic gearbox. The player watches the race
-// from the nearest chase view (camera view 4, behind and over the car), so that the race's frames
-// show the car. The race is kept as an automatic replay when it ends. The graphics page's lens
-// flare is word 4 of the pages' switches (the other pages' words as a fresh game holds them): on,
-// the race draws the flare wherever the stage's sun stands in the view.
+// The players' tables come first, one a line, and the pages' table after them, so that a cut of
+// the file in its middle leaves the third line (the third player's table) unfinished. Every
+// player watches the race from the nearest chase view (camera view 4, behind and over the car),
+// so that each view of the race's frames shows its car, and sees the whole HUD (its HUD bits
+// built from its display switches, all on but the rear mirror and the metric units): the same
+// for each of the four players, the project's choice, so that a race of two, three or four
+// players shows each its own. The first player drives with the demo's keys on the automatic
+// gearbox. The race is kept as an automatic replay when it ends. The graphics page's lens flare
+// is word 4 of the pages' switches (the other pages' words as a fresh game holds them): on, the
+// race draws the flare wherever the stage's sun stands in the view.
 std::string demo_options(bool lens_flare, bool for_tests) {
-    std::string table = "view = 4, hud_bits = -1";
-    table += fmt::format(", gearing = {}, key_scan_codes = [{}]", demo_gearing, fmt::join(demo_player_keys, ", "));
+    std::string switches;
     for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
                                  "driver_info", "pace_notes"})
-        table += fmt::format(", {} = 1", key);
+        switches += fmt::format(", {} = 1", key);
+    const auto player = [&](int n, std::string_view controls) {
+        return fmt::format("players.player_{} = {{view = 4, hud_bits = -1{}{}}}\n", n, controls, switches);
+    };
+    std::string players =
+        player(1, fmt::format(", gearing = {}, key_scan_codes = [{}]", demo_gearing, fmt::join(demo_player_keys, ", ")));
+    for (int n = 2; n <= 4; ++n) players += player(n, "");
     const std::string pages =
         fmt::format("pages = {{switches = [0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0], audio = [0, 0, 0, 0, 0, 0], services = 0, "
                     "event_kept = 0, race_settings = 0, arcade_levels_won = [0, 0, 0, 0, 0, 0]}}\n",
                     lens_flare ? 1 : 0);
-    return "players.player_1 = {" + table + "}\n" + pages +
+    return players + pages +
            "display.auto_save_replays = true\ndisplay.discord_status = false\n" +
            (for_tests ? "display.frame_limit = 20\n" : "") + "version = 2\n";
 }

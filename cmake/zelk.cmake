@@ -120,6 +120,20 @@ function(zelk_test_code target)
   zelk_lean_program(${target})
 endfunction()
 
+# zelk_hot_test_sources(file...): test-side files whose loops run long in the tests themselves
+# (pixel-by-pixel checks of screen grabs, hashing a whole folder's bytes, parsing a folder's TOML
+# options once per key looked up) are optimised as the game code is: unoptimised, they took a
+# fifth of the test run's CPU time. The clang check that is only compiled and linked keeps them
+# unoptimised, as it never runs them. They leave the batches and the shared header (built at -O0).
+# Called from the folder whose target lists the files.
+function(zelk_hot_test_sources)
+  set(level -O2)
+  if(ZELK_FUZZ_BUILD_ONLY)
+    set(level -O0)
+  endif()
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS ${level} SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # zelk_lean_program(target): a test, fuzz or bench program built with debugging data is linked
 # without the debugging sections of the libraries it takes in. Each would otherwise carry the whole
 # program's debugging data, some 170 MB a program, and the build's folder would outgrow a small

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -20,12 +21,17 @@ namespace zelk::test {
 // key typed as a press and a release would otherwise come as two presses or more whenever the
 // release reached the server past the repeat delay (a loaded machine slowing xdotool or Xvfb),
 // and a key held down stays one press, as its state, until it is let go.
-VirtualDisplay::VirtualDisplay(const std::string& screen) {
+namespace {
+
+// One Xvfb started: its process and display name once it takes connections, else why not.
+struct Started {
+    pid_t pid = -1;
+    std::string name, why;
+};
+
+Started start_xvfb(const std::string& screen) {
     int ready[2] = {-1, -1};
-    if (::pipe(ready) != 0) {
-        why_ = "no pipe for Xvfb's display number";
-        return;
-    }
+    if (::pipe(ready) != 0) return {-1, {}, "no pipe for Xvfb's display number"};
     std::string fd = std::to_string(ready[1]);
     std::vector<std::string> args = {"Xvfb", "-displayfd", fd,    "-screen",  "0",
                                      screen, "-nolisten",  "tcp", "-noreset", "-r"};
@@ -43,8 +49,7 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
     ::close(ready[1]);
     if (failed != 0) {
         ::close(ready[0]);
-        why_ = "Xvfb cannot be started (is the xvfb package installed?)";
-        return;
+        return {-1, {}, "Xvfb cannot be started (is the xvfb package installed?)"};
     }
     // The number and a line feed, within 10 s; an end of the pipe first means Xvfb stopped.
     std::string number;
@@ -60,14 +65,30 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
         number.append(bytes, static_cast<std::size_t>(got));
     }
     ::close(ready[0]);
-    if (const std::size_t end = number.find('\n'); end != std::string::npos && end > 0) {
-        pid_ = pid;
-        name_ = ":" + number.substr(0, end);
-        return;
-    }
+    if (const std::size_t end = number.find('\n'); end != std::string::npos && end > 0)
+        return {pid, ":" + number.substr(0, end), {}};
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
-    why_ = "no display could be started with Xvfb";
+    return {-1, {}, "no display could be started with Xvfb"};
+}
+
+}  // namespace
+
+// A display number is shared by every network namespace's servers (the lock and socket files)
+// but an abstract socket is not: a server in a test's own namespace can pick a number that a
+// server starting elsewhere takes at the same time, and stops at once. It is started again, and
+// then picks a number that is free.
+VirtualDisplay::VirtualDisplay(const std::string& screen) {
+    constexpr int tries = 5;
+    for (int k = 0; k < tries; ++k) {
+        Started started = start_xvfb(screen);
+        if (started.pid > 0) {
+            pid_ = started.pid;
+            name_ = std::move(started.name);
+            return;
+        }
+        why_ = std::move(started.why);
+    }
 }
 
 VirtualDisplay::~VirtualDisplay() {

@@ -104,13 +104,6 @@ TEST(InNamespace, AHostsPasswordLocksItsSessionAndAJoinerIsAskedForIt) {
         WALK(walk.press("Return", "menu::list_state::connections: takes keys"));
         WALK(walk.press("Return", "menu::list_state::sessions: takes keys"));
         EXPECT_TRUE(searcher.grab_until(locked_row_shown).present()) << searcher.log();
-        {
-            const ScreenGrab g = searcher.grab();
-            std::FILE* f = std::fopen("/tmp/x/list.ppm", "wb");
-            std::fprintf(f, "P6 %u %u 255\n", g.width, g.height);
-            for (std::uint32_t p : g.pixels) { unsigned char c[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p}; std::fwrite(c, 1, 3, f); }
-            std::fclose(f);
-        }
         WALK(walk.back("menu::network_rally_loop"));
         EXPECT_EQ(searcher.stop(), 0);
     }
@@ -123,13 +116,6 @@ TEST(InNamespace, AHostsPasswordLocksItsSessionAndAJoinerIsAskedForIt) {
     WALK(joiner_walk.wait(std::string(prompt_screen) + std::to_string(prompt_text)));
     EXPECT_TRUE(joiner.grab_until([](const ScreenGrab& g) { return prompt_shown(g, prompt_text); }).present())
         << joiner.log();
-        {
-            const ScreenGrab g = joiner.grab();
-            std::FILE* f = std::fopen("/tmp/x/prompt.ppm", "wb");
-            std::fprintf(f, "P6 %u %u 255\n", g.width, g.height);
-            for (std::uint32_t p : g.pixels) { unsigned char c[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p}; std::fwrite(c, 1, 3, f); }
-            std::fclose(f);
-        }
     WALK(type_into_field(joiner, joiner_walk, "wrong"));
     WALK(joiner_walk.press("Return", std::string(prompt_screen) + std::to_string(wrong_text)));
     EXPECT_TRUE(joiner.grab_until([](const ScreenGrab& g) { return prompt_shown(g, wrong_text); }).present())

@@ -234,6 +234,16 @@ Picture dial_sheet() {
     return p;
 }
 
+// A countdown plate: its text centred, as large as fits inside a clear margin (the quad's edges
+// sample the plate's border), with its outline; the rest the key.
+Picture countdown_sheet(const CountdownPlate& plate) {
+    constexpr int margin = 16, outline = 8;
+    Picture p(sheet_side, sheet_side, painting::key);
+    p.outlined_text(margin, margin, sheet_side - margin, sheet_side - margin, plate.text, colour_of(plate.ink),
+                    colour_of(countdown_outline), outline);
+    return p;
+}
+
 }  // namespace
 
 std::optional<Bytes> hud_plate_picture(std::uint32_t plate) {
@@ -247,7 +257,10 @@ std::optional<Bytes> hud_plate_picture(std::uint32_t plate) {
             face(p, 0, 0, sheet_side, sheet_side, 0);
             return p.file();
         }
-        default: return std::nullopt;
+        default:
+            for (const CountdownPlate& countdown : countdown_plates)
+                if (countdown.plate == plate) return countdown_sheet(countdown).file();
+            return std::nullopt;
     }
 }
 

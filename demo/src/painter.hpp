@@ -6,6 +6,7 @@
 // that no edge is blended with the key's colour.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -80,7 +81,34 @@ class Picture {
     void text(int x0, int y0, int x1, int y1, std::string_view words, const Colour& colour,
               Typeface face = Typeface::sans_bold) {
         const TextInk ink = fitted_text(face, words, static_cast<std::uint32_t>(x1 - x0), static_cast<std::uint32_t>(y1 - y0));
-        const int left = x0 + (x1 - x0 - static_cast<int>(ink.width)) / 2, top = y0 + (y1 - y0 - static_cast<int>(ink.height)) / 2;
+        lay_ink(x0 + (x1 - x0 - static_cast<int>(ink.width)) / 2, y0 + (y1 - y0 - static_cast<int>(ink.height)) / 2, ink, colour);
+    }
+    // The same with a line of `outline` pixels round the ink (the ink fitted to the box less the
+    // line): the ink widened by a disc of that radius in the outline's colour, the ink over it.
+    void outlined_text(int x0, int y0, int x1, int y1, std::string_view words, const Colour& colour,
+                       const Colour& outline_colour, int outline, Typeface face = Typeface::sans_bold) {
+        const TextInk ink = fitted_text(face, words, static_cast<std::uint32_t>(x1 - x0 - 2 * outline),
+                                        static_cast<std::uint32_t>(y1 - y0 - 2 * outline));
+        TextInk wide{ink.width + 2 * static_cast<std::uint32_t>(outline), ink.height + 2 * static_cast<std::uint32_t>(outline), {}};
+        wide.coverage.assign(static_cast<std::size_t>(wide.width) * wide.height, 0);
+        for (std::uint32_t r = 0; r < ink.height; ++r)
+            for (std::uint32_t c = 0; c < ink.width; ++c) {
+                const std::uint8_t a = ink.at(c, r);
+                if (a == 0) continue;
+                for (int dy = -outline; dy <= outline; ++dy)
+                    for (int dx = -outline; dx <= outline; ++dx) {
+                        if (dx * dx + dy * dy > outline * outline) continue;
+                        std::uint8_t& to = wide.coverage[static_cast<std::size_t>(static_cast<int>(r) + outline + dy) * wide.width +
+                                                         static_cast<std::size_t>(static_cast<int>(c) + outline + dx)];
+                        to = std::max(to, a);
+                    }
+            }
+        const int left = x0 + (x1 - x0 - static_cast<int>(wide.width)) / 2, top = y0 + (y1 - y0 - static_cast<int>(wide.height)) / 2;
+        lay_ink(left, top, wide, outline_colour);
+        lay_ink(left + outline, top + outline, ink, colour);
+    }
+    // The ink's coverage laid in the colour from (left, top).
+    void lay_ink(int left, int top, const TextInk& ink, const Colour& colour) {
         for (std::uint32_t r = 0; r < ink.height; ++r)
             for (std::uint32_t c = 0; c < ink.width; ++c)
                 lay(left + static_cast<int>(c), top + static_cast<int>(r), colour, ink.at(c, r) / 255.0);

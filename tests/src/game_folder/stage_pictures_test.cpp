@@ -3,11 +3,14 @@
 // key), the lens flare's and the sparks' pieces lie apart from them where the marks info cuts
 // them, and the rest of each sheet is keyed out, so that the view shows round the pieces; the
 // plain quads' solid texel is white, the needle's columns stand where the gauge cuts them, the
-// digits tell apart; the road holds gravel between grass verges, the sky its blues above the
-// horizon and the fields below it, the car's shadow a dark patch; the same bytes on every run.
+// digits tell apart; the countdown's plates are outlined numerals clear round them; the road
+// holds gravel between grass verges, the sky its blues above the horizon and the fields below it,
+// the car's shadow a dark patch; the same bytes on every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "demo_folder.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
@@ -166,7 +169,71 @@ TEST(DemoHudSheets, TheDigitsAreInkOnTheFaceAndEachSetTellsItsTenApart) {
 }
 
 TEST(DemoHudSheets, ThePlatesThatAreNotTheHudsAreLeftToTheFolder) {
-    for (const std::uint32_t plate : {1804u, 1850u, 1960u, 100u}) EXPECT_FALSE(demo::hud_plate_picture(plate)) << plate;
+    for (const std::uint32_t plate : {1805u, 1818u, 1850u, 1960u, 100u}) EXPECT_FALSE(demo::hud_plate_picture(plate)) << plate;
+}
+
+// The countdown's plates, which the HUD draws whole over each view, growing and fading, one a
+// second before the start: each its text's light ink in the plate's middle with a dark outline
+// all round it (no light texel near a clear one, so that it reads over a light sky and a dark
+// road alike), a clear border and most of the plate clear (the view shows round it); the six tell
+// apart, and the folder holds them where the race loads its slots 220 to 225.
+TEST(DemoCountdownPlates, EachIsOutlinedInkInTheMiddleWithTheViewRoundIt) {
+    constexpr int side = 256, border = 12, outline_reach = 3;
+    std::set<std::vector<bool>> shapes;
+    for (const demo::CountdownPlate& countdown : demo::countdown_plates) {
+        SCOPED_TRACE(countdown.text);
+        const Rows texels = keyed_texels(countdown.plate);
+        ASSERT_EQ(texels.size(), std::size_t{side});
+        const auto at = [&](int x, int y) { return texels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; };
+        const auto lightness = [&](int x, int y) {
+            const auto c = rgb(at(x, y));
+            return (c[0] + c[1] + c[2]) / 3;
+        };
+        std::vector<bool> ink;
+        std::size_t clear = 0, light = 0, dark = 0, light_near_clear = 0, in_border = 0;
+        int x0 = side, y0 = side, x1 = -1, y1 = -1;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                ASSERT_EQ(texels[static_cast<std::size_t>(y)].size(), std::size_t{side});
+                const bool is_light = opaque(at(x, y)) && lightness(x, y) > 110;
+                ink.push_back(is_light);
+                if (!opaque(at(x, y))) {
+                    ++clear;
+                    continue;
+                }
+                if (x < border || y < border || x >= side - border || y >= side - border) ++in_border;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+                dark += lightness(x, y) < 50 ? 1 : 0;
+                if (!is_light) continue;
+                ++light;
+                for (int dy = -outline_reach; dy <= outline_reach; ++dy)
+                    for (int dx = -outline_reach; dx <= outline_reach; ++dx)
+                        if (!opaque(at(std::clamp(x + dx, 0, side - 1), std::clamp(y + dy, 0, side - 1)))) {
+                            ++light_near_clear;
+                            dy = dx = outline_reach + 1;
+                        }
+            }
+        const double all = side * side;
+        EXPECT_EQ(in_border, 0u) << "texels drawn in the plate's border";
+        EXPECT_GT(clear / all, 0.5) << "the view shows round the text";
+        EXPECT_GT(light / all, 0.05) << "the text's ink";
+        EXPECT_GT(dark / all, 0.03) << "the outline";
+        EXPECT_EQ(light_near_clear, 0u) << "ink not outlined";
+        // Centred: the drawn box's middle within a few texels of the plate's, and large.
+        EXPECT_NEAR((x0 + x1) / 2.0, side / 2.0, 3);
+        EXPECT_NEAR((y0 + y1) / 2.0, side / 2.0, 3);
+        EXPECT_GT(std::max(x1 - x0, y1 - y0), side / 2);
+        shapes.insert(ink);
+        // The folder writes the picture in place of the plain plates.
+        std::size_t found = 0;
+        for (const FolderFile* file : demo().read_by(FolderReader::texture))
+            if (file->path.ends_with("tx" + std::to_string(countdown.plate) + ".pcx")) {
+                EXPECT_EQ(file->bytes, *demo::hud_plate_picture(countdown.plate)) << file->path;
+                ++found;
+            }
+        EXPECT_EQ(found, 1u);
+    }
+    EXPECT_EQ(shapes.size(), demo::countdown_plates.size()) << "two plates alike";
 }
 
 // The shares of a texture's rows r0 .. r1 - 1 whose texels are of a kind.

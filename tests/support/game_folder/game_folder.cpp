@@ -1150,8 +1150,8 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, texture_path(sky_texture), demo::sky_picture(), FolderReader::texture);
     add(files, texture_path(shine_texture), shine_picture(), FolderReader::texture);
     // A plate is at least as large as the texture of its slot's level (the largest 256 x 256), so
-    // that its halvings reach each of the texture's levels: the HUD's sheets, the car's shadow and
-    // the dust plate drawn, the others in squares of 32.
+    // that its halvings reach each of the texture's levels: the HUD's sheets, the countdown's
+    // plates, the car's shadow and the dust plate drawn, the others in squares of 32.
     for (std::uint32_t number : fixed_plates)
         add(files, texture_path(number),
             number == demo::shadow_plate ? demo::shadow_picture()

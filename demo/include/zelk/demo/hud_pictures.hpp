@@ -1,14 +1,15 @@
 // The demo folder's HUD sheets, drawn when the folder is written: the pictures the race's HUD cuts
 // its sprites from (the rev dial and its needle, the gear, the times' and the place's digits, the
 // car icons, the map's frame and markers, the stage bar's marker, the pace-note signs), each
-// sprite at the rectangle the HUD record gives it. Plain drawn shapes and DejaVu's digits, light
-// on a dark face; everywhere else a sheet holds the textures' colour key, so that the view shows
-// round the pieces. The same bytes on every run.
+// sprite at the rectangle the HUD record gives it, and the countdown's plates. Plain drawn shapes
+// and DejaVu's digits, light on a dark face or outline; everywhere else a sheet holds the
+// textures' colour key, so that the view shows round the pieces. The same bytes on every run.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zelk::demo {
@@ -41,7 +42,27 @@ inline constexpr std::array<SheetCell, 10> flare_cells{{{160, 61}, {176, 61}, {1
                                                         {240, 61}, {160, 77}, {176, 77}, {192, 77}, {208, 77}}};
 inline constexpr SheetCell spark_cell{224, 77};
 
-// The picture of a HUD plate, none for a plate that is not one of these.
+// The countdown's plates (texture slots 220 to 225), which the HUD draws whole over each view's
+// sky, one a second from 3 s into the race: "5" down to "1", then the start word as the race
+// starts. Each a big numeral or the word in the middle of its 256 x 256 plate, light ink with a
+// dark outline so that it reads over sky and road alike, the rest of the plate the colour key.
+// The texts and colours are the project's choice.
+struct CountdownPlate {
+    std::uint32_t plate;
+    std::string_view text;
+    std::uint32_t ink;  // 0xRRGGBB
+};
+inline constexpr std::array<CountdownPlate, 6> countdown_plates{{
+    {1804, "5", 0xFFF6E0},
+    {1806, "4", 0xFFF6E0},
+    {1808, "3", 0xFFF6E0},
+    {1810, "2", 0xFFF6E0},
+    {1812, "1", 0xFFF6E0},
+    {1814, "GO", 0x9CF58C},
+}};
+inline constexpr std::uint32_t countdown_outline = 0x181020;
+
+// The picture of a HUD plate (the countdown's among them), none for a plate that is not one of these.
 std::optional<Bytes> hud_plate_picture(std::uint32_t plate);
 
 }  // namespace zelk::demo

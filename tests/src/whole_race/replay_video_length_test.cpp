@@ -28,6 +28,7 @@
 #include "viewer_render.hpp"
 #include "zelk/core/replay/format.hpp"
 #include "zelk/test/fake_ffmpeg.hpp"
+#include "zelk/test/xvfb.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -92,7 +93,8 @@ struct Recording {
 constexpr Recording loop_race{"1-1", race_frame_ms, 150, std::nullopt};  // four whole seconds
 // On the real clock, its frames paced by the options' frame limit (no faster than the display's 60
 // a second) and as slow as the machine draws them, the stage's load frames among them: three or
-// more seconds of race.
+// more seconds of race. A headless run is never paced, so this race is shown on a virtual display:
+// run headless, a quiet machine drew its 240 frames in under two seconds.
 constexpr Recording real_clock_sprint{"1-2", std::nullopt, 240, 40};
 
 // How a case renders the replay: the renderer the render child draws with, the frame rate, and
@@ -116,6 +118,14 @@ class ReplayVideoLength : public ::testing::TestWithParam<LengthCase> {
         RunOptions options = launched_run_options(recording.frames);
         std::erase_if(options.environment, [](const std::string& entry) { return entry.starts_with("ZELK_FRAME_MS="); });
         if (recording.frame_ms) options.environment.push_back("ZELK_FRAME_MS=" + std::to_string(*recording.frame_ms));
+        if (recording.frame_limit) {
+            display_.emplace("640x480x24");
+            if (!display_->running()) ADD_FAILURE() << "a paced race needs a virtual display: " << display_->why();
+            std::erase_if(options.environment, [](const std::string& entry) { return entry.starts_with("SDL_VIDEODRIVER="); });
+            options.environment.insert(options.environment.end(),
+                                       {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display_->name(), "SDL_RENDER_DRIVER=software",
+                                        "SDL_FRAMEBUFFER_ACCELERATION=0"});
+        }
         const ProgramRun raced = run_program(
             dir_.path(), {"--stage", recording.stage, "--car", demo_.car_switch, "--then", "quit"}, options);
         EXPECT_EQ(raced.exit_code, 0) << raced.err << read_text(dir_.path() / "zelk.log");
@@ -163,6 +173,7 @@ class ReplayVideoLength : public ::testing::TestWithParam<LengthCase> {
     }
 
     TempDir dir_;
+    std::optional<VirtualDisplay> display_;
     DemoFolder demo_;
     ProgramLog log_;
 };

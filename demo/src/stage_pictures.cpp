@@ -1,5 +1,6 @@
 #include "zelk/demo/stage_pictures.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "painter.hpp"
@@ -89,6 +90,20 @@ Bytes sky_picture() {
 Bytes shadow_picture() {
     Picture p(side, side, painting::key);
     p.paint(0, 0, side, side, colour_of(shadow_colour), painting::rounded_box(24, 24, side - 24, side - 24, 48));
+    return p.file();
+}
+
+Bytes course_shadow_picture() {
+    const Colour core = colour_of(course_shadow.core), rim = colour_of(course_shadow.rim);
+    Picture p(side, side, rim);
+    const double half = side / 2.0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double r = std::hypot(x + 0.5 - half, y + 0.5 - half) / half;  // 1 at the circle
+            if (r >= 1) continue;
+            const double t = std::clamp((r - course_shadow.core_share) / (1 - course_shadow.core_share), 0.0, 1.0);
+            p.set(x, y, painting::blend(core, rim, t * t * (3 - 2 * t)));
+        }
     return p.file();
 }
 

@@ -5,10 +5,12 @@
 // plain quads' solid texel is white, the needle's columns stand where the gauge cuts them, the
 // digits tell apart; the countdown's plates are outlined numerals clear round them; the road
 // holds gravel between grass verges, the sky its blues above the horizon and the fields below it,
-// the car's shadow a dark patch; the same bytes on every run.
+// the car's shadow a dark patch and the course's a grey disc; the same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
 
@@ -169,7 +171,10 @@ TEST(DemoHudSheets, TheDigitsAreInkOnTheFaceAndEachSetTellsItsTenApart) {
 }
 
 TEST(DemoHudSheets, ThePlatesThatAreNotTheHudsAreLeftToTheFolder) {
-    for (const std::uint32_t plate : {1805u, 1818u, 1850u, 1960u, 100u}) EXPECT_FALSE(demo::hud_plate_picture(plate)) << plate;
+    // The stage's plates, the course's shadow, the plates the race paints over itself (the view
+    // maps, the mirror, the tyre change's dial) or never draws from, and no plate at all.
+    for (const std::uint32_t plate : {1805u, 1818u, 1960u, 1850u, 1852u, 1999u, 1792u, 1826u, 1822u, 1824u, 1820u, 100u})
+        EXPECT_FALSE(demo::hud_plate_picture(plate)) << plate;
 }
 
 // The countdown's plates, which the HUD draws whole over each view, growing and fading, one a
@@ -283,6 +288,49 @@ TEST(DemoStagePictures, TheShadowIsADarkPatchKeyedOutRoundIt) {
     EXPECT_GT(dark, 256u * 256u / 2);
     for (const auto& [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}, {128, 4}})
         EXPECT_EQ(shadow[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] & 0xF8F8F8, 0xF800F8u) << x << ", " << y;
+}
+
+// The course multiplies the faces under the car by the shadow's plate inside the circle in the
+// plate's middle: its texels are greys (a tint would colour the ground), none keyed out (a keyed
+// texel multiplies to black), the rim's colour on and past the circle and at the corners, darker
+// from the rim in to the core at the middle, never lighter on the way in; the folder holds it as
+// the plate the race loads in slot 195.
+TEST(DemoStagePictures, TheCourseShadowIsAGreyDiscDarkestInTheMiddle) {
+    const Rows shadow = colour_rows(demo::course_shadow_picture());
+    ASSERT_EQ(shadow.size(), 256u);
+    const auto at = [&](int x, int y) { return shadow[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] & 0xFFFFFF; };
+    for (int y = 0; y < 256; ++y) {
+        ASSERT_EQ(shadow[static_cast<std::size_t>(y)].size(), 256u);
+        for (int x = 0; x < 256; ++x) {
+            const auto c = rgb(at(x, y));
+            ASSERT_TRUE(c[0] == c[1] && c[1] == c[2]) << x << ", " << y;
+            ASSERT_NE(at(x, y) & 0xF8F8F8, 0xF800F8u) << x << ", " << y;
+            if (std::hypot(x + 0.5 - 128, y + 0.5 - 128) >= 128) {
+                ASSERT_EQ(at(x, y), demo::course_shadow.rim) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(at(128, 128), demo::course_shadow.core);
+    EXPECT_LT(rgb(demo::course_shadow.core)[0], rgb(demo::course_shadow.rim)[0] - 64) << "a shadow that shows";
+    // Along eight rays from the middle to the circle: no lighter texel nearer the middle.
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * std::numbers::pi / 4;
+        int last = 0;
+        for (int step = 0; step < 127; ++step) {
+            const int x = 128 + static_cast<int>(std::lround(step * std::cos(a))), y = 128 + static_cast<int>(std::lround(step * std::sin(a)));
+            const int grey = rgb(at(x, y))[0];
+            EXPECT_GE(grey, last) << "ray " << k << " at " << step;
+            last = grey;
+        }
+        EXPECT_GT(last, rgb(demo::course_shadow.rim)[0] - 8) << "ray " << k << ": the edge lightens to the rim";
+    }
+    std::size_t found = 0;
+    for (const FolderFile* file : demo().read_by(FolderReader::texture))
+        if (file->path.ends_with("tx" + std::to_string(demo::course_shadow.plate) + ".pcx")) {
+            EXPECT_EQ(file->bytes, demo::course_shadow_picture()) << file->path;
+            ++found;
+        }
+    EXPECT_EQ(found, 1u);
 }
 
 TEST(DemoStagePictures, TheKindsOfColourLieApart) {

@@ -1151,12 +1151,14 @@ void add_stage_files(std::vector<FolderFile>& files) {
     add(files, texture_path(shine_texture), shine_picture(), FolderReader::texture);
     // A plate is at least as large as the texture of its slot's level (the largest 256 x 256), so
     // that its halvings reach each of the texture's levels: the HUD's sheets, the countdown's
-    // plates, the car's shadow and the dust plate drawn, the others in squares of 32.
+    // plates, the car's shadows (the plane's and the course's) and the dust plate drawn, the others
+    // in squares of 32.
     for (std::uint32_t number : fixed_plates)
         add(files, texture_path(number),
-            number == demo::shadow_plate ? demo::shadow_picture()
-            : number == demo::dust_plate ? demo::dust_plate_picture()
-                                         : demo::hud_plate_picture(number).value_or(texture(number, plate_side, 32)),
+            number == demo::shadow_plate          ? demo::shadow_picture()
+            : number == demo::course_shadow.plate ? demo::course_shadow_picture()
+            : number == demo::dust_plate          ? demo::dust_plate_picture()
+                                                  : demo::hud_plate_picture(number).value_or(texture(number, plate_side, 32)),
             FolderReader::texture);
 }
 

@@ -34,6 +34,19 @@ Bytes road_picture();
 // out round it, so that where the course lays it the ground only darkens.
 inline constexpr std::uint32_t shadow_plate = 900, shadow_colour = 0x000000;
 Bytes shadow_picture();
+// The car's shadow that the course lays under it when the car shadows are on (texture slot 195,
+// plate 1960): the course's faces under the car multiplied by the plate, their texture
+// coordinates once round the circle in the plate's middle, so that its rim is the shadow's
+// outline. A round patch, darkest at its flat core (out to the core's share of the circle's
+// radius), lightening to the rim's colour at the circle, and that colour past it; no colour key
+// (a keyed texel would multiply the ground to black). The greys are the project's choice.
+struct CourseShadowLook {
+    std::uint32_t plate;
+    std::uint32_t core, rim;  // 0xRRGGBB
+    double core_share;
+};
+inline constexpr CourseShadowLook course_shadow{1960, 0x6C6C6C, 0xFFFFFF, 0.45};
+Bytes course_shadow_picture();
 // The sky round the view: the picture's last row is the top of the sky box's walls (v = 1), its
 // middle row the horizon: the sky in the rows after it, the hills and fields in the rows before.
 Bytes sky_picture();

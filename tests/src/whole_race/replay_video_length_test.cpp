@@ -10,6 +10,7 @@
 #include <fmt/ranges.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -28,9 +29,10 @@
 #include "viewer_render.hpp"
 #include "zelk/core/replay/format.hpp"
 #include "zelk/test/fake_ffmpeg.hpp"
-#include "zelk/test/xvfb.hpp"
+#include "zelk/test/played_game.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/xvfb.hpp"
 
 namespace zelk::test {
 namespace {
@@ -121,10 +123,14 @@ class ReplayVideoLength : public ::testing::TestWithParam<LengthCase> {
         if (recording.frame_limit) {
             display_.emplace("640x480x24");
             if (!display_->running()) ADD_FAILURE() << "a paced race needs a virtual display: " << display_->why();
-            std::erase_if(options.environment, [](const std::string& entry) { return entry.starts_with("SDL_VIDEODRIVER="); });
-            options.environment.insert(options.environment.end(),
-                                       {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display_->name(), "SDL_RENDER_DRIVER=software",
-                                        "SDL_FRAMEBUFFER_ACCELERATION=0"});
+            // The display's entries in place of the headless driver's.
+            const std::vector<std::string> shown = shown_on_display(display_->name());
+            std::erase_if(options.environment, [&](const std::string& entry) {
+                return std::ranges::any_of(shown, [&](const std::string& ours) {
+                    return entry.starts_with(ours.substr(0, ours.find('=') + 1));
+                });
+            });
+            options.environment.insert(options.environment.end(), shown.begin(), shown.end());
         }
         const ProgramRun raced = run_program(
             dir_.path(), {"--stage", recording.stage, "--car", demo_.car_switch, "--then", "quit"}, options);

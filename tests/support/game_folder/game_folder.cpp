@@ -1,5 +1,4 @@
 #include "zelk/test/game_folder.hpp"
-#include "zelk/test/played_game.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -44,6 +43,7 @@
 #include "zelk/test/packed_map.hpp"
 #include "zelk/test/panel_sheet.hpp"
 #include "zelk/test/pictures.hpp"
+#include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_checks.hpp"
 #include "zelk/test/trackside.hpp"
 #include "zelk/test/wav_files.hpp"

@@ -40,13 +40,7 @@ std::vector<std::string> played_environment(const std::string& display) {
     };
     for (char** e = environ; *e != nullptr; ++e)
         if (!ours(*e)) env.emplace_back(*e);
-    env.push_back("DISPLAY=" + display);
-    env.push_back("SDL_VIDEODRIVER=x11");
-    // The game's picture reaches the virtual screen through SDL's software renderer and X's shared
-    // memory: Mesa's software OpenGL, SDL's first choice, took a fifth of a played game's time to
-    // put the same picture there.
-    env.push_back("SDL_RENDER_DRIVER=software");
-    env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+    for (std::string& entry : shown_on_display(display)) env.push_back(std::move(entry));
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("ZELK_NO_ERROR_DIALOG=1");
     return env;
@@ -148,6 +142,13 @@ ScreenGrab read_xwd(const std::string& bytes) {
 }
 
 }  // namespace
+
+// The game's picture reaches the virtual screen through SDL's software renderer and X's shared
+// memory: Mesa's software OpenGL, SDL's first choice, took a fifth of a played game's time to put
+// the same picture there.
+std::vector<std::string> shown_on_display(const std::string& display) {
+    return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"};
+}
 
 std::size_t pixels_differing(const ScreenGrab& a, const ScreenGrab& b, std::uint32_t x0, std::uint32_t y0,
                              std::uint32_t x1, std::uint32_t y1) {

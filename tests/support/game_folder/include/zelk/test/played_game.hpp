@@ -33,6 +33,10 @@ struct ScreenGrab {
 std::size_t pixels_differing(const ScreenGrab& a, const ScreenGrab& b, std::uint32_t x0, std::uint32_t y0,
                              std::uint32_t x1, std::uint32_t y1);
 
+// The environment entries that show the game's picture on a virtual display (":N"), as a played
+// game's: the X driver and SDL's software renderer.
+std::vector<std::string> shown_on_display(const std::string& display);
+
 // A file's bytes as text (empty when it cannot be read).
 std::string file_text(const std::filesystem::path& path);
 

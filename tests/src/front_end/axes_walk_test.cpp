@@ -1,7 +1,8 @@
 // Player 1's pad as a player meets it in the demo folder: the pad taken on the controller page,
-// then its buttons page's keep item; or the axes page and its first axis opened, and Right on the
-// sensitivity row, which the game's own screenshots show turning from the linear response's label
-// to the amount with its sign and the gentle response's label.
+// then its buttons page's keep item; or the axes page and its first axis opened (its reading a
+// meter beside the position row), and Right on the sensitivity row, which the game's own
+// screenshots show turning from the linear response's label to the amount with its sign and the
+// gentle response's label.
 #include <gtest/gtest.h>
 
 #include "pad_walk.hpp"
@@ -31,6 +32,11 @@ TEST(AxesWalk, RightOnTheSensitivityRowStepsItAndTheRowSaysHowTheAxisAnswers) {
     WALK(walk.move("Down"));
     WALK(walk.open("menu::player_axis_loop"));
     SHOT_SHOWS(linear, [](const ScreenGrab& g) { return axis_rows_shown(g, "Linear"); });
+    // The axis's reading beside the position row: the meter's background from x 444 to 643 with
+    // its middle line at 544, the stick at rest.
+    EXPECT_EQ(linear->at(444, 334) & 0xFFFFFFu, 0x040A2Eu);
+    EXPECT_EQ(linear->at(643, 351) & 0xFFFFFFu, 0x040A2Eu);
+    EXPECT_EQ(linear->at(544, 343) & 0xFFFFFFu, 0xB8D8FFu);
     // The fourth item is the sensitivity row.
     for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
     WALK(walk.move("Right"));

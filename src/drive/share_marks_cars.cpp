@@ -1,9 +1,9 @@
 #include "drive/share_marks_cars.hpp"
 
 #include <algorithm>
-#include <bit>
 
 #include "drive/share_car_state.hpp"
+#include "drive/view_handover.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -62,11 +62,7 @@ Status share_view_cars(Session& session, SharedCarState& state, const ViewShare&
     in.snapshots = 0;
     while (in.snapshots < cars && in.places[in.snapshots] != 0) ++in.snapshots;
     in.viewed_car = view.viewed_car;
-    in.view_matrix = view.view;
     in.level_step = marks_level_step;
-    in.lens_flare_on = session.race.settings.read()->u32(race::settings_cell::lens_flare) != 0;
-    in.view.lens_flare = view.light.strength;
-    in.view.further = {std::bit_cast<std::uint32_t>(view.light.place[0]), std::bit_cast<std::uint32_t>(view.light.place[1])};
     // The viewed car's parts record: the block its place names.
     std::array<std::uint8_t, blocks::car_parts_size> parts{};
     if (view.viewed_car < blocks::car_count && in.places[view.viewed_car] != 0) {
@@ -81,7 +77,7 @@ Status share_view_cars(Session& session, SharedCarState& state, const ViewShare&
     auto blocks = session::car_blocks_mut(session);
     in.cars = std::span<std::uint8_t>(blocks->data(), blocks::car_count * blocks::car_size);
     auto settings = session.car_records.write();
-    in.marks_settings = &*settings;
+    race::view_handover(in, session, *settings, view);
     ZELK_TRY(share_car_state(state, in));
     // The lens flare is drawn from the viewer's light.
     settings->set_u32(ms::flare_strength, state.viewer.lens_flare);

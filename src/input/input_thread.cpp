@@ -49,6 +49,7 @@ Status shut_down(InputStore& store, const ThreadWorld& thread) {
     }
     if (outcome.ok()) logfile::write_line("INPUTTDB:QUIT", true, 2);
     if (thread.set_priority) thread.set_priority(priority_normal);
+    if (thread.key_thread) thread.key_thread->store(0);
     input_running().store(0);
     return outcome;
 }
@@ -120,6 +121,7 @@ Status scan_devices(InputStore& store) {
 Status run_input_thread(InputStore& store, const InputWorld& world, const ThreadWorld& thread) {
     if (input_running().exchange(1) != 0) return shut_down(store, thread);
     logfile::write_line("INPUTTDB:START", true, 2);
+    if (thread.key_thread) thread.key_thread->store(1);
     if (store.settings.read().nojoy == 0) {
         Status listed = list_at_start(store);
         if (!listed.ok()) {

@@ -16,6 +16,8 @@ namespace zelk::input {
 struct ThreadWorld {
     std::atomic<std::uint32_t>* quit = nullptr;
     const std::atomic<std::uint32_t>* window_active = nullptr;
+    // "The key thread runs": 1 from the thread's start to its end (the main loop waits for it).
+    std::atomic<std::uint32_t>* key_thread = nullptr;
     std::atomic<std::uint32_t>* ticks = nullptr;
     // True while the clock stands still (frozen, or a host hook answers): the thread then polls
     // every 5 ms.

@@ -13,6 +13,7 @@
 #include "menu_state/backdrops.hpp"
 #include "menu_state/event_store.hpp"
 #include "menu_state/lists_store.hpp"
+#include "menu_state/menu_records.hpp"
 #include "menu_state/menus_store.hpp"
 #include "menu_state/section_tables.hpp"
 #include "menu_state/picture_texts.hpp"
@@ -78,6 +79,8 @@ struct MenuOwner {
     // The stages' map pictures by text key, read through by a stage record's `event_slot`.
     MapOverlaySources map_overlays;
 
+    // One 32-byte record a menu.
+    MenuRecords menu_records{built_in_menu_records()};
     InlineSection<std::array<std::uint8_t, locale_record_size>> locale_text;
     std::vector<std::string> pictures;
     std::array<std::string, 3> films;

@@ -8,6 +8,7 @@ shell::LoopHandles loop_handles(Owners& owners) {
     handles.window = &system.window_record;
     handles.gfx = &owners.picture->gfx;
     handles.quit = &system.window.quit;
+    handles.focus = &system.window.focus;
     handles.clock = &system.clock;
     handles.language = owners.language.get();
     handles.store = owners.input.get();

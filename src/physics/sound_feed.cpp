@@ -93,6 +93,16 @@ Status sound_state_part(StepContext& c) {
             auto object = feed->sounds.objects[n].write();
             sound::car_sound_state(in, feed->scratch[n], *object);
         }
+    });
+}
+
+// The step's per-step sound value of the car: its driven wheels' turns, counted from the wheel
+// speeds by the race's three turn scales.
+Status sound_ramp_part(StepContext& c) {
+    SoundFeed* feed = c.caller.sound;
+    if (!feed) return ok();
+    const std::uint32_t n = current_object(c);
+    return on_work(c, [&](CarWork& w) {
         const auto& k = feed->turn_scales;
         sound::driven_wheel_turns(feed->wheel_turns[n], w.car.f32(car::front_wheel_speed),
                                   w.car.f32(car::rear_wheel_speed), k[0], k[1], k[2]);
@@ -135,9 +145,16 @@ Status pace_calls_part(StepContext& c) {
     call.notes_off = feed->pace_notes_off;
     call.now = feed->sounds.sound_stamp;
     auto car = c.session.current_car.write();
-    ZELK_TRY(sound::cue_car_sound_last(call, *car, feed->sounds, feed->shared));
+    return sound::cue_car_sound_last(call, *car, feed->sounds, feed->shared);
+}
+
+// The step's sound mix: the current car's drive speed fed into the race's two weighted sums (the
+// pace distance is the forward speed word).
+Status sound_mix_part(StepContext& c) {
+    SoundFeed* feed = c.caller.sound;
+    if (!feed) return ok();
+    const auto car = c.session.current_car.read();
     const ImageCRef<blocks::car_size> view(car->data());
-    // The pace distance is the forward speed word.
     feed_drive_speed(*feed, view.u32(car::model), view.u8(mute_byte), view.f32(car::front_wheel_speed),
                      view.f32(car::forward_speed));
     return ok();
@@ -263,6 +280,8 @@ Status object_sound(StepContext& c, const sound::CourseTouch& course, sections::
 
 void add_sound_parts(StepParts& parts) {
     parts.car_sound_state = sound_state_part;
+    parts.sound_ramp = sound_ramp_part;
+    parts.sound_mix = sound_mix_part;
     parts.cue_car_sound_last = pace_calls_part;
     parts.place_car_sound = placed_sound_part;
     parts.share_engine_sound = share_engine_part;

@@ -74,8 +74,7 @@ struct StepContext;
 using StepPart = Status (*)(StepContext&);
 
 // The operations of the car in the course, the sound, the race rules and the car's wheels,
-// springs and forces that the step calls between its own work, each under its name. An entry
-// not built yet is a stand-in that changes nothing and succeeds.
+// springs and forces that the step calls between its own work, each under its name.
 #define ZELK_STEP_PARTS(X)                                                                            \
     X(reset_car_grades) X(race_bookkeeping) X(place_probes) X(feel_ground) X(landing_bookkeeping)     \
     X(probe_and_keep) X(wheel_surfaces) X(set_wheel_weights) X(downforce) X(turn_rate) \

@@ -1,5 +1,4 @@
-// The parts of the physics step as the game runs them: the ones built so far, each borrowing its
-// records for its call, and stand-ins for the rest.
+// The parts of the physics step as the game runs them, each borrowing its records for its call.
 #include <cstddef>
 
 #include "physics/body_forces.hpp"
@@ -21,10 +20,6 @@ namespace {
 
 // The height reference of the wheel springs: car block 0's f32 at byte 2380.
 constexpr std::size_t height_reference_at = 2380;
-
-Status stand_in(StepContext&) {
-    return ok();
-}
 
 Status grades_part(StepContext& c) {
     auto state = c.session.car_state.write();
@@ -112,11 +107,7 @@ Status hit_octants_part(StepContext& c) {
 }
 
 StepParts built_parts() {
-    StepParts parts = {
-#define ZELK_STEP_PART_STAND_IN(name) stand_in,
-        ZELK_STEP_PARTS(ZELK_STEP_PART_STAND_IN)
-#undef ZELK_STEP_PART_STAND_IN
-    };
+    StepParts parts{};
     parts.reset_car_grades = grades_part;
     parts.wheel_surfaces = wheel_surfaces_part;
     parts.set_wheel_weights = weights_part;

@@ -186,6 +186,14 @@ Status crossed_edge_contact(StepContext& c) {
         contact_point_from_probe(w.car, i);
         return put_back(w, c.session);
     }));
+    {
+        // After the put-back the point must still read as the one off the course: the flag,
+        // the same point, and no ground under it.
+        auto probes = c.session.probe_record.read();
+        if (probes->u32(pr::off_course_flag) != 1 || probes->u32(pr::off_course_point) != i ||
+            probes->u8(pr::on_ground + i) != 0)
+            return wall_contacts_refusal(no_edge_crossed);
+    }
 
     const auto corners = ZELK_TRY(corners_of(c.session, face));
     race::scene_points::PointOverlay overlay;

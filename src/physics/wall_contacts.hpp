@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "physics/step.hpp"
 #include "zelk/base/error.hpp"
@@ -18,6 +19,9 @@ inline constexpr std::uint16_t wall_side_b = 0x800;
 // The second crash record's seven entries emptied.
 Status clear_crash_entries(StepContext& context);
 Status crossed_edge(StepContext& context);
+// The point off the course put back and met at the edge it crossed; a point that no longer reads
+// as off the course after the put-back (no flag, another point, or ground under it) is refused.
+inline constexpr std::string_view no_edge_crossed = "no probe point crossed an edge";
 Status crossed_edge_contact(StepContext& context);
 Status wall_contacts(StepContext& context);
 Status ground_contact(StepContext& context);

@@ -26,6 +26,7 @@ Status run_input_worker(const sync::WorkerStartRecord& record) {
     input::ThreadWorld thread;
     thread.quit = &system.window.quit;
     thread.window_active = &system.window.active;
+    thread.key_thread = &system.window.key_thread;
     thread.ticks = &system.window.input_ticks;
     // A frozen clock, or one that moves only with the frames shown, holds the ticks back.
     thread.clock_held = [&system] {

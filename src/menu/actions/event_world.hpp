@@ -1,8 +1,8 @@
 // What the event, stage and results actions reach outside the menus: the stage tables of the
 // choice and the stage's texts, the standings and results steps, the arcade's and the events'
 // flows, the replay play-back, the lobby's settings entry, the menu tune and the race state words
-// they read. The program fills it with the real services (stand-ins until they land,
-// event_neighbours.hpp); tests put their own in its place.
+// they read. The program fills it with the real services (event_world.cpp); tests put their own in
+// its place.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +45,8 @@ struct EventWorld {
     std::function<Status(LoopContext&)> network_settings;
     // Menu tune 4 at the menu music volume, then the wait until the audio thread took it.
     std::function<Status(Owners&)> restart_menu_tune;
-    // The race state store's words: the simulation unlock word, the replay-recorded word and the
-    // single-rally launch word.
+    // The race state store's words: the simulation unlock word and the single-rally launch word;
+    // and the replay cell's replay-recorded word.
     std::function<std::uint32_t(Owners&)> simulation_unlocked, replay_recorded, launch_word;
 };
 

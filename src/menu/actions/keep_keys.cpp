@@ -1,6 +1,9 @@
 #include "menu/actions/keep_keys.hpp"
 
+#include <fmt/format.h>
+
 #include "input/profiles.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu {
 
@@ -23,7 +26,11 @@ Result<options::document::Bindings> bindings_for_player(const options::document:
 
 Status keep_player_keys(input::InputStore& input, std::uint32_t player, const PlayerRecord& record) {
     const std::optional<input::PendingDevice> pending = *input.pending_device.lock();
-    if (!pending || pending->player != player || player >= input::player_count) return ok();
+    if (!pending || pending->player != player || player >= input::player_count) {
+        logfile::write_program_line(
+            fmt::format("menu::keep_player_keys: player {} has no controller's keys to keep", player + 1));
+        return ok();
+    }
     const std::uint32_t list = input.profile_list[player].load();
     if (list >= input::player_count) return ok();
     // The bindings are built on a copy, so a failure leaves the profiles as they were.
@@ -37,7 +44,11 @@ Status keep_player_keys(input::InputStore& input, std::uint32_t player, const Pl
     const options::document::Bindings built = ZELK_TRY(bindings_for_player(current, record));
     auto lists = input.profiles.lock();
     input::Profile& profile = input::profile::profile_for_device((*lists)[list], pending->id, pending->kind);
-    if (profile.device == pending->id) profile.bindings = built;
+    if (profile.device == pending->id) {
+        profile.bindings = built;
+        logfile::write_program_line(
+            fmt::format("menu::keep_player_keys: player {}'s keys kept in the controller's profile", player + 1));
+    }
     return ok();
 }
 

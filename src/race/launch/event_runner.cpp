@@ -78,7 +78,8 @@ Status end_event(LaunchContext& context, const auto& step) {
 // several-player event, the replay control word is 1 and slot 0's two state words are 2.
 Status save_auto_replay(LaunchContext& context) {
     const LaunchOps& ops = context.ops;
-    if (!ops.auto_save_replays || !ops.auto_save_replays() || context.slots.one_of_several == 1) return ok();
+    if (!ops.auto_save_replays || !ops.auto_save_replays()) return ok();
+    if (state_store::single_rally_launch(*context.owners.session) == 1) return ok();
     if (!ops.replay_control || ops.replay_control() != 1) return ok();
     {
         const auto state = context.owners.session->race.state.read();
@@ -205,7 +206,7 @@ Status launch_single_rally(LaunchContext& context, std::uint32_t straight_on, st
     if (raced) {
         const std::uint32_t current = event_of(owners).current_player;
         context.slots.slot_players = {current, 1, count > 2 ? 2u : 0u, count > 2 ? 3u : 0u};
-        context.slots.one_of_several = count == 1 && event.player_count > 1 ? 1 : 0;
+        state_store::set_single_rally_launch(session, count == 1 && event.player_count > 1 ? 1 : 0);
         for (LaunchStep s : {LaunchStep::SetUpRaceSoundObjects, LaunchStep::SetUpRaceSounds, LaunchStep::RaceFromMenu,
                              LaunchStep::StopMusic, LaunchStep::SetMenuScreenMode})
             ZELK_TRY(step(s));

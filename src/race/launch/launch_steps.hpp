@@ -119,8 +119,9 @@ struct LaunchOps {
 
 // What the event runner puts beside the race state for the race's slots, held with the launch
 // context: which player drives in which slot (the input record's slot table), each slot's player
-// record and controls, the track's two words from the pack, the straight-on flag, the mode, and
-// whether one player of a several-player event races alone.
+// record and controls, the track's two words from the pack, the straight-on flag and the mode
+// (whether one player of a several-player event races alone is the race state store's launch
+// word).
 struct RaceSlots {
     std::array<std::uint32_t, 4> slot_players{};
     std::array<PlayerRecord, 4> players{};
@@ -128,7 +129,6 @@ struct RaceSlots {
     std::array<std::uint32_t, 2> track_words{};
     std::uint32_t straight_on = 0;
     std::uint32_t mode = 0;
-    std::uint32_t one_of_several = 0;
 };
 
 struct LaunchContext {

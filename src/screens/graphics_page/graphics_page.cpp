@@ -6,6 +6,7 @@
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "menu_state/static_menus.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "screens/screen_texts.hpp"
 #include "strings/language_text.hpp"
 #include "zelk/core/gfx/frame_limit.hpp"
 #include "zelk/core/strings/format.hpp"
@@ -149,18 +150,18 @@ GraphicsValues graphics_values_now() {
     return values;
 }
 
-std::string frame_limit_text(strings::LanguageOwner* language, const GraphicsValues& values) {
-    constexpr strings::TextId off_text = 8393, display_text = 8394, per_second_text = 8395;
-    if (values.frame_limit == gfx::frame_limit_off) return language::added_text_of(language, off_text);
-    if (values.frame_limit != gfx::frame_limit_display) {
-        return strings::format::number_text(values.frame_limit - 2, 0, 0) + " " +
-               language::added_text_of(language, per_second_text);
-    }
+Status draw_frame_limit_value(DrawContext& context, strings::LanguageOwner* language, const GraphicsValues& values,
+                              std::int32_t y) {
+    constexpr strings::TextId off_text = 8393, display_text = 8394;
+    if (values.frame_limit == gfx::frame_limit_off)
+        return draw_column_value(context, language::added_text_of(language, off_text), y);
+    if (values.frame_limit != gfx::frame_limit_display)
+        return draw_column_value(context, plain_buffer::fps_text(language, values.frame_limit - 2), y);
     const std::uint64_t period = gfx::display_period_ns(values.refresh_hz, true, values.high_rate);
     const double rate = std::round(1e9 / static_cast<double>(period));
     const auto shown = static_cast<std::uint32_t>(std::clamp(rate, 0.0, 4294967295.0));
-    return language::added_text_of(language, display_text) + " (" + strings::format::number_text(shown, 0, 0) + " " +
-           language::added_text_of(language, per_second_text) + ")";
+    return draw_column_value(
+        context, language::added_text_of(language, display_text) + " (" + plain_buffer::fps_text(language, shown) + ")", y);
 }
 
 Status draw_filter_values(DrawContext& context, menu::MenuOwner& menus, strings::LanguageOwner* language,

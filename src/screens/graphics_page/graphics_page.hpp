@@ -46,7 +46,10 @@ struct GraphicsValues {
 // The values in force now.
 GraphicsValues graphics_values_now();
 
-std::string frame_limit_text(strings::LanguageOwner* language, const GraphicsValues& values);
+// The frame limit on line y: "off", the limit's rate, or the display's with the rate it gives in
+// brackets; each rate through plain_buffer::fps_text.
+Status draw_frame_limit_value(DrawContext& context, strings::LanguageOwner* language, const GraphicsValues& values,
+                              std::int32_t y);
 // Items 17 and 18 enabled or dimmed by their settings, and their values on lines 247 and 274.
 Status draw_filter_values(DrawContext& context, menu::MenuOwner& menus, strings::LanguageOwner* language,
                           const GraphicsValues& values);

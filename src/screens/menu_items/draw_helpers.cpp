@@ -1,5 +1,7 @@
 #include "screens/menu_items/draw_helpers.hpp"
 
+#include <array>
+
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "zelk/core/strings/format.hpp"
 
@@ -26,6 +28,24 @@ Status print_id_in(DrawContext& context, std::uint32_t slot, std::uint32_t id, s
     ZELK_TRY(gfx::print_game_text_via(context.texts, static_cast<strings::TextId>(id), false, slot, x, y,
                                       context.game_text, context.sink));
     return ok();
+}
+
+namespace {
+// The typefaces of styles 1, 2 and 3, then of any other style.
+using StyledTypefaces = std::array<std::uint32_t, 4>;
+constexpr StyledTypefaces styled_a_faces{16, 48, 14, 15}, styled_b_faces{15, 17, 14, 16};
+
+std::uint32_t styled_face(const StyledTypefaces& faces, std::uint32_t style) {
+    return style >= 1 && style <= 3 ? faces[style - 1] : faces[3];
+}
+}  // namespace
+
+Status print_id_styled_a(DrawContext& context, std::uint32_t style, std::uint32_t id, std::int32_t x, std::int32_t y) {
+    return print_id_in(context, styled_face(styled_a_faces, style), id, x, y);
+}
+
+Status print_id_styled_b(DrawContext& context, std::uint32_t style, std::uint32_t id, std::int32_t x, std::int32_t y) {
+    return print_id_in(context, styled_face(styled_b_faces, style), id, x, y);
 }
 
 Status print_id_plain(DrawContext& context, std::uint32_t id, std::int32_t x, std::int32_t y) {

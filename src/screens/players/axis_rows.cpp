@@ -11,6 +11,7 @@
 #include "menu_state/menus_store.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "screens/players/controller_panel.hpp"
+#include "screens/stages/step_helpers.hpp"
 #include "screens/value_texts.hpp"
 #include "zelk/base/math/saturate.hpp"
 #include "zelk/core/strings/format.hpp"
@@ -83,11 +84,22 @@ Status dim_items(menu::MenuOwner& menus, std::uint32_t first, std::uint32_t last
 
 }  // namespace
 
-std::int32_t axis_row_marker(const AxesView& view, std::uint32_t n) {
+namespace {
+input::profile::AxisBar axis_bar_now(const AxesView& view, std::uint32_t n) {
     const std::int32_t raw = n < view.reading.size() ? view.reading[n] : 0;
-    const input::profile::AxisBar bar = input::profile::axis_bar_position(view.settings, view.pedals, n, raw);
+    return input::profile::axis_bar_position(view.settings, view.pedals, n, raw);
+}
+}  // namespace
+
+std::int32_t axis_row_marker(const AxesView& view, std::uint32_t n) {
+    const input::profile::AxisBar bar = axis_bar_now(view, n);
     if (bar.pedal) return bar.position;
     return 50 + bar.direction * bar.position / 2;
+}
+
+MeterValue axis_meter_value(const AxesView& view, std::uint32_t n) {
+    const input::profile::AxisBar bar = axis_bar_now(view, n);
+    return MeterValue{bar.position, bar.direction, bar.pedal};
 }
 
 AxisPageValues axis_page_values(const AxesView& view, std::uint32_t axis) {
@@ -133,11 +145,14 @@ Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::o
     ZELK_TRY(mark_menu_item(menus, 9, view->wheel));
     ZELK_TRY(print_id_column(context, view->wheel ? yes_text : no_text, wheel_y));
     if (!view->wheel) return ok();
-    return print_axis_text(context, strings::format::number_text(view->full_rotation, 0, 0), wheel_y + axis_row_height);
+    // The full rotation with its unit.
+    return print_axis_text(context, number_with_unit(view->full_rotation, context.texts.strings),
+                           wheel_y + axis_row_height);
 }
 
 Status draw_axis_page(DrawContext& context, menu::MenuOwner& menus, BoxCanvas& canvas,
-                      const std::optional<AxesView>& view, std::uint32_t axis) {
+                      const std::optional<AxesView>& view, std::uint32_t axis, MeterLines* lines,
+                      const MeterColours& colours) {
     ZELK_TRY(current_menu_reaches(menus, 6));
     if (!view || view->axis_count == 0) {
         ZELK_TRY(dim_items(menus, 2, 6));
@@ -156,7 +171,9 @@ Status draw_axis_page(DrawContext& context, menu::MenuOwner& menus, BoxCanvas& c
         ZELK_TRY(draw_glyph_at(context, setting_bar_glyph, axis_bar_x, row_y(row) + 1));
         ZELK_TRY(draw_glyph_at(context, axis_marker_glyph, axis_bar_x + marker, row_y(row) + 1));
     }
-    return draw_axis_graph(canvas, page.settings, axis_graph_x, axis_graph_y);
+    ZELK_TRY(draw_axis_graph(canvas, page.settings, axis_graph_x, axis_graph_y));
+    if (lines) draw_meter(*lines, colours, axis_meter_y, axis_meter_width, axis_meter_value(*view, page.axis));
+    return ok();
 }
 
 Status draw_axis_graph(BoxCanvas& canvas, const options::document::AxisSettings& settings, std::int32_t x,

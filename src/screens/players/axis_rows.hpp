@@ -14,6 +14,7 @@
 #include "menu_state/menu_owner.hpp"
 #include "screens/menu_items/draw_context.hpp"
 #include "screens/players/message_box.hpp"
+#include "screens/stages/meters.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::screens {
@@ -63,8 +64,15 @@ Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::o
 // controller's is its last. The dead zone, the sensitivity (by the response it gives: linear,
 // gentle for a positive amount, quick for a negative one) and the range are the axis setting
 // texts; a wheel's steering axis shows its range in degrees of the full rotation beside it.
+// Given the lines, the axis's reading now is a meter at (444, 334), 200 wide: one-sided for a
+// pedal, two-sided from the middle for a centred axis.
+inline constexpr std::int32_t axis_meter_y = 334, axis_meter_width = 200;
 Status draw_axis_page(DrawContext& context, menu::MenuOwner& menus, BoxCanvas& canvas,
-                      const std::optional<AxesView>& view, std::uint32_t axis);
+                      const std::optional<AxesView>& view, std::uint32_t axis, MeterLines* lines = nullptr,
+                      const MeterColours& colours = meter_colours_32);
+
+// The meter of axis n's reading now (0..100 of its travel, the side its sign gives).
+MeterValue axis_meter_value(const AxesView& view, std::uint32_t n);
 
 // The response of the settings across the travel, a point a percent, in a 101-pixel square
 // outlined in palette colour 10 with its top-left corner at (x, y).

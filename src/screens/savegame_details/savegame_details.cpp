@@ -5,6 +5,7 @@
 #include "fatal/refuse.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "screens/stages/shared_line.hpp"
 #include "screens/value_texts.hpp"
 #include "zelk/base/memory/range_check.hpp"
 #include "zelk/core/strings/format.hpp"
@@ -33,11 +34,8 @@ Status draw_saved_text(DrawContext& context, std::uint32_t typeface, std::string
 
 // The column heads 1253..1255 and the row numbers 1..4.
 Status draw_saved_columns(DrawContext& context) {
-    constexpr std::array<std::pair<std::uint32_t, std::int32_t>, 3> heads{{{1253, 143}, {1254, 464}, {1255, 625}}};
-    for (const auto& [id, x] : heads) ZELK_TRY(print_id_in(context, 15, id, x, 378));
-    for (std::size_t k = 0; k < saved_rows.size(); ++k)
-        ZELK_TRY(draw_saved_text(context, 16, std::to_string(k + 1), 143, saved_rows[k]));
-    return ok();
+    SinkTextPrinter printer(context.sink);
+    return plain_buffer::draw_saved_games_heads(context.texts, printer, context.shared_text);
 }
 
 // Kinds 24 and 25 have each other's badges.

@@ -1,27 +1,16 @@
 #include "screens/stages/shared_line.hpp"
 
 #include "gfx/typefaces/typefaces_draw.hpp"
-#include "screens/screen_texts.hpp"
 
 namespace zelk::screens {
-namespace {
 
-class SinkTextPrinter final : public plain_buffer::TextPrinter {
-  public:
-    explicit SinkTextPrinter(gfx::TextSink& sink) : sink_(sink) {}
-    Result<std::int32_t> draw(plain_buffer::SharedText& buffer, std::uint32_t typeface, bool, std::int32_t x,
-                              std::int32_t y) override {
-        std::string text = ZELK_TRY(buffer.read_text());
-        text.push_back('\0');
-        const gfx::DrawnText drawn = ZELK_TRY(gfx::print_text_via(false, typeface, gfx::text_bytes(text), x, y, sink_));
-        return drawn.x;
-    }
-
-  private:
-    gfx::TextSink& sink_;
-};
-
-}  // namespace
+Result<std::int32_t> SinkTextPrinter::draw(plain_buffer::SharedText& buffer, std::uint32_t typeface, bool,
+                                           std::int32_t x, std::int32_t y) {
+    std::string text = ZELK_TRY(buffer.read_text());
+    text.push_back('\0');
+    const gfx::DrawnText drawn = ZELK_TRY(gfx::print_text_via(false, typeface, gfx::text_bytes(text), x, y, sink_));
+    return drawn.x;
+}
 
 Status print_through_shared(DrawContext& context, std::uint32_t typeface, std::string_view text, std::int32_t x,
                             std::int32_t y) {

@@ -75,7 +75,8 @@ Status draw_meter_rows(DrawContext& context, MeterLines& lines, const MeterColou
     return ok();
 }
 
-std::uint8_t renderer_in_settings() {
+std::uint8_t renderer_in_settings(const SettingsSource& reread) {
+    if (reread) reread();
     std::uint8_t renderer = 0;
     settings::change_advanced_state([&](settings::AdvancedState& state) {
         if (state.loaded) renderer = static_cast<std::uint8_t>(state.applied.renderer);

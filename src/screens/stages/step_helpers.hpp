@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,8 +59,10 @@ struct MeterColumn {
 };
 Status draw_meter_rows(DrawContext& context, MeterLines& lines, const MeterColours& colours, const MeterColumn& column);
 
-// The renderer choice of the settings in effect, read under their lock (the caller re-reads the
-// settings text first): 0 (the first one) while none are held, else its number.
-std::uint8_t renderer_in_settings();
+// The renderer choice of the settings in effect: the settings text re-read through the source,
+// then the choice read under the settings' lock; 0 (the first one) while none are held, else its
+// number.
+using SettingsSource = std::function<void()>;
+std::uint8_t renderer_in_settings(const SettingsSource& reread);
 
 }  // namespace zelk::screens

@@ -17,7 +17,7 @@ Status set_advanced_option_items_on(Owners& owners, DrawContext& context) {
     ap::RendererRow renderer;
     renderer.edited = static_cast<std::uint32_t>(values.renderer);
     renderer.running = render::backend::is_gl() ? 1 : render::backend::is_gpu() ? 0 : 2;
-    renderer.applied = renderer_in_settings();
+    renderer.applied = renderer_in_settings([] { (void)menu::parse_settings_text(); });
     return ap::draw_values(context, ap::value_texts(owners.language.get(), values, renderer, second_page));
 }
 

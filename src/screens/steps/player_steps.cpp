@@ -174,7 +174,9 @@ Status draw_player_axis_step(Owners& owners) {
     const std::uint32_t axis = owners.screens->loop_store.read()->axis_number;
     return with_screen_context(owners, [&](DrawContext& context) {
         BoxCanvas canvas = owner_canvas(owners.picture->gfx);
-        return draw_axis_page(context, *owners.screens, canvas, view, axis);
+        ScreenMeterLines lines(owners.picture->gfx);
+        return draw_axis_page(context, *owners.screens, canvas, view, axis, &lines,
+                              meter_colours(owners.picture->gfx.surface.lock.bits));
     });
 }
 

@@ -79,7 +79,7 @@ std::string hud_box_text(strings::LanguageOwner* language, std::uint32_t box) {
 Status draw_further_options(DrawContext& context, Owners& owners, strings::LanguageOwner* language) {
     const gp::GraphicsValues values = gp::graphics_values_now();
     ZELK_TRY(gp::draw_column_value(context, on_off_text(language, menu::rain_and_snow_on() ? 1 : 0), value_line(0)));
-    ZELK_TRY(gp::draw_column_value(context, gp::frame_limit_text(language, values), value_line(1)));
+    ZELK_TRY(gp::draw_frame_limit_value(context, language, values, value_line(1)));
     ZELK_TRY(gp::draw_column_value(
         context, strings::format::number_text(render::render_scale_setting().load(), 0, 0) + " %", value_line(2)));
     ZELK_TRY(gp::draw_column_value(context, hud_box_text(language, render::display_options().hud_box.load()),

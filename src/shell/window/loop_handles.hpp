@@ -61,6 +61,9 @@ struct LoopHandles {
     input::InputStore* store = nullptr;
     // The system owner's quit flag, set beside the window record's `closed` when given.
     std::atomic<std::uint32_t>* quit = nullptr;
+    // The system owner's "the window has the focus" flag, which the window's focus events set when
+    // given.
+    std::atomic<std::uint32_t>* focus = nullptr;
     // The system owner's `racing` byte, when given (1 while a race runs).
     const std::uint8_t* racing = nullptr;
     // The race records' `pad_menus` byte, when given (1 while the pads drive the menus in a race).

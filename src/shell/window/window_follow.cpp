@@ -308,9 +308,11 @@ void follow_window(LoopHandles& handles) {
                 break;
             case sdl::Event::Kind::FocusLost:
                 if (handles.window) handles.window->focused = 0;
+                if (handles.focus) handles.focus->store(0);
                 break;
             case sdl::Event::Kind::FocusGained:
                 if (handles.window) handles.window->focused = 1;
+                if (handles.focus) handles.focus->store(1);
                 break;
             case sdl::Event::Kind::Key:
                 take_key(handles, *event);

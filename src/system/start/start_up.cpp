@@ -93,18 +93,13 @@ void set_component_format(Owners& owners) {
     PictureOwner& picture = *owners.picture;
     picture.masks = {0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u};
     picture.layout = {0, 8};
+    // The window the main loop opens is the active one and has the focus until its focus events
+    // say otherwise (the window's follow step keeps the focus from then on); "the key thread
+    // runs" is the input thread's own, set as it starts.
     WindowFlags& window = owners.system->window;
-    const std::pair<std::string_view, std::atomic<std::uint32_t>*> flags[] = {
-        {"the window is the active one", &window.active},
-        {"the window has the focus (until SDL says otherwise)", &window.focus},
-        {"the key thread runs", &window.key_thread},
-    };
-    for (auto [name, flag] : flags) {
-        flag->store(1);
-        logfile::write_program_line(fmt::format("standalone: stand-in: {} (= 1)", name));
-    }
+    window.active.store(1);
+    window.focus.store(1);
 }
-
 
 [[noreturn]] void show_version(SystemOwner& system) {
     const auto& text = system.version_text;

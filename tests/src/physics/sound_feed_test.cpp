@@ -47,11 +47,15 @@ TEST_F(SoundParts, TheSoundStateTakesTheRevsThrottleAndPlaceSeenFromTheListener)
     EXPECT_EQ(object.gear, 3);
     EXPECT_EQ(object.position, (std::array<float, 3>{4.5f, 9.0f, 13.5f}));
     EXPECT_EQ(rig_.feed.scratch[0].engine_revs, 3367);  // carried to the next step
+    // The driven wheels' turns are the sound ramp's, once a step.
+    EXPECT_EQ(rig_.feed.wheel_turns[0], (std::array<std::int32_t, 2>{0, 0}));
+    ASSERT_TRUE(run(&StepParts::sound_ramp));
     EXPECT_EQ(rig_.feed.wheel_turns[0], (std::array<std::int32_t, 2>{1, 2}));
 
     // The first player's car place, when the race gives one, is the listener.
     rig_.feed.first_player_place = std::array<std::int32_t, 3>{10, 20, 30};
     ASSERT_TRUE(run(&StepParts::car_sound_state));
+    ASSERT_TRUE(run(&StepParts::sound_ramp));
     EXPECT_EQ(rig_.object().position, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(rig_.feed.wheel_turns[0], (std::array<std::int32_t, 2>{2, 4}));
 
@@ -165,7 +169,7 @@ TEST_F(SoundParts, ThePlacingDropsItsPartIntoARaceSlot) {
     caller_.part_fall = nullptr;
 }
 
-TEST_F(SoundParts, ThePaceNotesAreCalledFromTheStagesRecordAndFeedTheDriveSpeed) {
+TEST_F(SoundParts, ThePaceNotesAreCalledFromTheStagesRecordAndTheMixFeedsTheDriveSpeed) {
     {
         auto notes = session().pace_notes.write();
         notes->set_u32(pn::group_count, 1);
@@ -187,13 +191,17 @@ TEST_F(SoundParts, ThePaceNotesAreCalledFromTheStagesRecordAndFeedTheDriveSpeed)
     ASSERT_EQ(queue.count, 1u);
     EXPECT_EQ(queue.cues[0].samples[0], 329);
     EXPECT_EQ(queue.cues[0].count, 1u);
-    // The drive speed and its lead over the pace distance go into the two weighted sums.
+    // The calls feed nothing; the sound mix puts the drive speed and its lead over the pace
+    // distance into the two weighted sums.
+    EXPECT_EQ(rig_.feed.drive_sum.sums[0], 0.0f);
+    ASSERT_TRUE(run(&StepParts::sound_mix));
     EXPECT_EQ(rig_.feed.drive_sum.sums[0], 2.0f);
     EXPECT_EQ(rig_.feed.lead_sum.sums[0], 1.0f);
 
     // A car before its calls start speaks nothing yet still feeds its drive speed.
     car([](CarImage c) { c.set_i32(car::start_clock, 10); });
     ASSERT_TRUE(run(&StepParts::cue_car_sound_last));
+    ASSERT_TRUE(run(&StepParts::sound_mix));
     EXPECT_EQ(rig_.object().cue_queue.count, 1u);
     EXPECT_EQ(rig_.feed.drive_sum.sums[0], 4.0f);
 
@@ -207,10 +215,18 @@ TEST_F(SoundParts, ThePaceNotesAreCalledFromTheStagesRecordAndFeedTheDriveSpeed)
 TEST_F(SoundParts, WithoutAFeedTheStepsSoundPartsChangeNothing) {
     caller_.sound = nullptr;
     car([](CarImage c) { c.set_f32(car::engine_speed, 9000.0f); });
-    for (auto part : {&StepParts::car_sound_state, &StepParts::cue_car_sound_last, &StepParts::place_car_sound,
-                      &StepParts::share_engine_sound})
+    for (auto part : {&StepParts::car_sound_state, &StepParts::sound_ramp, &StepParts::cue_car_sound_last,
+                      &StepParts::sound_mix, &StepParts::place_car_sound, &StepParts::share_engine_sound})
         ASSERT_TRUE(run(part));
     EXPECT_EQ(rig_.object().revs, sound::RaceSoundObject{}.revs);
+}
+
+// The step as the game runs it sets every one of its parts.
+TEST(PhysicsStepParts, EveryPartOfTheStepIsSet) {
+    const StepParts& parts = default_parts();
+#define ZELK_STEP_PART_SET(name) EXPECT_NE(parts.name, nullptr) << #name;
+    ZELK_STEP_PARTS(ZELK_STEP_PART_SET)
+#undef ZELK_STEP_PART_SET
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ TEST_F(WallContacts, APointOffTheCourseMeetsTheEdgeItCrossed) {
         probes->set_i32(pr::place + 4 * 5, px);
         probes->set_i32(pr::place + 4 * (128 + 5), X / 2);
         probes->set_u32(pr::kept_faces + 4 * 5, face_a_);
+        probes->set_u8(pr::on_ground + 5, 0);  // as the probing leaves a point without ground
     };
     off_course(X / 2, -X / 2);  // out over the edge at x = 0, which runs from (0, 0) to (0, X)
     ASSERT_TRUE(run(crossed_edge).ok());
@@ -163,6 +164,18 @@ TEST_F(WallContacts, APointOffTheCourseMeetsTheEdgeItCrossed) {
     n = crash_normal();
     EXPECT_NEAR(n[0], 0.0f, 2e-3f);
     EXPECT_NEAR(n[2], 1.0f, 1e-3f);
+
+    // A point that reads as standing on the ground after the put-back crossed no edge: refused
+    // before any contact is made.
+    off_course(X / 2, -X / 2);
+    session().probe_record.write()->set_u8(pr::on_ground + 5, 1);
+    const std::uint32_t before = put_backs();
+    work([](CarWork& w) { w.car.set_i32(car::hit_timer, 0); });
+    const Status grounded = run(crossed_edge);
+    ASSERT_FALSE(grounded.ok());
+    EXPECT_EQ(grounded.error().text, no_edge_crossed);
+    EXPECT_EQ(put_backs(), before + 1);
+    work([](CarWork& w) { EXPECT_EQ(w.car.i32(car::hit_timer), 0); });
 
     {  // the put-back probed the ground again: the point is set off the course afresh
         auto probes = session().probe_record.write();

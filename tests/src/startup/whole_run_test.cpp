@@ -81,8 +81,8 @@ TEST(StartUp, ARunWithoutAScreenGoesThroughEveryStepAndBackOut) {
         {"platform: screen modes 0x321802 for the menus, 0x321802 for a race\n", "system::main_loop: runs\n",
          "menu::run_front_end: no screen is open: nothing to show\n",
          "threading::request_quit: ran (quitting was 0): Ok(())\n", "system::main_loop: has come back\n"}));
-    EXPECT_TRUE(in_order(game.log(),
-                         {"standalone: stand-in: the window has the focus (until SDL says otherwise) (= 1)\n"}));
+    // The main loop ran once the input thread said it runs; no flag is set by a stand-in.
+    EXPECT_EQ(game.log().find("stand-in"), std::string::npos);
     const std::string game_log = game.game_log();
     EXPECT_TRUE(in_order(game_log, {"Log started ", "cpu= ", "platform= 2 ", "ram avail/total:", "Kb\r\n",
                                     "free space on partition=", "Entering main loop...\r\n",

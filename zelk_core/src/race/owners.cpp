@@ -61,6 +61,18 @@ void state_store::set_race_settings(Session& session, std::uint32_t value) {
     record->set_u32(state_cell::race_settings_value, value < 2 ? 0 : value);
 }
 
+std::uint32_t state_store::simulation_unlock(Session& session) {
+    return cell::read(session)->u32(state_cell::simulation_unlock);
+}
+
+std::uint32_t state_store::single_rally_launch(Session& session) {
+    return cell::read(session)->u32(state_cell::single_rally_launch);
+}
+
+void state_store::set_single_rally_launch(Session& session, std::uint32_t value) {
+    cell::write(session)->set_u32(state_cell::single_rally_launch, value);
+}
+
 error_list_store::ErrorEntry error_list_store::entry(Session& session, std::uint32_t n) {
     // 64-bit, so no n wraps past the check.
     std::uint64_t end = std::uint64_t{n} * error_list::record_size + error_list::record_size;

@@ -3,6 +3,8 @@
 // replay entries, the rally results and standings, and the hand-over of StartEvent.
 #include <gtest/gtest.h>
 
+#include "zelk/core/race/owners.hpp"
+
 #include "zelk/core/saves/car_lists.hpp"
 #include <fmt/format.h>
 
@@ -70,7 +72,11 @@ struct EventActions {
         };
         w.play_back = [](LoopContext&, std::uint32_t mode) { return note_event_step(fmt::format("play back {}", mode)), ok(); };
         w.restart_menu_tune = [](Owners&) { return note_event_step("menu tune"), ok(); };
-        w.simulation_unlocked = w.replay_recorded = w.launch_word = [](Owners&) { return 0u; };
+        w.replay_recorded = [](Owners&) { return 0u; };
+        // The race state store's words are read from the owner, as the program reads them.
+        const EventWorld program = default_event_world();
+        w.simulation_unlocked = program.simulation_unlocked;
+        w.launch_word = program.launch_word;
     }
     // Player 1's units word, which an arcade start hands to the texts.
     void player_units(std::uint32_t word) {
@@ -264,10 +270,9 @@ TEST(ReplayActions, EachEntryPlaysInItsModeWhenTheReplayIsThere) {
     };
     for (const Case& c : cases) {
         EventActions e;
-        static std::uint32_t launch, recorded;
-        launch = c.launch;
+        static std::uint32_t recorded;
         recorded = c.recorded;
-        e.scope.world.launch_word = [](Owners&) { return launch; };
+        race::state_store::set_single_rally_launch(*e.h.owners.session, c.launch);
         e.scope.world.replay_recorded = [](Owners&) { return recorded; };
         const std::uint32_t start = e.h.clock;
         ASSERT_TRUE(e.act(c.action).ok());

@@ -181,7 +181,7 @@ TEST(MenuActions, FlipYesNoFlipsTheAnswer) {
 
 TEST(MenuActions, ALockedSimulationRefusesWithSound8AndAQuarterSecondWait) {
     test::EventWorldScope scope;
-    scope.world.simulation_unlocked = [](Owners&) { return 0u; };
+    scope.world.simulation_unlocked = default_event_world().simulation_unlocked;  // the owner's word: 0
     {
         MenuScreenHarness h;
         const std::uint32_t start = h.clock;
@@ -202,8 +202,9 @@ TEST(MenuActions, ALockedSimulationRefusesWithSound8AndAQuarterSecondWait) {
 
 TEST(NestedLoops, AnUnlockedSimulationRunsItsLoop) {
     test::EventWorldScope scope;
-    scope.world.simulation_unlocked = [](Owners&) { return 1u; };
+    scope.world.simulation_unlocked = default_event_world().simulation_unlocked;
     MenuScreenHarness h;
+    h.owners.session->race.state.write()->set_u32(race::state_cell::simulation_unlock, 1);
     test::bind_screen_program(h);
     test::ProgramLog log;
     h.feed_keys({key::escape});

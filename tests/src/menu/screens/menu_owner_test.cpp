@@ -48,6 +48,21 @@ using MenuOwnerDeathTest = ::testing::Test;
 
 using test::as_game_thread;
 
+TEST(MenuOwner, EachMenuHasItsRecord) {
+    const auto owner = build_menu_owner();
+    ASSERT_EQ(owner->menu_records.size(), 99u);
+    for (std::uint32_t m = 1; m <= 99; ++m) {
+        SCOPED_TRACE(m);
+        const MenuRecord& record = owner->menu_records[m - 1];
+        EXPECT_EQ(record.u64(0), 0u);
+        EXPECT_EQ(record.u32(8), m == 12 || m == 36 ? 43u : 45u);
+        EXPECT_EQ(record.u32(12), m == 36 ? 400u : 784u);
+        EXPECT_EQ(record.u32(16), m == 24 || m == 25 ? 29u : 48u);
+        EXPECT_EQ(record.u32(20), 0u);
+        EXPECT_EQ(record.i32(24), -1);
+    }
+}
+
 TEST(MenuOwnerDeathTest, ConflictingBorrowsEndTheProgram) {
     const auto owner = build_menu_owner();
     EXPECT_DEATH(as_game_thread([&] {

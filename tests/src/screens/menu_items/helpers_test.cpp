@@ -32,6 +32,20 @@ TEST(DrawHelpers, NumbersAndNumberRows) {
     }
 }
 
+TEST(DrawHelpers, StyledPrintersTypefaces) {
+    struct Case {
+        std::uint32_t style, a, b;
+    };
+    for (const Case c : {Case{0, 15, 16}, Case{1, 16, 15}, Case{2, 48, 17}, Case{3, 14, 14}, Case{4, 15, 16}}) {
+        SCOPED_TRACE(c.style);
+        test::MenuDrawingRig rig;
+        ASSERT_TRUE(print_id_styled_a(rig.context, c.style, 9, 5, 6));
+        ASSERT_TRUE(print_id_styled_b(rig.context, c.style, 9, 7, 8));
+        EXPECT_EQ(rig.sink.texts(), (std::vector<TextRecord>{{"T9", 5, 6, static_cast<int>(c.a)},
+                                                             {"T9", 7, 8, static_cast<int>(c.b)}}));
+    }
+}
+
 TEST(DrawHelpers, TheColumnPrinter) {
     test::MenuDrawingRig rig;
     ASSERT_TRUE(print_id_column(rig.context, 9, 33));

@@ -37,11 +37,15 @@ TEST(GraphicsPage, FrameLimitTexts) {
                           Case{0, 144, true, display + " (" + fps(144) + ")"},
                           Case{0, 20, true, display + " (" + fps(60) + ")"},
                           Case{0, 2000, true, display + " (" + fps(60) + ")"}}) {
+        GraphicsRig rig;
         GraphicsValues values;
         values.frame_limit = c.limit;
         values.refresh_hz = c.hz;
         values.high_rate = c.high;
-        EXPECT_EQ(frame_limit_text(nullptr, values), c.text) << c.limit << " " << c.hz;
+        ASSERT_TRUE(draw_frame_limit_value(rig.context, nullptr, values, 220));
+        ASSERT_EQ(rig.sink.texts().size(), 1u);
+        EXPECT_EQ(rig.sink.texts()[0].text, c.text) << c.limit << " " << c.hz;
+        EXPECT_EQ(rig.sink.texts()[0].y, 220);
     }
 }
 

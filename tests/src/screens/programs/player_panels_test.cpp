@@ -525,7 +525,9 @@ TEST(AxisRows, EachAxisItsLabelAndBarAndTheWheelBelow) {
     a.view.wheel = true;
     a.view.full_rotation = 540;
     ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, a.view));
-    EXPECT_EQ(a.rig.sink.texts().back(), (TextRecord{"540", 444, 402, 41}));
+    // The rotation with its unit, the degrees' added text.
+    EXPECT_EQ(a.rig.sink.texts().back(),
+              (TextRecord{"540 " + language::added_text(a.rig.strings, 0x2046), 444, 402, 41}));
     EXPECT_EQ(a.item(axes_menu, 9).passed_over, 0);
 
     a.on_menu(axes_menu);
@@ -562,6 +564,18 @@ TEST(AxisRows, OneAxisItsSettingsBarsAndGraph) {
     EXPECT_EQ(a.filled[50], (gfx::Rect{250, 334, 1, 1}));
     EXPECT_LT(a.filled[30].y, 434);
     EXPECT_GT(a.filled[30].y, 334);
+
+    // Given lines, the axis's reading is a meter below the rows, 200 wide at (444, 334), as its
+    // bar reads it.
+    {
+        a.on_menu(axis_menu);
+        test::LineSink lines, meter;
+        ASSERT_TRUE(draw_axis_page(a.rig.context, *a.rig.menus, a.canvas, a.view, 1, &lines));
+        ASSERT_FALSE(lines.lines.empty());
+        EXPECT_EQ(lines.lines.front(), (test::LineRecord{444, 334, 200, 0x040A2E}));
+        draw_meter(meter, meter_colours_32, 334, 200, axis_meter_value(a.view, 1));
+        EXPECT_EQ(lines.lines, meter.lines);
+    }
 
     // A wheel's steering axis shows its range's share of the full rotation; another axis does not.
     struct Case {

@@ -182,12 +182,21 @@ TEST(StepHelpers, TheRendererOfTheSettings) {
         state.loaded = false;
         state.applied.renderer = settings::RendererChoice::Software;
     });
-    EXPECT_EQ(renderer_in_settings(), 0);
+    EXPECT_EQ(renderer_in_settings({}), 0);
     settings::change_advanced_state([](settings::AdvancedState& state) {
         state.loaded = true;
         state.edited.renderer = settings::RendererChoice::GpuFirst;
     });
-    EXPECT_EQ(renderer_in_settings(), 2);
+    EXPECT_EQ(renderer_in_settings({}), 2);
+    // The settings text is read again first: what the re-reading puts in effect is what is given.
+    int reads = 0;
+    const auto reread = [&reads] {
+        ++reads;
+        settings::change_advanced_state(
+            [](settings::AdvancedState& state) { state.applied.renderer = settings::RendererChoice::Gl; });
+    };
+    EXPECT_EQ(renderer_in_settings(reread), static_cast<std::uint8_t>(settings::RendererChoice::Gl));
+    EXPECT_EQ(reads, 1);
     settings::change_advanced_state([&](settings::AdvancedState& state) { state = kept; });
 }
 

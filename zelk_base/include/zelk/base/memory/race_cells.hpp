@@ -175,7 +175,12 @@ inline constexpr std::size_t car_record_size = 268;
 inline constexpr std::size_t car_records = 144;
 inline constexpr std::size_t race_record_size = 116;
 inline constexpr std::size_t race_records = car_records + 4 * car_record_size;
-inline constexpr std::size_t size = race_records + 4 * race_record_size;
+// The words the event actions read: the simulation unlock word (1: the simulation is open; no
+// step sets it, so it stays locked) and the single-rally launch word (1 while one player of a
+// several-player event races alone, as the launch sets it).
+inline constexpr std::size_t simulation_unlock = race_records + 4 * race_record_size;
+inline constexpr std::size_t single_rally_launch = simulation_unlock + 4;
+inline constexpr std::size_t size = single_rally_launch + 4;
 }  // namespace state_cell
 
 // The shared owner's input cell: the joystick's three axes and the steering input.

@@ -173,6 +173,12 @@ decltype(auto) with_mut(Session& session, Action&& action, Argument&& argument) 
 std::uint32_t race_settings(Session& session);
 void set_race_settings(Session& session, std::uint32_t value);
 
+// The simulation unlock word and the single-rally launch word, each under a shared borrow; the
+// launch word set by the single-rally launch under the write borrow.
+std::uint32_t simulation_unlock(Session& session);
+std::uint32_t single_rally_launch(Session& session);
+void set_single_rally_launch(Session& session, std::uint32_t value);
+
 }  // namespace state_store
 
 namespace error_list_store {

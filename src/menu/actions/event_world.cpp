@@ -1,5 +1,5 @@
-// STAND-IN: see event_neighbours.hpp.
-#include "menu/actions/event_neighbours.hpp"
+// The event actions' world as the program runs it: each service from its owner.
+#include "menu/actions/event_world.hpp"
 
 #include "menu/event_flow/arcade_flow.hpp"
 #include "menu/flow/flow_context.hpp"
@@ -15,6 +15,7 @@
 #include "saves/rankings.hpp"
 #include "sound/launch_sounds.hpp"
 #include "drive/owned_launch.hpp"
+#include "zelk/core/race/owners.hpp"
 
 namespace zelk::menu {
 
@@ -66,9 +67,9 @@ EventWorld default_event_world() {
     world.play_back = play_back;
     world.network_settings = net_screens::network_settings;
     world.restart_menu_tune = sound::restart_menu_tune;
-    world.simulation_unlocked = [](Owners&) { return 0u; };
+    world.simulation_unlocked = [](Owners& owners) { return race::state_store::simulation_unlock(*owners.session); };
     world.replay_recorded = [](Owners& owners) -> std::uint32_t { return owners.saves->replay_cell->recording_done; };
-    world.launch_word = [](Owners&) { return 0u; };
+    world.launch_word = [](Owners& owners) { return race::state_store::single_rally_launch(*owners.session); };
     return world;
 }
 

@@ -26,9 +26,18 @@ struct CarCamera {
     std::uint8_t camera_flag = 0;
 };
 
+// The camera mode each of the viewer's 47 cameras asks for, as the replay work starts. No game
+// data gives it: the project's choice. Camera 0, the one every recording starts on, is the chase
+// camera behind the car; then the nearer and farther chase cameras, the bumper, the bonnet, the
+// front and the in-car cameras, and the other fixed modes in their order; no trackside mode and
+// no class pick (the demo courses have no camera places), the last seven the chase ones again.
+inline constexpr std::array<std::uint32_t, 47> first_camera_wishes{
+    5,  4,  6,  0,  1,  32, 2,  3,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+    27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39, 40, 41, 50, 51, 4,  5,  6,  35, 36, 37, 38};
+
 // The replay work's wish table and the camera-change blocks (players 1 to 4, then cars 5 to 8).
 struct ReplayWork {
-    std::array<std::uint32_t, 47> wishes{};
+    std::array<std::uint32_t, 47> wishes = first_camera_wishes;
     std::array<std::uint32_t, 4> change_blocks{};
     std::array<std::uint32_t, 4> later_change_blocks{};
 };

@@ -65,8 +65,9 @@ Status draw_time_bar(race::replay_v2::ReplayCell& cell, race::viewer::PanelPiece
     ZELK_TRY(pieces.draw_bar_piece(record, BarPiece{0}, colour_white));
     const std::uint32_t length = cell.tail_head[2];
     if (length == 0) return ok();
-    const std::int32_t x = record.i32(screen_store::panel_rectangles + 16 * bar_rectangle);
-    const auto width = static_cast<std::uint32_t>(record.i32(screen_store::panel_rectangles + 16 * bar_rectangle + 8));
+    const PictureEntry bar = ZELK_TRY(race::viewer::placement_at(record, screen_store::panel_rectangles + 16 * bar_rectangle));
+    const std::int32_t x = bar[0];
+    const auto width = static_cast<std::uint32_t>(bar[2]);
     const BarPositions at = ZELK_TRY(bar_positions(cell.viewer.mark_in, cell.viewer.mark_out, cell.current_block,
                                                    cell.frame_in_block, width, length));
     const auto offset = [](const BarOffset& o) { return static_cast<std::int32_t>(o.offset); };

@@ -217,7 +217,9 @@ Result<race::replay::SlotOutcome> copy_replay(Session& session, race::replay::Re
     files::OpenOutcome opened = files::open_file(file, files::open_read);
     if (opened.refused) return opened.error;
     if (!opened.opened()) return copied ? SlotOutcome::Refused : SlotOutcome::NothingToOpen;
-    return read_replay(opening, opened.id);
+    const Result<SlotOutcome> read = read_replay(opening, opened.id);
+    if (read.ok() && *read == SlotOutcome::Opened) cell.blocks_path = file;
+    return read;
 }
 
 }  // namespace zelk::files::io

@@ -150,6 +150,7 @@ Status save_replay(ReplayCell& cell, const RecordingStart& start) {
     // A recording left open by a race that never finished it is given up; the last one stays.
     if (cell.replay_file != 0) close_and_drop(cell, "a new race began before its tail was written");
     cell.recording_done = 0;
+    cell.blocks_path.clear();
     cell.extension = 1;
     cell.state_area = 1;
     cell.notes.cars = cars_list(start);

@@ -60,7 +60,8 @@ Result<bool> write_replay_copy(Session& session, const ReplayCell& cell, std::st
         head.set_u8(v2::head::name + n, n < kept_name.size() ? static_cast<std::uint8_t>(kept_name[n]) : 0);
 
     CopyFiles copy;
-    const files::OpenOutcome from = files::open_file(recording_path(session), files::open_read);
+    const std::string source = cell.blocks_path.empty() ? recording_path(session) : cell.blocks_path;
+    const files::OpenOutcome from = files::open_file(source, files::open_read);
     if (from.refused) return from.error;
     if (!from.opened()) {
         if (from.error.code == ENOENT) return false;

@@ -15,10 +15,11 @@ namespace zelk::race::replay {
 inline constexpr std::string_view replay_name_what = "a replay's name";
 inline constexpr std::uint32_t full_kind = 2;
 
-// Writes one file form of the replay open in the cell (its blocks read from the recording file,
-// each block's camera entry from the camera table): kind 2 the full form, 0 or 1 the compatible
-// form with version 0x00050400 | kind. Ok(false) when there are no blocks, the recording file is
-// missing or a read or write fails (the destination untouched then). A name longer than the
+// Writes one file form of the replay on show in the cell (its blocks read from the file it was
+// opened from, the recording file for the one last recorded; each block's camera entry from the
+// camera table): kind 2 the full form, 0 or 1 the compatible form with version 0x00050400 | kind.
+// Ok(false) when there are no blocks, that file is missing or a read or write fails (the
+// destination untouched then). A name longer than the
 // head's room from its name field (1,056 bytes) is refused, "past the end of a buffer"; the head
 // keeps at most the 32 bytes of its name field.
 Result<bool> write_replay_copy(Session& session, const ReplayCell& cell, std::string_view name,

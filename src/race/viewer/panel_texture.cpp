@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/fans/screen_rects.hpp"
@@ -24,8 +25,8 @@ namespace store = draw_calls::texture_store;
 namespace screen_store = viewer_screen_store;
 
 constexpr std::uint32_t last_named_camera = 46;
-constexpr std::int32_t strip_scale = 2;  // the texture holds the strip at twice the size it is shown at
 constexpr std::int32_t name_top = 50, name_band = 13, name_stretch = 120;
+constexpr std::string_view strip_row_what = "a panel texture row";
 
 Error panel_refusal(std::string_view text) { return Error::bad_input(std::string(text)); }
 
@@ -56,13 +57,12 @@ class DirectDrawing {
 };
 
 Status game_text_at(const PanelDrawing& d, strings::TextId id, std::uint32_t slot, std::int32_t x, std::int32_t y) {
-    return gfx::print_game_text_status(d.texts, id, slot, strip_scale * x, strip_scale * y, d.gfx,
-                                       d.language.text_buffer);
+    return gfx::print_game_text_status(d.texts, id, slot, x, y, d.gfx, d.language.text_buffer);
 }
 
 Status time_at(const PanelDrawing& d, std::uint32_t hundredths, std::uint32_t slot, std::int32_t x, std::int32_t y) {
     ZELK_TRY(strings::race_time_into_buffer(d.language, d.language.text_buffer, hundredths));
-    return print_text_buffer(d.gfx, d.language.text_buffer, slot, strip_scale * x, strip_scale * y);
+    return print_text_buffer(d.gfx, d.language.text_buffer, slot, x, y);
 }
 
 // The camera of button 0 or 1 of the current block, its name on three bands: the first, second
@@ -79,9 +79,28 @@ Status camera_name_bands(replay_v2::ReplayCell& cell, const PanelDrawing& d, con
     plain_buffer::end_text_at(d.language.text_buffer, position);
     if (button == 1) y += name_band;
     for (std::int32_t band = 0; band < 3; ++band)
-        ZELK_TRY(print_text_buffer(d.gfx, d.language.text_buffer, panel_label_slot,
-                                   strip_scale * (4 - name_stretch * band), strip_scale * (y + name_band * band)));
+        ZELK_TRY(print_text_buffer(d.gfx, d.language.text_buffer, panel_label_slot, 4 - name_stretch * band,
+                                   y + name_band * band));
     y += 2 * name_band;
+    return ok();
+}
+
+// The texture holds the strip at twice the size it is shown at: its texts are drawn at the shown
+// size into the texture's top left quarter, then every texel of the quarter becomes a square of
+// four over the whole texture (from the last row up, so that no row is read once written over),
+// each glyph at twice its size, shown again at its own size on the screen.
+Status double_strip(gfx::GfxOwner& gfx) {
+    const gfx::SurfaceLock& lock = gfx.surface.lock;
+    const gfx::SurfaceView view = gfx::surface_view_of(lock);
+    const std::uint32_t bytes = lock.bytes_per_pixel, width = lock.width;
+    std::vector<std::uint8_t> doubled(std::size_t{width} * bytes);
+    for (std::uint32_t row = lock.height; row-- > 0;) {
+        const std::vector<std::uint8_t> source =
+            ZELK_TRY(gfx::read_surface_row(view, row / 2, 0, std::uint64_t{(width + 1) / 2} * bytes, strip_row_what));
+        for (std::uint32_t x = 0; x < width; ++x)
+            std::copy_n(source.begin() + std::ptrdiff_t{x / 2} * bytes, bytes, doubled.begin() + std::ptrdiff_t{x} * bytes);
+        ZELK_TRY(gfx::write_surface_row(view, row, 0, doubled, strip_row_what));
+    }
     return ok();
 }
 
@@ -183,6 +202,7 @@ Status draw_panel_texture(replay_v2::ReplayCell& cell, const PanelDrawing& d, co
         const DirectDrawing direct;
         ZELK_TRY(clear_panel_rows(d.gfx));
         ZELK_TRY(draw_strip_texts(cell, d, camera_kind));
+        ZELK_TRY(double_strip(d.gfx));
     }
 
     if (texture >= gfx::texture_record_count) return panel_refusal(panel_past_pool);

@@ -20,11 +20,11 @@ constexpr std::uint32_t diagram_pictures = 7, option_picture_count = 9;
 
 Error item_refusal(std::string_view text) { return Error::bad_input(std::string(text)); }
 
+// A picture entry of the record: the record's own bounds first (a bad offset is the record's
+// refusal), then its 16 bytes through the placement reader.
 Result<PictureEntry> entry_at(const screen_store::ScreenRecord& record, std::uint64_t offset) {
-    const std::span<const std::uint8_t> bytes = ZELK_TRY(screen_store::read_screen_bytes(record, offset, 16));
-    PictureEntry entry{};
-    std::memcpy(entry.data(), bytes.data(), 16);
-    return entry;
+    ZELK_TRY(screen_store::read_screen_bytes(record, offset, 16));
+    return placement_at(record, offset);
 }
 
 
@@ -78,6 +78,13 @@ Result<std::array<std::uint8_t, 16>> read_placement(std::span<const std::uint8_t
     std::array<std::uint8_t, 16> bytes{};
     for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = source[offset + k];
     return bytes;
+}
+
+Result<PictureEntry> placement_at(const viewer_screen_store::ScreenRecord& record, std::uint64_t offset) {
+    const std::array<std::uint8_t, 16> bytes = ZELK_TRY(read_placement(record.all(), offset));
+    PictureEntry entry{};
+    std::memcpy(entry.data(), bytes.data(), bytes.size());
+    return entry;
 }
 
 }  // namespace zelk::race::viewer

@@ -29,5 +29,8 @@ Result<PictureEntry> render_button_picture(const viewer_screen_store::ScreenReco
 
 // 16 bytes at the offset, checked against the source's length first, then read one at a time.
 Result<std::array<std::uint8_t, 16>> read_placement(std::span<const std::uint8_t> source, std::uint64_t offset);
+// Four i32 (x, y, width, height: a picture entry or a panel rectangle) of the viewer screen
+// record, read with `read_placement`.
+Result<PictureEntry> placement_at(const viewer_screen_store::ScreenRecord& record, std::uint64_t offset);
 
 }  // namespace zelk::race::viewer

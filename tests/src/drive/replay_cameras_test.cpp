@@ -27,6 +27,25 @@ struct ReplayCamerasTest : ::testing::Test {
     Status run() { return replay_cameras(work, in, cars, random, [this] { ++waits; }, words); }
 };
 
+// A recording's camera bytes start at 0: the replay's first camera is a chase camera (modes 4 to
+// 6 follow the car from behind), and no camera asks for a trackside mode (7 to 10, 42 to 49),
+// whose camera places the demo courses do not have, or a mode past the 52.
+TEST(ReplayCameraWishes, TheFirstCameraFollowsTheCarAndNoneAsksForACameraPlace) {
+    ReplayWork fresh;
+    ReplayCameraInputs in;
+    std::array<CarCamera, 8> cars{};
+    std::uint32_t random = 1;
+    ReplayCameraWords words;
+    ASSERT_TRUE(replay_cameras(fresh, in, cars, random, {}, words).ok());
+    EXPECT_GE(cars[0].pending_2, 4u);
+    EXPECT_LE(cars[0].pending_2, 6u);
+    for (std::size_t wish = 0; wish < fresh.wishes.size(); ++wish) {
+        const std::uint32_t mode = fresh.wishes[wish];
+        EXPECT_LT(mode, 52u) << wish;
+        EXPECT_FALSE((mode >= 7 && mode <= 10) || (mode >= 42 && mode <= 49)) << wish << ": mode " << mode;
+    }
+}
+
 TEST_F(ReplayCamerasTest, PlainWishesSetTheCameraMode) {
     work.wishes[3] = 9;
     in.camera_bytes = {3, 3, 1, 0, 0, 0, 0, 0};

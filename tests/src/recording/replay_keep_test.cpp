@@ -215,6 +215,55 @@ TEST_F(KeptReplays, TheRacesRecordingIsKeptAsAnAutomaticReplay) {
     EXPECT_FALSE(*keep_launch_replay(*session, cell, 4, "none")) << "nothing recorded";
 }
 
+// The copy of the replay on show (the viewer's save and its render's copy) comes from the file it
+// was opened from, whichever way it was opened: a named replay file is never confused with
+// another race left in the recording file, and the recording file is never written over.
+using ReplayCopy = KeptReplays;
+
+TEST_F(ReplayCopy, ANamedReplayIsCopiedFromItsOwnFileNotTheRecording) {
+    record(3);
+    fs::copy_file(dir.path() / "savedata/replay/tmpreplay", dir.path() / "savedata/replay/race12");
+    record(5);  // another race left in the recording file
+    const std::vector<std::uint8_t> recording = dir.read("savedata/replay/tmpreplay");
+    fs::create_directories(dir.path() / "savedata" / "videos");
+
+    cell.named_replay = "savedata\\replay\\race12";
+    ASSERT_EQ(open(221), SlotOutcome::Opened);
+    ASSERT_EQ(cell.tail_head[2], 3u);
+    const std::vector<std::uint8_t> shown_first(cell.block->begin(), cell.block->end());
+    ASSERT_TRUE(*goto_replay_frame(cell, 3, 0)) << "play-back stands at the end";
+    ASSERT_TRUE(*write_replay_copy(*session, cell, "render", "savedata\\videos\\r.replay.tmp", cell.extension));
+    ASSERT_TRUE(*save_named_replay(*session, cell, 5, "kept"));
+    EXPECT_EQ(dir.read("savedata/replay/tmpreplay"), recording);
+
+    // Both copies are the named replay: its three blocks, its first block's bytes.
+    const std::size_t compatible = v2::frame_area_size + v2::extension_size;
+    for (const char* copy : {"savedata\\videos\\r.replay.tmp", "savedata\\replay\\replay05.zelr"}) {
+        SCOPED_TRACE(copy);
+        close_replay(*session, cell);
+        cell.named_replay = copy;
+        ASSERT_EQ(open(221), SlotOutcome::Opened);
+        EXPECT_EQ(cell.tail_head[2], 3u);
+        const std::size_t kept = cell.state_area != 0 ? shown_first.size() : compatible;
+        EXPECT_TRUE(std::equal(shown_first.begin(), shown_first.begin() + kept, cell.block->begin()));
+    }
+    EXPECT_EQ(dir.read("savedata/replay/tmpreplay"), recording);
+}
+
+TEST_F(ReplayCopy, AShownReplayWhoseFileIsGoneGivesNoCopyAndLeavesNoFile) {
+    record(3);
+    fs::copy_file(dir.path() / "savedata/replay/tmpreplay", dir.path() / "savedata/replay/race12");
+    fs::create_directories(dir.path() / "savedata" / "videos");
+    cell.named_replay = "savedata\\replay\\race12";
+    ASSERT_EQ(open(221), SlotOutcome::Opened);
+    fs::remove(dir.path() / "savedata/replay/race12");
+    const Result<bool> copied =
+        write_replay_copy(*session, cell, "render", "savedata\\videos\\r.replay.tmp", cell.extension);
+    ASSERT_TRUE(copied.ok()) << copied.error().text;
+    EXPECT_FALSE(*copied);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "savedata" / "videos"));
+}
+
 TEST_F(KeptReplays, MovesToAFrame) {
     record(3);
     ASSERT_EQ(open(222), SlotOutcome::Opened);

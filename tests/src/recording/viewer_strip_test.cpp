@@ -100,6 +100,18 @@ class Strip : public ::testing::Test {
         return texture_rows(n, static_cast<std::uint32_t>(y), 2);
     }
 
+    // Rows 2y and 2y + 1 of the strip's texture when its only text is drawn at (x, y), at the size
+    // it is shown at, and doubled as the strip is: row y of the text with each texel twice across.
+    std::vector<std::uint8_t> doubled_text(const std::string& text, std::int32_t x, std::int32_t y) {
+        const std::vector<std::uint8_t> alone = text_alone(text, x, y);
+        std::vector<std::uint8_t> row;
+        for (std::size_t texel = 0; texel < panel_side / 2; ++texel)
+            for (int twice = 0; twice < 2; ++twice) row.insert(row.end(), alone.begin() + 4 * texel, alone.begin() + 4 * texel + 4);
+        std::vector<std::uint8_t> rows = row;
+        rows.insert(rows.end(), row.begin(), row.end());
+        return rows;
+    }
+
     void name_cameras(std::initializer_list<std::pair<std::uint32_t, std::string>> names) {
         strings::AddedTexts added;
         std::uint16_t id = 0x2000;
@@ -118,15 +130,15 @@ class Strip : public ::testing::Test {
     std::unique_ptr<replay_v2::ReplayCell> cell = std::make_unique<replay_v2::ReplayCell>();
 };
 
-TEST_F(Strip, TheTimeAndTheLengthAreDrawnAtTwiceTheirPlaces) {
+TEST_F(Strip, TheTimeAndTheLengthAreDrawnAtTwiceTheirSizeAndPlaces) {
     cell->current_block = 12;
     cell->frame_in_block = 34;
     KeptPieces pieces;
     ASSERT_TRUE(draw(pieces).ok());
     const std::vector<std::uint8_t> time = texture_rows(cell->viewer.panel_texture, 16, 2);
-    EXPECT_EQ(time, text_alone(strings::format::race_time_text(1234, 0), 8, 16));
-    EXPECT_NE(time, text_alone(strings::format::race_time_text(1200, 0), 8, 16)) << "the steps count";
-    EXPECT_EQ(texture_rows(cell->viewer.panel_texture, 66, 2), text_alone(strings::format::race_time_text(5000, 0), 192, 66));
+    EXPECT_EQ(time, doubled_text(strings::format::race_time_text(1234, 0), 4, 8));
+    EXPECT_NE(time, doubled_text(strings::format::race_time_text(1200, 0), 4, 8)) << "the steps count";
+    EXPECT_EQ(texture_rows(cell->viewer.panel_texture, 66, 2), doubled_text(strings::format::race_time_text(5000, 0), 96, 33));
     EXPECT_EQ(pieces.noted, std::vector<std::uint32_t>{cell->viewer.panel_card});
 }
 
@@ -164,9 +176,9 @@ TEST_F(Strip, TheButtonsCameraNamesFillTheirBandsAndALiveCameraPastTheNamesIsThe
     KeptPieces pieces;
     ASSERT_TRUE(draw(pieces).ok());
     const std::uint32_t t = cell->viewer.panel_texture;
-    EXPECT_EQ(texture_rows(t, 100, 2), text_alone(long_name, 8, 100));
-    EXPECT_EQ(texture_rows(t, 126, 2), text_alone(long_name, -232, 126)) << "the name's second stretch";
-    EXPECT_EQ(texture_rows(t, 178, 2), text_alone("AB", 8, 178)) << "button 1, 13 units further down";
+    EXPECT_EQ(texture_rows(t, 100, 2), doubled_text(long_name, 4, 50));
+    EXPECT_EQ(texture_rows(t, 126, 2), doubled_text(long_name, -116, 63)) << "the name's second stretch";
+    EXPECT_EQ(texture_rows(t, 178, 2), doubled_text("AB", 4, 89)) << "button 1, 13 units further down";
 
     cell->cameras.live_car_words[1] = 256;
     EXPECT_EQ(draw(pieces).error().text, live_camera_past_byte);

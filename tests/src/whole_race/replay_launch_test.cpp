@@ -118,7 +118,7 @@ TEST(ReplayLaunch, TheRecordedRacePlaysAsItWasRecordedUnderTheViewersStrip) {
     const auto inked = [&black](const Rgb& rgb) { return !black(rgb); };
     for (const Box& box : {Box{"the time's box", 4, 2, 104, 27}, Box{"the length's box", 696, 2, 796, 27}}) {
         EXPECT_LT(share_in(raced, box, black), 0.05) << box.piece << " in the race";
-        EXPECT_GT(share_in(frame, box, black), 0.8) << box.piece;
+        EXPECT_GT(share_in(frame, box, black), 0.6) << box.piece << " (its texts take a third of it at most)";
         EXPECT_GT(share_in(frame, box, inked), 0.0) << box.piece << "'s text";
     }
     EXPECT_GT(share_in(frame, {"the first button's names", 17, 32, 385, 45}, black), 0.8);

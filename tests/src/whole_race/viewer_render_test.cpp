@@ -1,5 +1,5 @@
 // The replay viewer's render as a player uses it: the built game on a virtual X display opens a
-// recorded race with `--replay`, plays it at once, and with the keys typed through XTEST the
+// recorded race kept under a name of its own with `--replay`, plays it at once, and with the keys typed through XTEST the
 // marks are set (the panel's time bar shows the marked part move), the marked part is cut and
 // the cut undone, F8 captures a marked second as numbered pictures, the highlight goes down to
 // the render button (lit on the screen), Enter opens the render dialog drawn over the screen,
@@ -60,12 +60,12 @@ bool typed_until(PlayedGame& game, const std::vector<std::string>& keys, const s
 
 // The panel's pieces on the game's 800 x 600 screenshot: the time bar's marked part, green, from
 // the bar's x 108 (its 584 pixels are the replay's four seconds) at mid-height of the bar, and the
-// render button's frame, red or yellow while it is lit.
+// render button's sign (the body of its film camera), red or yellow while it is lit.
 constexpr std::uint32_t bar_left = 108, bar_row = 16, second_on_bar = 584 / 4;
 bool green_at(const ScreenGrab& shot, std::uint32_t x) { return shot.at(x, bar_row) == 0x00FF00; }
 bool button_lit(const ScreenGrab& shot) {
-    const std::uint32_t frame = shot.at(369, 186);
-    return frame == 0xFF0000 || frame == 0xFFFF00;
+    const std::uint32_t sign = shot.at(400, 186);
+    return sign == 0xFF0000 || sign == 0xFFFF00;
 }
 
 TEST(PlayedViewer, TheRenderButtonWritesAVideoThroughTheDialogAndTheRenderChild) {
@@ -82,7 +82,11 @@ TEST(PlayedViewer, TheRenderButtonWritesAVideoThroughTheDialogAndTheRenderChild)
 
     // The viewer's direct keys and its capture keys, at 25 pictures a second.
     std::ofstream(dir.path() / "var" / "tov.cfg", std::ios::app) << "replaykeys 1\r\nwrreplayenable 1\r\nwrreplayrate 25\r\n";
-    PlayedGame game(display, dir.path(), {"--replay", "savedata/replay/tmpreplay"});
+    // The replay is viewed by its own file name, with no recording file left beside it: the
+    // render's copy is taken from the replay on show.
+    fs::copy_file(dir.path() / "savedata" / "replay" / "tmpreplay", dir.path() / "savedata" / "replay" / "race12");
+    fs::remove(dir.path() / "savedata" / "replay" / "tmpreplay");
+    PlayedGame game(display, dir.path(), {"--replay", "savedata/replay/race12"});
     // The first play runs to the replay's end; then the list is lit on "play".
     ASSERT_TRUE(file_comes_to_hold(dir.path() / "var" / "logfile.txt", "morvaplayrendermovie - out",
                                    std::chrono::seconds(60)))

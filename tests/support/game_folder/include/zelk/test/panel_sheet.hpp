@@ -1,7 +1,6 @@
-// The demo folder's replay viewer panel sheet: a 256 x 256 8-bit PCX, clear (magenta) but for one
-// plain white shape in each picture entry of the viewer screen record (a disc, a square or a
-// triangle by turns), the render button's frame with its arrow, and the time bar's block, line and
-// ring.
+// The demo folder's replay viewer panel sheet: the demo's panel pictures (each command's sign on
+// a dark plate, the render button, the time bar's pieces) drawn in the places of the viewer
+// screen record's picture entries.
 #pragma once
 
 #include <cstdint>

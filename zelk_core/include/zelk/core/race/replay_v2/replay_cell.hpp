@@ -86,6 +86,10 @@ struct ReplayCell {
     std::array<std::uint32_t, header::patch_count> kept_patch{};
     bool patch_kept = false;
     std::optional<std::string> named_replay;  // the file of slot 221, named on the command line
+    // The game path of the file the index points into: the replay last opened for play-back (a
+    // named replay's own file, else the recording file a slot was copied to); empty while the
+    // replay is the one last recorded, whose blocks lie in the recording file.
+    std::string blocks_path;
     // The viewer's.
     ViewerState viewer;
     // The viewer screen record, built on the viewer's first use of it.

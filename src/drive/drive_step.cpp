@@ -54,11 +54,10 @@ void order_two_cars(RaceContext& context) {
     two_car_order(cars->bytes_mut(0, blocks::CarBlocks::size), players, mode);
 }
 
-// The eight-car replay's step (replay_step.hpp) for the blocks store's current car.
-Status eight_car_replay_step(RaceContext& context) {
-    using namespace race::blocks_store;
+// The eight-car replay's step (replay_step.hpp) for a car: the blocks store's current one in its
+// step.
+Status eight_car_replay_step(RaceContext& context, std::uint32_t current) {
     const std::uint32_t mode = replay_mode(context.session);
-    const std::uint32_t current = blocks_store_ref(context.session)->u32(word_at(current_car_word));
     std::uint32_t record_step = 0, play_step = 0;
     {
         auto staging = context.session.replay_staging.lock();
@@ -176,7 +175,19 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
         record->set_i32(car::run_ticks, record->i32(car::run_ticks) + 1);
     }
     ZELK_TRY(race::current_car_block(context.session));
-    return eight_car_replay_step(context);
+    const std::uint32_t current = race::blocks_store::blocks_store_ref(context.session)
+                                      ->u32(word_at(race::blocks_store::current_car_word));
+    return eight_car_replay_step(context, current);
+}
+
+// While recording, each network car's state is taken again once every car has stepped: the
+// messages that came over the link land in this machine's car's step, after the steps of the
+// cars before it, and the state they leave is the one the car goes on from (and the next
+// second's starting state), which its play-back must be given.
+Status record_network_cars_again(RaceContext& context, std::uint32_t car_count) {
+    if (replay_mode(context.session) != 1) return ok();
+    for (std::uint32_t car = 0; car != car_count; ++car) ZELK_TRY(eight_car_replay_step(context, car));
+    return ok();
 }
 
 Status countdown_car(RaceContext& context, std::uint32_t car, bool overlay) {
@@ -277,6 +288,7 @@ Status replay_check(RaceContext& context) {
         ZELK_TRY(drive_car(context, car, mode));
     }
     set_current_car(context.session, car_count);
+    ZELK_TRY(record_network_cars_again(context, car_count));
 
     replay_check_log(context);
     ZELK_TRY(animate_lit_faces(context));

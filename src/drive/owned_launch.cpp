@@ -63,6 +63,8 @@ namespace zelk::drive {
 
 namespace {
 
+constexpr std::uint32_t replay_mode_playing = 2;
+
 // What the race sound tables read of the front end's race settings.
 race::SoundSetUp race_sound_set_up(Session& session) {
     namespace fe = race::state_cell;
@@ -101,6 +103,11 @@ struct RaceHold {
 OwnedRace& held_race(Owners& owners, RaceHold& hold) {
     if (!hold.race) {
         hold.race = owned_race(owners, [] { throw WindowClosedInRace{}; }, hold.level != nullptr);
+        // A race that plays a replay takes the replay's width and cars from the replay opened, as
+        // a recording takes them from its own start: the eight-car step puts the recorded states
+        // of its network cars back.
+        if (owners.session->replay_mode.read()->u32(sections::replay_mode::mode) == replay_mode_playing)
+            take_replay_cars(hold.race->context.race, *owners.saves->replay_cell);
     }
     return *hold.race;
 }
@@ -140,8 +147,6 @@ Status finish_recording(Owners& owners) {
         session.replay_mode.write()->set_u32(sections::replay_mode::mode, 0);
     return ok();
 }
-
-constexpr std::uint32_t replay_mode_playing = 2;
 
 // The loading picture the event names, resampled to the window; with none named nothing is shown.
 Status show_loading_picture(Owners& owners) {

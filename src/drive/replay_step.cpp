@@ -26,6 +26,15 @@ void put_car_step_state(std::span<const std::uint8_t, 160> state, std::span<std:
             std::memcpy(car.data() + *block, state.data() + 4 * w, 4);
 }
 
+std::array<std::uint8_t, 160> kept_step_state(const std::array<std::uint8_t, 160>& state) {
+    race::replay_v2::CarStateWords words{};
+    std::memcpy(words.data(), state.data(), state.size());
+    words = race::replay_v2::full_form(race::replay_v2::stream_form(words));
+    std::array<std::uint8_t, 160> kept{};
+    std::memcpy(kept.data(), words.data(), kept.size());
+    return kept;
+}
+
 Status replay_v2_step(StepTable& table, const ReplayStepState& s, std::span<std::uint8_t> car) {
     if (s.eight_car == 0 || (s.mode != 1 && s.mode != 2) || s.current_car > 7) return ok();
     PoisonGuard guard(table.lock);
@@ -39,8 +48,12 @@ Status replay_v2_step(StepTable& table, const ReplayStepState& s, std::span<std:
         StepRecord& step = table.records[s.record_step];
         const std::uint32_t present = 1;
         std::memcpy(step.data() + slot, &present, 4);
-        const auto state = car_step_state(record.all());
+        // The replay keeps most of a car's words to 1/1024 (their stream form): the car races on
+        // with its words as kept, so that its play-back, fed the kept words, goes on from the
+        // same state as the race did.
+        const auto state = kept_step_state(car_step_state(record.all()));
         std::memcpy(step.data() + slot + 4, state.data(), state.size());
+        put_car_step_state(state, car);
         return ok();
     }
     if (s.play_step >= table.records.size()) return ok();

@@ -47,7 +47,11 @@ struct ReplayStepState {
 std::array<std::uint8_t, 160> car_step_state(std::span<const std::uint8_t> car);
 void put_car_step_state(std::span<const std::uint8_t, 160> state, std::span<std::uint8_t> car);
 
-// One step for the current car's block `car`.
+// The 160 bytes as the replay keeps them: each word through its stream form and back.
+std::array<std::uint8_t, 160> kept_step_state(const std::array<std::uint8_t, 160>& state);
+
+// One step for the current car's block `car`: recording, the car's state is kept and the car
+// takes it back as kept; playing, the state kept for the step is put into the car.
 Status replay_v2_step(StepTable& table, const ReplayStepState& state, std::span<std::uint8_t> car);
 
 }  // namespace zelk::drive

@@ -17,14 +17,15 @@ Result<std::int32_t> draw_label_box(NetScreen& screen, InlineSection<gfx::TextEd
     const std::int32_t pieces = std::max((w + 31) / 32, 1);
     const std::int32_t left = box.right_aligned ? box.x - (w + 2 * cap_width) : box.x - (w / 2 + cap_width);
     const std::int32_t label_x = box.right_aligned ? box.x - (w / 2 + cap_width) : box.x;
-    ZELK_TRY(screen.port.draw_glyph(glyph_left_cap, left, box.y));
+    const ListState list = *screen.list.read();
+    const bool highlighted = list.highlight_on && list.highlighted == box.item;
+    ZELK_TRY(screen.port.draw_glyph(highlighted ? glyph_lit_left_cap : glyph_left_cap, left, box.y));
     for (std::int32_t k = 0; k < pieces; ++k)
         ZELK_TRY(screen.port.draw_glyph(glyph_middle, left + cap_width + k * piece_width, box.y));
-    ZELK_TRY(screen.port.draw_glyph(glyph_right_cap, left + cap_width + w, box.y));
+    ZELK_TRY(screen.port.draw_glyph(highlighted ? glyph_lit_right_cap : glyph_right_cap, left + cap_width + w, box.y));
 
     std::uint32_t slot = label_slot;
-    const ListState list = *screen.list.read();
-    if (list.highlight_on && list.highlighted == box.item) {
+    if (highlighted) {
         const gfx::TextEdit& editing = *edit.read();
         if ((editing.active != 0 && editing.row == box.item) || list_state::blink_lit(list)) slot = lit_label_slot;
     }

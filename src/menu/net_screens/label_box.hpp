@@ -10,6 +10,9 @@
 namespace zelk::menu::net_screens {
 
 inline constexpr std::uint32_t glyph_left_cap = 17, glyph_middle = 18, glyph_right_cap = 19;
+// The caps of the highlighted item's box: it stands out as a menu's lit item does, also in the
+// blink's unlit phase, when its label is drawn plain.
+inline constexpr std::uint32_t glyph_lit_left_cap = 20, glyph_lit_right_cap = 21;
 inline constexpr std::uint32_t measure_slot = 20;
 inline constexpr strings::TextId leave_text = 367;
 inline constexpr std::uint32_t leave_item = 6;
@@ -23,7 +26,8 @@ struct LabelBox {
     std::uint32_t item = 0;
 };
 
-// Draws the box and its label; gives the label's measured width.
+// Draws the box (lit caps while its item is highlighted) and its label; gives the label's
+// measured width.
 Result<std::int32_t> draw_label_box(NetScreen& screen, InlineSection<gfx::TextEdit>& edit, const LabelBox& box);
 
 // Moves the pen 34 pixels left and draws the glyph there on the leave item's line.

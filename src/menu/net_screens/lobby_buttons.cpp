@@ -100,6 +100,7 @@ ButtonView button_view(net::NetStore& store) {
 }
 
 Status draw_lobby_buttons(NetScreen& screen) {
+    ZELK_TRY(screen.port.print_text(screen.port.added_text(keys_line_text), keys_line_slot, keys_line_x, keys_line_y));
     const auto faces = button_faces(button_view(screen.store));
     const net::LobbyLabelDrawer drawer = [&](strings::TextId label, bool marked, std::int32_t x, std::int32_t y,
                                              std::uint32_t item) {

@@ -20,6 +20,11 @@ inline constexpr strings::TextId not_ready_text = 0x20DA, ready_text = 349, car_
                                  chat_text = 350, settings_text = 0x20D8, save_replay_text = 0x20F8,
                                  bots_text = 0x2078, start_grid_text = 0x20F6, start_arcade_text = 0x20F7;
 inline constexpr std::int32_t lower_row_y = 547, upper_row_y = 498, rows_right_edge = 784;
+// The line that names the buttons' keys, in the band over the table, left of the title (the
+// project's own text and place: the lobby's look leaves them open), in the chat's typeface.
+inline constexpr strings::TextId keys_line_text = 0x20DB;
+inline constexpr std::int32_t keys_line_x = 10, keys_line_y = 72;
+inline constexpr std::uint32_t keys_line_slot = 15;
 inline constexpr std::uint32_t chat_button = 3, car_button = 1;
 inline constexpr std::string_view highlight_off_text = "a list's highlighted item asked for while none is lit";
 
@@ -62,7 +67,7 @@ std::uint8_t own_flags(net::NetStore& store);
 void set_own_flags(net::NetStore& store, std::uint8_t flags);
 ButtonView button_view(net::NetStore& store);
 
-// Both rows drawn, the lower one first, each from the right edge leftwards.
+// The keys' line, then both rows, the lower one first, each from the right edge leftwards.
 Status draw_lobby_buttons(NetScreen& screen);
 
 }  // namespace zelk::menu::net_screens

@@ -39,6 +39,11 @@ constexpr std::uint32_t takes_no_players = 0x01, session_closed_flag = 0x20;
 // The lobby's name in the program log's lines of the keys it takes, as a menu screen logs its own.
 constexpr std::string_view lobby_loop_name = "menu::net_screens::lobby_loop";
 
+// A key the lobby took, with what it went to: the lit button, or the chat entry's row.
+void note_lobby_key(std::uint8_t key, std::string_view taker, std::uint32_t index) {
+    logfile::write_program_line(fmt::format("{}: key {} taken, {} {}", lobby_loop_name, key, taker, index));
+}
+
 struct LobbyRun {
     NetScreen& screen;
     const LobbyCalls& calls;
@@ -228,8 +233,11 @@ struct LobbyRun {
         if (screen.list.read()->highlight_on == 0) return Error::bad_input(std::string(highlight_off_text));
         const std::uint32_t index = screen.list.read()->highlighted;
         const KeyOutcome outcome = button_key(button_view(store()), index, key);
+        if (outcome.ask == KeyAsk::Moved) highlight(outcome.index);
+        // The line names the button lit after the key's move, before a press acts on it.
+        if (key != 0) note_lobby_key(key, "button", screen.list.read()->highlighted);
         switch (outcome.ask) {
-            case KeyAsk::Moved: highlight(outcome.index); break;
+            case KeyAsk::Moved:
             case KeyAsk::Unmoved: break;
             case KeyAsk::Tab:
                 net::store::set_time_gaps(store(), net::store::time_gaps(store()) == 0 ? 1 : 0);
@@ -272,9 +280,7 @@ struct LobbyRun {
             const std::uint8_t key = port().take_key();
             if (key == 0) port().sleep_ms(idle_sleep_ms);
             const bool chatting = store().text_edit_b.read()->active != 0;
-            if (key != 0)
-                logfile::write_program_line(fmt::format("{}: key {} taken, {} {}", lobby_loop_name, key,
-                                                        chatting ? "chat entry" : "button", screen.list.read()->highlighted));
+            if (key != 0 && chatting) note_lobby_key(key, "chat entry", screen.list.read()->highlighted);
             if (ZELK_TRY(chatting ? chat_step(key) : button_step(key)) == Way::Leave) return Way::Leave;
             ZELK_TRY(start_step());
             if (store().start_flag.load() != 0) return Way::Lobby;

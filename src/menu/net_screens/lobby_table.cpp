@@ -18,7 +18,10 @@ namespace zelk::menu::net_screens {
 namespace {
 
 constexpr std::int32_t table_heading_y = 111, table_first_row_y = 140;
-constexpr std::uint32_t heading_slot = 14, latency_slot = 15, result_slot = 24, name_slot = 25, ready_name_slot = 31;
+constexpr std::uint32_t heading_slot = 14, latency_slot = 15, name_slot = 25, ready_name_slot = 31;
+// A time is drawn whole in the results' font and colour (slots 24 to 26 share them) set left, so
+// that it begins at its column's x as its first character did.
+constexpr std::uint32_t time_slot = 25;
 constexpr std::int32_t chat_panel_x = 10, chat_panel_y = 332;
 
 std::int32_t record_i32(const net::PlayerRecord& record, std::size_t at) {
@@ -146,22 +149,16 @@ std::string lobby_time_text(std::int32_t value, bool gap_rule, std::int32_t firs
 
 std::string latency_text(std::uint32_t milliseconds) { return fmt::format("{} ms", std::min(milliseconds, 999u)); }
 
-Result<std::vector<std::int32_t>> time_text_places(std::string_view text, std::int32_t x) {
+Result<std::string_view> time_text_shown(std::string_view text) {
     const std::size_t end = text.find('\0');
     if ((end == std::string_view::npos ? text.size() : end) > 11) return Error::bad_input(std::string(time_text_unended));
-    text = text.substr(0, end);
-    std::vector<std::int32_t> places;
-    for (const char c : text) {
-        places.push_back(x);
-        x += c == '.' || c == ':' ? 6 : 16;
-    }
-    return places;
+    return text.substr(0, end);
 }
 
 Status draw_time_text(NetScreen& screen, std::string_view text, std::int32_t x, std::int32_t y) {
-    const std::vector<std::int32_t> places = ZELK_TRY(time_text_places(text, x));
-    for (std::size_t k = 0; k < places.size(); ++k) ZELK_TRY(screen.port.print_text(text.substr(k, 1), result_slot, places[k], y));
-    return ok();
+    const std::string_view shown = ZELK_TRY(time_text_shown(text));
+    if (shown.empty()) return ok();
+    return screen.port.print_text(shown, time_slot, x, y);
 }
 
 std::optional<std::uint32_t> player_latency(net::NetStore& store, std::uint32_t id) {

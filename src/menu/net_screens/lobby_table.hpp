@@ -40,8 +40,11 @@ std::uint32_t car_glyph(std::uint8_t car);
 std::string lobby_time_text(std::int32_t value, bool gap_rule, std::int32_t first);
 // A latency of the table: at most 999, then " ms".
 std::string latency_text(std::uint32_t milliseconds);
-// The x of each character of a time text (6 after "." or ":", 16 after any other).
-Result<std::vector<std::int32_t>> time_text_places(std::string_view text, std::int32_t x);
+// The characters of a time text before its NUL, at most 11 (refused past that).
+Result<std::string_view> time_text_shown(std::string_view text);
+// A time text drawn as one piece from x, each character after the one before as the folder's
+// typeface spaces them: its digits are narrower than fixed steps of 16 pixels, which would break
+// one time into pairs of digits.
 Status draw_time_text(NetScreen& screen, std::string_view text, std::int32_t x, std::int32_t y);
 // The smoothed round trip the session keeps for the machine that owns the player.
 std::optional<std::uint32_t> player_latency(net::NetStore& store, std::uint32_t id);

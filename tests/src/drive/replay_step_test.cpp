@@ -64,9 +64,9 @@ TEST_F(ReplayStepTest, ALockBrokenByAFailedHolderIsTakenAllTheSame) {
 TEST_F(ReplayStepTest, PlayingPutsBackOnlyTheKeptFields) {
     // Block places of the fields the replay record keeps at 308, 472, 1612 and 388.
     put(216, 111);        // position x
-    put(368, 0x4500);     // engine speed
+    put(368, 0x4400);     // engine speed (a word kept to 1/1024: a whole number of 1024s)
     put(1428, 77);        // steering with trim
-    put(296, 5);          // spin x
+    put(296, 5 << 10);    // spin x (kept to 1/1024 too)
     put(600, 0xAAAA);     // not kept
     put(24, 900);         // the step clock: in the record, not in the step's state
     state.record_step = 3;
@@ -78,9 +78,9 @@ TEST_F(ReplayStepTest, PlayingPutsBackOnlyTheKeptFields) {
     state.play_step = 3;
     ASSERT_TRUE(replay_v2_step(table, state, car).ok());
     EXPECT_EQ(get(216), 111u);
-    EXPECT_EQ(get(368), 0x4500u);
+    EXPECT_EQ(get(368), 0x4400u);
     EXPECT_EQ(get(1428), 77u);
-    EXPECT_EQ(get(296), 5u);
+    EXPECT_EQ(get(296), 5u << 10);
     EXPECT_EQ(get(600), 0xBBBBu);
     EXPECT_EQ(get(24), 0u);
     for (std::size_t at : {308u, 472u, 1612u, 388u}) EXPECT_EQ(get(at), 0u) << "no record offset written as is: " << at;
@@ -92,6 +92,26 @@ TEST_F(ReplayStepTest, PlayingPutsBackOnlyTheKeptFields) {
     state.play_step = 200;  // past the table
     ASSERT_TRUE(replay_v2_step(table, state, car).ok());
     EXPECT_EQ(get(216), 0u);
+}
+
+// A recorded car goes on with its words as the replay keeps them, so that its play-back, which
+// puts the kept words back, goes on from the state the race went on from.
+TEST_F(ReplayStepTest, RecordingLeavesTheCarWithItsWordsAsKept) {
+    put(216, 111);     // position x: kept whole
+    put(368, 0x4500);  // engine speed: kept to 1/1024
+    put(600, 0xAAAA);  // not kept
+    state.record_step = 0;
+    ASSERT_TRUE(replay_v2_step(table, state, car).ok());
+    EXPECT_EQ(get(216), 111u);
+    EXPECT_EQ(get(368), 0x4400u);
+    EXPECT_EQ(get(600), 0xAAAAu);
+    const std::vector<std::uint8_t> raced = car;
+
+    std::fill(car.begin(), car.end(), 0);
+    put(600, 0xAAAA);
+    state.mode = 2;
+    ASSERT_TRUE(replay_v2_step(table, state, car).ok());
+    EXPECT_EQ(car, raced);
 }
 
 TEST_F(ReplayStepTest, OnlyCarsThatTakePartAndOnlyInTheTwoModes) {

@@ -66,11 +66,9 @@ TEST(LobbyTable, CarsLatencyAndTimeTextPlaces) {
     EXPECT_EQ(latency_text(1'500), "999 ms");
     EXPECT_EQ(latency_text(42), "42 ms");
 
-    const auto places = time_text_places("01:2.3", 100);
-    ASSERT_TRUE(places.ok());
-    EXPECT_EQ(places.value(), (std::vector<std::int32_t>{100, 116, 132, 138, 154, 160}));
-    EXPECT_EQ(time_text_places("123456789012", 0).error().text, time_text_unended);
-    EXPECT_TRUE(time_text_places("", 0).value().empty());
+    EXPECT_EQ(time_text_shown(std::string_view("00:01:02.03\0zz", 14)).value(), "00:01:02.03");
+    EXPECT_EQ(time_text_shown("123456789012").error().text, time_text_unended);
+    EXPECT_TRUE(time_text_shown("").value().empty());
 }
 
 TEST(LobbyTable, TheFrameShowsARacingPlayerWithoutAPercentAsNoResult) {
@@ -96,6 +94,22 @@ TEST(LobbyTable, TheFrameShowsARacingPlayerWithoutAPercentAsNoResult) {
     EXPECT_TRUE(car);
     EXPECT_EQ(rules, 2);
     EXPECT_EQ(port.frames, 1);
+}
+
+// A row's two times are each one text, from its column's x: the hours, minutes, seconds and
+// hundredths, not a character at a time.
+TEST(LobbyTable, EachTimeOfARowIsDrawnAsOneText) {
+    net::NetStore store;
+    test::LobbyPort port{store};
+    InlineSection<ListState> list;
+    NetScreen screen{port, store, list, 0};
+    put_table_slot(store, 0, table_row(7, 12'000, 22'000), "Ann");
+    net::store::set_human_players(store, 1);
+    ASSERT_TRUE(draw_lobby_frame(screen).ok());
+    std::vector<std::pair<std::int32_t, std::string>> times;
+    for (const test::DrawnCall& call : port.texts_at(25))
+        if (call.x != 64) times.emplace_back(call.x, call.bytes);
+    EXPECT_EQ(times, (std::vector<std::pair<std::int32_t, std::string>>{{466, "00:02:00.00"}, {631, "00:03:40.00"}}));
 }
 
 // The heading names the course of the first player that hosts, from the course list; a course the

@@ -214,11 +214,21 @@ TEST_F(SettingsScreen, ACentredBoxAndItsLitLabel) {
     EXPECT_EQ(glyphs[2].x, 407);
     EXPECT_EQ(glyphs[3].x, 425);
     EXPECT_EQ(port.texts_at(21).size(), 1u);
+    // The highlighted item's box has the lit caps, in either phase of the blink.
+    EXPECT_EQ(glyphs[0].id, glyph_lit_left_cap);
+    EXPECT_EQ(glyphs[1].id, glyph_middle);
+    EXPECT_EQ(glyphs[3].id, glyph_lit_right_cap);
     // In the unlit phase the label is plain; marked, it is always the marked slot.
     port.drawn.clear();
     list.write()->now_tick = 8;
     ASSERT_TRUE(draw_label_box(screen, store.text_edit_a, LabelBox{500, false, false, 400, 100, 2}).ok());
     EXPECT_EQ(port.texts_at(27).size(), 1u);
+    EXPECT_EQ(port.glyphs()[0].id, glyph_lit_left_cap);
+    // Another item's box keeps the plain caps.
+    port.drawn.clear();
+    ASSERT_TRUE(draw_label_box(screen, store.text_edit_a, LabelBox{500, false, false, 400, 100, 1}).ok());
+    EXPECT_EQ(port.glyphs()[0].id, glyph_left_cap);
+    EXPECT_EQ(port.glyphs()[3].id, glyph_right_cap);
     port.drawn.clear();
     ASSERT_TRUE(draw_label_box(screen, store.text_edit_a, LabelBox{500, true, true, 400, 100, 2}).ok());
     EXPECT_EQ(port.glyphs()[0].x, 400 - 50 - 68);

@@ -30,14 +30,14 @@
 namespace zelk::test {
 namespace {
 
-// The lobby's log line for a key, naming the button lit when the key came.
+// The lobby's log line for a key, naming the button lit after it (the one a Return presses).
 std::string key_on_button(std::string_view key, std::uint32_t button) {
     return "menu::net_screens::lobby_loop: key " + std::to_string(game_key_code(key)) + " taken, button " +
            std::to_string(button);
 }
 
-// Keys typed into a copy's lobby, each with the button lit when it comes, as the lobby's log
-// names them; false at the first that is not taken there.
+// Keys typed into a copy's lobby, each with the button lit after it, as the lobby's log names
+// them; false at the first that is not taken there.
 bool keys_on_buttons(PlayedGame& copy, std::initializer_list<std::pair<const char*, std::uint32_t>> keys) {
     for (const auto& [key, button] : keys) {
         const std::string line = key_on_button(key, button);
@@ -59,36 +59,6 @@ std::size_t replay_files(const std::filesystem::path& folder) {
     return found;
 }
 
-// Whether the chat panel (typeface slot 15, its rows from x 10 and y 332 down) shows the row, as
-// the folder's fonts draw it.
-bool chat_row_shown(const ScreenGrab& grab, const std::string& row) {
-    if (!shows_lobby(grab)) return false;
-    for (std::int32_t y = 332; y < 486; ++y)
-        if (texts_shown(grab, {{row, 15, 10, y}})) return true;
-    return false;
-}
-
-// A line typed into the chat from the chat button (lit), sent with Return: its characters go
-// once the entry has turned the window's text input on, one key each.
-bool type_chat_line(PlayedGame& copy, std::string_view line) {
-    if (!lobby_keys(copy, {"Return"})) return false;
-    const auto until = std::chrono::steady_clock::now() + 30s;
-    const auto input_on = [&] {
-        const std::string log = copy.log();
-        return count_of(log, "shell::text_input: on") > count_of(log, "shell::text_input: off");
-    };
-    while (!input_on()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    std::vector<std::string> keys;
-    for (const char c : line) keys.push_back(c == ' ' ? "space" : c == '/' ? "slash" : std::string(1, c));
-    keys.emplace_back("Return");
-    for (const std::string& key : keys)
-        if (!lobby_keys(copy, {key.c_str()})) return false;
-    return true;
-}
-
 TEST(Netplay, BackFromARaceTheLobbyKeepsItsReplayAndTheHostPutsAPlayerOut) {
     ZELK_RUN_IN_NET_NAMESPACE("InNamespace.BackFromARaceTheLobbyKeepsItsReplayAndTheHostPutsAPlayerOut");
 }
@@ -107,7 +77,7 @@ TEST(InNamespace, BackFromARaceTheLobbyKeepsItsReplayAndTheHostPutsAPlayerOut) {
         ASSERT_TRUE(copy->grab_until([](const ScreenGrab& g) { return table_rows(g) == 2; }).present());
 
     // Before any race no replay is offered: from settings (4) Left goes on to the computer cars.
-    ASSERT_TRUE(keys_on_buttons(host, {{"Up", 3}, {"Left", 4}, {"Left", 6}, {"Down", 7}})) << host.log();
+    ASSERT_TRUE(keys_on_buttons(host, {{"Up", 4}, {"Left", 6}, {"Left", 7}, {"Down", 3}})) << host.log();
 
     // Both get ready (from the chat button, three to the right is the ready button; a further
     // step stays there), race the folder's stage and leave it through the quit question once
@@ -125,7 +95,7 @@ TEST(InNamespace, BackFromARaceTheLobbyKeepsItsReplayAndTheHostPutsAPlayerOut) {
     // computer cars; Return on it opens the save slot screen, whose Return on a slot asks the
     // replay's name and, with the name offered taken, keeps the replay there: a new file in the
     // replay folder, and the lobby's table again.
-    ASSERT_TRUE(keys_on_buttons(host, {{"Up", 3}, {"Left", 4}, {"Left", 5}, {"Left", 6}, {"Right", 7}, {"Right", 6}}))
+    ASSERT_TRUE(keys_on_buttons(host, {{"Up", 4}, {"Left", 5}, {"Left", 6}, {"Left", 7}, {"Right", 6}, {"Right", 5}}))
         << host.log();
     const std::size_t kept_before = replay_files(dir.path());
     constexpr std::string_view slot_screen = "menu::save_replay_loop: takes keys";
@@ -147,7 +117,7 @@ TEST(InNamespace, BackFromARaceTheLobbyKeepsItsReplayAndTheHostPutsAPlayerOut) {
     EXPECT_EQ(replay_files(dir.path()), kept_before + 1);
 
     // A joiner that is not the host has settings and save replay alone on its upper row.
-    ASSERT_TRUE(keys_on_buttons(joiner, {{"Up", 3}, {"Left", 4}, {"Left", 5}, {"Down", 5}})) << joiner.log();
+    ASSERT_TRUE(keys_on_buttons(joiner, {{"Up", 4}, {"Left", 5}, {"Left", 5}, {"Down", 3}})) << joiner.log();
 
     // The kick command answers in the typist's own chat: a joiner may put nobody out; the host
     // finds no player of an unknown name, and puts the joiner out by its name in any case.
@@ -156,7 +126,7 @@ TEST(InNamespace, BackFromARaceTheLobbyKeepsItsReplayAndTheHostPutsAPlayerOut) {
     };
     ASSERT_TRUE(type_chat_line(joiner, "/kick ann"));
     EXPECT_TRUE(answered(joiner, "Bob> Only the host can put a player out.")) << joiner.log();
-    ASSERT_TRUE(keys_on_buttons(host, {{"Down", 5}})) << host.log();
+    ASSERT_TRUE(keys_on_buttons(host, {{"Down", 3}})) << host.log();
     ASSERT_TRUE(type_chat_line(host, "/kick nobody"));
     EXPECT_TRUE(answered(host, "Ann> No such player.")) << host.log();
     ASSERT_TRUE(type_chat_line(host, "/kick bob"));

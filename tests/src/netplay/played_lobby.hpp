@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "zelk/test/xvfb.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_checks.hpp"
 
 namespace zelk::test {
 
@@ -98,6 +100,36 @@ inline bool lobby_keys(PlayedGame& copy, std::initializer_list<const char*> keys
         const std::size_t before = count_of(copy.log(), taken);
         if (!copy.key(key) || !copy.wait_for(taken, before + 1)) return false;
     }
+    return true;
+}
+
+// Whether the chat panel (typeface slot 15, its rows from x 10 and y 332 down) shows the row, as
+// the folder's fonts draw it.
+inline bool chat_row_shown(const ScreenGrab& grab, const std::string& row) {
+    if (!shows_lobby(grab)) return false;
+    for (std::int32_t y = 332; y < 486; ++y)
+        if (texts_shown(grab, {{row, 15, 10, y}})) return true;
+    return false;
+}
+
+// A line typed into the chat from the chat button (lit), sent with Return: its characters go
+// once the entry has turned the window's text input on, one key each.
+inline bool type_chat_line(PlayedGame& copy, std::string_view line) {
+    if (!lobby_keys(copy, {"Return"})) return false;
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto input_on = [&] {
+        const std::string log = copy.log();
+        return count_of(log, "shell::text_input: on") > count_of(log, "shell::text_input: off");
+    };
+    while (!input_on()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    std::vector<std::string> keys;
+    for (const char c : line) keys.push_back(c == ' ' ? "space" : c == '/' ? "slash" : std::string(1, c));
+    keys.emplace_back("Return");
+    for (const std::string& key : keys)
+        if (!lobby_keys(copy, {key.c_str()})) return false;
     return true;
 }
 

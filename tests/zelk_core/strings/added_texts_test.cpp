@@ -26,7 +26,7 @@ TEST(AddedTexts, DocumentsMapFullKeysToIds) {
 TEST(AddedTexts, EnglishHasEveryKeyAndTheQuotedTexts) {
     const auto english = english_texts();
     // Every key of the key table has its English text.
-    EXPECT_EQ(english->size(), 441u);
+    EXPECT_EQ(english->size(), 442u);
     EXPECT_EQ(english->at(0x20E9), "Oskevar has stopped");
     EXPECT_EQ(english->at(0x205C), "screen ({})");
     EXPECT_EQ(english->at(0x2161), "{} / {}");
@@ -68,6 +68,7 @@ TEST(AddedTexts, EnglishLobbyNetworkAndKickTexts) {
         {0x20DA, "not ready"},
         {0x20D8, "settings"},
         {0x20F8, "save replay"},
+        {0x20DB, "Arrow keys: choose a button   Return: press it   Tab: time gaps   Esc: leave"},
         {0x20C2, "port"},
         {0x20D0, "host password"},
     };

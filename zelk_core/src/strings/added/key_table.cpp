@@ -77,6 +77,7 @@ const std::array<AddedTextKey, added_text_key_count> added_text_keys = {{
     {"lobby.save_replay", 0x20F8},
     {"lobby.settings", 0x20D8},
     {"lobby.replay_not_saved", 0x20D9},
+    {"lobby.keys", 0x20DB},
     {"lobby.bots_0", 0x2078},
     {"lobby.bots_1", 0x2079},
     {"lobby.bots_2", 0x207A},

@@ -13,6 +13,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "menu_state/lists_store.hpp"
+#include "menu_state/menu_looks.hpp"
+#include "menu_state/menus_store.hpp"
+#include "menu_state/static_menus.hpp"
 #include "records/stages_store.hpp"
 #include "zelk/core/install/model.hpp"
 #include "zelk/core/strings/lexicon.hpp"
@@ -425,6 +429,26 @@ void add_installer_pages(std::map<std::uint32_t, std::string>& found) {
     }
 }
 
+// The menus' own data: each menu's title and its items' texts, and the word lists of text ids the
+// paged screens, the section headings and the best scores pages take their titles from.
+void add_menu_texts(std::map<std::uint32_t, std::string>& found) {
+    auto lexicon_id = [](std::uint32_t id) { return id != 0 && id < 0x1000; };
+    for (std::uint8_t m = 0; m < menu::menu_count; ++m) {
+        if (const std::uint32_t title = menu::menu_title_text(m); lexicon_id(title))
+            found.emplace(title, fmt::format("menu {}'s title", m));
+        const std::uint16_t items = menu::menu_item_starts[m + 1u] - menu::menu_item_starts[m];
+        for (std::uint16_t n = 0; n < items; ++n)
+            if (const std::uint32_t text = menu::item_from_definition(m, n).text; lexicon_id(text))
+                found.emplace(text, fmt::format("menu {}'s item {}", m, n + 1));
+    }
+    const menu::WordLists lists = menu::ListsStore::initial_word_lists();
+    for (const auto& [list, where] : {std::pair{menu::list_id::page_titles, "a paged screen's title"},
+                                      std::pair{menu::list_id::section_titles, "a section's title"},
+                                      std::pair{menu::list_id::best_scores_titles, "a best scores page's title"}})
+        for (const std::uint32_t id : lists[list])
+            if (lexicon_id(id)) found.emplace(id, where);
+}
+
 // The language's source compiled as the game compiles it, in the language owner's image heap (KB).
 constexpr std::uint32_t demo_lexicon_heap_kb = 1024;
 
@@ -435,6 +459,7 @@ const std::vector<DrawnText>& drawn_texts() {
         std::map<std::uint32_t, std::string> found;
         for (const DrawnRun& run : drawn_runs) add_drawn_run(found, run.first, run.count, run.where);
         add_installer_pages(found);
+        add_menu_texts(found);
         std::vector<DrawnText> list;
         for (auto& [id, where] : found) list.push_back({id, std::move(where)});
         return list;

@@ -1,8 +1,9 @@
 // The screens of the demo folder read as words: each walk keeps the game's own screenshot of every
 // screen it stands on, tesseract reads it, and a numbered placeholder ("Text 536", what the demo
 // language would show for a text without words) fails the walk naming the screen. The front end's
-// menu pages, the time trial's screens to the service area, and the installer's and
-// uninstaller's pages (a folder without its status file, and one started with -u).
+// menu pages with the network page and its settings, the time trial's screens to the service
+// area, and the installer's and uninstaller's pages (a folder without its status file, and one
+// started with -u). The other walks (walked_game.hpp) read every screenshot they keep the same way.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -59,7 +60,17 @@ TEST(ScreenWalk, TheMenuPagesReadAsWords) {
     START_WALK(run);
     Readings readings;
     READ_SCREEN(run, "the main menu");
-    WALK(options_from_main_menu(walk));
+    // The network page and its settings screen (its third item), no session hosted or joined.
+    WALK(network_from_main_menu(walk));
+    READ_SCREEN(run, "the network page");
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Right"));
+    WALK(walk.press("Return", "menu::net_screens::settings_screen: takes keys"));
+    READ_SCREEN(run, "the network settings screen");
+    WALK(walk.press("Escape", "menu::network_rally_loop: takes keys"));
+    WALK(walk.back("menu::main_menu_loop"));
+    // The main menu stands on its network item: the options are the next one.
+    WALK(walk.move("Right"));
+    WALK(walk.open(options));
     READ_SCREEN(run, "the options");
     // Each page of the options in turn: the rows from the first, the walk going down to each.
     struct Page {
@@ -77,7 +88,7 @@ TEST(ScreenWalk, TheMenuPagesReadAsWords) {
         WALK(walk.back(options));
     }
     EXPECT_EQ(readings.numbered, "") << readings.screens << " screens read";
-    EXPECT_EQ(readings.screens, 7u);
+    EXPECT_EQ(readings.screens, 9u);
 }
 
 TEST(ScreenWalk, TheTimeTrialsScreensToTheServiceAreaReadAsWords) {

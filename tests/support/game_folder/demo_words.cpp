@@ -128,6 +128,8 @@ constexpr DemoText worded_texts[] = {
     // the mark before a gap to the leader, and the best scores' heading of all classes.
     {411, "Standard"}, {412, "Arcade"}, {413, "Rally"}, {414, "Time trial"}, {418, "Top speed"},
     {1401, "+"}, {866, "Overall"},
+    // The best scores pages' titles of one class (862 + the class).
+    {862, "Class A"}, {863, "Class B"}, {864, "Class C"}, {865, "Class D"},
     // A stage's result panel: the driver's, the time's and the top speed's labels.
     {518, "Driver"}, {519, "Time"}, {520, "Top speed"},
     // The arcade's results and a two-player duel's: the player line's caption (the duel's two
@@ -375,7 +377,7 @@ constexpr DrawnRun drawn_runs[] = {
     {850, 1, "the stage card: wind"},
     {852, 3, "the stage card: weather, temperature, stage"},
     {856, 2, "the stage card: night, turns"},
-    {866, 1, "the best scores of all classes"},
+    {862, 5, "the best scores pages' titles: a class's, all classes'"},
     {883, 2, "the race display page: the metric units"},
     {886, 7, "a player's camera views"},
     {896, 2, "the graphics page: display card, screen mode"},

@@ -17,6 +17,7 @@
 #include "menu_state/menu_looks.hpp"
 #include "menu_state/menus_store.hpp"
 #include "menu_state/static_menus.hpp"
+#include "race/credits/credits_script.hpp"
 #include "records/stages_store.hpp"
 #include "zelk/core/install/model.hpp"
 #include "zelk/core/strings/lexicon.hpp"
@@ -64,6 +65,12 @@ constexpr DemoText worded_texts[] = {
     {1192, "Height"}, {1193, "Low"}, {1194, "High"}, {1195, "Damping"}, {1196, "Soft"}, {1197, "Stiff"},
     {1161, "Slot"}, {1162, "Slot"}, {1163, "Next"}, {1164, "Done"},
     {1167, "Check-up"}, {1198, "Poor"}, {1199, "Good"},
+    // The inspection panel: its heading, then the inspected items (three checks, then ten parts).
+    {1316, "Inspection"}, {1317, "Safety"}, {1318, "Noise"}, {1319, "Weight"}, {1320, "Lights"},
+    {1321, "Tyres"}, {1322, "Brakes"}, {1323, "Belts"}, {1324, "Horn"}, {1325, "Wipers"}, {1326, "Mirrors"},
+    {1327, "Exhaust"}, {1328, "Fuel tank"}, {1329, "Roll cage"},
+    // A button's name on the key rows: the word the button's number follows.
+    {960, "Button"},
     // The slot pages: the default names of empty slots (the base the slot's two digits follow: a
     // saved game's, a set-up's, a replay's), the saved game's details' column heads, the word for
     // no game or no value (the service area's note of a part the player's class leaves alone too)
@@ -241,6 +248,39 @@ std::string car_name(std::uint32_t k) {
     return fmt::format("{} {}", car_makes[car / std::size(car_models)], car_models[car % std::size(car_models)]);
 }
 
+// The credits (their script's rows name texts 1625 on): the project's own made-up makers. Each
+// row's words follow its style: the title, the sections' headings, the roles and the names (the
+// eighth style closes a section).
+constexpr std::string_view credits_headings[] = {"Programming", "Design", "Art", "Sound", "Testing", "Production", "Thanks"};
+constexpr std::string_view credits_roles[] = {"Lead", "Code", "Tools", "Tracks", "Cars", "Music", "Voices", "Support"};
+constexpr std::string_view credits_first_names[] = {"Ada", "Bram", "Cleo", "Dirk", "Elin", "Finn", "Greta", "Hugo", "Iris", "Joel"};
+
+std::string credits_row_words(std::uint32_t k) {
+    static const std::map<std::uint32_t, std::uint32_t> styles = [] {
+        std::map<std::uint32_t, std::uint32_t> found;
+        const auto laid = race::credits::lay_out(race::credits::script(), 800, 0, [](std::uint32_t) { return 20; });
+        if (laid)
+            for (const race::credits::Row& row : laid->rows) found.emplace(row.text, row.style);
+        return found;
+    }();
+    const auto style = styles.find(k);
+    if (k < first_driver_name + driver_name_count || style == styles.end()) return "";
+    const std::uint32_t n = k - (first_driver_name + driver_name_count);
+    switch (style->second) {
+        case 1:
+            return "The makers of zelk";
+        case 2:
+            return std::string(credits_headings[n % std::size(credits_headings)]);
+        case 3:
+            return std::string(credits_roles[n % std::size(credits_roles)]);
+        case 8:
+            return "The zelk team";
+        default:
+            return fmt::format("{} {}", credits_first_names[n % std::size(credits_first_names)],
+                               driver_surnames[(n / std::size(credits_first_names)) % std::size(driver_surnames)]);
+    }
+}
+
 std::string stage_name(std::uint32_t k) {
     const std::uint32_t stage = k - first_stage_name;
     if (k < first_stage_name || stage >= 36) return "";
@@ -282,6 +322,8 @@ std::string demo_language_message(std::uint32_t k) {
     if (const std::string name = computer_driver_name(k); !name.empty()) text = name;
     if (const std::string name = car_name(k); !name.empty()) text = name;
     if (const std::string place = place_name(k); !place.empty()) text = place;
+    if (text.empty())
+        if (const std::string row = credits_row_words(k); !row.empty()) text = row;
     return text.empty() ? numbered_message(k) : text;
 }
 
@@ -380,6 +422,7 @@ constexpr DrawnRun drawn_runs[] = {
     {862, 5, "the best scores pages' titles: a class's, all classes'"},
     {883, 2, "the race display page: the metric units"},
     {886, 7, "a player's camera views"},
+    {960, 1, "the key rows: a button's name"},
     {896, 2, "the graphics page: display card, screen mode"},
     {899, 3, "the graphics page: buffering, mipmaps, lens flare"},
     {906, 14, "the graphics page: its rows and values"},
@@ -393,6 +436,7 @@ constexpr DrawnRun drawn_runs[] = {
     {1150, 5, "the stage list's and the results' column heads, the stage line"},
     {1156, 2, "the results' column heads: position, driver"},
     {1158, 48, "the service area"},
+    {1316, 14, "the service area's inspection panel"},
     {1244, 2, "the set-up pages' titles"},
     {1248, 5, "the slot pages: default names and buttons"},
     {1253, 3, "the saved game's details: column heads"},
@@ -451,6 +495,14 @@ void add_menu_texts(std::map<std::uint32_t, std::string>& found) {
             if (lexicon_id(id)) found.emplace(id, where);
 }
 
+// The credits' rows, as their script lays them out.
+void add_credits_texts(std::map<std::uint32_t, std::string>& found) {
+    const auto laid = race::credits::lay_out(race::credits::script(), 800, 0, [](std::uint32_t) { return 20; });
+    if (!laid) throw std::logic_error("the credits' script does not lay out: " + laid.error().text);
+    for (const race::credits::Row& row : laid->rows)
+        if (row.text != 0 && row.text < 0x1000) found.emplace(row.text, fmt::format("the credits, a row of style {}", row.style));
+}
+
 // The language's source compiled as the game compiles it, in the language owner's image heap (KB).
 constexpr std::uint32_t demo_lexicon_heap_kb = 1024;
 
@@ -462,6 +514,7 @@ const std::vector<DrawnText>& drawn_texts() {
         for (const DrawnRun& run : drawn_runs) add_drawn_run(found, run.first, run.count, run.where);
         add_installer_pages(found);
         add_menu_texts(found);
+        add_credits_texts(found);
         std::vector<DrawnText> list;
         for (auto& [id, where] : found) list.push_back({id, std::move(where)});
         return list;

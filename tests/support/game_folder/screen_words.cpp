@@ -1,20 +1,67 @@
 #include "zelk/test/screen_words.hpp"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
+#include "zelk/test/screen_snapshot.hpp"
+
 namespace zelk::test {
+namespace {
+
+// The game's small typefaces read better three times as large, and their light inks (white,
+// yellow, pale blue over the dark backdrops) as black on white.
+constexpr std::uint32_t words_scale = 3, light_ink = 120;
+
+bool write_inked_picture(const ScreenGrab& grab, const std::filesystem::path& path) {
+    const std::uint32_t width = grab.width * words_scale, height = grab.height * words_scale;
+    std::string bytes = "P5 " + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+    const std::size_t header = bytes.size();
+    bytes.resize(header + std::size_t{width} * height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t pixel = grab.at(x / words_scale, y / words_scale);
+            const std::uint32_t light = (3 * (pixel >> 16 & 0xFF) + 6 * (pixel >> 8 & 0xFF) + (pixel & 0xFF)) / 10;
+            bytes[header + std::size_t{y} * width + x] = static_cast<char>(light > light_ink ? 0 : 255);
+        }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+// tesseract on one picture, one thread (the walks run beside other tests), sparse text.
+std::optional<std::string> read_with_tesseract(const PlayedGame& game, const std::filesystem::path& picture) {
+    return game.tool_output({"env", "OMP_THREAD_LIMIT=1", "tesseract", picture.string(), "stdout", "--psm", "11"});
+}
+
+}  // namespace
 
 std::optional<std::string> screen_words(const PlayedGame& game, const std::filesystem::path& picture) {
-    return game.tool_output({"tesseract", picture.string(), "stdout", "--psm", "11"});
+    std::optional<std::string> words = read_with_tesseract(game, picture);
+    if (!words) return std::nullopt;
+    std::ifstream in(picture, std::ios::binary);
+    const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (const std::optional<ScreenGrab> grab = decode_snapshot(png)) {
+        std::filesystem::path inked = picture;
+        inked.replace_extension(".inked.pgm");
+        if (write_inked_picture(*grab, inked))
+            if (const std::optional<std::string> more = read_with_tesseract(game, inked)) *words += "\n" + *more;
+        std::filesystem::remove(inked);
+    }
+    return words;
 }
 
 std::vector<std::string> numbered_placeholders(std::string_view words) {
-    // The reader may join the number to the word or split it off by a line.
-    static const std::regex placeholder(R"(T[eo]xt\s*[0-9]+)");
+    // The reader may join the number to the word or split it off by a line; each placeholder is
+    // given once, as "Text N".
+    static const std::regex placeholder(R"(T[eo]xt\s*([0-9]+))");
     std::vector<std::string> found;
     const std::string text(words);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it) {
+        std::string named = "Text " + (*it)[1].str();
+        if (std::find(found.begin(), found.end(), named) == found.end()) found.push_back(std::move(named));
+    }
     return found;
 }
 

@@ -13,7 +13,8 @@
 
 namespace zelk::test {
 
-// The words tesseract reads on the picture (run on the game's display); none when it did not run.
+// The words tesseract reads on a screenshot (run on the game's display), as it is and three times as
+// large in black ink on white; none when it did not run.
 std::optional<std::string> screen_words(const PlayedGame& game, const std::filesystem::path& picture);
 
 // The numbered placeholders in a reading: "Text" and a number, as tesseract gives them.

@@ -1,7 +1,7 @@
 // The screens of the demo folder read as words: each walk keeps the game's own screenshot of every
 // screen it stands on, tesseract reads it, and a numbered placeholder ("Text 536", what the demo
 // language would show for a text without words) fails the walk naming the screen. The front end's
-// menu pages with the network page and its settings, the time trial's screens to the service
+// menu pages with the network page and its settings and the save-code page, the time trial's screens to the service
 // area, and the installer's and uninstaller's pages (a folder without its status file, and one
 // started with -u). The other walks (walked_game.hpp) read every screenshot they keep the same way.
 #include <fmt/format.h>
@@ -87,8 +87,19 @@ TEST(ScreenWalk, TheMenuPagesReadAsWords) {
         READ_SCREEN(run, page.screen);
         WALK(walk.back(options));
     }
+    // The save-code page (the next item) takes no screenshot key: the screen's own grab is read,
+    // once it shows another picture than the options'.
+    WALK(walk.move("Down"));
+    const ScreenGrab on_options = run.game->grab();
+    WALK(walk.move("Return"));
+    const ScreenGrab save_code = run.game->grab_changed_from(on_options, 0, 0, on_options.width, on_options.height, 20000);
+    ASSERT_TRUE(save_code.present()) << run.log();
+    const std::optional<std::string> words = screen_words(*run.game, save_code, run.folder.path());
+    ASSERT_TRUE(words);
+    ++readings.screens;
+    for (const std::string& placeholder : numbered_placeholders(*words)) readings.numbered += "the save-code page: " + placeholder + "\n";
     EXPECT_EQ(readings.numbered, "") << readings.screens << " screens read";
-    EXPECT_EQ(readings.screens, 9u);
+    EXPECT_EQ(readings.screens, 10u);
 }
 
 TEST(ScreenWalk, TheTimeTrialsScreensToTheServiceAreaReadAsWords) {

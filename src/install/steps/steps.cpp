@@ -196,6 +196,79 @@ bool kept_with_saved_data(std::string_view path) {
     return under("savedata") || under("var");
 }
 
+std::string not_whole_line(const std::string& folder) {
+    return fmt::format("install: \"{}\" is not removed whole (not an installation's folder)", folder);
+}
+
+// An installation's folder holds its status file as a regular file.
+bool installation_folder(const std::string& root) {
+    struct stat status;
+    const std::string at = root + "/var/install.cfg";
+    return ::lstat(at.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Game paths below the installed folder: files, and folders in the order they were made.
+struct UninstallLists {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+};
+
+// The program's own files go by the list the install wrote; kept saved data keeps its lines.
+UninstallLists listed_by_install(const std::string& root, bool keep) {
+    UninstallLists lists;
+    std::ifstream in(root + "/" + std::string(installed_list_path), std::ios::binary);
+    if (!in) steps_log(fmt::format("install: \"{}\" holds no list of installed files", root));
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 3 || line[1] != ' ') continue;
+        const std::string path = line.substr(2);
+        if (!safe_entry(path) || (keep && kept_with_saved_data(path))) continue;
+        (line[0] == 'D' ? lists.folders : lists.files).push_back(path);
+    }
+    return lists;
+}
+
+// The saved data of the uninstall set: its nodes past the ones kept saved data leaves (those are
+// the program's own files, which go by the install's list). Whatever the game or the player wrote
+// there goes with it.
+void add_saved_data(const std::string& root, UninstallLists& lists) {
+    const std::vector<model::FileSetNode> all = model::uninstall_roots(false);
+    const std::vector<model::FileSetNode> saved(
+        all.begin() + static_cast<std::ptrdiff_t>(model::uninstall_roots(true).size()), all.end());
+    auto walked = list_game_files(root + "/", saved, list_host_folder);
+    if (!walked) {
+        steps_log(fmt::format("install: the saved data in \"{}\" is not listed: {}", root,
+                              debug_form(walked.error())));
+        return;
+    }
+    for (auto& file : walked.value().files)
+        if (safe_entry(file)) lists.files.push_back(std::move(file));
+    for (auto& folder : walked.value().folders)
+        if (safe_entry(folder)) lists.folders.push_back(std::move(folder));
+}
+
+// Files first, then folders last first (each only when empty); a path that leads out of the
+// installed folder (through a link) is left alone, and a link is removed, never what it names.
+void remove_listed(const std::string& root, const UninstallLists& lists) {
+    auto host_of = [&](const std::string& path) {
+        std::string out = root + "/";
+        for (char c : path) out += c == '\\' ? '/' : c;
+        return out;
+    };
+    for (const auto& file : lists.files) {
+        const std::string at = host_of(file);
+        const std::string parent = at.substr(0, at.find_last_of('/'));
+        struct stat status;
+        if (!inside(root, parent) || ::lstat(at.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) continue;
+        ::unlink(at.c_str());
+    }
+    for (auto it = lists.folders.rbegin(); it != lists.folders.rend(); ++it) {
+        const std::string at = host_of(*it);
+        struct stat status;
+        if (::lstat(at.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || !inside(root, at)) continue;
+        ::rmdir(at.c_str());
+    }
+}
+
 }  // namespace
 
 SafeFolder safe_folder(const std::string& folder) {
@@ -233,8 +306,10 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
         if (auto set = normalise_installed_folder(vars); !set) result = set.error();
     }
     if (result) {
+        const bool keep = vars.keep_saved_data != 0;
         const SafeFolder safe = safe_folder(vars::text(vars.normalised_destination));
         if (!safe.refusal.empty()) {
+            if (!keep) steps_log(not_whole_line(strip_slashes(vars::text(vars.normalised_destination))));
             steps_log(fmt::format("install: nothing is removed: {}", safe.refusal));
             vars.status = status_before;
             config_files::write_status(vars);
@@ -242,44 +317,21 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
             return ok();
         }
         const std::string& root = safe.canonical;
-        std::ifstream in(root + "/" + std::string(installed_list_path), std::ios::binary);
-        if (!in)
-            steps_log(fmt::format("install: \"{}\" holds no list of installed files: nothing is removed", root));
-        bool created = false;
-        std::vector<std::string> folders, removable;
-        for (std::string line; std::getline(in, line);) {
-            if (line == "C") created = true;
-            if (line.size() < 3 || line[1] != ' ') continue;
-            const std::string path = line.substr(2);
-            if (!safe_entry(path) || (vars.keep_saved_data != 0 && kept_with_saved_data(path))) continue;
-            (line[0] == 'D' ? folders : removable).push_back(path);
-        }
-        auto host_of = [&](const std::string& path) {
-            std::string out = root + "/";
-            for (char c : path) out += c == '\\' ? '/' : c;
-            return out;
-        };
-        for (const auto& file : removable) {
-            const std::string at = host_of(file);
-            const std::string parent = at.substr(0, at.find_last_of('/'));
-            struct stat status;
-            if (!inside(root, parent) || ::lstat(at.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
-                continue;
-            ::unlink(at.c_str());
-        }
-        for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-            const std::string at = host_of(*it);
-            if (inside(root, at)) ::rmdir(at.c_str());
-        }
-        if (vars.keep_saved_data == 0) {
-            for (const char* folder : {"var", "savedata"})
-                if (created) ::rmdir((root + "/" + folder).c_str());
-        }
+        // Kept saved data keeps the folder; otherwise only an installation's folder may go whole.
+        const bool may_go_whole = !keep && installation_folder(root);
+        if (!keep && !may_go_whole) steps_log(not_whole_line(root));
+
+        UninstallLists lists = listed_by_install(root, keep);
+        if (!keep) add_saved_data(root, lists);
+        remove_listed(root, lists);
+
         const std::string parent = root.substr(0, std::max<std::size_t>(1, root.find_last_of('/')));
         if (::chdir(parent.c_str()) != 0) steps_log(fmt::format("install: \"{}\": not entered", parent));
-        if (::rmdir(root.c_str()) != 0 && errno != ENOENT)
-            steps_log(fmt::format(
-                "install: \"{}\" is not removed whole (it holds files the install did not put there)", root));
+        // What is left belongs to the player (files no install put there): it stays, and with it
+        // the folder.
+        if (::rmdir(root.c_str()) != 0 && errno != ENOENT && may_go_whole)
+            steps_log(fmt::format("install: \"{}\": not all removed (it holds files the install did not put there)",
+                                  root));
     }
     if (!result) {
         steps_log(fmt::format("install: the uninstall ended: Err({})", debug_form(result.error())));

@@ -1,4 +1,4 @@
-// Single rallies of two and three players in turn on the sprint (stage 1-2, the shortest course):
+// Single rallies of two, three and four players in turn on the sprint (stage 1-2, the shortest course):
 // each player races the stage with the keys the folder binds to them, and the rally's results
 // pages show them all, in the order they finished.
 #include "walked_game.hpp"
@@ -112,9 +112,8 @@ std::string message(std::uint32_t k) { return demo_message_shown(k); }
 }
 
 // A row every 23 pixels from y 254, row k with its place label (text 1278 + k) at x `place_x` and
-// the name of player `order[k]` at `name_x`. The demo language's place labels ("Text 1278" on) are
-// wider than their column: their characters' cells run up to the name's, and the flag's sprite
-// lies over them.
+// the name of player `order[k]` at `name_x`. A place label's characters' cells may run up to the
+// name's, and the flag's sprite lies over them.
 ::testing::AssertionResult rows_shown(const ScreenGrab& shot, std::int32_t place_x, std::int32_t name_x,
                                       const std::vector<std::uint32_t>& order) {
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -190,6 +189,17 @@ TEST(RallyWalk, ThreePlayersInTurnRaceTheSprintTheResultsListThemInFinishingOrde
     WALK(race_the_turns(run, {{0, 1}, {1, 1, true}, {2, 1, true}}, results));
     WALK(walk.press("Return", "menu::single_rally_overall_results_loop: takes keys"));
     SHOT_SHOWS(overall, [](const ScreenGrab& g) { return overall_rows_shown(g, 3); });
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// Four players in turn (the fifth item): player 4 goes at the go, then players 3, 1 and 2 wait at
+// the start line longer and longer; the players' results page lists all four in that order, and
+// like every walk's screenshot it reads as words.
+TEST(RallyWalk, FourPlayersInTurnRaceTheSprintAndTheResultsListAllFourInFinishingOrder) {
+    START_WALK(run);
+    WALK(into_the_sprint_in_turn(run, 4, 4));
+    WALK(race_the_turns(run, {{0, 2000}, {1, 3000}, {2, 1000}, {3, 1}}, "menu::single_rally_three_four_results_loop"));
+    SHOT_SHOWS(page, [](const ScreenGrab& g) { return players_rows_shown(g, {3, 2, 0, 1}); });
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

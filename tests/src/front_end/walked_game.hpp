@@ -30,6 +30,7 @@
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_checks.hpp"
 #include "zelk/test/screen_snapshot.hpp"
+#include "zelk/test/screen_words.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/test/toml_file.hpp"
 
@@ -229,9 +230,31 @@ struct WalkedGame {
     // The screen the walk stands on as the game's own screenshots show it (keypad 0), shot again
     // until one shows what the check looks for (the last shot when none did); none, with why in
     // `why`, when no screenshot was written.
+    // Each screenshot kept is read too (tesseract): a numbered text on it ("Text 536") fails the
+    // test when the walk ends, naming the screen by the last loop that took keys.
     std::optional<ScreenGrab> shot(const std::function<bool(const ScreenGrab&)>& shows, std::string* why) {
-        return snapshot_until(*game, folder.path(), shows, why);
+        std::optional<ScreenGrab> grab = snapshot_until(*game, folder.path(), shows, why);
+        if (grab) read_the_last_shot();
+        return grab;
     }
+    void read_the_last_shot() {
+        const auto shots = snapshot_files(folder.path());
+        if (shots.empty()) return;
+        const std::optional<std::string> words = screen_words(*game, shots.back());
+        if (!words) return;
+        const std::string seen = log();
+        const std::size_t keys = seen.rfind(": takes keys");
+        const std::size_t line = keys == std::string::npos ? 0 : seen.rfind('\n', keys) + 1;
+        const std::string screen = keys == std::string::npos ? "the screen" : seen.substr(line, keys - line);
+        for (const std::string& placeholder : numbered_placeholders(*words))
+            numbered_texts += fmt::format("{} ({}): {}\n", screen, shots.back().filename().string(), placeholder);
+    }
+    ~WalkedGame() {
+        if (!numbered_texts.empty()) ADD_FAILURE() << "numbered texts on the walk's screens:\n" << numbered_texts;
+    }
+    WalkedGame(const WalkedGame&) = delete;
+    WalkedGame& operator=(const WalkedGame&) = delete;
+    std::string numbered_texts;
     std::string log() const { return game ? game->log() : std::string(); }
     // Whether the game log's end of the front end names the four players of the demo language
     // (its texts 396 to 399), a line each as the log's lines end (CR LF).

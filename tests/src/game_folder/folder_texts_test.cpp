@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +19,7 @@
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "records/stages_store.hpp"
+#include "zelk/test/demo_words.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/stage_tables.hpp"
@@ -74,6 +77,47 @@ TEST(DemoFolderTexts, TheBuiltInCarsNameWordedNamesAndFigures) {
     std::set<std::string> names;
     for (std::uint32_t car = 0; car < owners->players->cars.size(); ++car) names.insert(demo_message_shown(cars_store::first_car_name_text + car));
     EXPECT_EQ(names.size(), owners->players->cars.size());
+}
+
+// Every lexicon text the program can draw has words in the demo language; the texts nothing draws
+// may stay numbered, and the test says how many do.
+TEST(NoNumberedText, EveryTextTheProgramDrawsHasWords) {
+    EXPECT_EQ(numbered_drawn_texts(demo_language_message), "");
+    std::set<std::uint32_t> drawn;
+    for (const DrawnText& text : drawn_texts()) drawn.insert(text.id);
+    std::size_t numbered = 0;
+    for (std::uint32_t id = 0; id < language_messages; ++id)
+        if (!drawn.contains(id) && demo_language_message(id) == numbered_message(id)) ++numbered;
+    std::printf("%zu of the %u texts are drawn; %zu that nothing draws stay numbered\n", drawn.size(),
+                language_messages, numbered);
+    ::testing::Test::RecordProperty("numbered_not_drawn", static_cast<int>(numbered));
+}
+
+// The folder's writer stops at a language that leaves a drawn text numbered, naming the text, as
+// it stops at one that does not compile.
+std::string language_without_the_position_head(std::uint32_t k) {
+    return k == 536 ? numbered_message(k) : demo_language_message(k);
+}
+std::string language_with_an_open_group(std::uint32_t k) {
+    return k == 536 ? std::string("{Position") : demo_language_message(k);
+}
+
+TEST(NoNumberedText, TheFolderWriterRefusesANumberedDrawnText) {
+    EXPECT_NO_THROW(checked_lexicon_source(demo_language_message));
+    struct Case {
+        MessageOf language;
+        const char* named;
+    };
+    for (const Case& c : {Case{language_without_the_position_head, "text 536 (the players' results"},
+                          Case{language_with_an_open_group, "does not compile"}}) {
+        SCOPED_TRACE(c.named);
+        try {
+            (void)checked_lexicon_source(c.language);
+            ADD_FAILURE() << "the language was taken";
+        } catch (const std::logic_error& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.named), std::string::npos) << refused.what();
+        }
+    }
 }
 
 }  // namespace

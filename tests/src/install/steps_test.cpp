@@ -179,19 +179,53 @@ TEST_F(InstallSteps, UninstallFindsTheFolderTheStatusFileNames) {
     for (const std::string& line : log.lines()) EXPECT_EQ(line.find("nothing is removed"), std::string::npos) << line;
 }
 
-TEST_F(InstallSteps, UninstallRemovesOnlyWhatTheInstallPut) {
-    ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
-    dir.write("games/rally/mine.doc", "the user's own");
-    dir.write("games/rally/savedata/savegame/slot1", "save");
-    enter_folder(dir.path().string());
-    ASSERT_TRUE(uninstall_step(vars, host));
-    EXPECT_EQ(vars.status, 0);
-    EXPECT_EQ(vars.uninstalled_now, 1);
-    EXPECT_EQ(read("games/rally/mine.doc"), "the user's own");
-    EXPECT_FALSE(fs::exists(target() / "zelk"));
-    EXPECT_FALSE(fs::exists(target() / "files"));
-    EXPECT_FALSE(fs::exists(target() / "var"));
-    EXPECT_TRUE(fs::exists(target() / "savedata/savegame/slot1"));  // never listed as installed
+// The uninstall question's two answers on one installed folder that the game has since written
+// to: "yes" (6) takes the saved data with the program, "keep my saved data" (7) leaves it. The
+// player's own files stay either way, and nothing outside the folder is touched, not even through
+// a link in the saved data.
+TEST_F(InstallSteps, UninstallTakesTheSavedDataUnlessAskedToKeepIt) {
+    struct Case {
+        std::uint8_t answer;
+        std::uint8_t keep_flag;
+    };
+    const std::vector<std::string> saved{"var/zelk.toml", "var/hst.dat", "savedata/savegame/slot1",
+                                         "savedata/replay/deep/r1.rpl"};
+    for (const Case c : {Case{6, 0}, Case{7, 1}}) {
+        SCOPED_TRACE(c.answer);
+        fs::remove_all(target());
+        vars = InstallVars{};
+        vars::set_text(vars.source_folder, (dir.path() / "src").string() + "/");
+        vars::set_text(vars.destination, target().string());
+        ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
+        for (const auto& file : saved) dir.write("games/rally/" + file, "written by the game");
+        dir.write("games/rally/mine.doc", "the player's own");
+        dir.write("outside/precious", "not the game's");
+        fs::create_directory_symlink(dir.path() / "outside", target() / "savedata/linked");
+        enter_folder(dir.path().string());
+        log.clear();
+        vars.keep_saved_data = c.keep_flag;
+        ASSERT_TRUE(uninstall_step(vars, host));
+
+        EXPECT_EQ(vars.status, 0);
+        EXPECT_EQ(vars.uninstalled_now, 1);
+        EXPECT_FALSE(fs::exists(target() / "zelk"));
+        EXPECT_FALSE(fs::exists(target() / "files"));
+        EXPECT_EQ(read("games/rally/mine.doc"), "the player's own");
+        EXPECT_EQ(read("outside/precious"), "not the game's");
+        for (const auto& file : saved) EXPECT_EQ(fs::exists(target() / file), c.keep_flag == 1) << file;
+        EXPECT_EQ(fs::exists(target() / "var"), c.keep_flag == 1);
+        EXPECT_EQ(fs::exists(target() / "savedata"), c.keep_flag == 1);
+        const auto lines = log.lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "install: the uninstall ended: Ok(())");
+        for (const auto& line : lines) EXPECT_EQ(line.find("is not removed whole"), std::string::npos) << line;
+        // The folder stays for the player's file; only the answer that let it go says so.
+        const bool said = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("not all removed") != std::string::npos;
+        });
+        EXPECT_EQ(said, c.keep_flag == 0) << ::testing::PrintToString(lines);
+        fs::remove_all(dir.path() / "outside");
+    }
 }
 
 TEST_F(InstallSteps, UninstallOfAnEmptiedFolderRemovesItAndKeepingSavedDataKeepsVar) {
@@ -208,6 +242,22 @@ TEST_F(InstallSteps, UninstallOfAnEmptiedFolderRemovesItAndKeepingSavedDataKeeps
     EXPECT_TRUE(fs::exists(target() / "var/tov.cfg"));
     EXPECT_TRUE(fs::is_directory(target() / "savedata/replay"));
     EXPECT_FALSE(fs::exists(target() / "zelk"));
+}
+
+// A folder without the status file of an installation never goes whole: what the list names goes,
+// the rest stays, and the log says why.
+TEST_F(InstallSteps, AFolderWithoutItsStatusFileIsNotAnInstallationsFolder) {
+    dir.write("other/zelk", "program");
+    dir.write("other/mine.doc", "the player's own");
+    vars.status = 1;
+    vars::set_text(vars.installed_folder, (dir.path() / "other").string() + "/");
+    ASSERT_TRUE(uninstall_step(vars, host));
+    EXPECT_EQ(read("other/mine.doc"), "the player's own");
+    const auto lines = log.lines();
+    const std::string not_whole =
+        "install: \"" + (dir.path() / "other").string() + "\" is not removed whole (not an installation's folder)";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), not_whole), lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.back(), "install: the uninstall ended: Ok(())");
 }
 
 TEST_F(InstallSteps, UninstallRefusesHomeAndLinkedFolders) {
@@ -230,6 +280,10 @@ TEST_F(InstallSteps, UninstallRefusesHomeAndLinkedFolders) {
     ASSERT_TRUE(uninstall_step(vars, host));
     EXPECT_TRUE(fs::exists(dir.path() / "home/user/zelk"));
     EXPECT_EQ(vars.status, 1);
+    const std::string not_whole =
+        "install: \"" + (dir.path() / "home/user").string() + "\" is not removed whole (not an installation's folder)";
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), not_whole), lines.end()) << ::testing::PrintToString(lines);
     if (home_before)
         ::setenv("HOME", saved.c_str(), 1);
     else

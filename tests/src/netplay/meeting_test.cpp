@@ -31,6 +31,7 @@
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/screen_words.hpp"
 #include "zelk/test/xvfb.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -467,6 +468,10 @@ TEST(InNamespace, TwoReadyCopiesRaceTogetherAndComeBackToTheLobby) {
         ASSERT_TRUE(copy->wait_for(lobby_takes_keys, 2) && lobby_keys(*copy, {"Escape"}));
         EXPECT_TRUE(file_gets(log, "menu::launch: the lobby is left; leaving (--then quit)", 60s)) << meeting_text(log);
     }
+    // Every screenshot of the run, the lobby's and the race's, reads as words: no numbered text.
+    for (auto [copy, folder] : {std::pair{&host, dir.path()}, std::pair{&joiner, dir.path() / "instances/2"}})
+        for (const std::filesystem::path& shot : screenshots_in(folder / "savedata/snapshot"))
+            EXPECT_EQ(numbered_placeholders(screen_words(*copy, shot).value_or("")), std::vector<std::string>{}) << shot;
     EXPECT_EQ(joiner.stop(), 0);
     EXPECT_EQ(host.stop(), 0);
     for (const std::filesystem::path& log : {host_program_log, joiner_program_log}) {

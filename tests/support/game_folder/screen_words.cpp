@@ -1,0 +1,84 @@
+#include "zelk/test/screen_words.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "zelk/test/screen_snapshot.hpp"
+
+namespace zelk::test {
+namespace {
+
+// The game's small typefaces read better three times as large, and their light inks (white,
+// yellow, pale blue over the dark backdrops) also as black on white.
+constexpr std::uint32_t words_scale = 3, light_ink = 120;
+
+// The picture as a PNM file, three times as large: as it is (P6), or its light inks black on white
+// (P5).
+bool write_large_picture(const ScreenGrab& grab, const std::filesystem::path& path, bool inked) {
+    const std::uint32_t width = grab.width * words_scale, height = grab.height * words_scale;
+    const std::size_t channels = inked ? 1 : 3;
+    std::string bytes = (inked ? "P5 " : "P6 ") + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+    const std::size_t header = bytes.size();
+    bytes.resize(header + std::size_t{width} * height * channels);
+    char* at = bytes.data() + header;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t pixel = grab.at(x / words_scale, y / words_scale);
+            const std::uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+            if (inked) {
+                *at++ = static_cast<char>((3 * red + 6 * green + blue) / 10 > light_ink ? 0 : 255);
+            } else {
+                *at++ = static_cast<char>(red);
+                *at++ = static_cast<char>(green);
+                *at++ = static_cast<char>(blue);
+            }
+        }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+// tesseract on one picture, one thread (the walks run beside other tests), sparse text.
+std::optional<std::string> read_with_tesseract(const PlayedGame& game, const std::filesystem::path& picture) {
+    return game.tool_output({"env", "OMP_THREAD_LIMIT=1", "tesseract", picture.string(), "stdout", "--psm", "11"});
+}
+
+}  // namespace
+
+std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab& grab, const std::filesystem::path& folder) {
+    std::optional<std::string> words;
+    for (const bool inked : {false, true}) {
+        const std::filesystem::path picture = folder / (inked ? "screen-words.pgm" : "screen-words.ppm");
+        if (!write_large_picture(grab, picture, inked)) return std::nullopt;
+        const std::optional<std::string> read = read_with_tesseract(game, picture);
+        std::filesystem::remove(picture);
+        if (!read) return std::nullopt;
+        words = words.value_or("") + *read + "\n";
+    }
+    return words;
+}
+
+std::optional<std::string> screen_words(const PlayedGame& game, const std::filesystem::path& picture) {
+    std::ifstream in(picture, std::ios::binary);
+    const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<ScreenGrab> grab = decode_snapshot(png);
+    if (!grab) return std::nullopt;
+    return screen_words(game, *grab, picture.parent_path());
+}
+
+std::vector<std::string> numbered_placeholders(std::string_view words) {
+    // The reader may join the number to the word or split it off by a line; each placeholder is
+    // given once, as "Text N".
+    static const std::regex placeholder(R"(T[eo]xt\s*([0-9]+))");
+    std::vector<std::string> found;
+    const std::string text(words);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it) {
+        std::string named = "Text " + (*it)[1].str();
+        if (std::find(found.begin(), found.end(), named) == found.end()) found.push_back(std::move(named));
+    }
+    return found;
+}
+
+}  // namespace zelk::test

@@ -16,6 +16,7 @@
 #include "drive/shown_cars.hpp"
 #include "drive/steering.hpp"
 #include "drive/stuck_car.hpp"
+#include "drive/top_speed_word.hpp"
 #include "race/set_up/arcade_grid.hpp"
 #include "race/replay/replay_steps.hpp"
 #include "drive/replay_staging.hpp"
@@ -164,6 +165,7 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
         steer_from_keys(context);
         apply_pedals(context);
         ZELK_TRY(reset_stuck_car(context));
+        note_car_speed(context.session);
         ZELK_TRY(step_physics(context));
         note_off_course(context, car);
         watch_left_player(context, car);

@@ -178,6 +178,11 @@ Status shown_cars(RaceContext& context) {
         view->set_u32(race::view_cell::views, views);
         view->set_u32(race::view_cell::view1_car, race::blocks_store::car_handle(car_a));
         view->set_u32(race::view_cell::view2_car, race::blocks_store::car_handle(car_b));
+        // The views' cameras and car copies take the car places of players 0 and 1 and the
+        // further views' base: the same cars the views show (car n stands at place n).
+        view->set_u32(race::view_cell::player_places, car_a);
+        view->set_u32(race::view_cell::player_places + 4, car_b);
+        view->set_u32(race::view_cell::car_base, first);
     }
     if (split != split_before) shared::split_mode.set(context.session, split);
     return ok();

@@ -239,6 +239,10 @@ constexpr std::uint32_t class_time(std::uint32_t length, std::uint32_t car_class
     return length * 60 + 1'500 * car_class;
 }
 
+// The stage's target time for the players' stage scores: its slowest class's reference time, so
+// that a player inside it scores the hundredths he is inside it by.
+constexpr std::uint32_t stage_target_time(std::uint32_t length) { return class_time(length, 3); }
+
 constexpr std::uint32_t built_in_pack_id = 0x5A454C4B;
 
 void put_record(std::span<std::uint8_t> record, std::int32_t tag, std::uint32_t number) {
@@ -253,14 +257,16 @@ void put_welcome(std::span<std::uint8_t> record, std::uint32_t rally, std::uint3
     stages_store::set_field(record, rf::name_string, built_in_texts::first_rally_title + rally);
 }
 
-// Stage n of rally r: its track entry, its class times, and as its best-times entry its place
-// among the 36 stages, the same in its rally's stage table and in the championship table.
+// Stage n of rally r: its track entry, its class times and target time, and as its best-times
+// entry its place among the 36 stages, the same in its rally's stage table and in the
+// championship table.
 void put_stage(std::span<std::uint8_t> record, std::uint32_t rally, std::uint32_t stage) {
     put_record(record, record_tag::stage, stage);
     stages_store::set_field(record, rf::track, stage_entry(rally, stage));
     stages_store::set_field(record, rf::event_slot, 6 * rally + stage - 1);
     for (std::uint32_t c = 0; c < 4; ++c)
         stages_store::set_field(record, rf::class_times + 4 * c, class_time(stage_length(rally, stage), c));
+    stages_store::set_field(record, rf::race_stage, stage_target_time(stage_length(rally, stage)));
 }
 
 }  // namespace

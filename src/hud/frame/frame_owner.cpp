@@ -9,6 +9,10 @@ std::unique_ptr<FrameOwner> new_frame_owner(draw_calls::DrawRecorders* recorders
         recorders = owner->own_recorders.get();
     }
     for (std::size_t n = 0; n < scratch_count; ++n) owner->scratch[n].recorder = &recorders->slots[n];
+    // Slot n shows player n's car: with at most two views slots 2 and 3 hold the mirrors of
+    // views 0 and 1, whose choices resolve to players 0 and 1. The overlay's slot shows the
+    // player whose view is drawn.
+    for (std::size_t n = 0; n < view_slot_count; ++n) owner->slots[n].player_choice = static_cast<std::uint8_t>(n);
     return owner;
 }
 

@@ -144,6 +144,9 @@ Status init_everything(LaunchContext& context) {
         view->set_u32(view_cell::views, std::clamp<std::uint32_t>(players, 1, 4));
         view->set_u32(view_cell::view1_car, race::blocks_store::car_handle(0));
         view->set_u32(view_cell::view2_car, race::blocks_store::car_handle(players != 1 ? 1 : 0));
+        view->set_u32(view_cell::player_places, 0);
+        view->set_u32(view_cell::player_places + 4, players != 1 ? 1 : 0);
+        view->set_u32(view_cell::car_base, 0);
     }
     log_line("MORVAINITEVERYTHING - FINIS");
     log_line(dashes_28);

@@ -416,6 +416,13 @@ Status init_game_mode(Session& session, const NetRaceSession& net) {
         car.set_u32(cf::running_max, 0);
         for (std::size_t s = 0; s < 5; ++s) car.set_i32(cf::message_slots + 4 * s, -1);
     }
+    // The third and fourth players' cars start their top speed from 0 as well: the results read
+    // it as the player's, and the block keeps what an earlier run of the car left there.
+    const std::uint32_t players = std::min<std::uint32_t>(owner_shared::player_count(session), 4);
+    for (std::uint32_t place = 2; place < players; ++place) {
+        auto block = ZELK_TRY(blocks_store::block_mut(session, place));
+        block.record().set_u32(cf::running_max, 0);
+    }
     if (mode >= 0 && mode <= 4) {
         const ModeScript& script = mode_scripts[static_cast<std::size_t>(mode)];
         for (std::size_t s = 0; s < script.count; ++s) {

@@ -9,8 +9,10 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <array>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -116,6 +118,52 @@ TEST(SplitKeysWalk, InATwoPlayerSingleRallyEachCarMovesOnItsOwnPlayersKeys) {
     WALK(two_players_and_their_cars(run, "menu::simple_select_players_loop", "menu::select_stage_loop"));
     WALK(walk.press("Return", "race::load_stage: loaded"));
     each_car_on_its_own_keys(run);
+}
+
+// The places of the gear keys in a player's set (after the handbrake's).
+constexpr std::size_t gear_up_key = 5, gear_down_key = 6;
+
+// Four players straight into a race, each on the manual box the command line gives all, each with
+// the keys the folder binds him. From the go, standing, every player holds his gear-up key over
+// one check line's second and again over the next, then his gear-down key over a third: each car
+// is in a gear after the first second, one gear higher after the second and lower again after the
+// third (a key held over a second is one shift), and has left the start on its gears.
+TEST(SplitKeysWalk, InAFourPlayerRaceEachPlayerShiftsHisManualBoxWithHisOwnKeys) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    run.game = std::make_unique<PlayedGame>(run.display, run.folder.path(),
+                                            std::vector<std::string>{"--players", "4", "--stage", "1-2", "--gearbox", "manual"},
+                                            run.environment);
+    run.walk = std::make_unique<MenuWalk>(*run.game);
+    MenuWalk& walk = *run.walk;
+    std::array<std::array<std::string, 12>, 4> keys;
+    for (std::uint32_t p = 0; p < 4; ++p) {
+        keys[p] = player_keys(run.folder.path(), p);
+        for (const std::size_t k : {gear_up_key, gear_down_key})
+            ASSERT_FALSE(keys[p][k].empty()) << "player " << p + 1 << "'s key " << k << " has no X name";
+    }
+    WALK(walk.wait("replay check: recording, clock 1000:"));
+    // Each player's key of a place held over the next check line's second.
+    std::uint32_t clock = 1000;
+    const auto over_a_second = [&](std::size_t place) {
+        for (std::uint32_t p = 0; p < 4; ++p) WALK(walk.hold(keys[p][place]));
+        clock += 1000;
+        WALK(walk.wait(fmt::format("replay check: recording, clock {}:", clock)));
+        for (std::uint32_t p = 0; p < 4; ++p) WALK(walk.release(keys[p][place]));
+    };
+    for (const std::size_t place : {gear_up_key, gear_up_key, gear_down_key}) over_a_second(place);
+    const std::string log = run.log();
+    for (std::uint32_t car = 0; car < 4; ++car) {
+        std::array<CheckedCar, 3> seen;
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            seen[k] = checked_car(log, 2000 + 1000 * k, car);
+            ASSERT_TRUE(seen[k].read) << "car " << car << " at " << 2000 + 1000 * k << "\n" << log;
+        }
+        EXPECT_GE(seen[0].gear, 1) << "car " << car << " after its gear-up key\n" << log;
+        EXPECT_EQ(seen[1].gear, seen[0].gear + 1) << "car " << car << " after its gear-up key again\n" << log;
+        EXPECT_EQ(seen[2].gear, seen[0].gear) << "car " << car << " after its gear-down key\n" << log;
+        EXPECT_GE(seen[2].speed, standing_speed) << "car " << car << " still at the start\n" << log;
+    }
 }
 
 }  // namespace split_keys_walk_test

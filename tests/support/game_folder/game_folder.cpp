@@ -757,9 +757,10 @@ Bytes course_map(const std::vector<RoadPoint>& road, bool closed) {
 // built from its display switches, all on but the rear mirror and the metric units): the same
 // for each of the four players, the project's choice, so that a race of two, three or four
 // players shows each its own. The first player drives with the demo's keys on the automatic
-// gearbox. The race is kept as an automatic replay when it ends. The graphics page's lens flare
-// is word 4 of the pages' switches (the other pages' words as a fresh game holds them): on, the
-// race draws the flare wherever the stage's sun stands in the view.
+// gearbox, the others with keys of their own (no key shared) on the gearbox the game gives them.
+// The race is kept as an automatic replay when it ends. The graphics page's lens flare is word 4
+// of the pages' switches (the other pages' words as a fresh game holds them): on, the race draws
+// the flare wherever the stage's sun stands in the view.
 std::string demo_options(bool lens_flare, bool for_tests) {
     std::string switches;
     for (std::string_view key : {"map_area", "rev_counter", "car_info", "message_display", "progress_bar",
@@ -770,7 +771,8 @@ std::string demo_options(bool lens_flare, bool for_tests) {
     };
     std::string players =
         player(1, fmt::format(", gearing = {}, key_scan_codes = [{}]", demo_gearing, fmt::join(demo_player_keys, ", ")));
-    for (int n = 2; n <= 4; ++n) players += player(n, "");
+    for (int n = 2; n <= 4; ++n)
+        players += player(n, fmt::format(", key_scan_codes = [{}]", fmt::join(demo_other_players_keys[n - 2], ", ")));
     const std::string pages =
         fmt::format("pages = {{switches = [0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0], audio = [0, 0, 0, 0, 0, 0], services = 0, "
                     "event_kept = 0, race_settings = 0, arcade_levels_won = [0, 0, 0, 0, 0, 0]}}\n",

@@ -32,7 +32,8 @@ constexpr KeyName named_keys[] = {{"Escape", 0x01},    {"Return", 0x1C}, {"BackS
                                   {"Left", 0x68},      {"minus", 0x0C},  {"equal", 0x0D},     {"KP_7", 0x47},
                                   {"KP_8", 0x48},      {"KP_9", 0x49},   {"KP_4", 0x4B},      {"KP_5", 0x4C},
                                   {"KP_6", 0x4D},      {"KP_1", 0x4F},   {"KP_2", 0x50},      {"KP_3", 0x51},
-                                  {"KP_0", 0x52},      {"slash", 0x35},  {"period", 0x34}};
+                                  {"KP_0", 0x52},      {"KP_Add", 0x4E}, {"KP_Decimal", 0x53}, {"KP_Subtract", 0x4A},
+                                  {"slash", 0x35},     {"period", 0x34}};
 // The letter and digit rows of the keyboard, each from its first key code.
 constexpr std::pair<std::uint8_t, std::string_view> key_rows[] = {
     {0x02, "1234567890"}, {0x10, "qwertyuiop"}, {0x1E, "asdfghjkl"}, {0x2C, "zxcvbnm"}};

@@ -200,16 +200,17 @@ inline constexpr std::uint32_t stage_map_colour = demo::stage_map_colour;
 inline constexpr std::uint32_t stage_map_rows = 30;
 
 // The demo player's keys, as the player record holds them (the game's key codes, by place: left,
-// right, accelerate, brake, gear up, gear down, handbrake, lights, a place of no control, camera,
-// pause, reset): the project's choice for a keyboard driver, which README names. Left and Right
-// steer, Up accelerates, Down brakes; A and Z shift up and down, Space the handbrake; L the
-// lights, C the camera, P the pause, R puts the car back on the road.
+// right, accelerate, brake, handbrake, gear up, gear down, lights, a place of no control, camera,
+// pause, reset; the race's controls take places 4 to 6 as the handbrake, gear up and gear down):
+// the project's choice for a keyboard driver, which README names. Left and Right steer, Up
+// accelerates, Down brakes; A and Z shift up and down, Space the handbrake; L the lights, C the
+// camera, P the pause, R puts the car back on the road.
 struct DemoKey {
     const char* name;
     std::uint8_t code;
 };
 inline constexpr std::array<DemoKey, 12> demo_keys{{{"Left", 0x68},  {"Right", 0x69}, {"Up", 0x66}, {"Down", 0x6B},
-                                                   {"A", 0x1E},     {"Z", 0x2C},     {"Space", 0x39}, {"L", 0x26},
+                                                   {"Space", 0x39}, {"A", 0x1E},     {"Z", 0x2C}, {"L", 0x26},
                                                    {"K", 0x25},     {"C", 0x2E},     {"P", 0x19},  {"R", 0x13}}};
 // The key codes alone, in the record's order.
 inline constexpr std::array<std::uint8_t, 12> demo_player_keys = [] {
@@ -217,6 +218,22 @@ inline constexpr std::array<std::uint8_t, 12> demo_player_keys = [] {
     for (std::size_t k = 0; k < codes.size(); ++k) codes[k] = demo_keys[k].code;
     return codes;
 }();
+// Players 2 to 4's keys, in the same order: the project's choice, so that four players share a
+// keyboard with no key in common, and none of them a key the first player's set or the race's
+// hot keys (the function keys, Escape, Return) use. Player 2 keeps the keypad the game starts him
+// on (keypad 6 accelerates, + and . shift up and down, 0 is the handbrake); player 3 drives with
+// the left hand's letters (E S D F to accelerate, steer and brake, W and X to shift, V the
+// handbrake), player 4 with the right hand's (U N M J, I and O to shift, H the handbrake) and the
+// digits.
+inline constexpr std::array<std::array<std::uint8_t, 12>, 3> demo_other_players_keys{{
+    // keypad 1 2 6 3 0 + . - 8 9 5 4
+    {0x4F, 0x50, 0x4D, 0x51, 0x52, 0x4E, 0x53, 0x4A, 0x48, 0x49, 0x4C, 0x4B},
+    // S F E D V W X T Q G B Y
+    {0x1F, 0x21, 0x12, 0x20, 0x2F, 0x11, 0x2D, 0x14, 0x10, 0x22, 0x30, 0x15},
+    // N M U J H I O 7 8 9 0 -
+    {0x31, 0x32, 0x16, 0x24, 0x23, 0x17, 0x18, 0x08, 0x09, 0x0A, 0x0B, 0x0C},
+}};
+
 // The demo player's gearbox: 2, automatic (0 manual, 1 semi-automatic).
 inline constexpr std::uint32_t demo_gearing = 2;
 

@@ -278,6 +278,10 @@ std::vector<std::uint64_t> record_scripted_race(race::replay_v2::ReplayCell& cel
 // A two-player race set to play the recording file back.
 void play_recording_in(test::RaceFixture& playback, race::replay_v2::ReplayCell& cell) {
     race::owner_shared::player_count.set(playback.session(), 2);
+    // The recording drove with camera mode 0; the play-back's cameras are the viewer's (its
+    // first camera the chase), which the whole car blocks compared here would hold apart. The
+    // recorded states themselves are the replay check's.
+    playback.race.replay_cameras.work.wishes.fill(0);
     playback.set_replay_mode(2);
     play_from(playback, cell);
 }

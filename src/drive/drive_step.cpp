@@ -14,6 +14,7 @@
 #include "drive/replay_tape.hpp"
 #include "drive/two_car_order.hpp"
 #include "drive/shown_cars.hpp"
+#include "drive/speed_readout.hpp"
 #include "drive/steering.hpp"
 #include "drive/stuck_car.hpp"
 #include "race/set_up/arcade_grid.hpp"
@@ -166,6 +167,7 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
         apply_pedals(context);
         ZELK_TRY(reset_stuck_car(context));
         ZELK_TRY(step_physics(context));
+        note_speed_readout(context, car);
         note_off_course(context, car);
         watch_left_player(context, car);
         if (networked(context.net)) ZELK_TRY(player_messages(context, car));

@@ -202,6 +202,37 @@ TEST_F(RaceRulesTest, RegularSplitsFinishEveryCarAndClearItsBreakdown) {
     EXPECT_EQ(split_calls.ranked, 1);
 }
 
+// Setting off over the start line (the split list's first entry) ranks nothing outside the
+// arcade: the car's first split is its first split point.
+TEST_F(RaceRulesTest, TheStartLineIsCountedButNotRanked) {
+    set_splits(5);
+    for (std::int32_t mode : {mode_single, mode_simulation}) {
+        set_game_mode(mode);
+        split_calls = {};
+        car([](CarImage c) {
+            c.set_u32(car::splits_counted, 0);
+            c.set_u32(car::splits_passed, 1);
+        });
+        ASSERT_TRUE(step().ok());
+        EXPECT_EQ(field(car::splits_counted), 1);
+        EXPECT_EQ(split_calls.ranked, 0);
+        EXPECT_EQ(split_calls.written, 0);
+        car([](CarImage c) { c.set_u32(car::splits_passed, 2); });
+        ASSERT_TRUE(step().ok());
+        EXPECT_EQ(field(car::splits_counted), 2);
+        EXPECT_EQ(split_calls.ranked, 1);
+        EXPECT_EQ(split_calls.written, 1);
+    }
+    set_game_mode(mode_arcade);
+    split_calls = {};
+    car([](CarImage c) {
+        c.set_u32(car::splits_counted, 0);
+        c.set_u32(car::splits_passed, 1);
+    });
+    ASSERT_TRUE(step().ok());
+    EXPECT_EQ(split_calls.ranked, 1) << "the arcade's place comes from its race order";
+}
+
 TEST_F(RaceRulesTest, ASplitPast63AndARankingErrorAreRefusedBeforeTheSplitIsTaken) {
     for (std::int32_t mode : {mode_single, mode_arcade}) {
         set_game_mode(mode);

@@ -206,31 +206,30 @@ TEST_F(RaceRulesTest, RegularSplitsFinishEveryCarAndClearItsBreakdown) {
 // arcade: the car's first split is its first split point.
 TEST_F(RaceRulesTest, TheStartLineIsCountedButNotRanked) {
     set_splits(5);
-    for (std::int32_t mode : {mode_single, mode_simulation}) {
-        set_game_mode(mode);
+    // Per mode: the rankings after the start line, then after the first split point (the
+    // arcade's place comes from its race order at every line).
+    const struct {
+        std::int32_t mode;
+        int at_start, at_split;
+    } cases[] = {{mode_single, 0, 1}, {mode_simulation, 0, 1}, {mode_arcade, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        set_game_mode(c.mode);
         split_calls = {};
-        car([](CarImage c) {
-            c.set_u32(car::splits_counted, 0);
-            c.set_u32(car::splits_passed, 1);
+        car([](CarImage car) {
+            car.set_u32(car::splits_counted, 0);
+            car.set_u32(car::splits_passed, 1);
         });
         ASSERT_TRUE(step().ok());
         EXPECT_EQ(field(car::splits_counted), 1);
-        EXPECT_EQ(split_calls.ranked, 0);
-        EXPECT_EQ(split_calls.written, 0);
-        car([](CarImage c) { c.set_u32(car::splits_passed, 2); });
+        EXPECT_EQ(split_calls.ranked, c.at_start);
+        EXPECT_EQ(split_calls.written, c.at_start);
+        car([](CarImage car) { car.set_u32(car::splits_passed, 2); });
         ASSERT_TRUE(step().ok());
         EXPECT_EQ(field(car::splits_counted), 2);
-        EXPECT_EQ(split_calls.ranked, 1);
-        EXPECT_EQ(split_calls.written, 1);
+        EXPECT_EQ(split_calls.ranked, c.at_split);
+        EXPECT_EQ(split_calls.written, c.at_split);
     }
-    set_game_mode(mode_arcade);
-    split_calls = {};
-    car([](CarImage c) {
-        c.set_u32(car::splits_counted, 0);
-        c.set_u32(car::splits_passed, 1);
-    });
-    ASSERT_TRUE(step().ok());
-    EXPECT_EQ(split_calls.ranked, 1) << "the arcade's place comes from its race order";
 }
 
 TEST_F(RaceRulesTest, ASplitPast63AndARankingErrorAreRefusedBeforeTheSplitIsTaken) {

@@ -828,6 +828,9 @@ constexpr DemoText worded_texts[] = {
     // The network screens' titles (host, join, the settings screen and the lobby while a session is
     // open), the lobby's buttons (car, course, ready, chat), its table's result heads and the mark
     // of a player without a result yet.
+    // The race's quit question, which says the race is paused (its answers' words are texts 195
+    // to 197; the letters in brackets are their keys, or a pad's pictures take their places).
+    {193, "Race paused. Leave the race? (y/n)"}, {194, "Race paused. Leave the race? (y/n/r)"},
     {331, "Host"}, {332, "Join"}, {354, "Settings"}, {346, "Lobby"},
     {347, "Car"}, {348, "Course"}, {349, "Ready"}, {350, "Chat"},
     {351, "Last"}, {352, "Total"}, {353, "-"},

@@ -9,6 +9,7 @@
 #include "drive/replay_cameras_step.hpp"
 #include "drive/replay_state.hpp"
 #include "drive/player_messages.hpp"
+#include "drive/put_back.hpp"
 #include "drive/recording_step.hpp"
 #include "drive/replay_step.hpp"
 #include "drive/replay_tape.hpp"
@@ -166,6 +167,7 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
         steer_from_keys(context);
         apply_pedals(context);
         ZELK_TRY(reset_stuck_car(context));
+        ZELK_TRY(put_back_on_request(context));
         ZELK_TRY(step_physics(context));
         note_speed_readout(context, car);
         note_off_course(context, car);

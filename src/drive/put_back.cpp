@@ -1,10 +1,13 @@
 #include "drive/put_back.hpp"
 
+#include <fmt/format.h>
+
 #include "drive/car_fields.hpp"
 #include "physics/course/free_place.hpp"
 #include "physics/layout.hpp"
 #include "physics/race_rules.hpp"
 #include "physics/step.hpp"
+#include "zelk/base/program_log.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -32,8 +35,12 @@ Status put_back_on_request(RaceContext& context) {
     physics::CallerContext caller;
     physics::StepContext step{context.session, caller};
     ZELK_TRY(physics::reset_car(step));
-    auto record = context.session.current_car.write();
-    for (std::size_t at : motion_words) record->set_f32(at, 0.0f);
+    {
+        auto record = context.session.current_car.write();
+        for (std::size_t at : motion_words) record->set_f32(at, 0.0f);
+    }
+    program_log::write_line(fmt::format("drive::put_back: car {} put back on the course",
+                                        physics::current_car_number(context.session)));
     return ok();
 }
 

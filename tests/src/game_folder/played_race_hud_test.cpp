@@ -25,6 +25,9 @@ namespace played_race_hud_test {
 
 const std::vector<std::string> readme_race{"--stage", "1-2", "--car", "1", "--gearbox", "automatic"};
 constexpr std::string_view paused_line = "drive::race_loop: paused car 0: ";
+std::string paused_line_of(int car) {
+    return "drive::race_loop: paused car " + std::to_string(car) + ": ";
+}
 constexpr std::string_view asks = "drive::race_loop: the quit question asks";
 constexpr std::string_view races_on = "drive::race_loop: the quit question answered: race on";
 
@@ -34,12 +37,13 @@ struct PausedCar {
     int gear = 0, lines = 0;
 };
 
-std::optional<PausedCar> last_paused_car(const std::string& log) {
-    const std::size_t at = log.rfind(paused_line);
+std::optional<PausedCar> last_paused_car(const std::string& log, int car = 0) {
+    const std::string line = paused_line_of(car);
+    const std::size_t at = log.rfind(line);
     if (at == std::string::npos) return std::nullopt;
     PausedCar c;
     char units[8] = {};
-    const int read = std::sscanf(log.c_str() + at + paused_line.size(),
+    const int read = std::sscanf(log.c_str() + at + line.size(),
                                  "time %lf s, speed %lf %7s revs %lf, gear %d, lines crossed %d, at x %lf z %lf m, "
                                  "facing %lf %lf",
                                  &c.time, &c.speed, units, &c.revs, &c.gear, &c.lines, &c.x, &c.z, &c.facing_x,
@@ -74,8 +78,8 @@ HudPlace on_grab(const ScreenGrab& grab, std::uint32_t x, std::uint32_t y) {
 // The rev needle's angle, clockwise from straight up in degrees: the mean way from the dial's
 // turning point (96, 503) to the needle's own colours (orange and its amber tip), near the hub,
 // inside the figures.
-std::optional<double> needle_degrees(const ScreenGrab& grab) {
-    const HudPlace hub = on_grab(grab, 96, 503);
+std::optional<double> needle_degrees(const ScreenGrab& grab, std::uint32_t hub_x = 96, std::uint32_t hub_y = 503) {
+    const HudPlace hub = on_grab(grab, hub_x, hub_y);
     double sx = 0, sy = 0;
     std::size_t count = 0;
     for (int dy = -27; dy <= 27; ++dy)
@@ -139,11 +143,14 @@ struct Pause {
     return ::testing::AssertionSuccess();
 }
 
-// The race on again after "n", once a frame without the plate is shown.
+// The race on again after "n", once a frame without the plate is shown, and then raced on for a
+// while of frames (so that the samples a test takes are some way apart in the race).
 ::testing::AssertionResult race_on(PlayedGame& game, MenuWalk& walk) {
     if (WalkStep on = walk.press("n", races_on); !on) return ::testing::AssertionFailure() << on.why;
     if (!game.grab_until([](const ScreenGrab& g) { return !plate_of(g).has_value(); }).present())
         return ::testing::AssertionFailure() << "the plate stays\n" << game.log();
+    const auto since = std::chrono::steady_clock::now();
+    game.grab_until([&](const ScreenGrab&) { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(700); });
     return ::testing::AssertionSuccess();
 }
 
@@ -159,7 +166,7 @@ TEST(PlayedRaceHud, TheNeedleTheSpeedAndTheSplitFollowTheCar) {
     MenuWalk walk(game);
     WALK(walk.wait("replay check: recording, clock 1: "));
     bool standing = false, second = false, fourth = false, split_seen = false;
-    for (int sample = 0; sample < 60 && !(standing && second && fourth && split_seen); ++sample) {
+    for (int sample = 0; sample < 120 && !(standing && second && fourth && split_seen); ++sample) {
         Pause pause;
         ASSERT_TRUE(pause_race(game, walk, "p", pause));
         const PausedCar& car = pause.car;
@@ -198,6 +205,46 @@ TEST(PlayedRaceHud, TheNeedleTheSpeedAndTheSplitFollowTheCar) {
     game.stop();
 }
 
+// Two players beside each other: each view's needle follows its own car's revs (the second
+// player's car stands), and the first view's figure its car's speed.
+TEST(PlayedRaceHud, BothViewsOfATwoPlayerRaceFollowTheirCars) {
+    VirtualDisplay display{"1024x768x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_folder(folder.path(), demo_folder());
+    std::vector<std::string> arguments = readme_race;
+    arguments.insert(arguments.end(), {"--players", "2"});
+    PlayedGame game(display, folder.path(), arguments);
+    MenuWalk walk(game);
+    WALK(walk.wait("replay check: recording, clock 1: "));
+    WALK(walk.hold("Up"));
+    bool driven = false;
+    for (int sample = 0; sample < 120 && !driven; ++sample) {
+        Pause pause;
+        ASSERT_TRUE(pause_race(game, walk, "p", pause));
+        const auto second = last_paused_car(game.log(), 1);
+        ASSERT_TRUE(second.has_value()) << game.log();
+        const PausedCar& first = pause.car;
+        if (first.gear >= 2 && first.speed >= 10) {
+            driven = true;
+            // The views' dials turn about (72, 525) and (473, 525) of the reference picture.
+            const auto left = needle_degrees(pause.grab, 72, 525), right = needle_degrees(pause.grab, 473, 525);
+            ASSERT_TRUE(left.has_value() && right.has_value()) << "a needle missing";
+            EXPECT_NEAR(*left, dial_degrees(first.revs), 12.0) << "the first view's needle";
+            EXPECT_NEAR(*right, dial_degrees(second->revs), 12.0) << "the second view's needle";
+            EXPECT_GT(std::abs(*left - *right), 20.0) << "each view its own car's";
+            const HudPlace from = on_grab(pause.grab, 63, 577), to = on_grab(pause.grab, 130, 598);
+            const auto figure = read_words(game, pause.grab, {from.x, from.y, to.x, to.y}, 4, "0123456789");
+            ASSERT_TRUE(figure.has_value() && !figure->empty()) << "no speed figure";
+            EXPECT_NEAR(std::stod(*figure), first.speed, 1.0) << "the first view's speed figure";
+        }
+        ASSERT_TRUE(race_on(game, walk));
+    }
+    EXPECT_TRUE(driven) << "the first player's car never got going";
+    WALK(walk.release("Up"));
+    game.stop();
+}
+
 // P and Escape ask in words, each answer after its key; the clock stands while the question asks
 // and goes on from there after "n"; "y" leaves the race for its review.
 TEST(PlayedQuitQuestion, ItAsksInWordsStopsTheClockAndRacesOnOrLeaves) {
@@ -224,8 +271,8 @@ TEST(PlayedQuitQuestion, ItAsksInWordsStopsTheClockAndRacesOnOrLeaves) {
         [&](const ScreenGrab&) { return std::chrono::steady_clock::now() - held_from > std::chrono::milliseconds(2500); });
     ASSERT_TRUE(later.present());
     EXPECT_EQ(pixels_differing(first.grab, later, from.x, from.y, to.x, to.y), 0u) << "the clock moved while paused";
-    ASSERT_TRUE(race_on(game, walk));
     const auto resumed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(race_on(game, walk));
     Pause second;
     ASSERT_TRUE(pause_race(game, walk, "Escape", second));
     const double raced = std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
@@ -259,7 +306,7 @@ TEST(PlayedPutBack, RPutsTheCarBackOnTheRoadsLineAtRest) {
     // verge stops the car at its edge).
     const auto off_the_road = [](const PausedCar& car) { return std::abs(car.z) > 2.0 && car.facing_x < 0.5; };
     Pause off;
-    for (int sample = 0; sample < 40; ++sample) {
+    for (int sample = 0; sample < 120; ++sample) {
         ASSERT_TRUE(pause_race(game, walk, "p", off));
         if (off_the_road(off.car)) break;
         ASSERT_TRUE(race_on(game, walk));

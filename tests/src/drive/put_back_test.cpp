@@ -14,18 +14,18 @@ namespace {
 
 TEST(PutBack, OnlyTheKeysPressOfARacingCarResetsIt) {
     const struct {
-        const char* what;
         std::uint32_t pressed;
         std::uint8_t driver;
         std::int32_t ticks, finished;
         bool reset;
+        std::string_view what;
     } cases[] = {
-        {"pressed while racing", put_back_bit, 1, physics::start_given, 0, true},
-        {"held, not pressed this step", 0, 1, physics::start_given, 0, false},
-        {"another key", 0x40, 1, physics::start_given, 0, false},
-        {"before the start", put_back_bit, 1, physics::start_given - 1, 0, false},
-        {"finished", put_back_bit, 1, physics::start_given, 1, false},
-        {"no driver", put_back_bit, 0, physics::start_given, 0, false},
+        {put_back_bit, 1, physics::start_given, 0, true, "pressed while racing"},
+        {0, 1, physics::start_given, 0, false, "held, not pressed this step"},
+        {0x40, 1, physics::start_given, 0, false, "another key"},
+        {put_back_bit, 1, physics::start_given - 1, 0, false, "before the start"},
+        {put_back_bit, 1, physics::start_given, 1, false, "finished"},
+        {put_back_bit, 0, physics::start_given, 0, false, "no driver"},
     };
     for (const auto& c : cases) {
         test::RaceFixture race;

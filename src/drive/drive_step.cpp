@@ -9,11 +9,13 @@
 #include "drive/replay_cameras_step.hpp"
 #include "drive/replay_state.hpp"
 #include "drive/player_messages.hpp"
+#include "drive/put_back.hpp"
 #include "drive/recording_step.hpp"
 #include "drive/replay_step.hpp"
 #include "drive/replay_tape.hpp"
 #include "drive/two_car_order.hpp"
 #include "drive/shown_cars.hpp"
+#include "drive/speed_readout.hpp"
 #include "drive/steering.hpp"
 #include "drive/stuck_car.hpp"
 #include "drive/top_speed_word.hpp"
@@ -165,8 +167,10 @@ Status drive_car(RaceContext& context, std::uint32_t car, std::uint32_t mode) {
         steer_from_keys(context);
         apply_pedals(context);
         ZELK_TRY(reset_stuck_car(context));
+        ZELK_TRY(put_back_on_request(context));
         note_car_speed(context.session);
         ZELK_TRY(step_physics(context));
+        note_speed_readout(context, car);
         note_off_course(context, car);
         watch_left_player(context, car);
         if (networked(context.net)) ZELK_TRY(player_messages(context, car));

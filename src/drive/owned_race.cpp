@@ -198,8 +198,15 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     // The quit question stops the race's sounds while it asks and starts them again after.
     owned->hooks.stop_sounds = [&owners](RaceContext&) { return stop_race_sounds(owners); };
     owned->hooks.start_sounds = [&owners](RaceContext&) { return start_race_sounds(owners); };
+    // A text by its id, whichever kind it names: the quit question, its answers and the cars'
+    // notices are the lexicon's, other race texts added ones.
     strings::LanguageOwner* language = owners.language.get();
-    owned->hooks.text_of = [language](std::uint32_t id) {
+    const string_table::TextContext* texts = owned->texts ? &*owned->texts : nullptr;
+    owned->hooks.text_of = [language, texts](std::uint32_t id) {
+        if (texts != nullptr) {
+            std::string text;
+            if (string_table::push_id_text(*texts, text, static_cast<strings::TextId>(id)).ok()) return text;
+        }
         return language::added_text_of(language, static_cast<strings::TextId>(id));
     };
     // The players drive by their state words; the key step reads the input store through the

@@ -31,4 +31,17 @@ std::optional<PreparedQuestion> prepare_question(const QuestionPad& pad, const s
     return q;
 }
 
+PreparedQuestion keyboard_question(const std::string& text, const std::vector<std::string>& answers) {
+    PreparedQuestion q;
+    q.text = text;
+    for (const std::string& answer : answers) {
+        if (answer.empty()) continue;
+        const char key = answer.front() >= 'a' && answer.front() <= 'z' ? static_cast<char>(answer.front() - 'a' + 'A')
+                                                                          : answer.front();
+        q.text += std::string("   ") + key + ": " + answer;
+    }
+    q.count = 0;
+    return q;
+}
+
 }  // namespace zelk::drive

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drive/quit_plate.hpp"
 
@@ -16,6 +17,8 @@ namespace zelk::drive {
 // The menu controls that answer: enter (1), back (-1) and the third answer (2).
 inline constexpr std::array<std::uint32_t, 3> answer_controls{0, 1, 6};
 inline constexpr std::uint8_t no_device = 255;
+// The answers' texts: their first letters are the keys that give them.
+inline constexpr std::uint32_t quit_yes_text = 195, quit_no_text = 196, quit_third_text = 197;
 
 // What the preparation reads: the player's pad (device kind, picture style and the binding words
 // of the three answering controls), whether the kind has a picture, the question's text and
@@ -28,5 +31,9 @@ struct QuestionPad {
 };
 
 std::optional<PreparedQuestion> prepare_question(const QuestionPad& pad, const std::string& text, bool third_counts);
+
+// The question of a player without a pad, who answers with keys: no pictures, the question's
+// text whole, then each answer's key (its first letter) and its words, as one line of the plate.
+PreparedQuestion keyboard_question(const std::string& text, const std::vector<std::string>& answers);
 
 }  // namespace zelk::drive

@@ -10,6 +10,7 @@
 #include "drive/due_steps.hpp"
 #include "drive/key_list.hpp"
 #include "drive/frame_step.hpp"
+#include "drive/paused_cars.hpp"
 #include "input/layouts.hpp"
 #include "logfile/game_log.hpp"
 #include "shell/window/game_clock.hpp"
@@ -153,6 +154,7 @@ Result<Answer> ask_quit_question(RaceContext& context) {
     // The log says when the question waits for its key and what it was answered, as the menus'
     // screens say when they take keys.
     program_log::write_line("drive::race_loop: the quit question asks");
+    log_paused_cars(context.session);
 
     Answer answer;
     for (;;) {

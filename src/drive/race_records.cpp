@@ -27,9 +27,19 @@ RaceHooks default_hooks() {
     hooks.text_of = [](std::uint32_t) { return std::string("{}"); };
     hooks.prepare_question = [](RaceContext& c, std::uint32_t notice) {
         c.race.question.reset();
-        if (c.race.quit_pictures == 0) return false;
         const bool third = c.race.third_answer_offered != 0 && race::owner_shared::game_mode(c.session) != 2;
-        c.race.question = prepare_question(c.hooks.question_pad(c), c.hooks.text_of(notice), third);
+        const QuestionPad pad = c.hooks.question_pad(c);
+        // Without a pad there are no pictures and no pad hints: the plate asks in words and says
+        // which key gives each answer (the cars' notice band, a name plate's width, could not hold
+        // the question and its answers).
+        if (pad.device_kind == no_device) {
+            std::vector<std::string> answers{c.hooks.text_of(quit_yes_text), c.hooks.text_of(quit_no_text)};
+            if (third) answers.push_back(c.hooks.text_of(quit_third_text));
+            c.race.question = keyboard_question(c.hooks.text_of(notice), answers);
+            return true;
+        }
+        if (c.race.quit_pictures == 0) return false;
+        c.race.question = prepare_question(pad, c.hooks.text_of(notice), third);
         return c.race.question.has_value();
     };
     hooks.question_pad = [](RaceContext&) { return QuestionPad{}; };

@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t rank_none = 0, rank_field = 1, rank_mode2 = 2, rank_league = 3;
 constexpr std::uint32_t arcade_game_mode = 2;
 
-// Each split's distance along the best line from the line's start, up to the finish (split
+// Each split's distance along the best line from the start line, up to the finish (split
 // count − 1); none without a split. Without a best line in order, or with a split past its
 // positions, every split lies at no distance (and so takes the whole time).
 std::vector<std::int64_t> split_distances(Session& session) {
@@ -28,10 +28,14 @@ std::vector<std::int64_t> split_distances(Session& session) {
     std::vector<std::int64_t> distances(static_cast<std::size_t>(count), 0);
     if (race::owner_shared::numsorted(session) < 2) return distances;
     const race::LineTables line = race::read_line_tables(session);
+    // The reference run sets off where the cars do, at the start line (the list's first entry),
+    // not at the best line's first face behind it.
+    const std::uint32_t start = record.u32(sr::split_list);
+    if (start > race::line_faces::last_entry) return distances;
     for (std::size_t s = 0; s < distances.size(); ++s) {
         const std::uint32_t at = record.u32(sr::split_list + 4 * s);
         if (at > race::line_faces::last_entry) return std::vector<std::int64_t>(distances.size(), 0);
-        distances[s] = std::max(race::wrapping_difference(line.distance(at), line.distance(0)), 0);
+        distances[s] = std::max(race::wrapping_difference(line.distance(at), line.distance(start)), 0);
     }
     return distances;
 }

@@ -64,8 +64,18 @@ Status take_split(StepContext& c, std::int32_t mode, std::uint32_t number) {
         if (number > 7) return Error::bad_input(current_car_past_7);
         raise_cue(c, number, &RaceCues::split);
     }
-    ZELK_TRY(c.parts.rank_split_time(c));
-    ZELK_TRY(c.parts.write_split_fields(c));
+    // The split list's first entry is the start line, which every car crosses as it sets off:
+    // its time is no split to rank (a split shown there would stand from the start on, before
+    // the car reached its first split point). The arcade's rules take it as they take the others.
+    bool start_line = false;
+    {
+        auto written = c.session.current_car.write();
+        start_line = CarImage(*written).u32(car::splits_counted) == 0;
+    }
+    if (mode == mode_arcade || !start_line) {
+        ZELK_TRY(c.parts.rank_split_time(c));
+        ZELK_TRY(c.parts.write_split_fields(c));
+    }
     const auto record = *c.session.split_record.read();
     const std::uint32_t splits = record.u32(sr::split_count);
     auto written = c.session.current_car.write();

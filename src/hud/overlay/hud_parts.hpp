@@ -37,9 +37,9 @@ struct HudParts {
     // textures are reloaded in the next frame.
     std::array<std::uint8_t, 2> countdown_changed{};
     // The dial gauge's curve (offsets, knee, divisors, maxima, mode, minimum and factors) that turns
-    // the revs into the needle's angle. Nothing in the game fills it: the HUD record's table gives
-    // the gauges' places and scales, not their curves, so it keeps its built values.
-    GaugeFields gauge_curve;
+    // the revs into the needle's angle. Nothing in the game's data fills it (the HUD record's table
+    // gives the gauges' places and scales, not their curves): the rev dial's own curve.
+    GaugeFields gauge_curve = rev_dial_curve();
     StripRecords strips;
     // The tyre-change dial's record, which the tyre-change screen fills and the frame's dial reads.
     InlineSection<race::DialRecord> dial;

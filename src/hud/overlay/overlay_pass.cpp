@@ -31,6 +31,7 @@ constexpr EightPlaces left_box_x{20, 34, 47, 54, 68, 81, 88, 102};
 constexpr EightPlaces right_box_x{701, 715, 728, 735, 749, 762, 769, 783};
 constexpr EightPlaces main_time_x{46, 66, 86, 94, 114, 134, 142, 162};
 constexpr std::uint32_t label_first = 41;
+constexpr std::uint32_t pair_texts_game_mode = 2;  // the game mode whose panel writes the pair texts
 constexpr std::uint32_t overlay_pass_replay_playback = 2;
 constexpr std::uint32_t screen_drawing = 2;   // the view-size word while the view is set for the screen  // the replay mode word while a replay plays back
 constexpr std::int32_t label_last = 22;
@@ -446,6 +447,7 @@ Status draw_frame_overlays(Session& session, FrameContext& context) {
         strips.hud_box = context.settings.hud_box;
         strips.overlay_flags = flags_before[0];
         strips.stage_bar_shown = state->u32(w::stage_bar_shown) != 0;
+        strips.pair_texts = owner_shared::game_mode(session) == pair_texts_game_mode;
         strips.view = scene::place_of(owner.slots[overlay_slot].plain);
         ZELK_TRY(draw_player_strips(session, strips, views == 1 ? 0 : layout.layout));
         ZELK_TRY(draw_corner_strips(strips));

@@ -22,7 +22,9 @@ namespace w = hud::words;
 namespace at = frame_view::snapshot_at;
 namespace sb = stage_bar;
 
-constexpr std::size_t rev_counter = 464;                  // word 116 of a car's car-parts record
+// The car-parts record's needle value (word 112), which the car-parts step writes from the
+// engine's speed each frame; the record's word 116 holds the lamp pairs' bytes.
+constexpr std::size_t rev_counter = 448;
 constexpr std::size_t draw_offset_x = 2092, draw_offset_y = 2096;  // car block: the map draw offsets
 constexpr std::size_t map_position_x = 2084, map_position_y = 2088;  // and the map position, 16.16
 constexpr std::size_t s1_at = 4152, s2_at = 4056, s3_at = 4060, s4_at = 3952;

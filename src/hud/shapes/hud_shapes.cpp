@@ -81,6 +81,22 @@ Status draw_disc(HudRecord& record, engine_tables::Payload sines, const std::fun
     return ok();
 }
 
+GaugeFields rev_dial_curve() {
+    // The project's values (nothing in the game's data gives a dial's curve): one straight
+    // segment (mode 1) from 0 revs at no turn, the angle word being 2^28 a turn, so a thousand
+    // revs make 2^28 / 12 and the divisor is 12,000 / 2^28; the needle stops at 9,000.
+    constexpr float revs_per_turn = 12000.0f, turn = 268435456.0f, top_revs = 9000.0f;
+    GaugeFields g;
+    g.mode = 1;
+    g.minimum = 0.0f;
+    g.factor2 = 1.0f;
+    g.factor3 = 1.0f;
+    g.parameters[lower_offset] = 0.0f;
+    g.parameters[upper_divisor] = revs_per_turn / turn;
+    g.parameters[maximum] = top_revs;
+    return g;
+}
+
 std::uint32_t gauge_table_step(std::int32_t angle) {
     return (0x80000u - 16u * static_cast<std::uint32_t>(angle)) >> 20;
 }

@@ -46,6 +46,11 @@ struct GaugeFields {
     float rotated_x = 0, rotated_y = 0;
 };
 
+// The rev dial's curve: the revs turn the needle clockwise from straight up, a twelfth of a turn a
+// thousand, up to the dial's last figure (the demo folder's dial draws 0 to 9 over three quarters
+// of its face to match).
+GaugeFields rev_dial_curve();
+
 // The fields of the HUD record these shapes read and write.
 struct HudRecord {
     SpriteFields sprite;

@@ -78,6 +78,9 @@ struct StripContext {
     std::uint32_t views = 1, two_view_layout = 0, hud_box = 0;
     std::uint32_t overlay_flags = 0;
     bool stage_bar_shown = false;
+    // Whether the race writes the two pair texts the corner strips show (the place texts of game
+    // mode 2, the panel's): without them the corners would be empty boxes, and are not drawn.
+    bool pair_texts = false;
     // The scene's view as set for screen drawing, which the strips are clipped to; none: the
     // whole screen.
     std::optional<scene::ViewPlace> view;

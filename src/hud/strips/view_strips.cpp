@@ -42,7 +42,7 @@ Status draw_view_strips(StripContext& c, std::uint32_t row) {
 }
 
 Status draw_corner_strips(StripContext& c) {
-    if ((c.overlay_flags & words::flag_stage_bar) == 0 || !one_view(c)) return ok();
+    if (!c.pair_texts || (c.overlay_flags & words::flag_stage_bar) == 0 || !one_view(c)) return ok();
     for (std::int32_t i = 0; i < 2; ++i) {
         const StripRect placed = place_in_table(c, corner_strips[i], false, 0, true);
         ZELK_TRY(draw_view_strip(c, static_cast<std::int32_t>(placed.x), static_cast<std::int32_t>(placed.w),

@@ -56,5 +56,35 @@ TEST_F(QuitQuestion, ThePlateShowsTheQuestionOrTheHints) {
     EXPECT_TRUE(canvas_.rows.empty());
 }
 
+// A player without a pad answers with keys: the question is asked on the plate in words, each
+// answer after its key, whatever the pictures option says; the cars' notices are left empty.
+TEST_F(QuitQuestion, WithoutAPadThePlateAsksInWordsWithEachAnswersKey) {
+    race_.hooks.text_of = [](std::uint32_t id) {
+        switch (id) {
+            case 193: return std::string("Leave the race? (y/n)");
+            case 194: return std::string("Leave the race? (y/n/r)");
+            case 195: return std::string("yes");
+            case 196: return std::string("no");
+            case 197: return std::string("restart");
+            default: return std::string();
+        }
+    };
+    race_.hooks.question_pad = [](RaceContext&) { return QuestionPad{}; };
+    for (std::uint32_t pictures : {0u, 1u}) {
+        race_.race.quit_pictures = pictures;
+        ASSERT_TRUE(race_.hooks.prepare_question(race_.context, 193));
+        ASSERT_TRUE(race_.race.question);
+        canvas_ = {};
+        quit_question(race_.context);
+        ASSERT_EQ(canvas_.texts.size(), 1u);
+        EXPECT_EQ(canvas_.texts[0].text, "Leave the race? (y/n)   Y: yes   N: no");
+        EXPECT_TRUE(canvas_.pictures.empty());
+        EXPECT_FALSE(canvas_.rows.empty()) << "on its plate";
+    }
+    race_.race.third_answer_offered = 1;
+    ASSERT_TRUE(race_.hooks.prepare_question(race_.context, 194));
+    EXPECT_EQ(race_.race.question->text, "Leave the race? (y/n/r)   Y: yes   N: no   R: restart");
+}
+
 }  // namespace
 }  // namespace zelk::drive

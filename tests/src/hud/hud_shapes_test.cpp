@@ -2,6 +2,8 @@
 // they hand to the HUD batch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "hud/shapes/hud_shapes.hpp"
@@ -163,6 +165,30 @@ TEST_F(GaugeTest, TheNeedleTurnedScaledAndPlaced) {
     EXPECT_EQ(batch.polygons[1][0].y, 90.0f);
     ASSERT_TRUE(draw_gauge(record, tables.sines(), {{320, 240, 100, 1}, 10, 1, true}, batch.sink()).ok());
     EXPECT_EQ(batch.polygons[2][0].y, 230.0f);
+}
+
+// The rev dial's own curve: the needle's tip (the quad's far edge) turns clockwise from straight
+// up by a twelfth of a turn a thousand revs, and stays at 9,000 beyond.
+TEST(RevDialCurve, TheNeedleTurnsAThousandRevsATwelfthOfATurn) {
+    test::SceneTables tables;
+    struct Case {
+        std::int32_t revs;
+        double degrees;  // clockwise from straight up
+    } cases[] = {{0, 0}, {-300, 0}, {3000, 90}, {4500, 135}, {9000, 270}, {12000, 270}};
+    for (const Case& c : cases) {
+        HudRecord record;
+        record.gauge = rev_dial_curve();
+        record.gauge.x0 = 2.5f, record.gauge.y0 = 13.5f, record.gauge.x1 = -2.5f, record.gauge.y1 = -41.5f;
+        ShapeBatch batch;
+        ASSERT_TRUE(draw_gauge(record, tables.sines(), {{100, 100, 1}, c.revs, 0, false}, batch.sink()).ok());
+        ASSERT_EQ(batch.polygons.size(), 1u);
+        const auto& v = batch.polygons[0];
+        // The tip's middle (corners 2 and 3) from the hub's turning point at (100, 100).
+        const double tx = (v[2].x + v[3].x) / 2 - 100, ty = (v[2].y + v[3].y) / 2 - 100;
+        double got = std::atan2(tx, -ty) * 180 / std::numbers::pi;
+        if (got < -1) got += 360;
+        EXPECT_NEAR(got, c.degrees, 0.5) << c.revs;
+    }
 }
 
 }  // namespace

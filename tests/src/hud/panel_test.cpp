@@ -82,7 +82,12 @@ TEST(PanelStep, TheFiguresOfTheViewCarsGoIntoTheHudValues) {
     frame.set_car<std::int32_t>(0, 3300, -300);
     frame.set_car<std::int32_t>(0, 120, 1);          // one split passed
     frame.set_car<std::int32_t>(0, 228, 150);
+    frame.set_car<std::int32_t>(0, 2068, 47);        // the speed readout
     frame.session->stage_bar.write()->set_u32(stage_bar::part_count, 3);
+    // The needle's value of the car-parts record (its word 112); the lamp bytes after it are
+    // not the revs.
+    session::write(frame.session->car_parts)->set_f32(448, 6499.5f);
+    session::write(frame.session->car_parts)->set_u32(464, 0x01010101u);
     frame_view::take_car_snapshots(*frame.session);
     const Status status = draw_panel(*frame.session, frame.context);
     frame_view::end_car_snapshots(*frame.session, false);
@@ -90,6 +95,8 @@ TEST(PanelStep, TheFiguresOfTheViewCarsGoIntoTheHudValues) {
 
     const auto s = *frame.session->frame.hud_state.read();
     EXPECT_EQ(s.i32(w::player0.gear), 4);
+    EXPECT_EQ(s.i32(w::player0.revs), 6500);
+    EXPECT_EQ(s.i32(w::player0.readout), 47);
     EXPECT_EQ(s.i32(w::player0.main_time), 123450);
     EXPECT_EQ(s.i32(w::player0.left_time), -777);
     EXPECT_EQ(s.i32(w::player0.place_shown), 0) << "one player: no place shown";

@@ -138,20 +138,25 @@ TEST(ViewStrips, APlayersRowLaysThreeBandsSideBySideAndKeepsThePlacedRectangle) 
     EXPECT_EQ(draw_view_strips(s.context, 6).error().text, view_past_tables);
 }
 
-TEST(ViewStrips, TheCornerStripsShowOnOneViewWithTheStageBar) {
+// The corners show the pair texts, which only game mode 2's panel writes: without them there is
+// nothing to show and no empty box is drawn.
+TEST(ViewStrips, TheCornerStripsShowOnOneViewWithTheStageBarAndThePairTexts) {
     struct Case {
         const char* name;
         std::uint32_t views, two_view, flags;
         std::size_t draws;
+        bool pair_texts = true;
     };
     const Case cases[] = {
         {"one view with the bar", 1, 2, words::flag_stage_bar, 5},
         {"one view without it", 1, 0, words::flag_gear, 3},
         {"two views, layout word 0", 2, 0, words::flag_stage_bar, 5},
         {"two views beside", 2, 1, words::flag_stage_bar, 3},
+        {"no pair texts", 1, 2, words::flag_stage_bar, 3, false},
     };
     for (const Case& c : cases) {
         Strips s;
+        s.context.pair_texts = c.pair_texts;
         s.context.views = c.views;
         s.context.two_view_layout = c.two_view;
         s.context.overlay_flags = c.flags;

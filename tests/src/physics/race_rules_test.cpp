@@ -202,6 +202,36 @@ TEST_F(RaceRulesTest, RegularSplitsFinishEveryCarAndClearItsBreakdown) {
     EXPECT_EQ(split_calls.ranked, 1);
 }
 
+// Setting off over the start line (the split list's first entry) ranks nothing outside the
+// arcade: the car's first split is its first split point.
+TEST_F(RaceRulesTest, TheStartLineIsCountedButNotRanked) {
+    set_splits(5);
+    // Per mode: the rankings after the start line, then after the first split point (the
+    // arcade's place comes from its race order at every line).
+    const struct {
+        std::int32_t mode;
+        int at_start, at_split;
+    } cases[] = {{mode_single, 0, 1}, {mode_simulation, 0, 1}, {mode_arcade, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        set_game_mode(c.mode);
+        split_calls = {};
+        car([](CarImage car) {
+            car.set_u32(car::splits_counted, 0);
+            car.set_u32(car::splits_passed, 1);
+        });
+        ASSERT_TRUE(step().ok());
+        EXPECT_EQ(field(car::splits_counted), 1);
+        EXPECT_EQ(split_calls.ranked, c.at_start);
+        EXPECT_EQ(split_calls.written, c.at_start);
+        car([](CarImage car) { car.set_u32(car::splits_passed, 2); });
+        ASSERT_TRUE(step().ok());
+        EXPECT_EQ(field(car::splits_counted), 2);
+        EXPECT_EQ(split_calls.ranked, c.at_split);
+        EXPECT_EQ(split_calls.written, c.at_split);
+    }
+}
+
 TEST_F(RaceRulesTest, ASplitPast63AndARankingErrorAreRefusedBeforeTheSplitIsTaken) {
     for (std::int32_t mode : {mode_single, mode_arcade}) {
         set_game_mode(mode);

@@ -561,9 +561,10 @@ TEST_F(FolderRace, TheCarTouchesTheObjectBesideTheRoadByItsMaterialsClass) {
 // load lists the line's checkpoint faces after its start face, the car crosses them one at a time
 // in the stage's order, seconds apart (a split taken is not the finish), and finishes only on the
 // finish line, the one before the stop board that closes the list; then the race ends by itself.
-// The race set-up ranks each split taken against the field of ninety: the stage has no best time
-// in the start entries, so the reference run is the field's leader (two minutes), reaching each
-// split at its share of the distance to the finish along the best line. The car's place at a split
+// The race set-up ranks each split taken after the start line against the field of ninety: the
+// stage has no best time in the start entries, so the reference run is the field's leader (two
+// minutes), setting off at the start line and reaching each split at its share of the distance
+// from there to the finish along the best line. The car's place at a split
 // lies between the estimates of its rivals ahead and behind, whose names the head-up display's
 // split names give; the car, much faster than two minutes, leads the field at the finish.
 TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) {
@@ -651,6 +652,13 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
         EXPECT_NEAR(t.estimates[0], 12000.0 * reference[k] / finish_time, 12.0) << "the leader's estimate by the share";
         namespace g = physics::gaps;
         const auto& gaps = t.gaps;
+        if (k == 0) {
+            // Setting off over the start line ranks nothing: no place, no rival either side for
+            // the head-up display's split boxes until the first split point.
+            EXPECT_EQ(reference[0], 0u) << "the reference run sets off at the start line too";
+            for (std::size_t w : {g::place, g::logo_ahead, g::logo_behind}) EXPECT_EQ(gaps[w], -1) << w;
+            continue;
+        }
         const std::int32_t place = gaps[g::place];
         ASSERT_GE(place, 1);
         ASSERT_LE(place, 90);
@@ -687,7 +695,8 @@ TEST_F(FolderRace, RankingTheSplitsChangesOnlyTheCarsSplitWords) {
     std::array<std::vector<std::vector<std::uint8_t>>, 2> blocks;
     for (std::size_t run = 0; run < blocks.size(); ++run) {
         Owners* raced = nullptr;
-        RaceRunSettings settings = watched_race(raced, 14);
+        // Long enough to pass the first split point after the start line.
+        RaceRunSettings settings = watched_race(raced, 24);
         if (run == 1)
             settings.race_made = [](drive::OwnedRace& race) {
                 ASSERT_EQ(race.split_ranking.ranking_mode, 1);
@@ -718,9 +727,9 @@ TEST_F(FolderRace, RankingTheSplitsChangesOnlyTheCarsSplitWords) {
 }
 
 // With the league switch on, the settings copy takes the ten league records from the start
-// entries and the race set-up ranks each split against them: five records faster than the car at
-// every split and five slower place it sixth, between the fastest of the slower (behind) and the
-// slowest of the faster (ahead), whose names stand in the logo words. The time compared goes to
+// entries and the race set-up ranks each split after the start line against them: five records
+// faster than the car at every split and five slower place it sixth, between the fastest of the
+// slower (behind) and the slowest of the faster (ahead), whose names stand in the logo words. The time compared goes to
 // the league's compared-time word and to car 0's result record.
 TEST_F(FolderRace, ALeagueRaceRanksEachSplitAgainstTheLeaguesRecords) {
     RaceRunSettings settings = race_of(30, 1);
@@ -775,6 +784,12 @@ TEST_F(FolderRace, ALeagueRaceRanksEachSplitAgainstTheLeaguesRecords) {
     for (const Taken& t : taken) {
         SCOPED_TRACE(t.split);
         namespace g = physics::gaps;
+        if (t.split == 0) {
+            // The start line is counted, not ranked: nothing compared, no place yet.
+            EXPECT_EQ(t.gaps[g::place], -1);
+            EXPECT_EQ(t.result_time, 0u);
+            continue;
+        }
         const auto compared = static_cast<std::int32_t>(t.compared);
         EXPECT_LE(compared, t.race_time);
         EXPECT_GE(compared, t.race_time - 4) << "ranked in the turn's steps";

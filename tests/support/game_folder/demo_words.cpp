@@ -179,7 +179,8 @@ constexpr DemoText worded_texts[] = {
     {182, "Uninstall"}, {183, "Remove the game from this folder?"}, {184, "Yes, remove it all"},
     {185, "Yes, but keep my saved data"}, {186, "Uninstalling..."},
     // The screen-size page's title; the race's quit question, without and with the third answer.
-    {192, "Screen size"}, {193, "Quit the race?"}, {194, "Quit or restart?"},
+    {192, "Screen size"}, {193, "Race paused. Leave the race? (y/n)"},
+    {194, "Race paused. Leave the race? (y/n/r)"},
     // The race's tyre change screen: its banner, the hub's two lines, the fit button and the two
     // counts' captions (each a number after it).
     {297, "Tyre change"}, {298, "Choose"}, {299, "your tyres"}, {300, "Fit"}, {301, "Wanted:\\s"},

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "zelk/test/screen_snapshot.hpp"
+#include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
 namespace {
@@ -14,10 +15,11 @@ namespace {
 // yellow, pale blue over the dark backdrops) also as black on white.
 constexpr std::uint32_t words_scale = 3, light_ink = 120;
 
-// The picture as a PNM file, three times as large: as it is (P6), or its light inks black on white
-// (P5).
-bool write_large_picture(const ScreenGrab& grab, const std::filesystem::path& path, bool inked) {
-    const std::uint32_t width = grab.width * words_scale, height = grab.height * words_scale;
+// A box of the picture as a PNM file, `scale` times as large: as it is (P6), or its light inks
+// black on white (P5).
+bool write_large_picture(const ScreenGrab& grab, GrabBox box, std::uint32_t scale, const std::filesystem::path& path,
+                         bool inked) {
+    const std::uint32_t width = (box.x1 - box.x0) * scale, height = (box.y1 - box.y0) * scale;
     const std::size_t channels = inked ? 1 : 3;
     std::string bytes = (inked ? "P5 " : "P6 ") + std::to_string(width) + " " + std::to_string(height) + " 255\n";
     const std::size_t header = bytes.size();
@@ -25,7 +27,7 @@ bool write_large_picture(const ScreenGrab& grab, const std::filesystem::path& pa
     char* at = bytes.data() + header;
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint32_t pixel = grab.at(x / words_scale, y / words_scale);
+            const std::uint32_t pixel = grab.at(box.x0 + x / scale, box.y0 + y / scale);
             const std::uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
             if (inked) {
                 *at++ = static_cast<char>((3 * red + 6 * green + blue) / 10 > light_ink ? 0 : 255);
@@ -40,9 +42,14 @@ bool write_large_picture(const ScreenGrab& grab, const std::filesystem::path& pa
     return static_cast<bool>(out);
 }
 
-// tesseract on one picture, one thread (the walks run beside other tests), sparse text.
-std::optional<std::string> read_with_tesseract(const PlayedGame& game, const std::filesystem::path& picture) {
-    return game.tool_output({"env", "OMP_THREAD_LIMIT=1", "tesseract", picture.string(), "stdout", "--psm", "11"});
+// tesseract on one picture, one thread (the walks run beside other tests), with its page mode
+// and more arguments.
+std::optional<std::string> read_with_tesseract(const PlayedGame& game, const std::filesystem::path& picture,
+                                               std::string_view page_mode, std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments{"env",  "OMP_THREAD_LIMIT=1", "tesseract",           picture.string(),
+                                       "stdout", "--psm",            std::string(page_mode)};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return game.tool_output(arguments);
 }
 
 }  // namespace
@@ -51,8 +58,8 @@ std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab
     std::optional<std::string> words;
     for (const bool inked : {false, true}) {
         const std::filesystem::path picture = folder / (inked ? "screen-words.pgm" : "screen-words.ppm");
-        if (!write_large_picture(grab, picture, inked)) return std::nullopt;
-        const std::optional<std::string> read = read_with_tesseract(game, picture);
+        if (!write_large_picture(grab, {0, 0, grab.width, grab.height}, words_scale, picture, inked)) return std::nullopt;
+        const std::optional<std::string> read = read_with_tesseract(game, picture, "11");  // sparse text
         std::filesystem::remove(picture);
         if (!read) return std::nullopt;
         words = words.value_or("") + *read + "\n";
@@ -79,6 +86,22 @@ std::vector<std::string> numbered_placeholders(std::string_view words) {
         if (std::find(found.begin(), found.end(), named) == found.end()) found.push_back(std::move(named));
     }
     return found;
+}
+
+std::optional<std::string> read_words(const PlayedGame& game, const ScreenGrab& grab, GrabBox box, std::uint32_t scale,
+                                      std::string_view allowed) {
+    box.x1 = std::min(box.x1, grab.width);
+    box.y1 = std::min(box.y1, grab.height);
+    if (box.x0 >= box.x1 || box.y0 >= box.y1 || scale == 0) return std::string();
+    TempDir dir;
+    const std::filesystem::path picture = dir.path() / "words.ppm";
+    if (!write_large_picture(grab, box, scale, picture, false)) return std::nullopt;
+    std::vector<std::string> more;
+    if (!allowed.empty()) more = {"-c", "tessedit_char_whitelist=" + std::string(allowed)};
+    std::optional<std::string> text = read_with_tesseract(game, picture, "7", more);  // one line
+    while (text && !text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == '\f' || text->back() == ' '))
+        text->pop_back();
+    return text;
 }
 
 }  // namespace zelk::test

@@ -1,8 +1,9 @@
-// The words of a screenshot as a reader sees them: tesseract's reading of the PNG the game wrote,
+// The words of a screen as a reader sees them, read with tesseract: a whole screenshot or grab,
 // and the numbered placeholders ("Text 536") among them, which a screen of the demo folder never
-// shows.
+// shows; or the one line of text in a rectangle of a grab.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,5 +22,14 @@ std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab
 
 // The numbered placeholders in a reading: "Text" and a number, as tesseract gives them.
 std::vector<std::string> numbered_placeholders(std::string_view words);
+
+struct GrabBox {
+    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The line of text tesseract reads in the box, the box enlarged `scale` times (nearest pixel);
+// only characters of `allowed` when it is given. None when tesseract cannot be run.
+std::optional<std::string> read_words(const PlayedGame& game, const ScreenGrab& grab, GrabBox box, std::uint32_t scale,
+                                      std::string_view allowed = {});
 
 }  // namespace zelk::test

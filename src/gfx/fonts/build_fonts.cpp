@@ -9,6 +9,7 @@
 #include "draw_calls/frame_record/glyph_record.hpp"
 #include "fatal/refuse.hpp"
 #include "logfile/game_log.hpp"
+#include "zelk/platform/program_log.hpp"
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 

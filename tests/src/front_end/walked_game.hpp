@@ -92,6 +92,25 @@ inline CheckedCar checked_car(const std::string& log, std::uint32_t clock, std::
 }
 
 inline constexpr std::string_view main_menu = "menu::main_menu_loop";
+
+// The sound page's nine slider rows, top down from the general volume (where it opens), each with
+// the options' keys its volume is stored under (the general volume's is the master volume, which
+// the options' general word follows).
+struct SliderRow {
+    std::string_view name;
+    std::vector<std::string_view> keys;
+};
+inline const std::array<SliderRow, 9> slider_rows{{
+    {"general", {"master_volume", "general_volume"}},
+    {"menu music", {"menu_music_volume", "music_volume"}},
+    {"race music", {"race_music_level", "race_music_volume"}},
+    {"menu effects", {"menu_effects_volume"}},
+    {"race effects", {"race_effects_volume"}},
+    {"menu voices", {"menu_voices_volume"}},
+    {"co-driver voice", {"codriver_voice_volume"}},
+    {"engine", {"engine_volume"}},
+    {"film", {"film_volume"}},
+}};
 inline constexpr std::string_view sprint_chosen = "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22";
 
 struct WalkedGame {

@@ -55,14 +55,15 @@ bool column_inked(const ScreenGrab& grab, std::uint32_t y0, std::uint32_t y1) {
 // but the menu music's and race music's 32 (rows 1 and 2), whose bars end with the marker (135)
 // at x 604, and the film volume's 64, at x 663. The first row's volume is `first`: the general
 // volume, the master volume, which the folder leaves at the loudest (64, or 63 after one Left,
-// its marker a step back from x 663; a 1 would put it at x 546, over the background's start).
+// its marker a step back from x 663; a 1 would put it at x 546, over the background's start). The
+// bars (the folder's sprites a slider's length) cover the background's start.
 bool sliders_shown(const ScreenGrab& grab, std::uint32_t first) {
     const auto music = [](std::uint32_t row) { return row == 1 || row == 2; };
     for (std::uint32_t row = 0; row < 9; ++row) {
         const std::uint32_t y = 217 + 28 * row;
         const bool bar = row == 8 || music(row) || (row == 0 && first > 0);
-        const bool marked_at_start = row == 0 && first == 1;
-        if (!sprite_at(grab, 27, 486, y) || sprite_at(grab, 25, 546, y + 1) == marked_at_start) return false;
+        // The background's key pixel shows where no bar (drawn over it from x 545) covers it.
+        if (!sprite_at(grab, 27, 486, y) || sprite_at(grab, 25, 546, y + 1) == bar) return false;
         if (sprite_at(grab, 24, 545, y + 1) != bar) return false;
         if (music(row) && !sprite_at(grab, 135, 604, y + 1)) return false;
     }

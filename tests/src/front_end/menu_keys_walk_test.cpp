@@ -3,7 +3,7 @@
 // turns it) and the keys that answer, and each answer does what it says, from the arrows and
 // Return or the answer letters the line names; the review's "Leave" item asks and leaves; the main
 // menu's one row moves with Left and Right; the sound page's sliders are drawn as long as their
-// volumes and step the stored volumes.
+// volumes and step the stored volumes; the options pages' values stay inside the picture's margin.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,6 +209,57 @@ TEST(SoundPageWalk, EachSliderIsDrawnAsItsVolumeAndItsStepsAreStoredAndKept) {
     WALK(run.quit());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     all_stored("after a restart");
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The first inked pixel of the items' area (y 100 to 520) at or right of the picture's right margin
+// (x 760), where no text of a page stands; none when the texts keep inside it.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> ink_past_margin(const ScreenGrab& shot) {
+    const PictureRect at = picture_of(shot);
+    for (std::uint32_t y = 100; y < 520; ++y)
+        for (std::uint32_t x = 760; x < played_picture_width; ++x)
+            if (any_ink(shot.at(at.x0 + x, at.y0 + y))) return std::pair(x, y);
+    return std::nullopt;
+}
+::testing::AssertionResult inside_margin(const ScreenGrab& shot) {
+    if (const auto past = ink_past_margin(shot))
+        return ::testing::AssertionFailure() << "a text reaches (" << past->first << ", " << past->second << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// Every page of the options with values, each page of the two-page ones: the sound page and its
+// advanced page, the graphics page, the advanced page (the renderer's value, the software
+// rasteriser's with the reason no GPU draws, among them) and player 1's details; no value runs past
+// the margin.
+TEST(OptionsPagesWalk, EveryValueTextKeepsInsideThePicturesMargin) {
+    START_WALK(run);
+    const auto shown_inside = [&](const char* page) {
+        SCOPED_TRACE(page);
+        SHOT_SHOWS(shot, inside_margin);
+    };
+    WALK(options_from_main_menu(walk));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::audio_setup_loop"));
+    shown_inside("sound");
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Up"));
+    WALK(walk.open("menu::advanced_audio_loop"));
+    shown_inside("advanced sound");
+    WALK(walk.back("menu::audio_setup_loop"));
+    WALK(walk.back("menu::options_loop"));
+    // The two pages of the graphics and the advanced pages: Up twice reaches each one's turner.
+    for (const auto& [loop, down] : {std::pair{"menu::visual_options_loop", 1}, std::pair{"menu::advanced_loop", 2}}) {
+        for (int k = 0; k < down; ++k) WALK(walk.move("Down"));
+        WALK(walk.open(loop));
+        shown_inside(loop);
+        for (int k = 0; k < 2; ++k) WALK(walk.move("Up"));
+        WALK(walk.press("Return", fmt::format("{}: takes keys", loop)));
+        shown_inside(loop);
+        WALK(walk.back("menu::options_loop"));
+    }
+    for (int k = 0; k < 6; ++k) WALK(walk.move("Up"));
+    WALK(walk.open("menu::player_details_loop"));
+    WALK(walk.open("menu::player_pages::player1_details"));
+    shown_inside("player 1's details");
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

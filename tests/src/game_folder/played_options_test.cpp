@@ -156,14 +156,12 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     // rasteriser draws and the GPU order applied reads the software name with the no-GPU text;
     // OpenGL chosen with Right (item 3: Down from the page switch passes the apply item and the
     // back item) reads its name alone until it is applied.
-    // The value is the column's text (typeface 41, from x 465) as the folder's fonts draw it; a
-    // text `cut` runs on past the picture's right edge, and only its start is looked for.
-    const auto renderer_row_is = [&](std::string_view text, bool cut = false) {
-        ExpectedText value{std::string(text), graphics_value_face, 465, 217};
-        value.followed = cut;
+    // The value is the column's text (typeface 41, from x 465) as the folder's fonts draw it.
+    const auto renderer_row_is = [&](std::string_view text) {
+        const ExpectedText value{std::string(text), graphics_value_face, 465, 217};
         return game.grab_until([&](const ScreenGrab& g) { return static_cast<bool>(texts_shown(g, {value})); }).present();
     };
-    EXPECT_TRUE(renderer_row_is("Software (No GPU was found:", true)) << game.log();
+    EXPECT_TRUE(renderer_row_is("Software (no GPU)")) << game.log();
     for (int k = 0; k < 4; ++k) WALK(walk.move("Down"));
     WALK(walk.move("Right"));
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();

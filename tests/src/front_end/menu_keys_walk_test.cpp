@@ -263,5 +263,33 @@ TEST(OptionsPagesWalk, EveryValueTextKeepsInsideThePicturesMargin) {
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
+// A championship's first stage left through the race's quit question ("y"): the left race gives the
+// stage up for the players (each player's time 3,600,000 and entry 6), and a player whose entry is
+// not running is passed over on the stage that follows, which the computer drivers alone drive:
+// the rally's stage list and the next stage's screen, then at once its results (no race loads),
+// where the player stands without a time, stage 2 of the rally's heading.
+TEST(QuestionWalk, AChampionshipStageLeftWithTheQuitQuestionPassesThePlayerOverOnTheRallysNextStage) {
+    START_WALK(run);
+    WALK(walk.open("menu::start_rally_loop"));
+    WALK(walk.move("Right"));
+    WALK(walk.open("menu::championship_new_simulation_loop"));
+    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+    WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
+    WALK(run.race_stage_to_its_results());
+    WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
+    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
+    WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
+    const std::size_t stage_two = run.log().size();
+    WALK(walk.press("Return", "menu::class_stage_results_loop: takes keys"));
+    const std::string passed_over = run.log().substr(stage_two);
+    EXPECT_EQ(passed_over.find("race::load_stage"), std::string::npos) << passed_over;
+    EXPECT_EQ(count_of(run.log(), "race::load_stage: loaded"), 1u) << "one race: the first stage's";
+    SHOT_SHOWS(results, [](const ScreenGrab& g) -> ::testing::AssertionResult {
+        if (auto rows = class_results_shown(g, "Adelaide", 9); !rows) return rows;
+        return section_heading_shown(g, 2);
+    });
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
 }  // namespace menu_keys_walk_test
 }  // namespace zelk::test

@@ -270,11 +270,7 @@ TEST(OptionsPagesWalk, EveryValueTextKeepsInsideThePicturesMargin) {
 // where the player stands without a time, stage 2 of the rally's heading.
 TEST(QuestionWalk, AChampionshipStageLeftWithTheQuitQuestionPassesThePlayerOverOnTheRallysNextStage) {
     START_WALK(run);
-    WALK(walk.open("menu::start_rally_loop"));
-    WALK(walk.move("Right"));
-    WALK(walk.open("menu::championship_new_simulation_loop"));
-    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
+    WALK(run.into_a_championship());
     WALK(run.race_stage_to_its_results());
     WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
     WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
@@ -288,6 +284,25 @@ TEST(QuestionWalk, AChampionshipStageLeftWithTheQuitQuestionPassesThePlayerOverO
         if (auto rows = class_results_shown(g, "Adelaide", 9); !rows) return rows;
         return section_heading_shown(g, 2);
     });
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The stage card of the time trial's loose stage (the first rally's third, course 23: a straight in
+// three stretches of dust, wet road and snow), on its stage choice: the card shows the stage's own
+// figures from the folder's stage records, its start (10:20, the third stage of the day), its
+// finish ten minutes on, its surface shares (gravel, wet tarmac and snow in thirds, no mud) and no
+// bend.
+TEST(StagePageWalk, TheLooseStagesCardShowsItsStartFinishSurfacesAndTurns) {
+    START_WALK(run);
+    WALK(time_trial_from_main_menu(walk));
+    WALK(stage_choice_from_time_trial(walk));
+    for (const char* key : {"Down", "Down", "Right", "Right"}) WALK(walk.move(key));
+    SHOT_SHOWS(card, [](const ScreenGrab& g) {
+        return texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"33%", 15, 533, 288},
+                               {"34%", 15, 700, 288}, {"33%", 15, 533, 311}, {"0%", 15, 700, 311},
+                               {fmt::format("{} 0", demo_message_shown(857)), 1, 192, 518}});
+    });
+    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 3: course 23"));
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

@@ -154,6 +154,15 @@ struct WalkedGame {
         if (WalkStep stage = walk->press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
         return walk->press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21");
     }
+    // From the main menu to a new championship's welcome screen: one player with the car as it
+    // comes (the event's steps after the car screen write the items of the page it was picked on).
+    WalkStep into_a_championship() {
+        if (WalkStep rally = walk->open("menu::start_rally_loop"); !rally) return rally;
+        if (WalkStep moved = walk->move("Right"); !moved) return moved;
+        if (WalkStep players = walk->open("menu::championship_new_simulation_loop"); !players) return players;
+        if (WalkStep car = walk->press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+        return walk->press("Return", "menu::welcome_loop: takes keys");
+    }
     // From a championship's welcome screen through its rally's stages and its next stage's screens
     // to the stage's race, whose quit question (Escape) answered "y" (the demo language's yes,
     // through the folder's keyboard layout) gives the stage's class and overall results.

@@ -281,13 +281,13 @@ class Screen {
             return State::SetUp;
         default:
             if (event_over) return leave_after_pick(ask_leave, event_over);
-            // An item that asks to leave (a review's "Leave") leaves to the screen's question, as
-            // the main menu's ending does: set up again, the screen's set-up would clear the ask.
-            if (ask_leave) return leave_after_pick(2, 0);
             if (leave_screen) {
                 clear_leave_screen();
                 return leave_after_pick(3, 1);
             }
+            // An item that asks to leave (a review's "Leave") leaves to the screen's question, as
+            // the main menu's ending does: set up again, the screen's set-up would clear the ask.
+            if (ask_leave) return leave_after_pick(2, 0);
             clear_pick();
             if (keep_screen) {
                 // Back from a screen of the action's own (its last pick may have left

@@ -210,6 +210,39 @@ constexpr std::array<ButtonSprite, 14> button_sprites{{
 // The lit marker: a bar as tall as a line's capitals, so that it keeps to its item's line.
 constexpr std::uint32_t lit_marker = 0, marker_width = 5, marker_height = 12;
 
+// The sound page's sliders, on a line's capitals: the track (its frame and dark inside) under the
+// bar that fills it as far as the volume goes (the bar a pixel wider than the track's 118, so that
+// a full one reaches its end), the knob at the bar's end, and a speaker before each row's "Min".
+struct FilledSprite {
+    std::uint32_t glyph, width, height;
+    std::uint32_t red;     // the ink's red (its green and blue the sprites')
+    bool framed = false;   // only the frame inked: the inside shows what lies under it
+};
+// (Each ink's red is past the sprites' numbers, which the key pixels' reds are.)
+constexpr std::uint32_t slider_height = 10;
+constexpr std::array<FilledSprite, 4> slider_sprites{{
+    {24, 119, slider_height, 0xC8},
+    {25, 118, slider_height, 0xA8, true},
+    {27, 14, slider_height, 0xB0},
+    {135, 5, slider_height + 4, 0xF8},
+}};
+
+void draw_filled_sprite(SpriteSheet& sheet, const FilledSprite& sprite) {
+    const auto [left, top] = sheet.place(sprite.width, sprite.height);
+    for (std::uint32_t r = 0; r < sprite.height; ++r)
+        for (std::uint32_t c = 0; c < sprite.width; ++c) {
+            const bool edge = r == 0 || c == 0 || r + 1 == sprite.height || c + 1 == sprite.width;
+            if (sprite.framed && !edge) continue;
+            // The speaker: a box at the left, widening to a cone at the right.
+            if (sprite.glyph == 27) {
+                const std::uint32_t half = sprite.height / 2, from_middle = r < half ? half - r : r - half;
+                if (c < 5 ? from_middle > 2 : from_middle > (c - 3) / 2) continue;
+            }
+            sheet.set(left + c, top + r, sprite_colour(sprite.red));
+        }
+    sheet.set(left, top, sprite_colour(sprite.glyph));
+}
+
 void draw_button_piece(SpriteSheet& sheet, const ButtonSprite& sprite) {
     const std::uint32_t w = sprite.piece == Piece::middle ? middle_width : cap_width;
     const auto [left, top] = sheet.place(w, piece_height);
@@ -233,6 +266,11 @@ Bytes menu_sprite_sheet() {
         const auto button = std::ranges::find(button_sprites, glyph, &ButtonSprite::glyph);
         if (button != button_sprites.end()) {
             draw_button_piece(sheet, *button);
+            continue;
+        }
+        if (const auto slider = std::ranges::find(slider_sprites, glyph, &FilledSprite::glyph);
+            slider != slider_sprites.end()) {
+            draw_filled_sprite(sheet, *slider);
             continue;
         }
         if (glyph == lit_marker) {

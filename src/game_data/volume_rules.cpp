@@ -44,6 +44,9 @@ std::uint32_t held_volume(Owners& owners, VolumeKind kind) {
 void hold_volume(Owners& owners, VolumeKind kind, std::uint32_t value) {
     if (kind == VolumeKind::General) {
         if (owners.audio) owners.audio->front_end_master_volume.store(static_cast<std::int32_t>(value));
+        // The options' general word mirrors the slider, so that the options file's
+        // general_volume reads what the page shows (nothing reads it back as the level).
+        system::owner::write(owners.sounds->settings, [value](SoundSettings& s) { s.general_volume = static_cast<std::int32_t>(value); });
         return;
     }
     system::owner::write(owners.sounds->settings, [kind, value](SoundSettings& s) { s.*volume_setting(kind) = static_cast<std::int32_t>(value); });

@@ -32,7 +32,7 @@ struct VolumeRule {
 VolumeRule volume_rule(VolumeKind kind);
 inline constexpr std::size_t volume_kinds = static_cast<std::size_t>(VolumeKind::Film) + 1;
 // The sound settings' word volume `kind` is kept in; for the general volume a word the options
-// keep beside the master volume, which is not the slider's home (held_volume).
+// keep beside the master volume, which is not the slider's home (held_volume) but follows its steps.
 std::int32_t SoundSettings::*volume_setting(VolumeKind kind);
 // Volume `kind` where the sound page reads and steps it: the general volume is the front end's
 // master volume (the audio owner's word, copied from the master volume as the front end starts,

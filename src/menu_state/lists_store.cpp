@@ -14,6 +14,9 @@ WordLists ListsStore::initial_word_lists() {
     std::vector<std::uint32_t>& cars = made[list_id::car_speeches];
     for (std::uint32_t h = 0; h < cars.size(); ++h) cars[h] = car_speech_rows_key + car_speech_row_words * h;
     std::fill(made[list_id::further_speeches].begin(), made[list_id::further_speeches].end(), no_car_speech_key);
+    // The stages' durations (hours × 100 + minutes), the project's own: five minutes a step.
+    std::vector<std::uint32_t>& durations = made[list_id::stage_durations];
+    for (std::uint32_t k = 0; k < durations.size(); ++k) durations[k] = 5 * k / 60 * 100 + 5 * k % 60;
     return made;
 }
 

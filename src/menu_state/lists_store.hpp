@@ -37,6 +37,8 @@ struct ListsStore {
 // titles and their eleven group numbers.
 namespace list_id {
 inline constexpr std::uint32_t page_titles = 13, section_titles = 15, best_scores_titles = 16, best_scores_pages = 17;
+// The 37 stage durations the stage cards read by a track entry's index.
+inline constexpr std::uint32_t stage_durations = 25;
 // The speech keys, one run after another: the six rally speeches, one word, the speech keys of
 // the cars' streams 0 to 23 and of streams 24 to 59.
 inline constexpr std::uint32_t rally_speeches = 18, car_speeches = 20, further_speeches = 21;

@@ -33,6 +33,9 @@ struct ItemPlacing {
     std::int32_t per_line = 0, line_step = 0;
     // Column: item 1 (Back) below the others, where the Down move from the last one goes.
     bool back_last = false;
+    // Row: names without buttons (a row too long for its buttons on one line), each centred on
+    // its place in `xs` (item order), the lit one's marker under its middle.
+    std::vector<std::int32_t> xs{};
 };
 
 constexpr ItemPlacing in_column(std::int32_t x, std::int32_t y, std::int32_t step, bool back_last = false) {
@@ -44,6 +47,14 @@ constexpr ItemPlacing back_last_column(std::int32_t x, std::int32_t y, std::int3
 constexpr ItemPlacing in_row(std::int32_t x, std::int32_t y, std::int32_t step, std::int32_t per_line = 0,
                              std::int32_t line_step = 0) {
     return {ItemFlow::Row, x, y, step, per_line, line_step, false};
+}
+// A row of names on one line at y, centred on the places xs (one an item, in item order): a row
+// whose buttons would not fit the line. The places keep about 20 pixels between the names as the
+// folder's typeface sets them.
+ItemPlacing plain_row(std::int32_t y, std::vector<std::int32_t> xs) {
+    ItemPlacing placing = in_row(0, y, 0);
+    placing.xs = std::move(xs);
+    return placing;
 }
 constexpr ItemPlacing in_grid(std::int32_t x, std::int32_t y, std::int32_t step, std::int32_t per_line,
                               std::int32_t line_step) {
@@ -125,21 +136,22 @@ const std::vector<LookRow>& menu_look_rows() {
         // The stage choice's stage item is the stage's line (its number and name), which the
         // screen's program writes into the second heading.
         {{1}, in_column(360, 190, 40), {"menus.stage_set", "menus.rally", heading_key}},
+        // The players' count pages and the main menu join their items with Left and Right only:
+        // one line of names each, under the carousel.
         {{3, 10, 11},
-         in_row(400, 515, 240, 3, 40),
+         plain_row(515, {100, 220, 340, 460, 580, 700}),
          {"menus.one_player", "menus.two_split", "menus.two_players", "menus.three_players",
           "menus.four_players", "menus.back"}},
-        // The single rally's eight items: three a line as the other rows of buttons, the last
-        // line on the others' second.
+        // The single rally's eight items on one line across the bottom band.
         {{4},
-         in_row(400, 475, 240, 3, 40),
+         plain_row(515, {77, 168, 264, 369, 475, 571, 657, 732}),
          {"menus.one_player", "menus.two_split", "menus.two_players", "menus.three_players",
           "menus.four_players", "menus.three_split", "menus.four_split", "menus.back"}},
         {{5},
-         in_row(400, 515, 240, 3, 40),
+         plain_row(515, {109, 278, 462, 615, 721}),
          {"menus.start_rally", "menus.championship", "menus.network_rally", "menus.options", "menus.quit"}},
         {{6},
-         in_row(400, 515, 190, 4, 40),
+         plain_row(515, {70, 180, 290, 400, 510, 620, 730}),
          {"menus.start", "menus.level_1", "menus.level_2", "menus.level_3", "menus.level_4", "menus.level_5",
           "menus.back"}},
         {{7}, in_row(400, 540, 180), {"menus.join_game", "menus.host_game", "menus.settings", "menus.back"}},
@@ -199,7 +211,7 @@ const std::vector<LookRow>& menu_look_rows() {
          {"menus.back", "menus.records", "menus.car_class", "menus.rally", "menus.stage", "menus.details"}},
         {{47}, in_column(445, 200, 40), {"menus.next_stage", "menus.results", "menus.times", "menus.back"}},
         {{48},
-         in_row(400, 515, 240, 3, 40),
+         plain_row(515, {107, 265, 402, 505, 619, 723}),
          {"menus.single_rally", "menus.championship", "menus.season", "menus.arcade", "menus.time_trial",
           "menus.back"}},
         {{49},
@@ -231,7 +243,8 @@ const std::vector<LookRow>& menu_look_rows() {
          back_last_column(445, 170, 36),
          {"menus.back", "menus.sound", "menus.graphics", "menus.car_1", "menus.car_2", "menus.car_3",
           "menus.car_4", "menus.players", "menus.advanced"}},
-        {{71}, back_last_column(445, 200, 40), {"menus.back", "menus.sound", "menus.race_display"}},
+        // Its moves go down from Back and come round to it from the last item: Back stands first.
+        {{71}, in_column(445, 200, 40), {"menus.back", "menus.sound", "menus.race_display"}},
         {{78},
          in_column(445, 190, 40),
          {"menus.continue", "menus.watch_replay", "menus.replay_viewer", "menus.options", "menus.leave"}},
@@ -246,17 +259,21 @@ const std::vector<LookRow>& menu_look_rows() {
          in_grid(203, 181, 29, 5, 333),
          slots_then(10, {"menus.page", "menus.back"}),
          {{11, 445, 326}, {12, 445, 520}}},
-        // The set-ups' names: two columns of 15 from x 233 and 568, lines 68 on, 29 apart.
+        // The set-ups' names: two columns of 15 from x 233 and 568, lines 68 on, 29 apart. Down
+        // from either column's last slot goes to the next-page item under the first column; Back,
+        // which Up from the second column's top reaches, stands right of it at the line's end.
         {{85, 86},
          in_grid(229, 68, 29, 15, 335),
          joined(slots_then(15, {"menus.next_page"}), slots_then(15, {"menus.back"})),
-         {{16, 300, 540}, {32, 640, 540}}},
+         {{16, 300, 540}, {32, 770, 540}}},
         // The replays' names: two columns of 10 from x 198 and 531, lines 181 on, 27 apart.
         {{87, 88},
          in_grid(194, 181, 27, 10, 333),
          slots_then(20, {"menus.page", "menus.back"}),
          {{21, 445, 470}, {22, 445, 505}}},
-        {{89}, in_row(400, 360, 0), {"menus.ok"}},
+        // The question's one item shows the answer Return gives (the screen's program writes it
+        // into the title buffer); Left and Right turn it.
+        {{89}, in_row(400, 360, 0), {title_key}},
         // The graphics page moves its items onto lines 147 on, 27 apart (items 2..10 of the first
         // set where they stand, the others by their shift); the apply and page items below them.
         {{90},
@@ -470,6 +487,11 @@ std::vector<ItemSpot> flowed_places(const ItemPlacing& p, std::span<const ItemDe
             break;
         }
         case ItemFlow::Row: {
+            if (!p.xs.empty()) {
+                if (p.xs.size() != items.size()) panic("a plain row with a place count other than its items'");
+                for (std::size_t k = 0; k < items.size(); ++k) places[k] = {0, p.xs[k], p.y};
+                break;
+            }
             const std::int32_t per_line = p.per_line > 0 ? p.per_line : count;
             for (std::int32_t k = 0; k < count; ++k) {
                 const std::int32_t line = k / per_line, in_line = k % per_line;
@@ -502,13 +524,25 @@ constexpr std::uint32_t lit_marker_glyph = 0, row_button_list = 1;
 // would cover the name's first letter: its marker stands left of the mark instead, clear of the
 // mark's width (about 14 pixels in the column typeface) and of the marker's own (5).
 constexpr std::int32_t lit_marker_dx = 4, row_button_dy = 3, slot_marker_dx = -23;
+// A plain row's marker (5 pixels wide) stands centred under its name's line.
+constexpr std::int32_t plain_row_marker_dx = 2, plain_row_marker_dy = 24;
 
 void give_item_look(ItemDef& item, const ItemPlacing& placing, const ItemSpot& place, std::uint32_t text,
                     bool slot_mark) {
     item.text = text;
     item.spelled_text = 0;
     item.measure_typeface_choice = 0;
-    if (placing.flow == ItemFlow::Row) {
+    if (placing.flow == ItemFlow::Row && !placing.xs.empty()) {
+        // A name centred on x, its lit marker under its middle.
+        item.look = 1;
+        item.text_x = place.x;
+        item.text_y = place.y;
+        item.box_x = place.x - plain_row_marker_dx;
+        item.box_y = place.y + plain_row_marker_dy;
+        item.typeface_choice = row_face_choice;
+        item.lit_typeface_choice = row_lit_choice;
+        item.decoration = {0, lit_marker_glyph, 0, 0};
+    } else if (placing.flow == ItemFlow::Row) {
         // A value button centred on x (look 4), its text at the box place less 3.
         item.look = 4;
         item.box_x = item.text_x = place.x;

@@ -1,6 +1,7 @@
 #include "records/stages_store.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -245,6 +246,28 @@ constexpr std::uint32_t stage_target_time(std::uint32_t length) { return class_t
 
 constexpr std::uint32_t built_in_pack_id = 0x5A454C4B;
 
+// The stage cards' facts of the built-in stages, the project's own choice, true of the demo
+// folder's courses: stage 3 of the first rally is the loose straight (its three stretches dust,
+// wet road and snow: gravel, tarmac and snow), every other odd stage the gravel loop (one bend all
+// the way round), every even stage the gravel sprint (no bend). The track entry's words: the
+// duration index (into the menus' durations, five minutes a step: a stage takes a minute a mile),
+// the temperature (degrees Celsius, the rally's own), the wind (tenths of a mile an hour), the four
+// shares (tarmac, snow, gravel, mud) and the turns.
+namespace stage_card_facts {
+inline constexpr std::size_t duration = 2, temperature = 7, wind = 8, tarmac = 9, snow = 10, gravel = 11, mud = 12,
+                             turns = 14;
+constexpr std::array<std::int32_t, 6> rally_temperatures{2, 12, 17, 31, -6, 9};
+constexpr std::array<std::uint32_t, 6> rally_winds{42, 18, 95, 64, 120, 77};
+struct Shares {
+    std::uint32_t tarmac, snow, gravel, mud;
+};
+}  // namespace stage_card_facts
+// A stage starts 40 minutes after the one before, the first at 09:00 (hours × 100 + minutes).
+constexpr std::uint32_t stage_start_hhmm(std::uint32_t stage) {
+    const std::uint32_t minutes = 9 * 60 + 40 * (stage - 1);
+    return minutes / 60 * 100 + minutes % 60;
+}
+
 void put_record(std::span<std::uint8_t> record, std::int32_t tag, std::uint32_t number) {
     stages_store::set_field(record, rf::tag, static_cast<std::uint32_t>(tag));
     stages_store::set_field(record, rf::number, number);
@@ -262,6 +285,7 @@ void put_welcome(std::span<std::uint8_t> record, std::uint32_t rally, std::uint3
 // championship table.
 void put_stage(std::span<std::uint8_t> record, std::uint32_t rally, std::uint32_t stage) {
     put_record(record, record_tag::stage, stage);
+    stages_store::set_field(record, rf::start_hhmm, stage_start_hhmm(stage));
     stages_store::set_field(record, rf::track, stage_entry(rally, stage));
     stages_store::set_field(record, rf::event_slot, 6 * rally + stage - 1);
     for (std::uint32_t c = 0; c < 4; ++c)
@@ -304,6 +328,18 @@ void build_stage_tables(StagesStore& store) {
             store.track_entries.set_u32(entry + 4 * track_word::long_text, built_in_texts::first_long_text + n - 1);
             store.track_entries.set_u32(entry + 4 * track_word::stage_length, stage_length(r, n));
             store.track_entries.set_u32(entry + 4 * track_word::course, stage_course(r, n));
+            namespace facts = stage_card_facts;
+            const bool loose = r == 0 && n == 3, loop = !loose && n % 2 == 1;
+            const facts::Shares shares = loose ? facts::Shares{33, 33, 34, 0} : facts::Shares{0, 0, 100, 0};
+            const auto put = [&](std::size_t word, std::uint32_t value) { store.track_entries.set_u32(entry + 4 * word, value); };
+            put(facts::duration, (stage_length(r, n) + 250) / 500);
+            put(facts::temperature, static_cast<std::uint32_t>(facts::rally_temperatures[r]));
+            put(facts::wind, facts::rally_winds[r]);
+            put(facts::tarmac, shares.tarmac);
+            put(facts::snow, shares.snow);
+            put(facts::gravel, shares.gravel);
+            put(facts::mud, shares.mud);
+            put(facts::turns, loop ? 1 : 0);
         }
     }
 }

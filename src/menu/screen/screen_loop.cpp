@@ -285,6 +285,9 @@ class Screen {
                 clear_leave_screen();
                 return leave_after_pick(3, 1);
             }
+            // An item that asks to leave (a review's "Leave") leaves to the screen's question, as
+            // the main menu's ending does: set up again, the screen's set-up would clear the ask.
+            if (ask_leave) return leave_after_pick(2, 0);
             clear_pick();
             if (keep_screen) {
                 // Back from a screen of the action's own (its last pick may have left

@@ -27,7 +27,19 @@ Status set_page_number(const string_table::TextContext& texts, menu::TextBuffers
 Status set_question_caption(const string_table::TextContext& texts, menu::TextBuffers& buffers,
                             std::uint8_t question);
 
-// Text 1335 in typeface 40 at (407, 290).
-Status draw_question_prompt(DrawContext& context);
+// The question's answers as its item shows them (added texts "menus.answer_yes" and
+// "menus.answer_no": "Yes, leave", "No, stay"), and the line under
+// it that names the keys: added text "menus.question_keys" with its "{}" made the answer letters
+// (the first letters of the language's answer texts 195 and 196, which the question keys read).
+inline constexpr strings::TextId question_yes_text = 0x21E9, question_no_text = 0x21EA;
+inline constexpr strings::TextId question_keys_text = 0x21E8;
+
+// The title buffer (the item's text) := the answer's word.
+Status set_question_answer(const string_table::TextContext& texts, menu::TextBuffers& buffers, bool yes);
+// The keys' line from that text (Windows-1252): "Y (yes) or N (no)" in place of its "{}".
+Result<std::string> question_keys_line(const string_table::TextContext& texts, std::string_view line);
+
+// Text 1335 in typeface 40 at (407, 290); the keys' line centred under the answer.
+Status draw_question_prompt(DrawContext& context, std::string_view keys);
 
 }  // namespace zelk::screens::slot_pages

@@ -8,6 +8,7 @@
 #include "screens/slot_pages/page_captions.hpp"
 #include "screens/slot_pages/slot_pages.hpp"
 #include "screens/steps/owned_drawing.hpp"
+#include "strings/language_text.hpp"
 
 namespace zelk::screens::steps {
 namespace {
@@ -74,8 +75,14 @@ Status set_question_caption(Owners& owners) {
 }
 
 Status draw_question_prompt(Owners& owners) {
+    // The question's item shows the answer Return gives, the line under it the keys that answer.
+    const bool yes = owners.screens->pages_store.read()->answer == 1;
+    const string_table::TextContext texts = page_step_texts(owners);
+    ZELK_TRY(slot_pages::set_question_answer(texts, owners.screens->text_buffers, yes));
+    const std::string keys = ZELK_TRY(slot_pages::question_keys_line(
+        texts, language::added_text_of(owners.language.get(), slot_pages::question_keys_text)));
     OwnedDrawing drawing(owners);
-    return slot_pages::draw_question_prompt(drawing.context);
+    return slot_pages::draw_question_prompt(drawing.context, keys);
 }
 
 Status set_replay_page_caption(Owners& owners) {

@@ -46,12 +46,7 @@ namespace championship_walk_test {
 
 TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAndIsLeftForTheMainMenu) {
     START_WALK(run);
-    WALK(walk.open("menu::start_rally_loop"));
-    WALK(walk.move("Right"));
-    WALK(walk.open("menu::championship_new_simulation_loop"));
-    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    // The event's steps after the car screen write the items of the page it was picked on.
-    WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
+    WALK(run.into_a_championship());
     WALK(run.on_to_next_stage());
     SHOT_SHOWS(next_stage, next_stage_shown);
     WALK(run.race_next_stage_to_its_class_results());
@@ -167,11 +162,7 @@ TEST(ChampionshipWalk, AWholeChampionshipGoesRallyAfterRallyThroughItsFinishesTo
     }
     WALK(run.start());
     MenuWalk& walk = *run.walk;
-    WALK(walk.open("menu::start_rally_loop"));
-    WALK(walk.move("Right"));
-    WALK(walk.open("menu::championship_new_simulation_loop"));
-    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
+    WALK(run.into_a_championship());
     for (int rally = 1; rally <= 5; ++rally) {
         SCOPED_TRACE(fmt::format("rally {}", rally));
         WALK(rally_to_its_standings(run));

@@ -30,14 +30,15 @@ std::string english(std::uint32_t id) {
     return found == texts->end() ? std::string() : found->second;
 }
 
-// Item n of menu m as its definition places it: a row's name centred on its place (slot 40), a
-// column's ending there (slot 42).
+// Item n of menu m as its definition places it: a row's name centred on its place (slot 40; a
+// button's place is its box's, a plain row's name's own, its marker below it), a column's ending
+// there (slot 42).
 ExpectedText item_text(std::uint16_t menu, std::uint32_t number,
                        std::optional<std::string> shown = std::nullopt) {
     const menu::ItemDef& item = menu::static_menu(menu).items[number - 1];
-    const bool row = item.look == 4;
-    return {shown ? *shown : english(item.text), row ? 40u : 42u, row ? item.box_x : item.text_x,
-            row ? item.box_y - 3 : item.text_y, row ? TextAlign::centre : TextAlign::right};
+    const bool button = item.look == 4, row = button || item.box_y > item.text_y;
+    return {shown ? *shown : english(item.text), row ? 40u : 42u, button ? item.box_x : item.text_x,
+            button ? item.box_y - 3 : item.text_y, row ? TextAlign::centre : TextAlign::right};
 }
 
 ExpectedText title_text(std::uint16_t menu) {

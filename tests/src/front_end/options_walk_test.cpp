@@ -116,8 +116,8 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     };
     {
         const TomlFile document(run.folder.path() / "var/zelk.toml");
-        // The general volume is the master volume; the options' general word is only kept.
-        EXPECT_EQ(document.integer({"sound", "general_volume"}), quiet_volume);
+        // The general volume is the master volume; the options' general word follows it.
+        EXPECT_EQ(document.integer({"sound", "general_volume"}), quiet_volume + 1);
         EXPECT_EQ(document.integer({"sound", "master_volume"}), quiet_volume + 1);
         EXPECT_EQ(document.text({"players", "player_1", "name"}), name);
         EXPECT_EQ(first_key(), code_of_x);
@@ -131,24 +131,6 @@ TEST(OptionsWalk, TheVolumeANameAndAKeyAreKept) {
     EXPECT_EQ(visual_switches(), both_on);
 }
 
-// The audio page's nine sliders, in its order from the general volume (where it opens) down, each
-// with the options' keys it is stored under.
-struct Slider {
-    std::string_view name;
-    std::vector<std::string_view> keys;
-};
-const std::vector<Slider> sliders{
-    {"general", {"master_volume"}},
-    {"menu music", {"menu_music_volume", "music_volume"}},
-    {"race music", {"race_music_level", "race_music_volume"}},
-    {"menu effects", {"menu_effects_volume"}},
-    {"race effects", {"race_effects_volume"}},
-    {"menu voices", {"menu_voices_volume"}},
-    {"co-driver voice", {"codriver_voice_volume"}},
-    {"engine", {"engine_volume"}},
-    {"film", {"film_volume"}},
-};
-
 // On the audio page, each slider stepped once with `key` (Right up, Left down), then the page
 // left with Escape and the program with the main menu's question.
 WalkStep step_each_slider(WalkedGame& run, const std::string& key) {
@@ -157,7 +139,7 @@ WalkStep step_each_slider(WalkedGame& run, const std::string& key) {
     for (int k = 0; k < 3; ++k)
         if (WalkStep moved = walk.move("Down"); !moved) return moved;
     if (WalkStep audio = walk.open("menu::audio_setup_loop"); !audio) return audio;
-    for (std::size_t s = 0; s < sliders.size(); ++s) {
+    for (std::size_t s = 0; s < slider_rows.size(); ++s) {
         if (s > 0)
             if (WalkStep moved = walk.move("Down"); !moved) return moved;
         if (WalkStep stepped = walk.move(key); !stepped) return stepped;
@@ -175,7 +157,7 @@ TEST(OptionsWalk, EachVolumeIsStoredAsItsSliderStepsItAndReadBackOnTheNextStart)
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
     {
         std::ofstream toml_file(run.folder.path() / "var/zelk.toml", std::ios::app);
-        for (const Slider& slider : sliders)
+        for (const SliderRow& slider : slider_rows)
             for (std::string_view key : slider.keys) toml_file << "sound." << key << " = " << quiet_volume << "\n";
     }
     const auto stored = [&](std::string_view key) {
@@ -185,7 +167,7 @@ TEST(OptionsWalk, EachVolumeIsStoredAsItsSliderStepsItAndReadBackOnTheNextStart)
         WALK(run.start());
         WALK(step_each_slider(run, key));
         EXPECT_EQ(run.game->stop(), 0) << run.log();
-        for (const Slider& slider : sliders)
+        for (const SliderRow& slider : slider_rows)
             for (std::string_view stored_key : slider.keys) EXPECT_EQ(stored(stored_key), level) << slider.name << ", " << stored_key << " after " << key;
     }
 }

@@ -93,6 +93,25 @@ inline CheckedCar checked_car(const std::string& log, std::uint32_t clock, std::
 }
 
 inline constexpr std::string_view main_menu = "menu::main_menu_loop";
+
+// The sound page's nine slider rows, top down from the general volume (where it opens), each with
+// the options' keys its volume is stored under (the general volume's is the master volume, which
+// the options' general word follows).
+struct SliderRow {
+    std::string_view name;
+    std::vector<std::string_view> keys;
+};
+inline const std::array<SliderRow, 9> slider_rows{{
+    {"general", {"master_volume", "general_volume"}},
+    {"menu music", {"menu_music_volume", "music_volume"}},
+    {"race music", {"race_music_level", "race_music_volume"}},
+    {"menu effects", {"menu_effects_volume"}},
+    {"race effects", {"race_effects_volume"}},
+    {"menu voices", {"menu_voices_volume"}},
+    {"co-driver voice", {"codriver_voice_volume"}},
+    {"engine", {"engine_volume"}},
+    {"film", {"film_volume"}},
+}};
 inline constexpr std::string_view sprint_chosen = "menu::flow: the stage chosen: set 0, rally 0, stage 2: course 22";
 
 struct WalkedGame {
@@ -135,6 +154,15 @@ struct WalkedGame {
         if (WalkStep car = walk->press("Return", "menu::select_car_loop: takes keys"); !car) return car;
         if (WalkStep stage = walk->press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
         return walk->press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21");
+    }
+    // From the main menu to a new championship's welcome screen: one player with the car as it
+    // comes (the event's steps after the car screen write the items of the page it was picked on).
+    WalkStep into_a_championship() {
+        if (WalkStep rally = walk->open("menu::start_rally_loop"); !rally) return rally;
+        if (WalkStep moved = walk->move("Right"); !moved) return moved;
+        if (WalkStep players = walk->open("menu::championship_new_simulation_loop"); !players) return players;
+        if (WalkStep car = walk->press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+        return walk->press("Return", "menu::welcome_loop: takes keys");
     }
     // From a championship's welcome screen through its rally's stages and its next stage's screens
     // to the stage's race, whose quit question (Escape) answered "y" (the demo language's yes,

@@ -55,14 +55,15 @@ bool column_inked(const ScreenGrab& grab, std::uint32_t y0, std::uint32_t y1) {
 // but the menu music's and race music's 32 (rows 1 and 2), whose bars end with the marker (135)
 // at x 604, and the film volume's 64, at x 663. The first row's volume is `first`: the general
 // volume, the master volume, which the folder leaves at the loudest (64, or 63 after one Left,
-// its marker a step back from x 663; a 1 would put it at x 546, over the background's start).
+// its marker a step back from x 663; a 1 would put it at x 546, over the background's start). The
+// bars (the folder's sprites a slider's length) cover the background's start.
 bool sliders_shown(const ScreenGrab& grab, std::uint32_t first) {
     const auto music = [](std::uint32_t row) { return row == 1 || row == 2; };
     for (std::uint32_t row = 0; row < 9; ++row) {
         const std::uint32_t y = 217 + 28 * row;
         const bool bar = row == 8 || music(row) || (row == 0 && first > 0);
-        const bool marked_at_start = row == 0 && first == 1;
-        if (!sprite_at(grab, 27, 486, y) || sprite_at(grab, 25, 546, y + 1) == marked_at_start) return false;
+        // The background's key pixel shows where no bar (drawn over it from x 545) covers it.
+        if (!sprite_at(grab, 27, 486, y) || sprite_at(grab, 25, 546, y + 1) == bar) return false;
         if (sprite_at(grab, 24, 545, y + 1) != bar) return false;
         if (music(row) && !sprite_at(grab, 135, 604, y + 1)) return false;
     }
@@ -155,14 +156,12 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     // rasteriser draws and the GPU order applied reads the software name with the no-GPU text;
     // OpenGL chosen with Right (item 3: Down from the page switch passes the apply item and the
     // back item) reads its name alone until it is applied.
-    // The value is the column's text (typeface 41, from x 465) as the folder's fonts draw it; a
-    // text `cut` runs on past the picture's right edge, and only its start is looked for.
-    const auto renderer_row_is = [&](std::string_view text, bool cut = false) {
-        ExpectedText value{std::string(text), graphics_value_face, 465, 217};
-        value.followed = cut;
+    // The value is the column's text (typeface 41, from x 465) as the folder's fonts draw it.
+    const auto renderer_row_is = [&](std::string_view text) {
+        const ExpectedText value{std::string(text), graphics_value_face, 465, 217};
         return game.grab_until([&](const ScreenGrab& g) { return static_cast<bool>(texts_shown(g, {value})); }).present();
     };
-    EXPECT_TRUE(renderer_row_is("Software (No GPU was found:", true)) << game.log();
+    EXPECT_TRUE(renderer_row_is("Software (no GPU)")) << game.log();
     for (int k = 0; k < 4; ++k) WALK(walk.move("Down"));
     WALK(walk.move("Right"));
     EXPECT_TRUE(renderer_row_is("OpenGL")) << game.log();

@@ -95,6 +95,14 @@ bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::
     const auto long_text = [](std::size_t k) { return demo_message_shown(texts::first_long_text + static_cast<std::uint32_t>(k)); };
     if (!shown_one_of(shot, 6, long_text, {"", 2, 408, 445}))
         return ::testing::AssertionFailure() << "no stage's long text at (408, 445); the line there: " << line_runs(shot, 446);
+    // The stage's start, the time of day of one of a rally's six stages: the built-in tables start
+    // the first at 9:00 and each next one 40 minutes later.
+    const auto start = [](std::size_t k) {
+        const std::size_t minutes = 9 * 60 + 40 * k;
+        return fmt::format("{}:{:02}", minutes / 60, minutes % 60);
+    };
+    if (!shown_one_of(shot, 6, start, {"", 15, 533, 209}))
+        return ::testing::AssertionFailure() << "no stage's start at (533, 209); the line there: " << line_runs(shot, 210);
     return texts_shown(shot, {{demo_message_shown(texts::first_line_text), 15, 408, 390},
                               {demo_message_shown(845), 16, 529, 209, right},
                               {demo_message_shown(846), 16, 696, 209, right},
@@ -107,9 +115,7 @@ bool line_drawn(const ScreenGrab& shot, std::uint32_t y, std::uint32_t x0, std::
                               {demo_message_shown(841), 16, 696, 311, right},
                               {demo_message_shown(852), 16, 614, 342, TextAlign::centre},
                               {demo_message_shown(853), 16, 529, 367, right},
-                              {demo_message_shown(850), 16, 696, 367, right},
-                              // The stage's start, a time of day of four characters ("9:50").
-                              {"0:00", 15, 533, 209}});
+                              {demo_message_shown(850), 16, 696, 367, right}});
 }
 
 }  // namespace zelk::test

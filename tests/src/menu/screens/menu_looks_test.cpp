@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -133,6 +135,50 @@ TEST(MenuLooks, ItemsStandTheWayTheMovesGo) {
     }
 }
 
+// The item standing next to `from` on the picture the way the arrow points: the nearest one in
+// its column (names in a column share their x; a row's name overlapping it) above or below it, or on its line left or right of
+// it; none when no item stands there.
+const ItemDef* neighbour_on_screen(std::span<const ItemDef> items, const ItemDef& from, LinkSide side) {
+    constexpr std::int32_t same_column = 130, same_line = 10;
+    const ItemDef* nearest = nullptr;
+    std::int32_t nearest_distance = 0;
+    for (const ItemDef& other : items) {
+        if (&other == &from) continue;
+        const std::int32_t dx = other.text_x - from.text_x, dy = other.text_y - from.text_y;
+        std::int32_t distance = 0;
+        switch (side) {
+        case LinkSide::Up: distance = std::abs(dx) <= same_column && dy < 0 ? -dy : 0; break;
+        case LinkSide::Down: distance = std::abs(dx) <= same_column && dy > 0 ? dy : 0; break;
+        case LinkSide::Left: distance = std::abs(dy) <= same_line && dx < 0 ? -dx : 0; break;
+        case LinkSide::Right: distance = std::abs(dy) <= same_line && dx > 0 ? dx : 0; break;
+        }
+        if (distance > 0 && (!nearest || distance < nearest_distance)) nearest = &other, nearest_distance = distance;
+    }
+    return nearest;
+}
+
+// Every item's neighbour on the picture is where the arrow pointing at it goes: items that only
+// Left/Right moves join stand on one line, those that only Up/Down moves join in one column, so
+// that no item stands below another that Down cannot reach. (The service area's boxes and the
+// graphics and advanced pages' sets of rows are laid by their screens' own drawing.)
+TEST(MenuLooks, EveryItemsNeighbourOnThePictureIsWhereTheArrowPointingAtItGoes) {
+    constexpr std::array<std::pair<LinkSide, const char*>, 4> sides{
+        {{LinkSide::Up, "Up"}, {LinkSide::Down, "Down"}, {LinkSide::Left, "Left"}, {LinkSide::Right, "Right"}}};
+    for (const std::uint8_t m : menus_with_lists()) {
+        if (m == 35 || shows_sets(m)) continue;
+        const std::span<const ItemDef> items = static_menu(m).items;
+        for (const ItemDef& item : items)
+            for (const auto& [side, name] : sides) {
+                const ItemDef* next = neighbour_on_screen(items, item, side);
+                if (!next) continue;
+                const ItemLink& link = item.links[item_side(side)];
+                EXPECT_TRUE(goes_to_item(link) && link.target == next->value)
+                    << "menu " << int{m} << ": item " << next->value << " stands " << name << " of item " << item.value
+                    << ", where " << name << " goes " << (goes_to_item(link) ? fmt::format("to item {}", link.target) : "to no item");
+            }
+    }
+}
+
 TEST(MenuLooks, ItemsStandApartOnThePictureInTheirTypefaces) {
     for (const std::uint8_t m : menus_with_lists()) {
         const std::span<const ItemDef> items = static_menu(m).items;
@@ -146,8 +192,10 @@ TEST(MenuLooks, ItemsStandApartOnThePictureInTheirTypefaces) {
             if (!shows_sets(m)) {
                 EXPECT_TRUE(places.emplace(item.text_x, item.text_y).second) << where << " stands on another";
             }
+            // A row's names (on buttons, or plain with the lit marker under them) are centred.
+            const bool row = item.look == 4 || item.box_y > item.text_y;
             EXPECT_EQ(typeface_slot(item.typeface_choice), item.passed_over ? 51
-                                                           : item.look == 4 ? 40
+                                                           : row            ? 40
                                                                             : 42)
                 << where;
             if (item.look == 4) {
@@ -162,9 +210,9 @@ TEST(MenuLooks, ItemsStandApartOnThePictureInTheirTypefaces) {
         << "the arcade's first level starts passed over";
 }
 
-// A column item's lit marker stands just right of its name; a slot page's mark (">", its slot's
-// name drawn 4 pixels right of it by the screen) has its marker left of it instead, clear of the
-// mark and of the name.
+// A column item's lit marker stands just right of its name, a plain row's under its middle; a slot
+// page's mark (">", its slot's name drawn 4 pixels right of it by the screen) has its marker left
+// of it instead, clear of the mark and of the name.
 TEST(MenuLooks, ALitMarkerStandsClearOfTheNameItMarks) {
     const std::uint32_t slot_mark = *language::added_text_id("menus.slot");
     std::size_t slot_marks = 0;
@@ -175,6 +223,11 @@ TEST(MenuLooks, ALitMarkerStandsClearOfTheNameItMarks) {
             if (item.text == slot_mark) {
                 ++slot_marks;
                 EXPECT_LE(item.box_x + 5, item.text_x - 14) << where << ": the marker left of the mark";
+            } else if (item.box_y > item.text_y) {
+                // A plain row's name is centred on its place: the marker stands under its middle,
+                // below the name's capitals.
+                EXPECT_LE(std::abs(item.box_x + 2 - item.text_x), 1) << where << ": the marker under the name";
+                EXPECT_GE(item.box_y, item.text_y + 20) << where << ": the marker below the name's line";
             } else {
                 EXPECT_GT(item.box_x, item.text_x) << where << ": the marker right of the name";
             }

@@ -141,12 +141,15 @@ TEST(OptionActions, TheVolumeActionStepsEachVolumeInItsHomeAndLetsItBeHeard) {
     const auto volume = [&](VolumeKind kind, bool up) {
         return act(h, ActionId::Volume, static_cast<std::uint8_t>(kind), up ? 1 : 0);
     };
-    // The general volume is the front end's master volume, whatever the options' general word holds.
+    // The general volume is the front end's master volume, whatever the options' general word holds;
+    // the word then follows the step.
     set_level(VolumeKind::General, 10);
     system::owner::write(h.owners.sounds->settings, [](SoundSettings& s) { s.general_volume = 0; });
     ASSERT_TRUE(volume(VolumeKind::General, true));
     EXPECT_EQ(level(VolumeKind::General), 11);
     EXPECT_EQ(h.owners.audio->front_end_master_volume.load(), 11);
+    EXPECT_EQ(system::owner::read(h.owners.sounds->settings, [](const SoundSettings& s) { return s.general_volume; }), 11)
+        << "the options' general word follows the slider";
     EXPECT_EQ(test::taken_commands(*h.owners.audio), std::vector<audio::AudioCommand>{audio::master_volume(11)});
 
     // The menu tune takes the new level as its volume (sent only when it plays at another).

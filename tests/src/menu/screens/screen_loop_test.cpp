@@ -104,7 +104,10 @@ TEST(ScreenLoop, APickEndsAsItsPickEndingSays) {
         {"0: leave_screen", 0, loop_bytes(1, 1, 1), 0, 0, LeaveReason{3, 3, 1, 0, 3}, false},
         {"0: keep_screen", 0, loop_bytes(0, 0, 1), 0, 1, std::nullopt, false},
         {"0: event_left", 0, loop_bytes(0, 0, 1), 0, 0, LeaveReason{3, 4, 0, 0, 3}, false},
-        {"0: otherwise", 0, loop_bytes(1, 0, 0), 0, 0, std::nullopt, true},
+        // An action that asks to leave (a review's "Leave") goes on to the question, as ending 2's
+        // does; set up again, the screen's set-up would clear the ask and nothing would leave.
+        {"0: ask_leave", 0, loop_bytes(1, 0, 0), 0, 0, LeaveReason{3, 2, 0, 0, 3}, false},
+        {"0: otherwise", 0, loop_bytes(0, 0, 0), 0, 0, std::nullopt, true},
     };
     for (const PickCase& c : cases) {
         MenuScreenHarness h;

@@ -113,13 +113,28 @@ TEST(PageCaptions, TheReplayCaptionIsTheRangeOrTheAutoText) {
     EXPECT_EQ(rig.caption(), "Auto");
 }
 
+// The question's item shows the answer Return gives (the English added texts); the keys' line names the answer letters, the
+// first letters of the language's answer texts (195 and 196), capitalised.
+TEST(PageCaptions, TheQuestionShowsItsAnswerAndNamesItsLetters) {
+    PageDrawingRig rig;
+    menu::TextBuffers& buffers = rig.owners->screens->text_buffers;
+    for (const bool yes : {true, false}) {
+        ASSERT_TRUE(sp::set_question_answer(rig.texts, buffers, yes));
+        const auto bytes = buffers.title.read();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->data())), yes ? "Yes, leave" : "No, stay");
+    }
+    const Result<std::string> line = sp::question_keys_line(rig.texts, "keys: {}.");
+    ASSERT_TRUE(line) << line.error().text;
+    EXPECT_EQ(*line, "keys: T (T195) / T (T196).");
+}
+
 TEST(PageCaptions, TheQuestionCaptionIsItsTextOrEmptyNotedOnceWithoutALexicon) {
     {
         PageDrawingRig rig;
         ASSERT_TRUE(sp::set_question_caption(rig.texts, rig.owners->screens->text_buffers, 2));
         EXPECT_EQ(rig.caption(), "T1389");
-        ASSERT_TRUE(sp::draw_question_prompt(rig.context));
-        EXPECT_EQ(rig.sink.texts(), (std::vector<TextRecord>{{"T1335", 407, 290, 40}}));
+        ASSERT_TRUE(sp::draw_question_prompt(rig.context, "the keys"));
+        EXPECT_EQ(rig.sink.texts(), (std::vector<TextRecord>{{"T1335", 407, 290, 40}, {"the keys", 400, 430, 40}}));
     }
     PageDrawingRig rig(false);
     ASSERT_TRUE(rig.owners->screens->text_buffers.caption.write_at(0, std::string("old\0", 4), "a test caption"));

@@ -90,7 +90,9 @@ TEST(VolumeSliders, TheSwitchChoosesItsTextAndAWrappedVolumeEndsThePage) {
 }
 
 // The general slider is the front end's master volume; the others are the sound settings' own.
-TEST(VolumeSliders, VolumesAreReadInTheKindsOrderFromTheSoundSettings) {
+// Each row shows the volume its row's item steps: the menu effects (the kinds' eighth) on the
+// fourth row, under the race music, where the page's item for them stands.
+TEST(VolumeSliders, VolumesAreReadInThePageRowsOrderFromTheSoundSettings) {
     PageDrawingRig rig;
     ASSERT_TRUE(rig.owners->audio);
     rig.owners->audio->front_end_master_volume.store(1);
@@ -101,7 +103,7 @@ TEST(VolumeSliders, VolumesAreReadInTheKindsOrderFromTheSoundSettings) {
         s.menu_music_level = 2, s.race_music_level = 3, s.menu_voices_volume = 5, s.menu_effects_volume = 8;
         s.music_volume = 60;  // the menu tune's own volume is not the page's level
     });
-    EXPECT_EQ(screens::steps::held_volumes(*rig.owners), (sm::Volumes{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(screens::steps::held_volumes(*rig.owners), (sm::Volumes{1, 2, 3, 8, 4, 5, 6, 7, 9}));
 }
 
 }  // namespace volume_sliders_test

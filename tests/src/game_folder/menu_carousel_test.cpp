@@ -226,12 +226,18 @@ TEST(MenuCarousel, TheCarCarouselsStepDrawsTheCarInThreePlacesAndAFourthWhileTur
     for (const std::size_t row : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(camera[row], 0u) << row;
     EXPECT_EQ(camera[7], std::bit_cast<std::uint32_t>(1.0f));
     draw_calls::fans::draw_noted_frame();
-    const std::size_t middle = frame.lit_rows(400).size();
+    // The tallest lit column between x0 and x1 (the car's box stands a little left of its place).
+    const auto tallest = [&frame](int x0, int x1) {
+        std::size_t most = 0;
+        for (int x = x0; x < x1; x += 4) most = std::max(most, frame.lit_rows(x).size());
+        return most;
+    };
+    const std::size_t middle = tallest(300, 500);
     ASSERT_GT(middle, 0u) << "no car in the middle";
-    for (const int x : {170, 630}) {
-        const std::size_t side = frame.lit_rows(x).size();
-        EXPECT_GT(side, 0u) << "no car at x " << x;
-        EXPECT_LT(side, middle) << "the side cars stand further off, at x " << x;
+    for (const auto& [x0, x1] : {std::pair{80, 260}, std::pair{540, 700}}) {
+        const std::size_t side = tallest(x0, x1);
+        EXPECT_GT(side, 0u) << "no car from x " << x0;
+        EXPECT_LT(side, middle) << "the side cars stand further off, from x " << x0;
     }
     EXPECT_TRUE(frame.lit_rows(760).empty()) << "a fourth car at rest";
     // Half a turn on: the fourth car slides in at the right.

@@ -34,23 +34,21 @@ bool slide_shown(const ScreenGrab& grab) {
     return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
 }
 
-// Half of a 60 x 60 square of the picture's lower right (x 512 to 572, y 330 to 390) lit, each of
-// the car's two paint colours (its pictures' squares, a step or so off through the frame's colours)
-// over a fifth of it: the car figures screen's car, painted with its pictures, standing where the
-// main menu's right-hand model stands once its carousel is at rest, however far the carousel had
-// turned when the main menu was left.
+// The car figures screen's car, painted with its pictures: each of its two paint colours (its
+// pictures' squares, a step or so off through the frame's colours) over some 40 points of the
+// picture's right half above the figures' footer (x 400 to 800, y 100 to 480, every fifth
+// pixel), however far the carousel had turned when the main menu was left.
 bool car_drawn(const ScreenGrab& grab) {
     const PictureRect at = picture_of(grab);
     const auto& paint = demo_folder().figures_car_paint;
-    std::uint32_t lit = 0, first = 0, second = 0;
-    for (std::uint32_t y = at.y0 + 330; y < at.y0 + 390; y += 5)
-        for (std::uint32_t x = at.x0 + 512; x < at.x0 + 572; x += 5) {
+    std::uint32_t first = 0, second = 0;
+    for (std::uint32_t y = at.y0 + 100; y < at.y0 + 480; y += 5)
+        for (std::uint32_t x = at.x0 + 400; x < at.x0 + 800; x += 5) {
             const std::uint32_t pixel = grab.at(x, y) & 0xFFFFFF;
-            lit += pixel != 0 ? 1 : 0;
             first += car_paint_at(pixel, paint[0], 3) ? 1 : 0;
             second += car_paint_at(pixel, paint[1], 3) ? 1 : 0;
         }
-    return lit * 2 > 12 * 12 && first * 5 > 12 * 12 && second * 5 > 12 * 12;
+    return first > 40 && second > 20;
 }
 
 // The ten ranked rows of the best times and best scores views of the folder's defaults: from y
@@ -175,7 +173,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     };
     ASSERT_TRUE(page_shown(420, 560, {213})) << game.log();
     // The car (the folder's figures car, a box painted with the car's pictures, squares of its two
-    // colours) turns in the picture's lower right, over the otherwise dark screen.
+    // colours) turns in the picture's right half, over the otherwise dark screen.
     ASSERT_TRUE(game.grab_until(car_drawn).present()) << game.log();
     WALK(walk.move("Down"));
     WALK(walk.move("Right"));

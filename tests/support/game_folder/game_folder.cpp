@@ -592,11 +592,10 @@ demo::PlateCell car_side_cell(const std::array<std::uint32_t, 3>& f) {
 // this model's face pictures on by that much.
 constexpr std::int32_t figures_car_picture_move = 264;
 // The front end leaves out the faces of part 0 (the lamps' part by the built-in model records) and
-// the race draws every part: a car's body lies in part 0, and the figures car's box, which the car
-// figures screens turn, in part 1.
+// the race draws every part: a car's body lies in part 0, and its front-end box, which the car
+// screens turn, in part 1.
 constexpr std::uint8_t race_body_part = 0, front_end_part = 1;
-// The floor of the figures car's front-end box: half a metre over the object's middle, where the
-// car screens turn it over the car's name, and the race draws it over the chase view's top.
+// The floor of a car's front-end box, over the object's middle (car_object).
 constexpr std::int32_t cube_floor = 3 * metre / 2;
 
 // A car model's first object: a box with its floor over four wheel points, one under each corner
@@ -612,22 +611,28 @@ constexpr std::int32_t cube_floor = 3 * metre / 2;
 // The body the car's marks morph it toward is the same object with its points already where the
 // level load raises the car's own (5 metres up), so that the morph leaves the car as it is.
 //
-// The figures car's table row names one object for its body and for the body its marks morph it
-// toward. The level load raises the first copy's points and not the second's, and the marks' first
-// morph moves every point on the car's right (x from 0 up) to the second copy's place, 5 metres
-// down: a box across the car was drawn as a wedge from the road to far below it. Its box stands
-// left of the middle (x below 0), where the morph keeps the first copy's points; its wheels stand
-// either side of the middle as every car's do (the race steers and balances the car on them), the
-// two on the right kept only by faces that draw nothing. Its front-end box (a metre's, turning
-// under the figures' labels) follows, left of the middle too and higher than the body's points
-// (so that the sort keeps it last); the race draws it 5 metres over the car.
+// Every car carries a metre's box in the part the front end draws, from a metre and a half over the
+// object's middle, where the car screens turn it over the car's name (the body, 5 metres under the middle
+// for the race's lift, stands below the front end's view). It comes after the body's points, higher
+// than any of them, so that the sort keeps it last. The race lifts it 5 metres over the car, where
+// the marks' first morph moves every point on the car's right (x from 0 up) to the morphed-toward
+// body's point of its number: on a car whose two bodies are two objects the box stands on the
+// right and the second body holds it inside the body, out of sight.
+//
+// A few models' table rows name one object for both bodies (the figures car's among them). The
+// level load raises the first copy's points and not the second's, and the morph would move the
+// right of the car 5 metres down: a box across the car was drawn as a wedge from the road to far
+// below it. Such a car's body and front-end box stand left of the middle (x below 0), where the
+// morph keeps the first copy's points; its wheels stand either side of the middle as every car's
+// do (the race steers and balances the car on them), the two on the right kept only by faces that
+// draw nothing; its front-end box is drawn over the car, above the chase view.
 Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
     namespace cm = race::car_models;
-    const bool figures_car = model == figures_car_model;
-    const auto car_plate =
-        static_cast<std::uint16_t>(cm::value(cm::first_plate, model) - (figures_car ? figures_car_picture_move : 0));
+    const bool one_object = cm::value(1, model) == cm::value(2, model);
+    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, model) -
+                                                      (model == figures_car_model ? figures_car_picture_move : 0));
     // The file's z is the car's x (across) once read.
-    const std::int32_t box_across = figures_car ? -metre - 1 : 0;
+    const std::int32_t box_across = one_object ? -metre - 1 : 0;
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
     // The reader turns a car's points a quarter (its x from the file's z, its z from minus the
@@ -664,12 +669,17 @@ Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
     paint(p, race_body_part);
     for (const Wheel& w : wheels) {
         const std::uint32_t wheel = wheel_of[w.corner];
-        if (figures_car && (w.corner & 4) != 0)
+        if (one_object && (w.corner & 4) != 0)
             object.add_triangle(wheel, wheel, wheel, race_body_part, car_plate);
         else
             object.add_triangle(p[w.corner], wheel, p[w.corner ^ 1], race_body_part, car_plate);
     }
-    if (figures_car) paint(box(metre / 2, cube_floor + raise, metre, -metre / 2 - 1), front_end_part);
+    if (one_object)
+        paint(box(metre / 2, cube_floor, metre, -metre / 2 - 1), front_end_part);
+    else if (raise == 0)
+        paint(box(metre / 2, cube_floor, metre, metre / 2), front_end_part);
+    else
+        paint(box(metre / 4, wheel_height + raise + floor_over_wheels + metre / 2, metre / 2, metre / 4), front_end_part);
     return object.bytes();
 }
 

@@ -596,7 +596,7 @@ constexpr std::int32_t figures_car_picture_move = 264;
 // screens turn, in part 1.
 constexpr std::uint8_t race_body_part = 0, front_end_part = 1;
 // The floor of a car's front-end box, over the object's middle (car_object).
-constexpr std::int32_t cube_floor = 3 * metre / 2;
+constexpr std::int32_t cube_floor = 7 * metre / 4;
 
 // A car model's first object: a box with its floor over four wheel points, one under each corner
 // of the floor, each side painted with its cell of the model's own first plate (a face names its
@@ -611,8 +611,9 @@ constexpr std::int32_t cube_floor = 3 * metre / 2;
 // The body the car's marks morph it toward is the same object with its points already where the
 // level load raises the car's own (5 metres up), so that the morph leaves the car as it is.
 //
-// Every car carries a metre's box in the part the front end draws, from a metre and a half over the
-// object's middle, where the car screens turn it over the car's name (the body, 5 metres under the middle
+// Every car carries a metre's box in the part the front end draws, from 1.75 metres over the
+// object's middle, where the car screens turn it over the car's name (and the car figures screen
+// over the figures' first line) (the body, 5 metres under the middle
 // for the race's lift, stands below the front end's view). It comes after the body's points, higher
 // than any of them, so that the sort keeps it last. The race lifts it 5 metres over the car, where
 // the marks' first morph moves every point on the car's right (x from 0 up) to the morphed-toward

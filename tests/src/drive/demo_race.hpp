@@ -32,11 +32,13 @@ struct ChangedBox {
     std::uint32_t left = view_size, right = 0, top = view_size, bottom = 0;
     bool empty() const { return left > right; }
 };
-inline ChangedBox changed_box(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+inline ChangedBox changed_box(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                              std::uint32_t from_row = 0) {
     ChangedBox box;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i] == b[i]) continue;
         const auto x = static_cast<std::uint32_t>(i % view_size), y = static_cast<std::uint32_t>(i / view_size);
+        if (y < from_row) continue;
         box.left = std::min(box.left, x), box.right = std::max(box.right, x);
         box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
     }

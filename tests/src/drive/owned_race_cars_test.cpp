@@ -67,12 +67,13 @@ class OwnedRaceCarsTest : public test_race::DemoRaceTest {
     }
     // The car's pixels in the camera's view, drawn as the frame draws it: the car-parts step run
     // after the snapshots are taken.
-    test_race::ChangedBox car_box() {
+    // The box of the pixels the car changes, from row `from_row` down.
+    test_race::ChangedBox car_box(std::uint32_t from_row = 0) {
         race::frame_draw::SessionViews& views = *race_->frame.scenes;
         const race::frame_draw::RaceObjects* fed = views.objects;
         const auto run_step = [&] { ASSERT_TRUE(run_car_parts(session(), race_->car_parts, 1).ok()); };
         const auto course = camera_->drawn(session(), views, nullptr);
-        return test_race::changed_box(course, camera_->drawn(session(), views, fed, run_step));
+        return test_race::changed_box(course, camera_->drawn(session(), views, fed, run_step), from_row);
     }
     Status step(OwnedRace& race) {
         race::frame_view::take_car_snapshots(session());
@@ -150,11 +151,14 @@ TEST_F(OwnedRaceCarsTest, ARaceViewPaintsTheCarWhereTheStepPlacedIt) {
 }
 
 // The race's pose table turns every car's body: its entry 0 an eighth of a turn about the third
-// (depth) axis, the box seen from behind stands on a corner, its width the diagonal's 2.8 m.
+// (depth) axis, the box seen from behind stands on a corner, its width the diagonal's 2.8 m. The
+// rows of the body alone are measured, to 3.5 m over the road: the demo car's front-end box, which
+// stands some 7 metres over the car where the marks do not run, is left out.
 TEST_F(OwnedRaceCarsTest, TheRacesPoseTableTurnsTheCarsBody) {
     start_race();
+    const auto road_row = static_cast<std::uint32_t>(50 + 10 * (start_[1] + metre) / metre);
     const auto width = [&] {
-        const auto box = car_box();
+        const auto box = car_box(road_row - 35);
         return box.empty() ? 0 : box.right - box.left;
     };
     EXPECT_NEAR(width(), 20, 2) << "unturned";

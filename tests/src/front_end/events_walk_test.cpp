@@ -300,14 +300,17 @@ struct ArcadeResultsCheck {
 
 // The won car's display: the car screens' title (the demo language's "Car", typeface 43, centred
 // at (400, 48)) over the carousel of the cars, drawn across line 400 and painted with its
-// pictures: each of the won car's two paint colours (the car screens' second car's, a step or so
+// pictures (across a line from 200 to 400): each of the won car's two paint colours (the car screens' second car's, a step or so
 // off through the frame's light) over a share of the carousel's band, where a car drawn without
 // its pictures shows none.
 ::testing::AssertionResult won_car_shown(const ScreenGrab& shot) {
     if (auto title = texts_shown(shot, {{"Car", 43, 400, 48, TextAlign::centre}}); !title) return title;
-    if (!line_drawn(shot, 400, 20, 640)) return ::testing::AssertionFailure() << "no cars on line 400";
+    // The cars' front-end box stands over their middle: the carousel's band from line 120 to 500.
+    bool drawn = false;
+    for (std::uint32_t line = 200; line <= 400 && !drawn; line += 20) drawn = line_drawn(shot, line, 20, 640);
+    if (!drawn) return ::testing::AssertionFailure() << "no cars on the lines from 200 to 400";
     static const auto paint = demo_folder().figures_car_paint;
-    constexpr PictureRect carousel{0, 300, 800, 500};
+    constexpr PictureRect carousel{0, 120, 800, 500};
     constexpr std::uint32_t least_painted = 200;
     const std::uint32_t first = paint_count(shot, carousel, paint[0], 24), second = paint_count(shot, carousel, paint[1], 24);
     if (first < least_painted || second < least_painted)

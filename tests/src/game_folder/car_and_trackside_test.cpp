@@ -76,10 +76,10 @@ TEST(DemoCarPlates, EachSideOfTheBodyShowsItsPiecesInTheModelsPaint) {
     EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), static_cast<long>(covered.size()));
 }
 
-// Every car model's first plate in the folder is a painted body: the demo car's in its paint, and
-// every model's back with its rear window and tail-lights (but a model whose first plate lies among
-// another model's eight, as the model table has them for some, which shares that model's).
-TEST(DemoCarPlates, TheFoldersCarPlatesAreThePaintedBodies) {
+// Every car model's first plate in the folder is its body painted in the model's own paint, the
+// models whose first plate lies among another model's eight (as the model table has them for
+// some) too: their first plate once held the other model's black mask, and model 32 drew black.
+TEST(DemoCarPlates, EveryModelsFirstPlateIsItsOwnPaintedBody) {
     namespace cm = race::car_models;
     const auto plate_of = [](std::int32_t model) {
         std::string path = gfx::texture_picture_paths(static_cast<std::uint32_t>(cm::value(cm::first_plate, model)), false).picture;
@@ -88,16 +88,19 @@ TEST(DemoCarPlates, TheFoldersCarPlatesAreThePaintedBodies) {
         return demo().file(path).bytes;
     };
     EXPECT_EQ(plate_of(demo().car_model), demo::car_plate_picture(demo().car_paint));
+    EXPECT_EQ(plate_of(33), demo::car_plate_picture(demo().figures_car_paint));
     const demo::PlateCell back = demo::car_plate_cell(demo::CarSide::back);
-    const auto first = [](std::int32_t model) { return cm::value(cm::first_plate, model); };
+    const demo::PlateCell roof = demo::car_plate_cell(demo::CarSide::roof);
     for (std::int32_t model = 0; model < static_cast<std::int32_t>(cm::model_count); ++model) {
-        bool shared = false;
-        for (std::int32_t other = 0; other < static_cast<std::int32_t>(cm::model_count); ++other)
-            shared = shared || (first(other) < first(model) && first(model) < first(other) + 8);
-        if (shared) continue;
         const Rows plate = colour_rows(plate_of(model));
         EXPECT_GT(cell_share(plate, back, demo::car_glass), 0.15) << model;
         EXPECT_GT(cell_share(plate, back, demo::car_tail_light), 0.02) << model;
+        // The roof in the model's first paint: the plate is the model's own, not a neighbour's.
+        const std::uint32_t roof_colour = plate[roof.y0 + 4][roof.x0 + 4] & 0xFFFFFF;
+        EXPECT_GT(cell_share(plate, roof, roof_colour), 0.5) << model;
+        if (model > 0 && cm::value(cm::first_plate, model) != cm::value(cm::first_plate, model - 1)) {
+            EXPECT_NE(plate_of(model), plate_of(model - 1)) << model;
+        }
     }
     EXPECT_EQ(demo::car_plate_picture(demo().car_paint), demo::car_plate_picture(demo().car_paint));
 }

@@ -22,6 +22,7 @@
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "drive/owned_launch.hpp"
+#include "game_data/cars_store.hpp"
 #include "gfx/owner.hpp"
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
@@ -34,6 +35,9 @@
 #include "screens/steps/model_steps.hpp"
 #include "shell/frame/frame_dump.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
+#include "zelk/core/race/car_model_table.hpp"
+#include "zelk/demo/car_pictures.hpp"
+#include "gfx/textures/upload_texture_picture.hpp"
 #include "zelk/core/scene/menu_view.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
@@ -41,6 +45,7 @@
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/open_menu_screen.hpp"
+#include "zelk/test/pcx_colours.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/scoped_env.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -184,6 +189,28 @@ struct CarouselFrame {
     }
 
     // The lit rows of screen column x, read from the screen picture.
+    // The screen's pixels from column x0 to x1 within `step` of each channel of a colour
+    // (0xRRGGBB), and those lit at all.
+    std::pair<std::size_t, std::size_t> painted(std::uint32_t colour, int step, int x0, int x1) const {
+        shell::ScreenSlot& slot = shell::screen_slot();
+        PoisonGuard hold(slot.lock);
+        const std::span<const std::uint8_t> bytes = shell::screen_picture_bytes(slot.record);
+        const std::size_t pitch = bytes.size() / slot.record.frame_height;
+        std::size_t near = 0, lit = 0;
+        for (std::uint32_t y = 0; y < slot.record.frame_height; ++y)
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, bytes.data() + y * pitch + static_cast<std::size_t>(x) * 4, 4);
+                pixel &= 0xFFFFFF;
+                lit += pixel != 0 ? 1 : 0;
+                bool close = true;
+                for (int shift : {0, 8, 16})
+                    close = close && std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= step;
+                near += close ? 1 : 0;
+            }
+        return {near, lit};
+    }
+
     std::set<int> lit_rows(int x) const {
         shell::ScreenSlot& slot = shell::screen_slot();
         PoisonGuard hold(slot.lock);
@@ -226,12 +253,18 @@ TEST(MenuCarousel, TheCarCarouselsStepDrawsTheCarInThreePlacesAndAFourthWhileTur
     for (const std::size_t row : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(camera[row], 0u) << row;
     EXPECT_EQ(camera[7], std::bit_cast<std::uint32_t>(1.0f));
     draw_calls::fans::draw_noted_frame();
-    const std::size_t middle = frame.lit_rows(400).size();
+    // The tallest lit column between x0 and x1 (the car's box stands a little left of its place).
+    const auto tallest = [&frame](int x0, int x1) {
+        std::size_t most = 0;
+        for (int x = x0; x < x1; x += 4) most = std::max(most, frame.lit_rows(x).size());
+        return most;
+    };
+    const std::size_t middle = tallest(300, 500);
     ASSERT_GT(middle, 0u) << "no car in the middle";
-    for (const int x : {170, 630}) {
-        const std::size_t side = frame.lit_rows(x).size();
-        EXPECT_GT(side, 0u) << "no car at x " << x;
-        EXPECT_LT(side, middle) << "the side cars stand further off, at x " << x;
+    for (const auto& [x0, x1] : {std::pair{80, 260}, std::pair{540, 700}}) {
+        const std::size_t side = tallest(x0, x1);
+        EXPECT_GT(side, 0u) << "no car from x " << x0;
+        EXPECT_LT(side, middle) << "the side cars stand further off, from x " << x0;
     }
     EXPECT_TRUE(frame.lit_rows(760).empty()) << "a fourth car at rest";
     // Half a turn on: the fourth car slides in at the right.
@@ -239,6 +272,55 @@ TEST(MenuCarousel, TheCarCarouselsStepDrawsTheCarInThreePlacesAndAFourthWhileTur
     ASSERT_TRUE(screens::draw_car_carousel_step(owners));
     draw_calls::fans::draw_noted_frame();
     EXPECT_FALSE(frame.lit_rows(760).empty()) << "no fourth car while turning";
+}
+
+// Every car model of the folder drawn once by the car screen's carousel step (five of the model's
+// car in the carousel, the middle one looked at): each shows its body in its own first paint, the
+// colour of the roof of its first plate, over a share of what it lights; a black or empty body (a
+// model whose first plate held another model's mask, or whose faces the front end leaves out)
+// fails.
+TEST(DemoCarModels, EveryModelOfTheFolderDrawsItsBodyInItsOwnPaint) {
+    namespace cm = race::car_models;
+    CarouselFrame frame;
+    Owners& owners = *frame.owners;
+    ASSERT_TRUE(frame.load_front_end());
+    const DemoFolder& demo = demo_folder();
+    const demo::PlateCell roof = demo::car_plate_cell(demo::CarSide::roof);
+    // The car screen's carousel (mode 13) over a list of five of the model's car: car n is model n
+    // by the built-in descriptions, and the carousel shows the pictures of the cars in view.
+    cars_store::give_cars_their_default_descriptions(owners);
+    system::owner::write(owners.screens->events, [](EventStore& e) { e.carousel.list_kind = 0; });
+    for (std::int32_t model = 0; model < static_cast<std::int32_t>(cm::model_count); ++model) {
+        // The front end loads no pictures for model 30 (it shares model 31's object and plates).
+        if (model == 30) continue;
+        SCOPED_TRACE(fmt::format("model {}", model));
+        std::string path = gfx::texture_picture_paths(static_cast<std::uint32_t>(cm::value(cm::first_plate, model)), false).picture;
+        std::ranges::replace(path, '\\', '/');
+        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto plate = colour_rows(demo.file(path).bytes);
+        const std::uint32_t paint = plate[roof.y0 + 4][roof.x0 + 4] & 0xFFFFFF;
+        {
+            auto carousel = owners.screens->carousel_store.write();
+            carousel->record.kind = 13;
+            carousel->record.count = 5;
+            for (std::size_t e = 0; e < 5; ++e) carousel->record.entries[e] = static_cast<std::uint32_t>(cm::value(1, model));
+            for (std::size_t w = 0; w < 4; ++w) carousel->record.placement[w] = car_screens_place[w];
+            carousel->record.further[scene::carousel_position] = 2;
+            carousel->record.further[scene::carousel_motion] = 0;
+        }
+        for (auto& list : owners.players->car_lists->store_lists) {
+            auto entries = list.write();
+            for (std::size_t e = 0; e < 5; ++e) (*entries)[e] = saves::car_lists::handle_base | static_cast<std::uint32_t>(model);
+            (*entries)[5] = saves::car_lists::end_mark;
+        }
+        scene::reset_menu_view(*owners.session, *owners.plain);
+        const Status drawn = screens::draw_car_carousel_step(owners);
+        ASSERT_TRUE(drawn) << drawn.error().text;
+        draw_calls::fans::draw_noted_frame();
+        const auto [near, lit] = frame.painted(paint, 24, 300, 500);
+        EXPECT_GT(lit, 2000u) << "no body in the middle";
+        EXPECT_GT(near * 5, lit) << "the body is not in its paint " << std::hex << paint;
+    }
 }
 
 // The launch's way back to the front end after a race (every texture released, then the front

@@ -28,6 +28,13 @@ inline WalkStep at_options(MenuWalk& walk) {
     return options_from_main_menu(walk);
 }
 
+// Past the opening films, the options' information screen opened (the options' second item).
+inline WalkStep at_information(MenuWalk& walk) {
+    if (WalkStep options = at_options(walk); !options) return options;
+    if (WalkStep down = walk.move("Down"); !down) return down;
+    return walk.open("menu::information_loop");
+}
+
 // Past the opening films, the time trial's service area for player 1: start rally, its time trial
 // item, one player, the car and the first stage as they come, the stage choice showing the
 // stage's card and best time over the stage's map before its stage is taken.

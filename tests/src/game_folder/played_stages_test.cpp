@@ -4,14 +4,19 @@
 // its best times view (the stage's rows from the folder's best-times file), the best scores view,
 // the car figures screen's turning car, its pages and its slideshow (the folder's slide of the car).
 // The card's texts, the best times' and best scores' rows and the figures' labels are found on the
-// game's own screenshots.
+// game's own screenshots; the car figures pages' figures are read there by tesseract.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "game_data/cars_store.hpp"
+#include "owners/owners.hpp"
 #include "played_moves.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
@@ -34,23 +39,21 @@ bool slide_shown(const ScreenGrab& grab) {
     return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
 }
 
-// Half of a 60 x 60 square of the picture's lower right (x 512 to 572, y 330 to 390) lit, each of
-// the car's two paint colours (its pictures' squares, a step or so off through the frame's colours)
-// over a fifth of it: the car figures screen's car, painted with its pictures, standing where the
-// main menu's right-hand model stands once its carousel is at rest, however far the carousel had
-// turned when the main menu was left.
+// The car figures screen's car, painted with its pictures: each of its two paint colours (its
+// pictures' squares, a step or so off through the frame's colours) over some 40 points of the
+// picture's right half above the figures' footer (x 400 to 800, y 100 to 480, every fifth
+// pixel), however far the carousel had turned when the main menu was left.
 bool car_drawn(const ScreenGrab& grab) {
     const PictureRect at = picture_of(grab);
     const auto& paint = demo_folder().figures_car_paint;
-    std::uint32_t lit = 0, first = 0, second = 0;
-    for (std::uint32_t y = at.y0 + 330; y < at.y0 + 390; y += 5)
-        for (std::uint32_t x = at.x0 + 512; x < at.x0 + 572; x += 5) {
+    std::uint32_t first = 0, second = 0;
+    for (std::uint32_t y = at.y0 + 100; y < at.y0 + 480; y += 5)
+        for (std::uint32_t x = at.x0 + 400; x < at.x0 + 800; x += 5) {
             const std::uint32_t pixel = grab.at(x, y) & 0xFFFFFF;
-            lit += pixel != 0 ? 1 : 0;
             first += car_paint_at(pixel, paint[0], 3) ? 1 : 0;
             second += car_paint_at(pixel, paint[1], 3) ? 1 : 0;
         }
-    return lit * 2 > 12 * 12 && first * 5 > 12 * 12 && second * 5 > 12 * 12;
+    return first > 40 && second > 20;
 }
 
 // The ten ranked rows of the best times and best scores views of the folder's defaults: from y
@@ -126,16 +129,42 @@ std::int32_t blank_advance(std::uint32_t face) {
     return ::testing::AssertionSuccess();
 }
 
+// Word w of car n's built-in description.
+std::uint32_t description_word(std::uint32_t car, std::size_t w) {
+    static const std::unique_ptr<Owners> owners = [] {
+        auto made = std::make_unique<Owners>(owners::construct_owners());
+        cars_store::give_cars_their_default_descriptions(*made);
+        return made;
+    }();
+    std::uint32_t value = 0;
+    std::memcpy(&value, owners->players->cars.at(car).data() + 4 * w, 4);
+    return value;
+}
+
+// The newest screenshot's words as tesseract reads them (empty when it reads none), on one line.
+std::string shot_words(PlayedGame& game, const std::filesystem::path& folder) {
+    std::string why;
+    if (!snapshot(game, folder, &why)) return "no screenshot: " + why;
+    const std::vector<std::filesystem::path> shots = snapshot_files(folder);
+    std::string words = game.tool_output({"tesseract", shots.back().string(), "stdout"}).value_or(std::string());
+    for (char& c : words)
+        if (c == '\n') c = ' ';
+    return words;
+}
+
+// The built game in the demo folder on a virtual display, walked to the information screen; the
+// test skips without a display.
+#define AT_INFORMATION(display, folder, game, walk)                                                  \
+    VirtualDisplay display{"1024x768x24"};                                                           \
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();               \
+    TempDir folder;                                                                                  \
+    write_folder(folder.path(), demo_folder());                                                      \
+    PlayedGame game(display, folder.path(), {});                                                     \
+    MenuWalk walk(game);                                                                             \
+    WALK(at_information(walk))
+
 TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
-    VirtualDisplay display{"1024x768x24"};
-    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
-    TempDir folder;
-    write_folder(folder.path(), demo_folder());
-    PlayedGame game(display, folder.path(), {});
-    MenuWalk walk(game);
-    WALK(at_options(walk));
-    WALK(walk.move("Down"));
-    WALK(walk.open("menu::information_loop"));
+    AT_INFORMATION(display, folder, game, walk);
     WALK(walk.move("Down"));
     WALK(walk.open("menu::view_courses_loop"));
     const ScreenGrab courses = game.grab_until(stage_choice_shown);
@@ -175,7 +204,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     };
     ASSERT_TRUE(page_shown(420, 560, {213})) << game.log();
     // The car (the folder's figures car, a box painted with the car's pictures, squares of its two
-    // colours) turns in the picture's lower right, over the otherwise dark screen.
+    // colours) turns in the picture's right half, over the otherwise dark screen.
     ASSERT_TRUE(game.grab_until(car_drawn).present()) << game.log();
     WALK(walk.move("Down"));
     WALK(walk.move("Right"));
@@ -190,6 +219,32 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     ASSERT_TRUE(slide.present()) << game.log();
     EXPECT_EQ(game.stop(), 0);
     // No screen refused its drawing and nothing was reported fatal.
+    EXPECT_EQ(MenuWalk::refusal_in(game.log()), "");
+}
+
+// The car figures screen (the information screen's first item) shows the car screens' extra car's
+// own figures as the built-in descriptions give them, clear of the car turning beside them: the
+// power, the gearbox word, the drive word and the weight.
+TEST(CarScreenFigures, TheFiguresPagesShowTheCarsPowerGearboxDriveAndWeight) {
+    AT_INFORMATION(display, folder, game, walk);
+    WALK(walk.open("menu::car_specification_loop"));
+    // The screen shows the car screens' extra car, car 33, whose name its first item shows. The
+    // second item turns the pages: the engine's (power, gearbox), the chassis' (drive) and the
+    // sizes' (weight), each figure clear of the turning car.
+    constexpr std::uint32_t car = 33;
+    WALK(walk.move("Down"));
+    WALK(walk.move("Right"));
+    const std::string engine = shot_words(game, folder.path());
+    EXPECT_NE(engine.find(demo_message_shown(546 + car)), std::string::npos) << engine;
+    EXPECT_NE(engine.find(fmt::format("{} ", description_word(car, 5) / 10)), std::string::npos) << engine;
+    EXPECT_NE(engine.find(demo_message_shown(description_word(car, 11))), std::string::npos) << engine;
+    WALK(walk.move("Right"));
+    const std::string chassis = shot_words(game, folder.path());
+    EXPECT_NE(chassis.find(demo_message_shown(description_word(car, 12))), std::string::npos) << chassis;
+    WALK(walk.move("Right"));
+    const std::string sizes = shot_words(game, folder.path());
+    EXPECT_NE(sizes.find(fmt::format("{} ", description_word(car, 27) / 10)), std::string::npos) << sizes;
+    EXPECT_EQ(game.stop(), 0);
     EXPECT_EQ(MenuWalk::refusal_in(game.log()), "");
 }
 

@@ -1386,11 +1386,16 @@ TEST_F(FolderRace, EveryFrameDrawnWhileTheWheelsThrowGritShowsItsSprites) {
         double nearest = 1e9, farthest = 0;
         std::array<double, 2> sum{};
         std::size_t sprite_pixels = 0, by_rear_wheels = 0;
+        // The demo car's front-end box stands some 7 metres over the car where the marks' first
+        // morph does not take it into the body (the race without the marks): the rows from 5
+        // metres over the car up are not looked at.
+        const double highest_row = at.car[1] - 5 * at.metre;
         for (std::size_t i = 0; i < marked.frames[f].size(); ++i) {
             const std::uint32_t colour = marked.frames[f][i] & 0xFFFFFF;
             if (marked.frames[f][i] == plain.frames[f][i] || unmarked_colours[colour]) continue;
-            ++sprite_pixels;
             const std::array<double, 2> p{static_cast<double>(i % 320) + 0.5, static_cast<double>(i / 320) + 0.5};
+            if (p[1] < highest_row) continue;
+            ++sprite_pixels;
             const double from_exhaust = distance(p, at.exhaust) / at.metre;
             nearest = std::min(nearest, from_exhaust);
             farthest = std::max(farthest, from_exhaust);

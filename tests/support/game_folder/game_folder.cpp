@@ -589,11 +589,21 @@ demo::PlateCell car_side_cell(const std::array<std::uint32_t, 3>& f) {
     return demo::car_plate_cell(side);
 }
 
+// The figures car's faces name their pictures 264 before its own: the front end and the race move
+// this model's face pictures on by that much.
+constexpr std::int32_t figures_car_picture_move = 264;
+// The front end leaves out the faces of part 0 (the lamps' part by the built-in model records) and
+// the race draws every part: a car's body lies in part 0, and its front-end box, which the car
+// screens turn, in part 1.
+constexpr std::uint8_t race_body_part = 0, front_end_part = 1;
+// The floor of a car's front-end box, over the object's middle (car_object).
+constexpr std::int32_t cube_floor = 7 * metre / 4;
+
 // A car model's first object: a box with its floor over four wheel points, one under each corner
-// of the floor, each side painted with its cell of the model's own first plate (a face names its texture by the
-// picture's number: the race loads each car's model's plates, and a face naming another model's
-// picture shows whatever the front end left loaded under that number). Each wheel is a triangle down from its floor edge (the object reader keeps only the
-// points faces use).
+// of the floor, each side painted with its cell of the model's own first plate (a face names its
+// texture by the picture's number: the race loads each car's model's plates, and a face naming
+// another model's picture shows whatever the front end left loaded under that number). Each wheel
+// is a triangle down from its floor edge (the object reader keeps only the points faces use).
 // The level load sorts a car's collision points where they lie, among the object's own points (by
 // height, then its four lowest by depth, then each pair of those across, the keys unsigned): the
 // points are written in that order already, so that the faces keep naming the corners they were
@@ -601,9 +611,30 @@ demo::PlateCell car_side_cell(const std::array<std::uint32_t, 3>& f) {
 // one; the box's corners follow, floor then roof, each a unit higher than the one before.
 // The body the car's marks morph it toward is the same object with its points already where the
 // level load raises the car's own (5 metres up), so that the morph leaves the car as it is.
+//
+// Every car carries a metre's box in the part the front end draws, from 1.75 metres over the
+// object's middle, where the car screens turn it over the car's name (and the car figures screen
+// over the figures' first line) (the body, 5 metres under the middle
+// for the race's lift, stands below the front end's view). It comes after the body's points, higher
+// than any of them, so that the sort keeps it last. The race lifts it 5 metres over the car, where
+// the marks' first morph moves every point on the car's right (x from 0 up) to the morphed-toward
+// body's point of its number: on a car whose two bodies are two objects the box stands on the
+// right and the second body holds it inside the body, out of sight.
+//
+// A few models' table rows name one object for both bodies (the figures car's among them). The
+// level load raises the first copy's points and not the second's, and the morph would move the
+// right of the car 5 metres down: a box across the car was drawn as a wedge from the road to far
+// below it. Such a car's body and front-end box stand left of the middle (x below 0), where the
+// morph keeps the first copy's points; its wheels stand either side of the middle as every car's
+// do (the race steers and balances the car on them), the two on the right kept only by faces that
+// draw nothing; its front-end box is drawn over the car, above the chase view.
 Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
     namespace cm = race::car_models;
-    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, model));
+    const bool one_object = cm::value(1, model) == cm::value(2, model);
+    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, model) -
+                                                      (model == figures_car_model ? figures_car_picture_move : 0));
+    // The file's z is the car's x (across) once read.
+    const std::int32_t box_across = one_object ? -metre - 1 : 0;
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
     // The reader turns a car's points a quarter (its x from the file's z, its z from minus the
@@ -619,18 +650,38 @@ Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
     for (const Wheel& w : wheels)
         wheel_of[w.corner] = object.add_point((w.corner & 1 ? metre : -metre) + w.nudge, wheel_height + raise,
                                               w.corner & 4 ? metre : -metre);
-    std::array<std::uint32_t, 8> p{};
     std::int32_t rise = 0;
-    for (std::uint32_t k : {0u, 1u, 4u, 5u, 2u, 3u, 6u, 7u})
-        p[k] = object.add_point(k & 1 ? metre : -metre, wheel_height + raise + floor_over_wheels + (k & 2 ? 2 * metre : 0) + rise++,
-                                k & 4 ? metre : -metre);
+    const auto box = [&](std::int32_t half, std::int32_t floor, std::int32_t height, std::int32_t across) {
+        std::array<std::uint32_t, 8> corners{};
+        for (std::uint32_t k : {0u, 1u, 4u, 5u, 2u, 3u, 6u, 7u})
+            corners[k] = object.add_point(k & 1 ? half : -half, floor + (k & 2 ? height : 0) + rise++,
+                                          (k & 4 ? half : -half) + across);
+        return corners;
+    };
     // Seen from outside, as the sky's faces are from inside: each box triangle the other way round.
-    for (const auto& f : box_faces) {
-        ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate, car_side_cell(f));
-        face.face_word = std::uint32_t{car_face_shine} << 8;  // the face head's shine byte
-        object.add_face(face);
+    const auto paint = [&](const std::array<std::uint32_t, 8>& corners, std::uint8_t part) {
+        for (const auto& f : box_faces) {
+            ObjectFace face = textured_side(corners, {f[0], f[2], f[1]}, car_plate, car_side_cell(f));
+            face.face_word = std::uint32_t{car_face_shine} << 8;  // the face head's shine byte
+            face.group = part;
+            object.add_face(face);
+        }
+    };
+    const std::array<std::uint32_t, 8> p = box(metre, wheel_height + raise + floor_over_wheels, 2 * metre, box_across);
+    paint(p, race_body_part);
+    for (const Wheel& w : wheels) {
+        const std::uint32_t wheel = wheel_of[w.corner];
+        if (one_object && (w.corner & 4) != 0)
+            object.add_triangle(wheel, wheel, wheel, race_body_part, car_plate);
+        else
+            object.add_triangle(p[w.corner], wheel, p[w.corner ^ 1], race_body_part, car_plate);
     }
-    for (const Wheel& w : wheels) object.add_triangle(p[w.corner], wheel_of[w.corner], p[w.corner ^ 1], 0, car_plate);
+    if (one_object)
+        paint(box(metre / 2, cube_floor, metre, -metre / 2 - 1), front_end_part);
+    else if (raise == 0)
+        paint(box(metre / 2, cube_floor, metre, metre / 2), front_end_part);
+    else
+        paint(box(metre / 4, wheel_height + raise + floor_over_wheels + metre / 2, metre / 2, metre / 4), front_end_part);
     return object.bytes();
 }
 
@@ -960,34 +1011,11 @@ Bytes car_plate(std::uint32_t k, std::int32_t model) {
 }
 
 // The car figures screens show the car of the last model (its own car, whose figures page has its
-// own texts), the car screens' second car. The front end and the race draw this model's faces with
-// each face's picture moved on to the model's own pictures, and the front end draws only the faces
-// of the parts the model's record does not hide (this model hides part 0): a box about the middle,
-// seen from outside, painted with the demo car's first plate (moved on to the model's first
-// picture); the model's pictures in its own paint, as every other model's are.
-constexpr std::uint8_t figures_car_part = 1;
-
-Bytes figures_car_object() {
-    namespace cm = race::car_models;
-    const auto car_plate = static_cast<std::uint16_t>(cm::value(cm::first_plate, car_model));
-    ObjectFileBuilder object;
-    object.add_normal(0, metre, 0);
-    // A metre's box: turning under the figures' labels, it crosses only a few of their lines.
-    constexpr std::int32_t half = metre / 2;
-    std::array<std::uint32_t, 8> p{};
-    for (std::uint32_t k = 0; k < 8; ++k)
-        p[k] = object.add_point(k & 1 ? half : -half, k & 2 ? half : -half, k & 4 ? half : -half);
-    for (const auto& f : box_faces) {
-        ObjectFace face = textured_side(p, {f[0], f[2], f[1]}, car_plate, car_side_cell(f));
-        face.group = figures_car_part;
-        object.add_face(face);
-    }
-    return object.bytes();
-}
-
+// own texts), the car screens' second car: a car as every model's is, with a box the front end
+// shows (car_object); its pictures in its own paint.
 void add_figures_car_files(std::vector<FolderFile>& files) {
     namespace cm = race::car_models;
-    add(files, object_path(static_cast<std::uint32_t>(cm::value(1, figures_car_model))), figures_car_object(),
+    add(files, object_path(static_cast<std::uint32_t>(cm::value(1, figures_car_model))), car_object(figures_car_model),
         FolderReader::front_end_object);
     const auto first_plate = static_cast<std::uint32_t>(cm::value(cm::first_plate, figures_car_model));
     for (std::uint32_t k = 0; k < 8; ++k)
@@ -1043,9 +1071,17 @@ std::set<std::string> written_paths(const std::vector<FolderFile>& files) {
 
 // Every other model's files after the demo car's and the figures car's, so that each car the car
 // screens offer can be raced.
+// A model's first plate is its body's picture. Some models' first plates lie among another model's
+// eight (the model table has them so): every model's body picture is written before any other
+// plate, so that each body shows its own paint (once a black mask stood in a body's place).
 void add_other_cars(DemoFolder& demo) {
+    namespace cm = race::car_models;
     std::set<std::string> written = written_paths(demo.files);
     const std::size_t first = demo.files.size();
+    for (std::int32_t model = 0; model < static_cast<std::int32_t>(cm::model_count); ++model)
+        if (const std::string path = texture_path(static_cast<std::uint32_t>(cm::value(cm::first_plate, model)));
+            written.insert(path).second)
+            add(demo.files, path, car_plate(0, model), FolderReader::texture);
     for (std::int32_t model = 0; model < static_cast<std::int32_t>(race::car_models::model_count); ++model)
         if (model != car_model) add_car_files(demo.files, model, written);
     for (std::size_t k = first; k < demo.files.size(); ++k) demo.other_car_paths.push_back(demo.files[k].path);

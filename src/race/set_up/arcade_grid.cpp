@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
+#include "logfile/game_log.hpp"
 #include "physics/car_vectors.hpp"
 #include "physics/probe_points.hpp"
 #include "race/set_up/current_car.hpp"
@@ -139,6 +142,11 @@ Status fill_start_tables(Session& session) {
     const std::int32_t m = setup.i32(su::start_position);
 
     if (blocks_store::car_blocks_ref(session)->u8(cf::grid_set) == 0) {
+        // Where the two cars ahead stand on the line (on a line of few points, at its end).
+        const std::int32_t from = player_i32(session, cf::progress);
+        logfile::write_line(fmt::format("arcade grid: cars at line points {} and {} of {}", from + second_ahead,
+                                        from + first_ahead, owner_shared::numsorted(session)),
+                            true, 1);
         {
             auto write = session.race.setup.write();
             write->set_i32(su::first_placed, m - 2);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <array>
 #include <exception>
 #include <filesystem>
@@ -120,14 +121,35 @@ TEST(SplitKeysWalk, InATwoPlayerSingleRallyEachCarMovesOnItsOwnPlayersKeys) {
     each_car_on_its_own_keys(run);
 }
 
-// The places of the gear keys in a player's set (after the handbrake's).
-constexpr std::size_t gear_up_key = 5, gear_down_key = 6;
+// The places of the gear keys in a player's set (after the handbrake's), and of the pause key.
+constexpr std::size_t gear_up_key = 5, gear_down_key = 6, pause_key = 10;
+
+// A car's gear and speed on the pause's line after `from` in the log.
+struct PausedGear {
+    int gear = 0;
+    double speed = 0;
+    bool read = false;
+};
+PausedGear paused_gear(const std::string& log, std::size_t from, std::uint32_t car) {
+    PausedGear paused;
+    const std::string head = fmt::format("drive::race_loop: paused car {}: ", car);
+    const std::size_t at = log.find(head, from);
+    if (at == std::string::npos) return paused;
+    const std::size_t speed = log.find(", speed ", at), gear = log.find(", gear ", at);
+    if (speed == std::string::npos || gear == std::string::npos) return paused;
+    paused.read = std::sscanf(log.c_str() + speed, ", speed %lf", &paused.speed) == 1 &&
+                  std::sscanf(log.c_str() + gear, ", gear %d", &paused.gear) == 1;
+    return paused;
+}
 
 // Four players straight into a race, each on the manual box the command line gives all, each with
-// the keys the folder binds him. From the go, standing, every player holds his gear-up key over
-// one check line's second and again over the next, then his gear-down key over a third: each car
-// is in a gear after the first second, one gear higher after the second and lower again after the
-// third (a key held over a second is one shift), and has left the start on its gears.
+// the keys the folder binds him. From the go, standing, every player presses his gear-up key, then
+// again, then his gear-down key: each car takes a gear, then the one above, then the one below
+// again (a key pressed is one shift, however long it is held), and has left the start on its
+// gears. Each press is looked at in the race's pause (player 1's pause key, held with the gear
+// keys: the step that hears it has heard them too), whose log gives every car's gear; the keys go
+// up while it asks, so the race goes on with none held. A player whose car the look shows
+// unshifted (a box still busy with its last shift) presses again at the next look.
 TEST(SplitKeysWalk, InAFourPlayerRaceEachPlayerShiftsHisManualBoxWithHisOwnKeys) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
@@ -139,30 +161,61 @@ TEST(SplitKeysWalk, InAFourPlayerRaceEachPlayerShiftsHisManualBoxWithHisOwnKeys)
     std::array<std::array<std::string, 12>, 4> keys;
     for (std::uint32_t p = 0; p < 4; ++p) {
         keys[p] = player_keys(run.folder.path(), p);
-        for (const std::size_t k : {gear_up_key, gear_down_key})
+        for (const std::size_t k : {gear_up_key, gear_down_key, pause_key})
             ASSERT_FALSE(keys[p][k].empty()) << "player " << p + 1 << "'s key " << k << " has no X name";
     }
+    // From the first check line at the go (the start's handbrake has let go by then).
     WALK(walk.wait("replay check: recording, clock 1000:"));
-    // Each player's key of a place held over the next check line's second.
-    std::uint32_t clock = 1000;
-    const auto over_a_second = [&](std::size_t place) {
-        for (std::uint32_t p = 0; p < 4; ++p) WALK(walk.hold(keys[p][place]));
-        clock += 1000;
-        WALK(walk.wait(fmt::format("replay check: recording, clock {}:", clock)));
-        for (std::uint32_t p = 0; p < 4; ++p) WALK(walk.release(keys[p][place]));
+    // Each car's gear and speed as the pause shows them.
+    std::array<PausedGear, 4> seen{};
+    const auto look = [&](const std::vector<std::string>& held) -> WalkStep {
+        if (WalkStep asked = walk.hold_until(keys[0][pause_key], "drive::race_loop: the quit question asks"); !asked)
+            return asked;
+        const std::size_t asked_at = walk.place();
+        if (WalkStep last = walk.wait("drive::race_loop: paused car 3: "); !last) return last;
+        if (WalkStep whole = walk.wait("\n"); !whole) return whole;
+        for (const std::string& key : held)
+            if (WalkStep up = walk.release(key); !up) return up;
+        const std::string log = run.log();
+        for (std::uint32_t car = 0; car < 4; ++car) {
+            seen[car] = paused_gear(log, asked_at, car);
+            if (!seen[car].read) return WalkStep{fmt::format("car {} unread in the pause\n{}", car, log)};
+        }
+        return walk.press("n", "drive::race_loop: the quit question answered: race on");
     };
-    for (const std::size_t place : {gear_up_key, gear_up_key, gear_down_key}) over_a_second(place);
+    WALK(look({}));
+    struct Shift {
+        std::size_t place;
+        std::string_view name;
+        std::array<int, 4> before{}, after{};
+    };
+    std::array<Shift, 3> shifts{{{gear_up_key, "gear-up"}, {gear_up_key, "gear-up again"}, {gear_down_key, "gear-down"}}};
+    // Looks at a shift, past which a car that has not shifted is a fault.
+    constexpr std::uint32_t looks_for_a_shift = 40;
+    for (Shift& shift : shifts) {
+        for (std::uint32_t car = 0; car < 4; ++car) shift.before[car] = shift.after[car] = seen[car].gear;
+        std::array<bool, 4> shifted{};
+        for (std::uint32_t tries = 0; tries < looks_for_a_shift; ++tries) {
+            std::vector<std::string> held;
+            for (std::uint32_t p = 0; p < 4; ++p)
+                if (!shifted[p]) held.push_back(keys[p][shift.place]);
+            if (held.empty()) break;
+            for (const std::string& key : held) WALK(walk.hold(key));
+            WALK(look(held));
+            for (std::uint32_t car = 0; car < 4; ++car) {
+                if (shifted[car] || seen[car].gear == shift.before[car]) continue;
+                shifted[car] = true;
+                shift.after[car] = seen[car].gear;
+            }
+        }
+    }
     const std::string log = run.log();
     for (std::uint32_t car = 0; car < 4; ++car) {
-        std::array<CheckedCar, 3> seen;
-        for (std::uint32_t k = 0; k < 3; ++k) {
-            seen[k] = checked_car(log, 2000 + 1000 * k, car);
-            ASSERT_TRUE(seen[k].read) << "car " << car << " at " << 2000 + 1000 * k << "\n" << log;
-        }
-        EXPECT_GE(seen[0].gear, 1) << "car " << car << " after its gear-up key\n" << log;
-        EXPECT_EQ(seen[1].gear, seen[0].gear + 1) << "car " << car << " after its gear-up key again\n" << log;
-        EXPECT_EQ(seen[2].gear, seen[0].gear) << "car " << car << " after its gear-down key\n" << log;
-        EXPECT_GE(seen[2].speed, standing_speed) << "car " << car << " still at the start\n" << log;
+        EXPECT_EQ(shifts[0].before[car], 0) << "car " << car << " in gear before any key\n" << log;
+        EXPECT_GE(shifts[0].after[car], 1) << "car " << car << " after its gear-up key\n" << log;
+        EXPECT_EQ(shifts[1].after[car], shifts[1].before[car] + 1) << "car " << car << " after its gear-up key again\n" << log;
+        EXPECT_EQ(shifts[2].after[car], shifts[2].before[car] - 1) << "car " << car << " after its gear-down key\n" << log;
+        EXPECT_GT(seen[car].speed, 0) << "car " << car << " still at the start\n" << log;
     }
 }
 

@@ -206,4 +206,21 @@ WalkStep MenuWalk::release(const std::string& x_key) {
     return {};
 }
 
+WalkStep MenuWalk::hold_until(const std::string& x_key, std::string_view effect) {
+    // The retries' pace only: the walk goes on when the effect shows, however late.
+    const auto unheard = game_.give_up() / 10;
+    const auto give_up = std::chrono::steady_clock::now() + walk_give_up;
+    for (;;) {
+        if (WalkStep held = hold(x_key); !held) return held;
+        bool late = false;
+        const auto retry = std::min(give_up, std::chrono::steady_clock::now() + unheard);
+        const WalkStep heard = wait_from(effect, place_, retry, &late);
+        if (WalkStep released = release(x_key); !released) return released;
+        if (!heard || !late) return heard;
+        if (std::chrono::steady_clock::now() > give_up) return failed(fmt::format("no \"{}\" in the log", effect));
+        // Up over a few frames before it is held again.
+        std::this_thread::sleep_for(unheard / 10);
+    }
+}
+
 }  // namespace zelk::test

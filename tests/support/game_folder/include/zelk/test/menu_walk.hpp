@@ -55,6 +55,10 @@ class MenuWalk {
     // Holds the key down until `release`.
     WalkStep hold(const std::string& x_key);
     WalkStep release(const std::string& x_key);
+    // Holds the key until `effect` shows, then lets it go. A driving key is read as held at a
+    // step, and the race's pause only once it was up at a step after the last question: a key
+    // the game has not heard for a while is let go for a moment and held again.
+    WalkStep hold_until(const std::string& x_key, std::string_view effect);
 
     // The first refusal the log holds after `from`, or empty.
     static std::string refusal_in(std::string_view log, std::size_t from = 0);

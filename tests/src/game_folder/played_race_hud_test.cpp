@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -154,17 +155,33 @@ struct Pause {
     return ::testing::AssertionSuccess();
 }
 
+// README's race on a demo folder of its own, played on a virtual display of its own, from its
+// first check line on (the count-down under way).
+struct ReadmeRace {
+    VirtualDisplay display{"1024x768x24"};
+    TempDir folder;
+    std::unique_ptr<PlayedGame> game;
+    std::unique_ptr<MenuWalk> walk;
+
+    WalkStep start(const std::vector<std::string>& more = {}) {
+        write_folder(folder.path(), demo_folder());
+        std::vector<std::string> arguments = readme_race;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        game = std::make_unique<PlayedGame>(display, folder.path(), arguments);
+        walk = std::make_unique<MenuWalk>(*game);
+        return walk->wait("replay check: recording, clock 1: ");
+    }
+};
+
 // The needle and the speed figure of each paused frame against the car's revs and speed (mph, the
 // demo player's units), standing and in the second and fourth gears; no split before the car
 // crosses its first split point (the start line is the first line crossed), one after it.
 TEST(PlayedRaceHud, TheNeedleTheSpeedAndTheSplitFollowTheCar) {
-    VirtualDisplay display{"1024x768x24"};
-    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
-    TempDir folder;
-    write_folder(folder.path(), demo_folder());
-    PlayedGame game(display, folder.path(), readme_race);
-    MenuWalk walk(game);
-    WALK(walk.wait("replay check: recording, clock 1: "));
+    ReadmeRace race;
+    if (!race.display.running()) GTEST_SKIP() << "no virtual X display: " << race.display.why();
+    WALK(race.start());
+    PlayedGame& game = *race.game;
+    MenuWalk& walk = *race.walk;
     bool standing = false, second = false, fourth = false, split_seen = false;
     for (int sample = 0; sample < 120 && !(standing && second && fourth && split_seen); ++sample) {
         Pause pause;
@@ -208,15 +225,11 @@ TEST(PlayedRaceHud, TheNeedleTheSpeedAndTheSplitFollowTheCar) {
 // Two players beside each other: each view's needle follows its own car's revs (the second
 // player's car stands), and the first view's figure its car's speed.
 TEST(PlayedRaceHud, BothViewsOfATwoPlayerRaceFollowTheirCars) {
-    VirtualDisplay display{"1024x768x24"};
-    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
-    TempDir folder;
-    write_folder(folder.path(), demo_folder());
-    std::vector<std::string> arguments = readme_race;
-    arguments.insert(arguments.end(), {"--players", "2"});
-    PlayedGame game(display, folder.path(), arguments);
-    MenuWalk walk(game);
-    WALK(walk.wait("replay check: recording, clock 1: "));
+    ReadmeRace race;
+    if (!race.display.running()) GTEST_SKIP() << "no virtual X display: " << race.display.why();
+    WALK(race.start({"--players", "2"}));
+    PlayedGame& game = *race.game;
+    MenuWalk& walk = *race.walk;
     WALK(walk.hold("Up"));
     bool driven = false;
     for (int sample = 0; sample < 120 && !driven; ++sample) {
@@ -248,13 +261,11 @@ TEST(PlayedRaceHud, BothViewsOfATwoPlayerRaceFollowTheirCars) {
 // P and Escape ask in words, each answer after its key; the clock stands while the question asks
 // and goes on from there after "n"; "y" leaves the race for its review.
 TEST(PlayedQuitQuestion, ItAsksInWordsStopsTheClockAndRacesOnOrLeaves) {
-    VirtualDisplay display{"1024x768x24"};
-    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
-    TempDir folder;
-    write_folder(folder.path(), demo_folder());
-    PlayedGame game(display, folder.path(), readme_race);
-    MenuWalk walk(game);
-    WALK(walk.wait("replay check: recording, clock 1: "));
+    ReadmeRace race;
+    if (!race.display.running()) GTEST_SKIP() << "no virtual X display: " << race.display.why();
+    WALK(race.start());
+    PlayedGame& game = *race.game;
+    MenuWalk& walk = *race.walk;
     WALK(walk.hold("Up"));
     // Ten seconds into the race (its clock runs from "GO", two seconds before).
     WALK(walk.wait("replay check: recording, clock 1000: "));
@@ -292,13 +303,11 @@ TEST(PlayedQuitQuestion, ItAsksInWordsStopsTheClockAndRacesOnOrLeaves) {
 // Driven off the road onto the grass, the car is put back by R on the road's line (the sprint's
 // runs along x at z 0), facing along it (+x), at rest.
 TEST(PlayedPutBack, RPutsTheCarBackOnTheRoadsLineAtRest) {
-    VirtualDisplay display{"1024x768x24"};
-    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
-    TempDir folder;
-    write_folder(folder.path(), demo_folder());
-    PlayedGame game(display, folder.path(), readme_race);
-    MenuWalk walk(game);
-    WALK(walk.wait("replay check: recording, clock 1: "));
+    ReadmeRace race;
+    if (!race.display.running()) GTEST_SKIP() << "no virtual X display: " << race.display.why();
+    WALK(race.start());
+    PlayedGame& game = *race.game;
+    MenuWalk& walk = *race.walk;
     WALK(walk.hold("Up"));
     WALK(walk.wait("replay check: recording, clock 1000: "));
     WALK(walk.hold("Left"));

@@ -190,6 +190,13 @@ Status launch_single_rally(LaunchContext& context, std::uint32_t straight_on, st
             auto state = session.race.state.write();
             state->set_u32(fe::split_mode_wanted, event.split_mode);
             state->set_u32(fe::players_wanted, count);
+            // Slots 0 and 1 were set racing above; a third and fourth player's slots would
+            // otherwise keep what the last race left there (a finished or never-raced car, which
+            // the race's end does not wait for, and whose results read as no time).
+            for (std::uint32_t s = 2; s < count; ++s) {
+                state->set_u32(state_word(s), slot_racing);
+                state->set_u32(state_word(s) + 4, 0);
+            }
         }
         set_current_player(owners, 0);
         for (std::uint32_t s = 1; s < count; ++s) fill_slot(context, s, s);

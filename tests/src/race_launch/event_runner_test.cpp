@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -140,6 +141,42 @@ TEST_F(EventRunner, KindOneWithOnePlayerRacesTwo) {
     EXPECT_EQ(system::owner::read(owners->players->players[1], [](const PlayerRecord& r) { return r.u32(136); }),
               1001u);
     EXPECT_EQ(calls.back(), "play_tune_3");
+}
+
+// Every racing player's slot goes into the race racing (2, then 0), whatever the last race left in
+// it (here every slot finished, 2 and 2); a player whose entry is not 1 does not race (0).
+TEST_F(EventRunner, EveryRacingPlayersSlotRacesWhateverTheLastRaceLeft) {
+    struct Case {
+        std::uint32_t count, not_entered;  // not_entered: a player index, or 4 for none
+        std::array<std::uint32_t, 4> racing;
+    } cases[] = {{2, 4, {2, 2}}, {3, 4, {2, 2, 2}}, {4, 4, {2, 2, 2, 2}}, {4, 2, {2, 2, 0, 2}}, {3, 1, {2, 0, 2}}};
+    for (const Case& c : cases) {
+        for (std::uint32_t n = 0; n < 4; ++n) set_player(n, n == c.not_entered ? 2 : 1);
+        for (std::uint32_t slot = 0; slot < 4; ++slot) {
+            auto state = owners->session->race.state.write();
+            const std::size_t at = race::state_cell::race_records + slot * race::state_cell::race_record_size;
+            state->set_u32(at, 2);
+            state->set_u32(at + 4, 2);
+        }
+        set_event(1, c.count);
+        std::vector<std::array<std::uint32_t, 2>> raced;
+        context.ops.race_loop = [&] {
+            for (std::uint32_t slot = 0; slot < c.count; ++slot) {
+                const std::size_t at = race::state_cell::race_records + slot * race::state_cell::race_record_size;
+                raced.push_back({state(at), state(at + 4)});
+            }
+            return ok();
+        };
+        const Status run = race::launch_single_rally(context, 0, 0);
+        ASSERT_TRUE(run) << debug_form(run.error());
+        ASSERT_EQ(raced.size(), c.count) << c.count << " players";
+        for (std::uint32_t slot = 0; slot < c.count; ++slot) {
+            EXPECT_EQ(raced[slot][0], c.racing[slot]) << c.count << " players, slot " << slot;
+            if (c.racing[slot] == 2) {
+                EXPECT_EQ(raced[slot][1], 0u) << c.count << " players, slot " << slot;
+            }
+        }
+    }
 }
 
 TEST_F(EventRunner, ASinglePathPlayerNotRunningRacesNothing) {

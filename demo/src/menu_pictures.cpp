@@ -207,7 +207,8 @@ constexpr std::array<ButtonSprite, 14> button_sprites{{
     {19, Piece::right_cap, false}, {20, Piece::left_cap, true}, {21, Piece::right_cap, true},
     {22, Piece::left_cap, true},  {23, Piece::right_cap, true},
 }};
-// The lit marker: a bar as tall as a line's capitals, so that it keeps to its item's line.
+// The lit marker: a bar as tall as a line's capitals, so that it keeps to its item's line, in the
+// lit item's gold (the sprites' pink would read as a hole in the picture).
 constexpr std::uint32_t lit_marker = 0, marker_width = 5, marker_height = 12;
 
 // The sound page's sliders, on a line's capitals: the track (its frame and dark inside) under the
@@ -276,7 +277,7 @@ Bytes menu_sprite_sheet() {
         if (glyph == lit_marker) {
             const auto [left, top] = sheet.place(marker_width, marker_height);
             for (std::uint32_t r = 0; r < marker_height; ++r)
-                for (std::uint32_t c = 0; c < marker_width; ++c) sheet.set(left + c, top + r, lit_ink);
+                for (std::uint32_t c = 0; c < marker_width; ++c) sheet.set(left + c, top + r, lit_marker_ink);
             sheet.set(left, top, sprite_colour(glyph));
             continue;
         }

@@ -4,6 +4,7 @@
 #include "drive/car_fields.hpp"
 #include "drive/drive_step.hpp"
 #include "drive/race_net.hpp"
+#include "input/store.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -81,6 +82,8 @@ Status run_due_steps(RaceContext& context) {
     const bool frozen = race::owner_shared::settings::read(context.session)->u32(race::settings_cell::frozen) != 0;
 
     if (!frozen && due.elapsed >= step_ms) {
+        for (std::uint32_t p = 0; p < race.pressed_buttons.size(); ++p)
+            race.pressed_buttons[p] = input::take_pressed_buttons(context.input_store.players[p]);
         for (std::uint32_t i = 0; i < due.steps; ++i) {
             due_step_counter().fetch_add(1, std::memory_order_relaxed);
             debug::count_fixed_step();

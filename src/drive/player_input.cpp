@@ -34,7 +34,7 @@ Status read_device_record(RaceContext& context, input::InputStore& store, std::u
     InputRecord& record = context.input;
     const input::StateWords words = input::state_words(store.players[player]);
     record.a = words.accelerate;
-    record.keys = words.word;
+    record.keys = words.word | context.race.pressed_buttons[player];
     record.b = words.steering;
     if (store.steering.read().nonlinear_steering != 0) record.b = nonlinear_steering(record.b);
     record.c = words.brake;

@@ -195,6 +195,9 @@ Result<Answer> ask_quit_question(RaceContext& context) {
         car.set_u32(car::msgprepp, 0);
         car.set_u32(car::input_keys, 0);
     });
+    // Buttons pressed while it asked were its own: the race on does not take them.
+    for (input::PlayerDevice& player : context.input_store.players) (void)input::take_pressed_buttons(player);
+    race.pressed_buttons.fill(0);
     race::owner_shared::paused.set(context.session, 0);
     race.question.reset();
     ZELK_TRY(context.hooks.start_sounds(context));

@@ -103,6 +103,10 @@ struct RaceWords {
     std::uint32_t steps_due = 0;
     std::uint32_t race_ticks = 0;
     float step_blend = 1.0f;
+    // Each player's buttons pressed since the last turn that stepped (taken from the input store
+    // as a turn's steps begin): every step of the turn reads them as held, so a button let go
+    // before the turn is still seen once, at the end of the turn too.
+    std::array<std::uint32_t, input::player_count> pressed_buttons{};
     // The car and player counts, the game mode, the views and their cars, the view switch, the
     // slow-motion word "morvarps", the split mode and layout, the pause byte and the race's copy
     // of this machine's player number (the local car) are the race cells' (race::owner_shared).

@@ -184,8 +184,10 @@ Status device_command(InputStore& store, const InputWorld& world) {
             ZELK_TRY(run_step(store, world, step));
         return ok();
     }
+    // Keys tapped since the last pass read as down at this one, for every player alike.
+    const KeyMarks tapped = take_reading_taps(store);
     for (std::uint32_t p = 0; p < player_count; ++p) {
-        ZELK_TRY(read_device(store, p, store.players[p]));
+        ZELK_TRY(read_device(store, p, store.players[p], &tapped));
         PlayerDevice& player = store.players[p];
         std::lock_guard guard(player.lock);
         if (player.force_feedback_on == 0 || !player.pad) continue;

@@ -119,9 +119,10 @@ void read_device_words(PlayerDevice& player, const PadReading& reading, bool hav
 
 StateWords compute_state(const std::array<std::uint8_t, 12>& bindings, const InputStore& store,
                          const std::optional<Profile>& profile, const std::optional<PadReading>& reading,
-                         std::uint32_t player) {
+                         std::uint32_t player, const KeyMarks* tapped) {
     const auto down = [&](std::size_t position) {
-        return (store.key_state[bindings[position]].load() & 0x80) != 0;
+        const std::uint8_t code = bindings[position];
+        return (store.key_state[code].load() & 0x80) != 0 || (tapped != nullptr && (*tapped)[code] != 0);
     };
     StateWords state;
     if (!profile) {
@@ -184,7 +185,7 @@ StateWords compute_state(const std::array<std::uint8_t, 12>& bindings, const Inp
     return state;
 }
 
-Status read_device(InputStore& store, std::uint32_t p, PlayerDevice& player) {
+Status read_device(InputStore& store, std::uint32_t p, PlayerDevice& player, const KeyMarks* tapped) {
     std::lock_guard guard(player.lock);
     if (player.pad && player.ready != 0) {
         if (player.pad->acquired == 0) return Error::bad_input("a reading of a pad that is not acquired");
@@ -198,7 +199,7 @@ Status read_device(InputStore& store, std::uint32_t p, PlayerDevice& player) {
         PadReading taken = backend_read(player.pad->index);
         if (taken.connected == read_connected) reading = taken;
     }
-    set_state_words(player, compute_state(player.bindings, store, profile, reading, p));
+    store_read_state(player, compute_state(player.bindings, store, profile, reading, p, tapped));
     return ok();
 }
 

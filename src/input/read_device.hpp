@@ -24,13 +24,15 @@ inline constexpr std::uint32_t octant_shift = 29;
 }  // namespace state_bit
 
 // The state words from the keys alone, from a resolved profile and a pad reading (none: every
-// button up, every hat centred), or both. `player` picks the shifter memory.
+// button up, every hat centred), or both. `player` picks the shifter memory. A key marked in
+// `tapped` (went down since the last reading) reads as down though it is up again.
 StateWords compute_state(const std::array<std::uint8_t, 12>& bindings, const InputStore& store,
                          const std::optional<Profile>& profile, const std::optional<PadReading>& reading,
-                         std::uint32_t player);
+                         std::uint32_t player, const KeyMarks* tapped = nullptr);
 
-// Reads player p's controller: called with no lock held.
-Status read_device(InputStore& store, std::uint32_t p, PlayerDevice& player);
+// Reads player p's controller: called with no lock held. The buttons that come on at this
+// reading are kept for the race (`take_pressed_buttons`).
+Status read_device(InputStore& store, std::uint32_t p, PlayerDevice& player, const KeyMarks* tapped = nullptr);
 
 // Forgets the shifter memory (tests, and a new run of races).
 void forget_shifters();

@@ -114,6 +114,9 @@ struct PlayerDevice {
     std::array<std::atomic<std::uint32_t>, effect_slot_count> effect_commands{};
     std::mutex state_lock;
     StateWords state;
+    // Under the state lock: the button bits (0-7) that came on at a reading since the race last
+    // took them, so that a button pressed and let go between two of its turns still counts once.
+    std::uint32_t pressed_buttons = 0;
 };
 
 // The overrides of the settings file.
@@ -163,6 +166,9 @@ struct InputStore {
     // 1 for a key that went down since the game's key step last merged the state: a key pressed
     // and let go between two turns still reads as pressed on the next.
     std::array<std::atomic<std::uint8_t>, 256> key_taps{};
+    // The same for the input thread's readings: 1 for a key that went down since its last
+    // reading, which reads that key as down once though it is up again by then.
+    std::array<std::atomic<std::uint8_t>, 256> reading_taps{};
     std::atomic<std::uint8_t> last_key{0};  // the last key pressed, taken by the game thread
     // The pending-key byte the event flows take: 1 once Escape, the key that asks to leave, was
     // pressed; 0 none.
@@ -227,11 +233,16 @@ inline void press_key(InputStore& store, std::uint8_t code) {
     store.last_key.exchange(code);
     if (code == 1) store.pending_key.store(1);
 }
-// The taps gathered so far let go: keys that went down on an earlier screen, which took them its
-// own way, do not read as pressed at the next key step.
-inline void forget_key_taps(InputStore& store) {
-    for (auto& tap : store.key_taps) tap.store(0);
-}
+// The taps gathered so far let go: keys and buttons that went down on an earlier screen, which
+// took them its own way, do not read as pressed at the next key step, reading or race turn.
+void forget_key_taps(InputStore& store);
+// The keys tapped since the input thread's last reading, taken (each 1 or 0).
+using KeyMarks = std::array<std::uint8_t, 256>;
+KeyMarks take_reading_taps(InputStore& store);
+// A reading's state words stored, the buttons that came on at it kept for the race to take.
+void store_read_state(PlayerDevice& player, const StateWords& words);
+// The buttons that came on since the last time, taken.
+std::uint32_t take_pressed_buttons(PlayerDevice& player);
 // The pending key, taken (0: none, or no store).
 inline std::uint8_t take_pending_key(InputStore* store) {
     return store != nullptr ? store->pending_key.exchange(0) : 0;

@@ -126,7 +126,10 @@ void take_key(LoopHandles& handles, const sdl::Event& event) {
         store.key_state[code].store(0xFF);
         // A repeat is the menus' key again, but no new press of a key held down all along: the
         // race's key step repeats held keys its own way.
-        if (!event.repeat) store.key_taps[code].store(1);
+        if (!event.repeat) {
+            store.key_taps[code].store(1);
+            store.reading_taps[code].store(1);
+        }
         store.key_state[0].store(code);
         input::press_key(store, code);
     }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "drive/due_steps.hpp"
+#include "drive/player_input.hpp"
+#include "input/store.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "race_fixture.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -149,6 +151,37 @@ TEST(DueSteps, DrawRecordsKeepThePreviousAndCurrentStep) {
     drive::reset_draw_records(race.context);
     EXPECT_EQ(race.draws.records[0][1].u32(0), 0u);
     EXPECT_TRUE(race.race.loop_running);
+}
+
+// A button pressed and let go between two turns (the input thread saw it down at one reading, up
+// at the next) is read as held by every step of the next turn that steps, and by none after: the
+// race's loop, which looks at the last step's keys, sees it once.
+TEST(DueSteps, AButtonPressedBetweenTwoTurnsIsHeldThroughTheNextSteppingTurn) {
+    test::RaceFixture race;
+    race::owner_shared::player_count.set(race.session(), 1);
+    drive::use_player_input(race.hooks, race.input_store);
+    std::vector<std::uint32_t> keys;
+    race.hooks.car_physics_step = [&keys](drive::RaceContext& context) {
+        if (race::blocks_store::blocks_store_ref(context.session)
+                ->u32(race::blocks_store::word_at(race::blocks_store::current_car_word)) == 0)
+            keys.push_back(context.input.keys & 0xFF);
+        return ok();
+    };
+    constexpr std::uint32_t pause_bit = 0x40;
+    input::PlayerDevice& player = race.input_store.players[0];
+    input::store_read_state(player, {0, 0, 0, input::cleared_word | pause_bit});
+    input::store_read_state(player, {0, 0, 0, input::cleared_word});
+    race.race.stepped_time = 100000;
+    const auto turn = [&](std::uint32_t at) {
+        keys.clear();
+        race.set_clock(at);
+        EXPECT_TRUE(run_due_steps(race.context).ok());
+        return keys;
+    };
+    using Keys = std::vector<std::uint32_t>;
+    EXPECT_EQ(turn(100005), Keys{}) << "a turn without a step keeps the press for the next";
+    EXPECT_EQ(turn(100025), (Keys{pause_bit, pause_bit})) << "both steps of the turn";
+    EXPECT_EQ(turn(100035), Keys{0}) << "once";
 }
 
 }  // namespace

@@ -125,15 +125,8 @@ struct Pause {
 
 ::testing::AssertionResult pause_race(PlayedGame& game, MenuWalk& walk, const std::string& key, Pause& pause) {
     const std::size_t before = count_of(game.log(), paused_line);
-    // P is a driving key, read as held at a step (a tap between two steps is not seen); Escape is
-    // latched.
-    if (key == "p") {
-        if (WalkStep held = walk.hold(key); !held) return ::testing::AssertionFailure() << held.why;
-        if (WalkStep asked = walk.wait(asks); !asked) return ::testing::AssertionFailure() << asked.why;
-        if (WalkStep released = walk.release(key); !released) return ::testing::AssertionFailure() << released.why;
-    } else if (WalkStep asked = walk.press(key, asks); !asked) {
-        return ::testing::AssertionFailure() << asked.why;
-    }
+    // A stroke of either key asks (a tap between two of the race's turns is kept for the next).
+    if (WalkStep asked = walk.press(key, asks); !asked) return ::testing::AssertionFailure() << asked.why;
     if (!game.wait_for(paused_line, before + 1)) return ::testing::AssertionFailure() << "no paused car\n" << game.log();
     const auto car = last_paused_car(game.log());
     if (!car) return ::testing::AssertionFailure() << "an unread paused car\n" << game.log();

@@ -686,12 +686,21 @@ Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
 }
 
 // The sky: a box around the view, its middle at the view's height, each triangle wound to face
-// into the box and showing the whole sky texture on its side of the box.
+// into the box. Each wall shows the whole sky texture (fields, hills, then the sky up to its top);
+// the ceiling only the texture's top rows, the sky's highest band, over clouds and hills alike, and
+// the floor its first rows, the fields': a narrow view, which sees far up and down, meets the
+// walls' sky and ground where they end.
 Bytes sky_box() {
+    constexpr std::uint16_t side = demo::stage_texture_side, edge_rows = 4;
+    constexpr demo::PlateCell ceiling{0, side - edge_rows, side, side}, ground{0, 0, side, edge_rows};
     ObjectFileBuilder object;
     object.add_normal(0, metre, 0);
     const auto p = box_points(object, sky_half, -sky_half);
-    for (const auto& f : box_faces) object.add_face(textured_side(p, f, static_cast<std::uint16_t>(sky_texture)));
+    for (const auto& f : box_faces) {
+        const bool flat = shared_bit(f) == 2;
+        const demo::PlateCell cell = !flat ? whole_plate : (f[0] & 2) != 0 ? ceiling : ground;
+        object.add_face(textured_side(p, f, static_cast<std::uint16_t>(sky_texture), cell));
+    }
     return object.bytes();
 }
 

@@ -42,12 +42,14 @@ Bytes lobby_picture();
 // The menus' sprite sheet (24-bit, its cells in magenta frames, numbered row by row): every cell up
 // to the backdrop's sprite 160. Each sprite's first pixel (the top left of its cell) is its key,
 // red its number, green 0x40 and blue 0xC0; the rest of a drawn sprite keeps that green and blue
-// (the menus' sprites are told from the texts by them). The buttons' caps and middles are trays
-// under their texts, the lit caps in a light colour; the lit item's marker a bar; the sound page's
+// (the menus' sprites are told from the texts by them), but for the lit item's marker, a bar in
+// the lit texts' gold (`lit_marker_ink`). The buttons' caps and middles are trays under their
+// texts, the lit caps in a light colour; the sound page's
 // slider track, bar, knob and speaker (24, 25, 135, 27) drawn whole; the other
 // sprites their key pixel alone.
 inline constexpr std::uint16_t menu_sprite_count = 161;
 inline constexpr std::uint32_t sprite_green_blue = 0x40C0;
+inline constexpr std::uint32_t lit_marker_ink = 0xF8D870;
 Bytes menu_sprite_sheet();
 
 }  // namespace zelk::demo

@@ -250,6 +250,7 @@ TEST_F(FrameLoop, KeysSetTheirStateAndTheLastKey) {
     EXPECT_EQ(take_last_key(), 0x1E);
     EXPECT_EQ(store_->key_taps[0x1C].load(), 1);
     EXPECT_EQ(store_->key_taps[0x1E].load(), 1);
+    EXPECT_EQ(store_->reading_taps[0x1C].load(), 1) << "for the input thread's next reading too";
     pump({key(40, false), key(70, true)});  // Print Screen has no code
     EXPECT_EQ(key_state(0x1C), 0);
     EXPECT_EQ(take_last_key(), 0);
@@ -257,6 +258,7 @@ TEST_F(FrameLoop, KeysSetTheirStateAndTheLastKey) {
     pump({key(4, true, 0, true)});  // repeats store the last key again, but tap no new press
     EXPECT_EQ(take_last_key(), 0x1E);
     EXPECT_EQ(store_->key_taps[0x1E].load(), 0);
+    EXPECT_EQ(store_->reading_taps[0x1E].load(), 0);
     pump({key(282, true)});  // the Back key is Escape
     EXPECT_EQ(take_last_key(), 0x01);
 }

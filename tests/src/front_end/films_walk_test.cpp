@@ -31,20 +31,25 @@ WalkStep to_the_intro_film_item(MenuWalk& walk) {
     return {};
 }
 
-// A race's scene behind the credits: the demo stage's grass (in the credits' dim light a grey
-// teal, green and blue alike and well above red) over most of the picture's lower quarter, where
-// the menus' backdrop is dark blue and the films' pictures are other.
-bool race_scene_shown(const ScreenGrab& shot) {
-    std::size_t grass = 0, all = 0;
-    for (std::uint32_t y = picture_y1 - 150; y < picture_y1; y += 3)
+// The share (in hundredths) of the picture's rows [y0, y1) whose pixels the colour test takes.
+std::size_t share_of(const ScreenGrab& shot, std::uint32_t y0, std::uint32_t y1,
+                     bool (*taken)(std::uint32_t r, std::uint32_t g, std::uint32_t b)) {
+    std::size_t hits = 0, all = 0;
+    for (std::uint32_t y = y0; y < y1; y += 3)
         for (std::uint32_t x = picture_x0; x < picture_x1; x += 3) {
             const std::uint32_t p = shot.at(x, y);
-            const std::uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
             ++all;
-            const std::uint32_t gb = g > b ? g - b : b - g;
-            if (g > r + 15 && b > r + 15 && gb < 20) ++grass;
+            if (taken(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF)) ++hits;
         }
-    return grass * 2 > all;
+    return hits * 100 / all;
+}
+
+// A race's scene behind the credits: the demo stages' sky (a light blue) over the top of the
+// picture and ground (grass, gravel or snow, nothing of the sky's blue) below it. The menus'
+// backdrop is a dark blue, and no film picture is sky above and ground below.
+bool race_scene_shown(const ScreenGrab& shot) {
+    const auto sky = [](std::uint32_t r, std::uint32_t g, std::uint32_t b) { return b > 120 && b > r + 40 && b > g + 30; };
+    return share_of(shot, picture_y0, picture_y0 + 100, sky) > 60 && share_of(shot, picture_y1 - 150, picture_y1, sky) < 10;
 }
 
 std::vector<std::string> lines_of(std::string_view text) {
@@ -93,6 +98,10 @@ TEST_P(FilmsWalk, TheIntroFilmItemShowsBothFilmsAndTheCreditsRaceUntilAKey) {
     const ScreenGrab avi = run.game->grab_changed_from(mpeg, picture_x0, picture_y0, picture_x1, picture_y1, 10'000);
     ASSERT_TRUE(avi.present()) << "the AVI film's picture was not shown\n" << run.log();
 
+    // What the scene's check takes is neither the menu nor a film.
+    EXPECT_FALSE(race_scene_shown(menu));
+    EXPECT_FALSE(race_scene_shown(mpeg));
+    EXPECT_FALSE(race_scene_shown(avi));
     WALK(walk.press("Return", demonstration_starts));
     WALK(walk.wait("race::load_stage: loaded"));
     const ScreenGrab scene = run.game->grab_until(race_scene_shown);

@@ -63,8 +63,7 @@ Status flip_yes_no(LoopContext& screen, const MenuAction&, std::uint32_t) {
 }
 
 Status show_intro(LoopContext& screen, const MenuAction& action, std::uint32_t constant) {
-    constexpr std::uint32_t films_on_request = 1;
-    ZELK_TRY(play_films(screen.owners, films_on_request));
+    ZELK_TRY(play_intro_films(screen.owners));
     return go_back(screen, action, constant);
 }
 

@@ -9,6 +9,7 @@
 #include "owners/access.hpp"
 #include "owners/loop_handles.hpp"
 #include "scene/engine_tables_fill.hpp"
+#include "scene/loading/film_load_step.hpp"
 #include "shell/film/play_film.hpp"
 #include "zelk/core/audio/audio_command.hpp"
 #include "zelk/core/audio/audio_queue.hpp"
@@ -26,10 +27,17 @@ void keep_first(Status& result, Status next) {
     if (result.ok() && !next.ok()) result = std::move(next);
 }
 
+bool quitting(const FilmsPort& port) {
+    return port.quit && port.quit();
+}
+
+// A closed window ends the sequence: the films and the race give up at once on it, and asking
+// them again would turn the sequence over with nothing shown and nothing to stop it.
 void attract_sequence(const FilmsPort& port, Status& result) {
-    while (result.ok()) {
+    while (result.ok() && !quitting(port)) {
         const std::string& idle = port.films[2];
         if (!port.nofmv() && port.film_there(idle) && !port.play_film(idle)) break;
+        if (quitting(port)) break;
         keep_first(result, port.credits_race());
         if (!result.ok()) break;
         port.stop_tune_and_wait();
@@ -49,12 +57,12 @@ Status run_films(const FilmsPort& port, std::uint32_t mode) {
     } else {
         (void)port.take_last_key();
     }
-    if (mode == 0) {
-        if (result.ok()) {
-            for (std::size_t intro = 0; intro < 2; ++intro) {
-                if (!port.nofmv()) (void)port.play_film(port.films[intro]);
-            }
+    if ((mode == 0 || port.intro_films_on_request) && result.ok()) {
+        for (std::size_t intro = 0; intro < 2; ++intro) {
+            if (!port.nofmv() && !quitting(port)) (void)port.play_film(port.films[intro]);
         }
+    }
+    if (mode == 0) {
         keep_first(result, port.prepare_demonstration());
     } else {
         keep_first(result, port.prepare_demonstration());
@@ -71,6 +79,7 @@ Status run_films(const FilmsPort& port, std::uint32_t mode) {
 FilmsPort owners_films_port(Owners& owners, std::uint32_t mode) {
     FilmsPort port;
     port.films = owners.screens->films;
+    port.quit = [&owners] { return owners.system->window_record.closed != 0 || owners.system->window.quit.load() != 0; };
     // Before the main menu no tune plays yet, and the audio side may not run at all (a front end
     // without sound): the tune's stop is sent without waiting for it to be taken.
     if (mode == 0) {
@@ -94,9 +103,14 @@ FilmsPort owners_films_port(Owners& owners, std::uint32_t mode) {
     };
     port.prepare_demonstration = [&owners] { return scene::fill_engine_tables(*owners.session); };
     port.release_front_end_scene = [] { return ok(); };
+    // Through the scene's film step: every car block is marked racing first, so that the race
+    // loop finds its player on the road.
     port.credits_race = [&owners]() -> Status {
         const auto race = front_end_services().credits_race;
-        return race ? race(owners) : ok();
+        scene::FilmLoad load{*owners.session, *owners.scene, owners.picture->gfx, *owners.plain, {},
+                             [&owners, race]() -> Status { return race ? race(owners) : ok(); }};
+        ZELK_TRY(scene::film_load_step(load, scene::film_credits_race));
+        return ok();
     };
     port.restore_front_end = [&owners]() -> Status {
         ZELK_TRY(scene::fill_engine_tables(*owners.session));
@@ -115,5 +129,12 @@ FilmsPort owners_films_port(Owners& owners, std::uint32_t mode) {
 }
 
 Status play_films(Owners& owners, std::uint32_t mode) { return run_films(owners_films_port(owners, mode), mode); }
+
+Status play_intro_films(Owners& owners) {
+    constexpr std::uint32_t films_on_request = 1;
+    FilmsPort port = owners_films_port(owners, films_on_request);
+    port.intro_films_on_request = true;
+    return run_films(port, films_on_request);
+}
 
 }  // namespace zelk::menu

@@ -1,7 +1,7 @@
 // The game's films outside a menu screen: mode 0 the two intro films before the main menu, mode
-// 1 (the main menu idle, or asked for) none; then the attract sequence, the idle film and the
-// credits race in turn until a key is pressed. Mode 1 puts the front end's scene and its tune
-// back afterwards.
+// 1 none when the main menu stood idle and the two intro films when the options menu's item asks
+// for them; then the attract sequence, the idle film and the credits race in turn until a key is
+// pressed or the window is closed. Mode 1 puts the front end's scene and its tune back afterwards.
 #pragma once
 
 #include <array>
@@ -32,6 +32,10 @@ struct FilmsPort {
     std::function<Status()> credits_race;
     std::function<Status()> restore_front_end;        // mode 1, after it: the scene and the tune
     std::function<void()> quiet_audio;
+    // The window's quit switch (a close, or the end asked of the program): the sequence stops.
+    std::function<bool()> quit;
+    // Mode 1 plays the two intro films too (the item that asks for them), as mode 0 always does.
+    bool intro_films_on_request = false;
     // The attract sequence also after the intro films (mode 0).
     bool attract_after_intro = true;
 };
@@ -43,5 +47,7 @@ Status run_films(const FilmsPort& port, std::uint32_t mode);
 FilmsPort owners_films_port(Owners& owners, std::uint32_t mode);
 
 Status play_films(Owners& owners, std::uint32_t mode);
+// Mode 1 with the intro films first: the options menu's "Intro film" item.
+Status play_intro_films(Owners& owners);
 
 }  // namespace zelk::menu

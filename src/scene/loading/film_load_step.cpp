@@ -42,7 +42,7 @@ Status run_credits_race(FilmLoad& load) {
     {
         auto cars = session::car_blocks_mut(load.session);
         for (std::size_t n = 0; n < blocks::car_count; ++n)
-            ImageRef<blocks::car_size>(cars->data() + n * blocks::car_size).set_u32(credits_car_word, 2);
+            ImageRef<blocks::car_size>(cars->data() + n * blocks::car_size).set_u64(credits_car_word, 2);
     }
     return load.credits_race ? load.credits_race() : ok();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../course/level_fixture.hpp"
+#include "race/views/player_cars.hpp"
 #include "scene/draw_lists.hpp"
 #include "scene/kind_records.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
@@ -109,7 +110,13 @@ TEST_F(FilmSteps, AFilmFileExistsWhenItOpens) {
     EXPECT_EQ(film_load_step(load, film_file_exists).error().text, "a path past its room");
 }
 
+// Every car block races as the race loop reads it, whatever state the last race left it in (a
+// car out of it has its second state word set): else the loop ends the race on its first turn.
 TEST_F(FilmSteps, TheCreditsRaceStartsWithEveryCarRacing) {
+    {
+        auto cars = session::car_blocks_mut(*session);
+        for (std::size_t n = 0; n < blocks::car_count; ++n) cars->set_u64(n * blocks::car_size + credits_car_word, 0x1'0000'0000);
+    }
     int races = 0;
     load.credits_race = [&] {
         ++races;
@@ -118,8 +125,11 @@ TEST_F(FilmSteps, TheCreditsRaceStartsWithEveryCarRacing) {
     ASSERT_TRUE(film_load_step(load, film_credits_race).ok());
     EXPECT_EQ(races, 1);
     auto cars = race::blocks_store::car_blocks_ref(*session);
-    for (std::size_t n = 0; n < blocks::car_count; ++n)
-        EXPECT_EQ(ImageCRef<blocks::car_size>(cars->data() + n * blocks::car_size).u32(credits_car_word), 2u) << n;
+    for (std::size_t n = 0; n < blocks::car_count; ++n) {
+        const ImageCRef<blocks::car_size> car(cars->data() + n * blocks::car_size);
+        EXPECT_EQ(car.u32(credits_car_word), 2u) << n;
+        EXPECT_TRUE(race::car_running(car)) << n;
+    }
 }
 
 TEST_F(FilmSteps, AnyOtherKindSetsTheSceneUpForTheFilms) {

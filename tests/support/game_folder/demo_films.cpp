@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "zelk/test/indeo4_films.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -18,10 +19,10 @@ void write_demo_film_file(const std::filesystem::path& target, const std::vector
 
 }  // namespace
 
-MpegFilmRecipe demo_mpeg_recipe() {
+MpegFilmRecipe demo_mpeg_recipe(std::uint32_t seconds) {
     MpegFilmRecipe recipe;
-    recipe.source = "testsrc2=s=352x240:r=25:d=3";
-    recipe.sound_source = "sine=d=3:r=44100";
+    recipe.source = "testsrc2=s=352x240:r=25:d=" + std::to_string(seconds);
+    recipe.sound_source = "sine=d=" + std::to_string(seconds) + ":r=44100";
     return recipe;
 }
 
@@ -40,10 +41,10 @@ std::vector<std::uint8_t> demo_avi_film(std::uint32_t rounds) {
     return iv41_avi(film, demo_avi_width, demo_avi_height);
 }
 
-bool write_demo_films(const std::filesystem::path& folder) {
-    write_demo_film_file(folder / demo_avi_film_path, demo_avi_film());
+bool write_demo_films(const std::filesystem::path& folder, std::uint32_t mpeg_seconds, std::uint32_t avi_rounds) {
+    write_demo_film_file(folder / demo_avi_film_path, demo_avi_film(avi_rounds));
     const TempDir scratch;
-    const std::optional<std::vector<std::uint8_t>> mpeg = ffmpeg_mpeg_film(scratch.path(), demo_mpeg_recipe());
+    const std::optional<std::vector<std::uint8_t>> mpeg = ffmpeg_mpeg_film(scratch.path(), demo_mpeg_recipe(mpeg_seconds));
     if (!mpeg) return false;
     write_demo_film_file(folder / demo_mpeg_film_path, *mpeg);
     return true;

@@ -1,5 +1,6 @@
 // The films outside the menus over a port of the test's own: the intro films, the attract
-// sequence of idle film and credits race until a key, and the screen without rows.
+// sequence of idle film and credits race until a key or the window's close, the options item's
+// intro films, and the screen without rows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,9 @@ struct FilmsRig {
     std::vector<std::uint8_t> keys;
     bool nofmv = false, zero_height = false, idle_there = true, idle_stopped = false;
     int races = 0;
+    // The window is closed during the credits race of that number (0: never).
+    int closed_in_race = 0;
+    bool closed = false;
 
     FilmsPort port() {
         FilmsPort p;
@@ -40,8 +44,12 @@ struct FilmsRig {
         p.credits_race = [this] {
             ++races;
             taken.push_back("credits race");
+            if (races == closed_in_race) closed = true;
+            // A sequence that goes on past its end is cut off rather than left to spin.
+            if (races > 10) return Status(Error::bad_input("raced on"));
             return ok();
         };
+        p.quit = [this] { return closed; };
         p.restore_front_end = [this] { return taken.push_back("restore"), ok(); };
         p.quiet_audio = [] {};
         return p;
@@ -72,6 +80,45 @@ TEST(PlayFilms, TheIdleFilmStoppedOrMissing) {
     ASSERT_TRUE(run_films(missing.port(), 1));
     EXPECT_EQ(missing.taken, (std::vector<std::string>{"stop tune", "demonstration", "release scene", "credits race",
                                                        "stop tune", "restore"}));
+}
+
+// The options menu's item plays the two intro films before the demonstration; the main menu
+// standing idle plays none.
+TEST(PlayFilms, TheItemsRunPlaysTheIntroFilmsFirst) {
+    FilmsRig asked;
+    asked.idle_there = false;
+    asked.keys = {0, 0x1C};
+    FilmsPort port = asked.port();
+    port.intro_films_on_request = true;
+    ASSERT_TRUE(run_films(port, 1));
+    EXPECT_EQ(asked.taken, (std::vector<std::string>{"stop tune", "film intro1", "film intro2", "demonstration",
+                                                     "release scene", "credits race", "stop tune", "restore"}));
+
+    FilmsRig idle;
+    idle.idle_there = false;
+    idle.keys = {0, 0x1C};
+    ASSERT_TRUE(run_films(idle.port(), 1));
+    EXPECT_EQ(std::count(idle.taken.begin(), idle.taken.end(), std::string("film intro1")), 0);
+}
+
+// A closed window (its close, or the end asked of the program) ends the sequence: the race it
+// cut short is not started again, though no key was taken, and a close before the sequence
+// starts none.
+TEST(PlayFilms, AClosedWindowEndsTheSequence) {
+    for (const int closed_in : {1, 2}) {
+        FilmsRig rig;
+        rig.idle_there = false;
+        rig.closed_in_race = closed_in;
+        ASSERT_TRUE(run_films(rig.port(), 1));
+        EXPECT_EQ(rig.races, closed_in);
+    }
+    FilmsRig before;
+    before.closed = true;
+    FilmsPort port = before.port();
+    port.intro_films_on_request = true;
+    ASSERT_TRUE(run_films(port, 1));
+    EXPECT_EQ(before.races, 0);
+    EXPECT_EQ(std::count(before.taken.begin(), before.taken.end(), std::string("film intro1")), 0);
 }
 
 TEST(PlayFilms, AScreenWithoutRowsPlaysNothing) {

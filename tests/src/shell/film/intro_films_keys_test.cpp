@@ -38,14 +38,7 @@ struct WindowedFilmRun {
 
     explicit WindowedFilmRun(const std::string& on) : display(on) {
         write_folder(dir.path(), demo_folder());
-        MpegFilmRecipe long_film = demo_mpeg_recipe();
-        long_film.source = "testsrc2=s=352x240:r=25:d=30";
-        long_film.sound_source = "sine=d=30:r=44100";
-        const TempDir scratch;
-        const std::optional<std::vector<std::uint8_t>> mpeg = ffmpeg_mpeg_film(scratch.path(), long_film);
-        EXPECT_TRUE(mpeg.has_value()) << "ffmpeg did not make the MPEG film";
-        if (mpeg) dir.write(demo_mpeg_film_path, *mpeg);
-        dir.write(demo_avi_film_path, demo_avi_film(30));
+        EXPECT_TRUE(write_demo_films(dir.path(), 30, 30)) << "ffmpeg did not make the MPEG film";
         RunOptions options;
         options.environment = {"ZELK_NO_ERROR_DIALOG=1", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                "DISPLAY=" + display};

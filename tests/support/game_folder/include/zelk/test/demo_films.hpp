@@ -16,9 +16,10 @@ namespace zelk::test {
 inline constexpr std::string_view demo_mpeg_film_path = "files/fmv/intro.mpg";
 inline constexpr std::string_view demo_avi_film_path = "files/fmv/logo1.mpg";
 
-// The MPEG film: 352 x 240, 25 pictures a second for 3 s, with a two-channel MP2 sine sound.
+// The MPEG film: 352 x 240, 25 pictures a second for 3 s (or as long as asked), with a
+// two-channel MP2 sine sound.
 inline constexpr std::uint32_t demo_mpeg_width = 352, demo_mpeg_height = 240, demo_mpeg_pictures = 75;
-MpegFilmRecipe demo_mpeg_recipe();
+MpegFilmRecipe demo_mpeg_recipe(std::uint32_t seconds = 3);
 
 // The AVI film: 160 x 120 at 66666 us a picture, each picture a gradient of its own; a longer
 // film goes through them a number of rounds.
@@ -26,7 +27,8 @@ inline constexpr std::uint32_t demo_avi_width = 160, demo_avi_height = 120, demo
 std::vector<std::uint8_t> demo_avi_film(std::uint32_t rounds = 1);
 
 // Writes the AVI film below the folder, and the MPEG one when ffmpeg made it (its scratch files go
-// into a folder of their own); whether the MPEG one was written.
-bool write_demo_films(const std::filesystem::path& folder);
+// into a folder of their own); whether the MPEG one was written. Longer films (the MPEG one's
+// seconds, the AVI one's rounds) are for runs where only a key may end a film in time.
+bool write_demo_films(const std::filesystem::path& folder, std::uint32_t mpeg_seconds = 3, std::uint32_t avi_rounds = 1);
 
 }  // namespace zelk::test

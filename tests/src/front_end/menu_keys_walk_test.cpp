@@ -298,11 +298,34 @@ TEST(StagePageWalk, TheLooseStagesCardShowsItsStartFinishSurfacesAndTurns) {
     WALK(stage_choice_from_time_trial(walk));
     for (const char* key : {"Down", "Down", "Right", "Right"}) WALK(walk.move(key));
     SHOT_SHOWS(card, [](const ScreenGrab& g) {
-        return texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"33%", 15, 533, 288},
+        return texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"23", 15, 533, 232}, {"33%", 15, 533, 288},
                                {"34%", 15, 700, 288}, {"33%", 15, 533, 311}, {"0%", 15, 700, 311},
                                {fmt::format("{} 0", demo_message_shown(857)), 1, 192, 518}});
     });
     WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 3: course 23"));
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The service area's "Stage details" (its last box, Left from "Back") in a time trial shows the
+// stage the player chose and is about to race, the loose stage 1-3: its heading line, its start
+// and its course, not the rally's welcome record (start 0:00, course 21). Back returns to the
+// service area.
+TEST(StagePageWalk, TheServiceAreasStageDetailsShowTheStageAboutToBeRaced) {
+    START_WALK(run);
+    WALK(time_trial_from_main_menu(walk));
+    WALK(stage_choice_from_time_trial(walk));
+    for (const char* key : {"Down", "Down", "Right", "Right"}) WALK(walk.move(key));
+    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 3: course 23"));
+    WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::time_trial_stage_details_loop: takes keys"));
+    SHOT_SHOWS(details, [](const ScreenGrab& g) -> ::testing::AssertionResult {
+        if (auto card = texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"23", 15, 533, 232}}); !card)
+            return card;
+        const std::string line = fmt::format("{} 3/6: {}", demo_message_shown(1154), demo_message_shown(1002));
+        return texts_shown(g, {{line, 48, 747, 177, TextAlign::right}});
+    });
+    WALK(walk.back("menu::service_area::service_area_loop"));
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

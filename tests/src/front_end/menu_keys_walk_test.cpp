@@ -287,17 +287,39 @@ TEST(QuestionWalk, AChampionshipStageLeftWithTheQuitQuestionPassesThePlayerOverO
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
+// The stage's two markers on its rally's map (the stage choice's top band): the start's (sprite
+// 156) and the finish's (157), each centred on the route where the stage's sixth of it starts and
+// ends (from x 30 to 770 along the band's middle row, y 15), the route running on past each
+// marker's outer side.
+::testing::AssertionResult stage_marks_shown(const ScreenGrab& shot, std::uint32_t stage) {
+    const PictureRect at = picture_of(shot);
+    for (const auto& [glyph, stages_done] : {std::pair{156u, stage - 1}, std::pair{157u, stage}}) {
+        const std::uint32_t x = 30 + 740 * stages_done / 6, y = 15;
+        if (!sprite_at(shot, glyph, x - 5, y - 5))
+            return ::testing::AssertionFailure() << "no sprite " << glyph << " centred at (" << x << ", " << y << ")";
+        const std::uint32_t beside = glyph == 156 ? x - 8 : x + 8;
+        bool route = false;
+        for (std::uint32_t row = y - 3; row <= y + 3; ++row)
+            route = route || (shot.at(at.x0 + beside, at.y0 + row) & 0xFFFFFFu) != demo::stage_map_colour;
+        if (!route && beside > 30 && beside < 770)
+            return ::testing::AssertionFailure() << "no route beside sprite " << glyph << " at x " << beside;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The stage card of the time trial's loose stage (the first rally's third, course 23: a straight in
 // three stretches of dust, wet road and snow), on its stage choice: the card shows the stage's own
 // figures from the folder's stage records, its start (10:20, the third stage of the day), its
-// finish ten minutes on, its surface shares (gravel, wet tarmac and snow in thirds, no mud) and no
-// bend.
+// finish ten minutes on, its course, its surface shares (gravel, wet tarmac and snow in thirds, no
+// mud) and no bend; the map marks the stage's start and finish, as it marked stage 1's before.
 TEST(StagePageWalk, TheLooseStagesCardShowsItsStartFinishSurfacesAndTurns) {
     START_WALK(run);
     WALK(time_trial_from_main_menu(walk));
     WALK(stage_choice_from_time_trial(walk));
+    SHOT_SHOWS(first, [](const ScreenGrab& g) { return stage_marks_shown(g, 1); });
     for (const char* key : {"Down", "Down", "Right", "Right"}) WALK(walk.move(key));
-    SHOT_SHOWS(card, [](const ScreenGrab& g) {
+    SHOT_SHOWS(card, [](const ScreenGrab& g) -> ::testing::AssertionResult {
+        if (auto marks = stage_marks_shown(g, 3); !marks) return marks;
         return texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"23", 15, 533, 232}, {"33%", 15, 533, 288},
                                {"34%", 15, 700, 288}, {"33%", 15, 533, 311}, {"0%", 15, 700, 311},
                                {fmt::format("{} 0", demo_message_shown(857)), 1, 192, 518}});

@@ -10,11 +10,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <utility>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "menu_state/static_menus.hpp"
@@ -209,6 +214,74 @@ TEST(SoundPageWalk, EachSliderIsDrawnAsItsVolumeAndItsStepsAreStoredAndKept) {
     WALK(run.quit());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     all_stored("after a restart");
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// What the sound device played, as SDL's disk audio driver writes it (16-bit samples): its size so
+// far, once it has grown past `from` by `more` bytes (a second of sound is 88,200), and the loudest
+// sample between two sizes.
+std::uintmax_t heard_size(const std::filesystem::path& heard) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(heard, error);
+    return error ? 0 : size;
+}
+std::optional<std::uintmax_t> heard_past(const std::filesystem::path& heard, std::uintmax_t from, std::uintmax_t more) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (heard_size(heard) < from + more) {
+        if (std::chrono::steady_clock::now() > give_up) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return heard_size(heard);
+}
+int loudest_heard(const std::filesystem::path& heard, std::uintmax_t from, std::uintmax_t to) {
+    std::ifstream in(heard, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{1}));
+    std::vector<std::int16_t> samples((to - from) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    int loudest = 0;
+    for (const std::int16_t s : samples) loudest = std::max(loudest, std::abs(int{s}));
+    return loudest;
+}
+
+// The menus' own sounds (each move on the options plays one) heard at two general volumes set on
+// the sound page of README's folder: the loudest (the folder's 48 raised to 64) and half of it
+// (Left 32 times); SDL's disk audio driver writes what the device plays. The same four moves are
+// heard quieter, though not silent, at the lower volume. Each stretch of the file is taken a second
+// of sound after the keys before it, so that none of their sounds, still being mixed, falls in it.
+TEST(SoundPageWalk, TheMenusSoundsAreQuieterAtALowerGeneralVolume) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    const std::filesystem::path heard = run.folder.path() / "heard.raw";
+    run.environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard.string()};
+    std::ofstream(run.folder.path() / "var/zelk.toml", std::ios::app) << "sound.general_volume = 48\nsound.master_volume = 48\n";
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
+    constexpr std::uintmax_t a_second = 88'200;
+    // The sound page (the options' fourth row), its general volume moved `steps` times with `key`,
+    // then the same four moves on the options: the loudest sample heard for them.
+    const auto moves_heard_at = [&](const char* key, int steps) -> std::optional<int> {
+        if (WalkStep page = walk.open("menu::audio_setup_loop"); !page) return std::nullopt;
+        for (int k = 0; k < steps; ++k)
+            if (WalkStep moved = walk.move(key); !moved) return std::nullopt;
+        if (WalkStep back = walk.back("menu::options_loop"); !back) return std::nullopt;
+        const std::optional<std::uintmax_t> from = heard_past(heard, heard_size(heard), a_second);
+        if (!from) return std::nullopt;
+        for (const char* move : {"Down", "Up", "Down", "Up"})
+            if (WalkStep moved = walk.move(move); !moved) return std::nullopt;
+        const std::optional<std::uintmax_t> to = heard_past(heard, heard_size(heard), a_second);
+        if (!to) return std::nullopt;
+        return loudest_heard(heard, *from, *to);
+    };
+    WALK(options_from_main_menu(walk));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
+    const std::optional<int> loud = moves_heard_at("Right", 16);
+    ASSERT_TRUE(loud) << run.log();
+    const std::optional<int> quiet = moves_heard_at("Left", 32);
+    ASSERT_TRUE(quiet) << run.log();
+    EXPECT_EQ(TomlFile(run.folder.path() / "var/zelk.toml").integer({"sound", "general_volume"}), 32);
+    EXPECT_GT(*loud, 0) << "the moves heard at the loudest";
+    EXPECT_GT(*quiet, 0) << "the moves heard at half";
+    EXPECT_LT(*quiet, *loud) << "the loudest sample at half " << *quiet << ", at the loudest " << *loud;
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

@@ -72,13 +72,17 @@ std::uint8_t top_band_pixel(std::uint32_t x, std::uint32_t y) {
     return static_cast<std::uint8_t>(first_top + y);
 }
 
-// A stage map's top band: the maps' colour, a route of a rally's own shape (a wave whose phase and
-// length the rally chooses) in the accent colour, and a chequered flag at each of its ends.
+// A stage map's top band: the maps' colour, a route of a rally's own shape in the accent colour,
+// and a chequered flag at each of its ends. The route is a wave of six arcs, one a stage, crossing
+// the band's middle row (y 15) where a stage ends and the next starts: the places the built-in
+// stage records put their stage's two markers. The rally chooses how high its arcs rise and to
+// which side the first one bends.
 std::uint8_t map_band_pixel(std::uint32_t rally, std::uint32_t x, std::uint32_t y) {
     constexpr std::uint32_t start_x = 30, finish_x = 770, flag_half = 6, square = 3;
     const auto route_y = [rally](std::uint32_t at) {
-        const double turn = 6.2831853 * (static_cast<double>(at) / (120.0 + 25.0 * rally) + rally / 6.0);
-        return 15.0 + 9.0 * std::sin(turn);
+        const double arcs = 3.14159265358979 * 6.0 * (static_cast<double>(at) - start_x) / (finish_x - start_x);
+        const double height = (rally % 2 == 1 ? 1.0 : -1.0) * (5.0 + 2.0 * rally / 3.0);
+        return 15.0 + height * std::sin(arcs);
     };
     for (const std::uint32_t end : {start_x, finish_x}) {
         const auto middle = static_cast<std::uint32_t>(route_y(end));
@@ -244,6 +248,26 @@ void draw_filled_sprite(SpriteSheet& sheet, const FilledSprite& sprite) {
     sheet.set(left, top, sprite_colour(sprite.glyph));
 }
 
+// A stage's two markers on its map, 11 pixels square: its start a disc, its finish a chequered
+// square (its blacks left blank, so the map shows through them).
+constexpr std::uint32_t stage_start_marker = 156, stage_finish_marker = 157, stage_marker_size = 11;
+
+void draw_stage_marker(SpriteSheet& sheet, std::uint32_t glyph) {
+    const auto [left, top] = sheet.place(stage_marker_size, stage_marker_size);
+    constexpr int middle = stage_marker_size / 2;
+    for (std::uint32_t r = 0; r < stage_marker_size; ++r)
+        for (std::uint32_t c = 0; c < stage_marker_size; ++c) {
+            const int dx = static_cast<int>(c) - middle, dy = static_cast<int>(r) - middle;
+            if (glyph == stage_start_marker) {
+                const int d = dx * dx + dy * dy;
+                if (d <= middle * middle) sheet.set(left + c, top + r, sprite_colour(d <= 4 ? 0xF8 : 0xB8));
+            } else if ((c / 3 + r / 3) % 2 == 0) {
+                sheet.set(left + c, top + r, sprite_colour(0xF8));
+            }
+        }
+    sheet.set(left, top, sprite_colour(glyph));
+}
+
 void draw_button_piece(SpriteSheet& sheet, const ButtonSprite& sprite) {
     const std::uint32_t w = sprite.piece == Piece::middle ? middle_width : cap_width;
     const auto [left, top] = sheet.place(w, piece_height);
@@ -272,6 +296,10 @@ Bytes menu_sprite_sheet() {
         if (const auto slider = std::ranges::find(slider_sprites, glyph, &FilledSprite::glyph);
             slider != slider_sprites.end()) {
             draw_filled_sprite(sheet, *slider);
+            continue;
+        }
+        if (glyph == stage_start_marker || glyph == stage_finish_marker) {
+            draw_stage_marker(sheet, glyph);
             continue;
         }
         if (glyph == lit_marker) {

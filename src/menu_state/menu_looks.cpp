@@ -102,7 +102,8 @@ std::vector<std::string_view> joined(std::vector<std::string_view> first,
 // (items 2 to 13) in two columns from x 66 and 401, lines 96 on, 29 apart, their free part up to
 // x + 168 left of the gauge; the gearbox and tyre panels (14, 15) at line 270, their dark strip
 // above the cells free; the four slider rows (16 to 19) at lines 381 and 437, free along their
-// top; the four bars (20, 21, 22 and 1) at lines 493 and 521, free right of their centred caption.
+// top; the four bars (20, 21, 22 and 1) at lines 493 and 521, free right of their centred caption,
+// whose line the name stays under (11 pixels down the box), so that the two never read as one.
 std::vector<ItemSpot> service_area_spots() {
     constexpr std::int32_t left = 66, right = 401;
     std::vector<ItemSpot> spots;
@@ -116,7 +117,7 @@ std::vector<ItemSpot> service_area_spots() {
         spots.push_back({k, ((k - 16) % 2 == 0 ? left : right) + 310, 381 + 56 * ((k - 16) / 2) + 7});
     constexpr std::uint8_t bars[] = {20, 21, 22, 1};
     for (std::int32_t b = 0; b < 4; ++b)
-        spots.push_back({bars[b], (b % 2 == 0 ? left : right) + 326, 493 + 28 * (b / 2) + 6});
+        spots.push_back({bars[b], (b % 2 == 0 ? left : right) + 326, 493 + 28 * (b / 2) + 11});
     return spots;
 }
 

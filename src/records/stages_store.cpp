@@ -268,6 +268,18 @@ constexpr std::uint32_t stage_start_hhmm(std::uint32_t stage) {
     return minutes / 60 * 100 + minutes % 60;
 }
 
+// The two markers of a stage on its rally's map (the stage choices' backdrop, a band 30 pixels
+// high across the top of the 800 x 600 picture), the project's own choice that the demo folder's
+// maps are drawn to: the rally's route runs from x 30 to x 770 along the band's middle row (y 15)
+// and crosses that row where each of its six stages starts and ends, stage n taking the n-th
+// sixth. Each marker (11 pixels square) stands centred on its end of the stage: its top left given.
+namespace stage_map_marks {
+inline constexpr std::int32_t route_start = 30, route_length = 740, middle_row = 15, half_marker = 5;
+constexpr std::int32_t stage_end_x(std::uint32_t stages_done) {
+    return route_start + route_length * static_cast<std::int32_t>(stages_done) / 6;
+}
+}  // namespace stage_map_marks
+
 void put_record(std::span<std::uint8_t> record, std::int32_t tag, std::uint32_t number) {
     stages_store::set_field(record, rf::tag, static_cast<std::uint32_t>(tag));
     stages_store::set_field(record, rf::number, number);
@@ -288,6 +300,13 @@ void put_stage(std::span<std::uint8_t> record, std::uint32_t rally, std::uint32_
     stages_store::set_field(record, rf::start_hhmm, stage_start_hhmm(stage));
     stages_store::set_field(record, rf::track, stage_entry(rally, stage));
     stages_store::set_field(record, rf::event_slot, 6 * rally + stage - 1);
+    namespace marks = stage_map_marks;
+    const std::int32_t marks_y = marks::middle_row - marks::half_marker;
+    for (std::uint32_t end = 0; end < 2; ++end) {
+        const std::int32_t x = marks::stage_end_x(stage - 1 + end) - marks::half_marker;
+        stages_store::set_field(record, rf::marker_points + 8 * end, static_cast<std::uint32_t>(x));
+        stages_store::set_field(record, rf::marker_points + 8 * end + 4, static_cast<std::uint32_t>(marks_y));
+    }
     for (std::uint32_t c = 0; c < 4; ++c)
         stages_store::set_field(record, rf::class_times + 4 * c, class_time(stage_length(rally, stage), c));
     stages_store::set_field(record, rf::race_stage, stage_target_time(stage_length(rally, stage)));

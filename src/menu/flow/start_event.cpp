@@ -162,8 +162,24 @@ StepResult single_rally(FlowContext& f, PlayerMode mode) {
     return go_on;
 }
 
+namespace {
+
+// The event store's time-trial byte while an event runs: 1 through a time trial, which the service
+// area's stage details page reads to show the time trial's own chosen stage; 0 again once the
+// event is left, so a later event or a resumed championship reads no time trial.
+void mark_event_time_trial(MenuOwner& menu, bool on) {
+    system::owner::write(menu.events, [on](EventStore& e) { e.time_trial = on ? 1 : 0; });
+}
+
+}  // namespace
+
 Status start_event(LoopContext& context, PlayerMode mode, EventKind kind) {
     FlowContext flow = flow_context(context);
+    mark_event_time_trial(context.menu, kind == EventKind::TimeTrial);
+    struct Unmarked {
+        MenuOwner& menu;
+        ~Unmarked() { mark_event_time_trial(menu, false); }
+    } unmarked{context.menu};
     StepResult ran = go_on;
     switch (kind) {
     case EventKind::SingleRally: ran = single_rally(flow, mode); break;

@@ -82,6 +82,9 @@ Status draw_stage_card(DrawContext& context, const records::StagesStore& stages,
     ZELK_TRY(print_shared(context, 15, minutes_text(start + clock_minutes(facts.duration)), 700, 209));
     ZELK_TRY(print_id_in(context, 16, 846, 696, 209));
     ZELK_TRY(print_id_in(context, 16, 854, 529, 232));
+    // The course the stage races (its race word) beside its label, as the start time stands
+    // beside its own.
+    ZELK_TRY(print_shared(context, 15, strings::format::number_text(facts.race_word, 0, 0), 533, 232));
     if (card.race_stage) *card.race_stage = facts.race_word;
     ZELK_TRY(draw_card_length(context, facts.length, card.unit));
     ZELK_TRY(print_id_in(context, 16, 847, 696, 232));

@@ -10,11 +10,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <utility>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "menu_state/static_menus.hpp"
@@ -212,6 +217,74 @@ TEST(SoundPageWalk, EachSliderIsDrawnAsItsVolumeAndItsStepsAreStoredAndKept) {
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
+// What the sound device played, as SDL's disk audio driver writes it (16-bit samples): its size so
+// far, once it has grown past `from` by `more` bytes (a second of sound is 88,200), and the loudest
+// sample between two sizes.
+std::uintmax_t heard_size(const std::filesystem::path& heard) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(heard, error);
+    return error ? 0 : size;
+}
+std::optional<std::uintmax_t> heard_past(const std::filesystem::path& heard, std::uintmax_t from, std::uintmax_t more) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (heard_size(heard) < from + more) {
+        if (std::chrono::steady_clock::now() > give_up) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return heard_size(heard);
+}
+int loudest_heard(const std::filesystem::path& heard, std::uintmax_t from, std::uintmax_t to) {
+    std::ifstream in(heard, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{1}));
+    std::vector<std::int16_t> samples((to - from) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    int loudest = 0;
+    for (const std::int16_t s : samples) loudest = std::max(loudest, std::abs(int{s}));
+    return loudest;
+}
+
+// The menus' own sounds (each move on the options plays one) heard at two general volumes set on
+// the sound page of README's folder: the loudest (the folder's 48 raised to 64) and half of it
+// (Left 32 times); SDL's disk audio driver writes what the device plays. The same four moves are
+// heard quieter, though not silent, at the lower volume. Each stretch of the file is taken a second
+// of sound after the keys before it, so that none of their sounds, still being mixed, falls in it.
+TEST(SoundPageWalk, TheMenusSoundsAreQuieterAtALowerGeneralVolume) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    const std::filesystem::path heard = run.folder.path() / "heard.raw";
+    run.environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard.string()};
+    std::ofstream(run.folder.path() / "var/zelk.toml", std::ios::app) << "sound.general_volume = 48\nsound.master_volume = 48\n";
+    WALK(run.start());
+    MenuWalk& walk = *run.walk;
+    constexpr std::uintmax_t a_second = 88'200;
+    // The sound page (the options' fourth row), its general volume moved `steps` times with `key`,
+    // then the same four moves on the options: the loudest sample heard for them.
+    const auto moves_heard_at = [&](const char* key, int steps) -> std::optional<int> {
+        if (WalkStep page = walk.open("menu::audio_setup_loop"); !page) return std::nullopt;
+        for (int k = 0; k < steps; ++k)
+            if (WalkStep moved = walk.move(key); !moved) return std::nullopt;
+        if (WalkStep back = walk.back("menu::options_loop"); !back) return std::nullopt;
+        const std::optional<std::uintmax_t> from = heard_past(heard, heard_size(heard), a_second);
+        if (!from) return std::nullopt;
+        for (const char* move : {"Down", "Up", "Down", "Up"})
+            if (WalkStep moved = walk.move(move); !moved) return std::nullopt;
+        const std::optional<std::uintmax_t> to = heard_past(heard, heard_size(heard), a_second);
+        if (!to) return std::nullopt;
+        return loudest_heard(heard, *from, *to);
+    };
+    WALK(options_from_main_menu(walk));
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
+    const std::optional<int> loud = moves_heard_at("Right", 16);
+    ASSERT_TRUE(loud) << run.log();
+    const std::optional<int> quiet = moves_heard_at("Left", 32);
+    ASSERT_TRUE(quiet) << run.log();
+    EXPECT_EQ(TomlFile(run.folder.path() / "var/zelk.toml").integer({"sound", "general_volume"}), 32);
+    EXPECT_GT(*loud, 0) << "the moves heard at the loudest";
+    EXPECT_GT(*quiet, 0) << "the moves heard at half";
+    EXPECT_LT(*quiet, *loud) << "the loudest sample at half " << *quiet << ", at the loudest " << *loud;
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
 // The first inked pixel of the items' area (y 100 to 520) at or right of the picture's right margin
 // (x 760), where no text of a page stands; none when the texts keep inside it.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> ink_past_margin(const ScreenGrab& shot) {
@@ -287,22 +360,67 @@ TEST(QuestionWalk, AChampionshipStageLeftWithTheQuitQuestionPassesThePlayerOverO
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
+// The stage's two markers on its rally's map (the stage choice's top band): the start's (sprite
+// 156) and the finish's (157), each centred on the route where the stage's sixth of it starts and
+// ends (from x 30 to 770 along the band's middle row, y 15), the route running on past each
+// marker's outer side.
+::testing::AssertionResult stage_marks_shown(const ScreenGrab& shot, std::uint32_t stage) {
+    const PictureRect at = picture_of(shot);
+    for (const auto& [glyph, stages_done] : {std::pair{156u, stage - 1}, std::pair{157u, stage}}) {
+        const std::uint32_t x = 30 + 740 * stages_done / 6, y = 15;
+        if (!sprite_at(shot, glyph, x - 5, y - 5))
+            return ::testing::AssertionFailure() << "no sprite " << glyph << " centred at (" << x << ", " << y << ")";
+        const std::uint32_t beside = glyph == 156 ? x - 8 : x + 8;
+        bool route = false;
+        for (std::uint32_t row = y - 3; row <= y + 3; ++row)
+            route = route || (shot.at(at.x0 + beside, at.y0 + row) & 0xFFFFFFu) != demo::stage_map_colour;
+        if (!route && beside > 30 && beside < 770)
+            return ::testing::AssertionFailure() << "no route beside sprite " << glyph << " at x " << beside;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The stage card of the time trial's loose stage (the first rally's third, course 23: a straight in
 // three stretches of dust, wet road and snow), on its stage choice: the card shows the stage's own
 // figures from the folder's stage records, its start (10:20, the third stage of the day), its
-// finish ten minutes on, its surface shares (gravel, wet tarmac and snow in thirds, no mud) and no
-// bend.
+// finish ten minutes on, its course, its surface shares (gravel, wet tarmac and snow in thirds, no
+// mud) and no bend; the map marks the stage's start and finish, as it marked stage 1's before.
 TEST(StagePageWalk, TheLooseStagesCardShowsItsStartFinishSurfacesAndTurns) {
     START_WALK(run);
     WALK(time_trial_from_main_menu(walk));
     WALK(stage_choice_from_time_trial(walk));
+    SHOT_SHOWS(first, [](const ScreenGrab& g) { return stage_marks_shown(g, 1); });
     for (const char* key : {"Down", "Down", "Right", "Right"}) WALK(walk.move(key));
-    SHOT_SHOWS(card, [](const ScreenGrab& g) {
-        return texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"33%", 15, 533, 288},
+    SHOT_SHOWS(card, [](const ScreenGrab& g) -> ::testing::AssertionResult {
+        if (auto marks = stage_marks_shown(g, 3); !marks) return marks;
+        return texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"23", 15, 533, 232}, {"33%", 15, 533, 288},
                                {"34%", 15, 700, 288}, {"33%", 15, 533, 311}, {"0%", 15, 700, 311},
                                {fmt::format("{} 0", demo_message_shown(857)), 1, 192, 518}});
     });
     WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 3: course 23"));
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The service area's "Stage details" (its last box, Left from "Back") in a time trial shows the
+// stage the player chose and is about to race, the loose stage 1-3: its heading line, its start
+// and its course, not the rally's welcome record (start 0:00, course 21). Back returns to the
+// service area.
+TEST(StagePageWalk, TheServiceAreasStageDetailsShowTheStageAboutToBeRaced) {
+    START_WALK(run);
+    WALK(time_trial_from_main_menu(walk));
+    WALK(stage_choice_from_time_trial(walk));
+    for (const char* key : {"Down", "Down", "Right", "Right"}) WALK(walk.move(key));
+    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 3: course 23"));
+    WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::time_trial_stage_details_loop: takes keys"));
+    SHOT_SHOWS(details, [](const ScreenGrab& g) -> ::testing::AssertionResult {
+        if (auto card = texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"23", 15, 533, 232}}); !card)
+            return card;
+        const std::string line = fmt::format("{} 3/6: {}", demo_message_shown(1154), demo_message_shown(1002));
+        return texts_shown(g, {{line, 48, 747, 177, TextAlign::right}});
+    });
+    WALK(walk.back("menu::service_area::service_area_loop"));
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,51 @@ TEST(MenuLooksWalk, TheSingleRallysReviewShowsItsItems) {
     SHOWS_MENU(review, 78, 1);
     WALK(walk.move("Down"));
     SHOWS_MENU(review_moved, 78, 2);
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The rows of the picture in [y0, y1) that hold a pixel in [x0, x1) other than the fill colour.
+std::set<std::uint32_t> rows_off_fill(const ScreenGrab& shot, std::uint32_t fill, std::uint32_t x0, std::uint32_t x1,
+                                      std::uint32_t y0, std::uint32_t y1) {
+    const PictureRect at = picture_of(shot);
+    std::set<std::uint32_t> rows;
+    for (std::uint32_t y = y0; y < y1; ++y)
+        for (std::uint32_t x = x0; x < x1; ++x)
+            if ((shot.at(at.x0 + x, at.y0 + y) & 0xFFFFFFu) != fill) rows.insert(y);
+    return rows;
+}
+
+// The service area's four bottom boxes (28 pixels high from y 493 and 521, 334 wide from x 66 and
+// 401): each box's caption (texts 1161 to 1164, centred on the box at x 233 or 568) stands on rows
+// of its own above the item's name (ending at the box's right, x 392 or 727), as two texts side by
+// side on one line read as one.
+::testing::AssertionResult bottom_captions_above_names(const ScreenGrab& shot) {
+    struct Box {
+        std::uint32_t left, top;
+        const char* item;
+    };
+    const PictureRect at = picture_of(shot);
+    for (const Box& box : {Box{66, 493, "load set-up"}, Box{401, 493, "save set-up"}, Box{66, 521, "stage details"},
+                           Box{401, 521, "back"}}) {
+        const std::uint32_t fill = shot.at(at.x0 + box.left + 20, at.y0 + box.top + 14) & 0xFFFFFFu;
+        const std::uint32_t centre = box.left + 167, name_end = box.left + 326;
+        const std::set<std::uint32_t> caption = rows_off_fill(shot, fill, centre - 22, centre + 22, box.top + 1, box.top + 26);
+        const std::set<std::uint32_t> name = rows_off_fill(shot, fill, name_end - 40, name_end, box.top + 1, box.top + 26);
+        if (caption.empty() || name.empty())
+            return ::testing::AssertionFailure() << box.item << ": " << caption.size() << " rows of its caption, " << name.size()
+                                                 << " of its name";
+        if (*caption.rbegin() >= *name.begin())
+            return ::testing::AssertionFailure() << box.item << ": its caption's rows " << *caption.begin() << " to "
+                                                 << *caption.rbegin() << " reach its name's, " << *name.begin() << " to " << *name.rbegin();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The service area of a time trial, as it opens: its bottom boxes' captions over their names.
+TEST(MenuLooksWalk, TheServiceAreasBottomBoxesShowTheirCaptionsAboveTheirNames) {
+    START_WALK(run);
+    WALK(run.to_service_area());
+    SHOT_SHOWS(service, bottom_captions_above_names);
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

@@ -39,7 +39,7 @@ constexpr DemoText worded_texts[] = {
     // leading space is written "\s", as a message's own leading blanks are skipped).
     {837, "Surface"}, {838, "Tarmac"}, {839, "Gravel"},  {840, "Snow"},    {841, "Mud"},
     {845, "Start"},   {846, "Finish"}, {847, "Length"},  {850, "Wind"},    {852, "Weather"},
-    {853, "Temp."},   {854, "Stage"},  {856, "Night"},   {857, "Turns"},   {1391, "\\smi"},
+    {853, "Temp."},   {854, "Course"},  {856, "Night"},   {857, "Turns"},   {1391, "\\smi"},
     {1392, "\\skm"},  {1395, "\\smph"}, {1396, "\\skm/h"}, {1397, "\\sC"},   {1398, "\\sF"},
     // The network screens' titles (host, join, the settings screen and the lobby while a session is
     // open), the lobby's buttons (car, course, ready, chat), its table's result heads and the mark

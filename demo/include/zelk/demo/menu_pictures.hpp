@@ -44,8 +44,9 @@ Bytes lobby_picture();
 // red its number, green 0x40 and blue 0xC0; the rest of a drawn sprite keeps that green and blue
 // (the menus' sprites are told from the texts by them), but for the lit item's marker, a bar in
 // the lit texts' gold (`lit_marker_ink`). The buttons' caps and middles are trays under their
-// texts, the lit caps in a light colour; the sound page's
-// slider track, bar, knob and speaker (24, 25, 135, 27) drawn whole; the other
+// texts, the lit caps in a light colour; the sound page's slider track, bar, knob and speaker
+// (24, 25, 135, 27) and a stage's two markers on its map (156, 157: a disc and a chequered
+// square, 11 pixels each) drawn whole; the other
 // sprites their key pixel alone.
 inline constexpr std::uint16_t menu_sprite_count = 161;
 inline constexpr std::uint32_t sprite_green_blue = 0x40C0;

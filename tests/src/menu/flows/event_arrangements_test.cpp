@@ -102,7 +102,16 @@ TEST(EventArrangements, TheSetUpWordsOfEachArrangement) {
                           Case{{EventKind::TimeTrial, PlayerMode::Four}, 4, 7, 1}}) {
         test::FlowHarness h;
         prepare(h);
+        // The time-trial byte as the event's review finds it (a page the service area opens reads
+        // it), and after the event.
+        std::uint8_t during = 0xFF;
+        h.on_loop = [prepared = h.on_loop, &during](test::FlowHarness& harness, std::uint8_t loop) {
+            if (loop == 69) during = events(harness).time_trial;
+            prepared(harness, loop);
+        };
         ASSERT_TRUE(run(h, c.a)) << named(c.a);
+        EXPECT_EQ(during, c.family) << named(c.a);
+        EXPECT_EQ(events(h).time_trial, 0) << named(c.a) << ": the byte left after the event";
         EXPECT_EQ(events(h).player_count, c.players) << named(c.a);
         EXPECT_EQ(events(h).event_kind, c.type) << named(c.a);
         EXPECT_EQ(events(h).event_family, c.family) << named(c.a);

@@ -584,6 +584,7 @@ TEST(StageCard, TheValuesInTheUnitsAndTheirLabels) {
     EXPECT_EQ(rig.text_at(533, 367), "27T1398");
     EXPECT_EQ(rig.text_at(700, 367), "12.5mph");
     EXPECT_EQ(rig.text_at(700, 232), "12.34T1391");
+    EXPECT_EQ(rig.text_at(533, 232), "77");  // the course beside its label
     EXPECT_EQ(rig.text_at(700, 288), "30%");
     EXPECT_EQ(rig.text_at(533, 311), "20%");
     EXPECT_EQ(rig.text_at(192, 518), "T857 5");

@@ -218,6 +218,8 @@ constexpr std::uint32_t lit_marker = 0, marker_width = 5, marker_height = 12;
 // The sound page's sliders, on a line's capitals: the track (its frame and dark inside) under the
 // bar that fills it as far as the volume goes (the bar a pixel wider than the track's 118, so that
 // a full one reaches its end), the knob at the bar's end, and a speaker before each row's "Min".
+// The player page's sensitivity slider: its track (4), 0 to 100 two pixels a step and the knob's
+// width beyond, and its knob (6).
 struct FilledSprite {
     std::uint32_t glyph, width, height;
     std::uint32_t red;     // the ink's red (its green and blue the sprites')
@@ -225,11 +227,13 @@ struct FilledSprite {
 };
 // (Each ink's red is past the sprites' numbers, which the key pixels' reds are.)
 constexpr std::uint32_t slider_height = 10;
-constexpr std::array<FilledSprite, 4> slider_sprites{{
+constexpr std::array<FilledSprite, 6> slider_sprites{{
     {24, 119, slider_height, 0xC8},
     {25, 118, slider_height, 0xA8, true},
     {27, 14, slider_height, 0xB0},
     {135, 5, slider_height + 4, 0xF8},
+    {4, 205, slider_height, 0xA8, true},
+    {6, 5, slider_height + 4, 0xF8},
 }};
 
 void draw_filled_sprite(SpriteSheet& sheet, const FilledSprite& sprite) {

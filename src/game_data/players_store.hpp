@@ -23,12 +23,14 @@ inline constexpr std::size_t gearing = 48;  // 0..2
 inline constexpr std::size_t sensitivity_level = 52;
 inline constexpr std::size_t pedal_axis_codes = 56;  // four bytes
 inline constexpr std::size_t controller_mode = 56;    // the first of them as a word
-// The details panel's words, in spare words of the record that the options document keeps as
-// they are: the team (0..6), the level (0..5), the line of text (394 + it) and the rating.
-inline constexpr std::size_t team = 124;
-inline constexpr std::size_t level = 128;
-inline constexpr std::size_t detail_line = 620;
-inline constexpr std::size_t rating = 624;
+// The details panel's words are the settings its rows step, on the rows' own lines: the team
+// (0..6) the view, the level (0..5) the second view, the line of text (394 + it) the co-driver's
+// voice and the rating (0..100, its knob 2 pixels a step) the controller sensitivity.
+inline constexpr std::size_t team = view;
+inline constexpr std::size_t level = second_view;
+inline constexpr std::size_t codriver_sex = 340;
+inline constexpr std::size_t detail_line = codriver_sex;
+inline constexpr std::size_t rating = 640;
 inline constexpr std::size_t kept_unread_84 = 132;
 inline constexpr std::size_t time = 136;
 inline constexpr std::size_t total = 140;
@@ -61,6 +63,7 @@ inline constexpr std::size_t controller_sensitivity = 640;
 inline constexpr std::size_t hud_bits = 644;
 inline constexpr std::size_t service_spent = 648;
 static_assert(service_spent + 4 == owners::player_record_size);
+static_assert(rating == controller_sensitivity);
 }  // namespace zelk::player_field
 
 namespace zelk::players_store {

@@ -126,8 +126,8 @@ std::vector<ItemSpot> service_area_spots() {
 // fixes only what the items do), laid out on the menu picture's grid: the title band at the top,
 // the items between y 140 and 500, the bottom band for rows of buttons. Where a screen draws
 // values or rows of its own (a value column from x 465, the volume bars, the key names, the slot
-// names), the names stand on its lines. The graphics page is the one that moves its items
-// itself, onto lines 8 pixels below its values'.
+// names), the names stand on its lines. The graphics page moves its items itself, onto its
+// values' lines.
 const std::vector<LookRow>& menu_look_rows() {
     static const std::vector<LookRow> rows = {
         {{0},
@@ -177,16 +177,20 @@ const std::vector<LookRow>& menu_look_rows() {
         {{23}, in_column(360, 500, 32), {caption_key}},
         {{24}, in_column(360, 480, 32), {caption_key, title_key}},
         {{25}, in_row(400, 545, 0), {"menus.continue"}},
+        // The keys page's rows name the key places the player record keeps, in its order: the
+        // handbrake's place before the two gear keys' (the race reads them so).
         {{26},
          back_last_column(440, 175, 29),
          {"menus.back", "menus.steer_left", "menus.steer_right", "menus.accelerate", "menus.brake",
-          "control_rows.gear_up", "control_rows.gear_down", "control_rows.handbrake", "control_rows.lights",
+          "control_rows.handbrake", "control_rows.gear_up", "control_rows.gear_down", "control_rows.lights",
           "control_rows.camera", "control_rows.pause", "control_rows.reset_car"}},
+        // The music-in-races switch (item 12) on the line its value is drawn on, 463.
         {{30},
          back_last_column(430, 218, 28),
          {"menus.back", "menus.general_volume", "menus.menu_music", "menus.race_music", "menus.menu_effects",
           "menus.race_effects", "menus.menu_voices", "menus.codriver_voice", "menus.engine",
-          "options.film_volume", "menus.advanced_sound", "menus.music_in_races"}},
+          "options.film_volume", "menus.advanced_sound", "menus.music_in_races"},
+         {{12, 430, 463}}},
         {{34}, in_row(400, 545, 0), {"menus.back"}},
         // The service area draws a box for every item, its own caption and icon at the box's
         // left and its gauge or slider beside them: each name ends in its box's free part, the
@@ -275,26 +279,27 @@ const std::vector<LookRow>& menu_look_rows() {
         // The question's one item shows the answer Return gives (the screen's program writes it
         // into the title buffer); Left and Right turn it.
         {{89}, in_row(400, 360, 0), {title_key}},
-        // The graphics page moves its items onto lines 147 on, 27 apart (items 2..10 of the first
-        // set where they stand, the others by their shift); the apply and page items below them.
+        // The graphics page moves its items onto its values' lines, 139 on, 27 apart (items 2..10
+        // of the first set where they stand, the others by their shift); the apply and page items
+        // below them.
         {{90},
-         back_last_column(430, 147, 27),
+         back_last_column(430, 139, 27),
          {"menus.back",          "menus.screen_card",      "menus.screen_mode",    "menus.buffering",
           "menus.mipmapping",    "menus.lens_flare",       "menus.reflections",    "menus.car_shadows",
           "menus.textures",      "menus.headlights",       "graphics.frame_limit", "graphics.render_scale",
           "graphics.hud_box",    "graphics.window_mode",   "menus.apply",          "menus.rain_and_snow",
           "graphics.anisotropy", "graphics.anti_aliasing", "graphics.more",        "graphics.sharp_scaling"},
          {{1, 430, 498},
-          {14, 430, 390},
+          {14, 430, 382},
           {19, 430, 428},
           {15, 430, 463},
-          {16, 430, 147},
-          {11, 430, 174},
-          {12, 430, 201},
-          {13, 430, 228},
-          {17, 430, 255},
-          {18, 430, 282},
-          {20, 430, 309}}},
+          {16, 430, 139},
+          {11, 430, 166},
+          {12, 430, 193},
+          {13, 430, 220},
+          {17, 430, 247},
+          {18, 430, 274},
+          {20, 430, 301}}},
         {{91},
          back_last_column(430, 267, 27),
          {"menus.back", "menus.sound_quality", "menus.channels", "menus.surround",

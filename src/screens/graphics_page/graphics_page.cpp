@@ -67,7 +67,7 @@ Status show_on_row(menu::MenuOwner& menus, const PlacedItem& placed) {
     item->text = placed.text;
     item->passed_over = 0;
     item->look = 1;
-    item->shift = y - line_step * static_cast<std::int32_t>(placed.row) - 147;
+    item->shift = y - line_step * static_cast<std::int32_t>(placed.row) - first_line;
     return ok();
 }
 

@@ -8,6 +8,8 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <exception>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -278,6 +280,70 @@ TEST(MenuLooksWalk, TheServiceAreasBottomBoxesShowTheirCaptionsAboveTheirNames) 
     START_WALK(run);
     WALK(run.to_service_area());
     SHOT_SHOWS(service, bottom_captions_above_names);
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The options pages that draw values beside their names put each name on its value's line: the
+// graphics page's first set on its values' lines (139 on, 27 apart; the window mode's at 382) with
+// the display's value at its first, and the sound page's music-in-races switch on its value's
+// line, 463.
+TEST(MenuLooksWalk, TheOptionsPagesNamesStandOnTheirValuesLines) {
+    START_WALK(run);
+    WALK(options_from_main_menu(walk));
+    for (int k = 0; k < 4; ++k) WALK(walk.move("Down"));
+    WALK(walk.open("menu::visual_options_loop"));
+    const auto name_on = [](std::uint32_t text, std::int32_t y) {
+        return ExpectedText{demo_message_shown(text), 42, 430, y, TextAlign::right};
+    };
+    static constexpr std::uint32_t first_set_names[] = {896, 897, 899, 900, 901, 906, 907, 908, 909};
+    const auto names_on_value_lines = [&](const ScreenGrab& g) {
+        for (std::size_t k = 0; k < std::size(first_set_names); ++k) {
+            const std::int32_t y = 139 + 27 * static_cast<std::int32_t>(k);
+            if (auto shown = texts_shown(g, {name_on(first_set_names[k], y)}); !shown) return shown << " (row " << k << ")";
+        }
+        return texts_shown(g, {{demo_message_shown(911), 41, 465, 139}});
+    };
+    SHOT_SHOWS(graphics, names_on_value_lines);
+    WALK(walk.back("menu::options_loop"));
+    WALK(walk.move("Up"));
+    WALK(walk.open("menu::audio_setup_loop"));
+    const std::string music_in_races = english(*language::added_text_id("menus.music_in_races"));
+    const auto switch_on_its_line = [&](const ScreenGrab& g) {
+        if (auto name = texts_shown(g, {{music_in_races, 42, 430, 463, TextAlign::right}}); !name) return name;
+        if (texts_shown(g, {{demo_message_shown(1389), 41, 490, 463}})) return ::testing::AssertionSuccess();
+        return texts_shown(g, {{demo_message_shown(1390), 41, 490, 463}});
+    };
+    SHOT_SHOWS(sound, switch_on_its_line);
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// Player 1's page: the sensitivity row shows its slider, the knob 2 pixels a step from x 442 on
+// the row's line (374); Right and Left move it a step each, and leaving the page keeps the value
+// in the options.
+TEST(MenuLooksWalk, ThePlayerPagesSensitivitySliderMovesWithRightAndLeftAndIsKept) {
+    START_WALK(run);
+    const auto stored = [&] {
+        try {
+            return TomlFile(run.folder.path() / "var/zelk.toml").integer({"players", "player_1", "controller_sensitivity"});
+        } catch (const std::exception&) {
+            return std::int64_t{0};
+        }
+    };
+    const std::int64_t before = stored();
+    ASSERT_LE(before, 95) << "the folder's sensitivity leaves no room for the steps";
+    WALK(options_from_main_menu(walk));
+    WALK(walk.open("menu::player_details_loop"));
+    WALK(walk.open("menu::player_pages::player1_details"));
+    for (int k = 0; k < 6; ++k) WALK(walk.move("Down"));
+    const auto knob_at = [](std::int64_t value) {
+        return [value](const ScreenGrab& g) { return sprite_at(g, 6, static_cast<std::uint32_t>(442 + 2 * value), 374); };
+    };
+    SHOT_SHOWS(first, knob_at(before));
+    for (const char* key : {"Right", "Right", "Right", "Right", "Right", "Left"}) WALK(walk.move(key));
+    SHOT_SHOWS(moved, knob_at(before + 4));
+    EXPECT_FALSE(knob_at(before)(*moved)) << "the knob left where it stood";
+    WALK(walk.back("menu::player_details_loop"));
+    EXPECT_EQ(stored(), before + 4);
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

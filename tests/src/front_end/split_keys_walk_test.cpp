@@ -14,11 +14,15 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 #include <string_view>
 
 #include "walked_game.hpp"
+#include "zelk/test/demo_keyboard.hpp"
+#include "zelk/test/picture_ink.hpp"
 #include "zelk/test/toml_file.hpp"
 
 namespace zelk::test {
@@ -142,6 +146,35 @@ PausedGear paused_gear(const std::string& log, std::size_t from, std::uint32_t c
     return paused;
 }
 
+// The game started straight into a race of `players` on the sprint, all on the manual box.
+void start_manual_race(WalkedGame& run, std::uint32_t players) {
+    run.game = std::make_unique<PlayedGame>(
+        run.display, run.folder.path(),
+        std::vector<std::string>{"--players", std::to_string(players), "--stage", "1-2", "--gearbox", "manual"},
+        run.environment);
+    run.walk = std::make_unique<MenuWalk>(*run.game);
+}
+
+// One look at the race in its pause (player 1's `pause` key, held with the keys `held`: the step
+// that hears it has heard them too): the first `cars` cars' gears and speeds as its log gives
+// them into `seen`; the keys go up while it asks and the race goes on with none held.
+WalkStep look_in_pause(WalkedGame& run, const std::string& pause, const std::vector<std::string>& held,
+                       std::span<PausedGear> seen) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep asked = walk.hold_until(pause, "drive::race_loop: the quit question asks"); !asked) return asked;
+    const std::size_t asked_at = walk.place();
+    if (WalkStep last = walk.wait(fmt::format("drive::race_loop: paused car {}: ", seen.size() - 1)); !last) return last;
+    if (WalkStep whole = walk.wait("\n"); !whole) return whole;
+    for (const std::string& key : held)
+        if (WalkStep up = walk.release(key); !up) return up;
+    const std::string log = run.log();
+    for (std::uint32_t car = 0; car < seen.size(); ++car) {
+        seen[car] = paused_gear(log, asked_at, car);
+        if (!seen[car].read) return WalkStep{fmt::format("car {} unread in the pause\n{}", car, log)};
+    }
+    return walk.press("n", "drive::race_loop: the quit question answered: race on");
+}
+
 // Four players straight into a race, each on the manual box the command line gives all, each with
 // the keys the folder binds him. From the go, standing, every player presses his gear-up key, then
 // again, then his gear-down key: each car takes a gear, then the one above, then the one below
@@ -153,10 +186,7 @@ PausedGear paused_gear(const std::string& log, std::size_t from, std::uint32_t c
 TEST(SplitKeysWalk, InAFourPlayerRaceEachPlayerShiftsHisManualBoxWithHisOwnKeys) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
-    run.game = std::make_unique<PlayedGame>(run.display, run.folder.path(),
-                                            std::vector<std::string>{"--players", "4", "--stage", "1-2", "--gearbox", "manual"},
-                                            run.environment);
-    run.walk = std::make_unique<MenuWalk>(*run.game);
+    start_manual_race(run, 4);
     MenuWalk& walk = *run.walk;
     std::array<std::array<std::string, 12>, 4> keys;
     for (std::uint32_t p = 0; p < 4; ++p) {
@@ -168,21 +198,7 @@ TEST(SplitKeysWalk, InAFourPlayerRaceEachPlayerShiftsHisManualBoxWithHisOwnKeys)
     WALK(walk.wait("replay check: recording, clock 1000:"));
     // Each car's gear and speed as the pause shows them.
     std::array<PausedGear, 4> seen{};
-    const auto look = [&](const std::vector<std::string>& held) -> WalkStep {
-        if (WalkStep asked = walk.hold_until(keys[0][pause_key], "drive::race_loop: the quit question asks"); !asked)
-            return asked;
-        const std::size_t asked_at = walk.place();
-        if (WalkStep last = walk.wait("drive::race_loop: paused car 3: "); !last) return last;
-        if (WalkStep whole = walk.wait("\n"); !whole) return whole;
-        for (const std::string& key : held)
-            if (WalkStep up = walk.release(key); !up) return up;
-        const std::string log = run.log();
-        for (std::uint32_t car = 0; car < 4; ++car) {
-            seen[car] = paused_gear(log, asked_at, car);
-            if (!seen[car].read) return WalkStep{fmt::format("car {} unread in the pause\n{}", car, log)};
-        }
-        return walk.press("n", "drive::race_loop: the quit question answered: race on");
-    };
+    const auto look = [&](const std::vector<std::string>& held) { return look_in_pause(run, keys[0][pause_key], held, seen); };
     WALK(look({}));
     struct Shift {
         std::size_t place;
@@ -217,6 +233,100 @@ TEST(SplitKeysWalk, InAFourPlayerRaceEachPlayerShiftsHisManualBoxWithHisOwnKeys)
         EXPECT_EQ(shifts[2].after[car], shifts[2].before[car] - 1) << "car " << car << " after its gear-down key\n" << log;
         EXPECT_GT(seen[car].speed, 0) << "car " << car << " still at the start\n" << log;
     }
+}
+
+// The keys page's rows: the control's name ending at x 440, the key's name from x 460, from line
+// 175 down, 29 apart (rows 0..10).
+constexpr std::size_t keys_page_rows = 11;
+constexpr std::int32_t key_row_y(std::size_t row) { return 175 + 29 * static_cast<std::int32_t>(row); }
+
+// The rows' control names as tesseract reads them on the grab (empty where it cannot run).
+std::array<std::string, keys_page_rows> keys_page_names(const PlayedGame& game, const ScreenGrab& grab) {
+    const PictureRect picture = picture_of(grab);
+    std::array<std::string, keys_page_rows> names;
+    for (std::size_t row = 0; row < keys_page_rows; ++row) {
+        const auto top = static_cast<std::uint32_t>(key_row_y(row));
+        names[row] = read_words(game, grab, {picture.x0 + 250, picture.y0 + top - 3, picture.x0 + 448, picture.y0 + top + 24}, 3)
+                         .value_or("");
+    }
+    return names;
+}
+std::optional<std::size_t> row_named(const std::array<std::string, keys_page_rows>& names, std::string_view name) {
+    for (std::size_t row = 0; row < names.size(); ++row)
+        if (names[row].find(name) != std::string::npos) return row;
+    return std::nullopt;
+}
+
+// The key code whose name (as the demo language words it) the row shows, if any.
+std::optional<std::uint8_t> key_shown_on(const ScreenGrab& grab, std::size_t row) {
+    for (std::uint32_t code = 1; code < 128; ++code) {
+        const std::string name = demo_key_name(code);
+        if (!name.empty() && texts_shown(grab, {{name, 41, 460, key_row_y(row)}})) return static_cast<std::uint8_t>(code);
+    }
+    return std::nullopt;
+}
+
+// Players 1 and 2's keys pages, walked to from the main menu as a player goes there: the row the
+// page names "Gear up" shows the key the player's record keeps in its gear-up place, and the
+// "Handbrake" row the one in its handbrake place. Then, in a two-player race on the manual box,
+// each player's gear-up key as the page showed it puts his car in gear (looked at in the race's
+// pause, as the four-player case does).
+TEST(SplitKeysWalk, TheKeysPagesNameTheGearUpKeyEachPlayerShiftsUpWith) {
+    constexpr std::size_t handbrake_key = 4;
+    std::array<std::uint8_t, 2> shown_gear_up{};
+    {
+        START_WALK(run);
+        WALK(options_from_main_menu(walk));
+        WALK(walk.open("menu::player_details_loop"));
+        for (std::uint32_t p = 0; p < 2; ++p) {
+            if (p == 1) WALK(walk.move("Down"));
+            WALK(walk.open(fmt::format("menu::player_pages::player{}_details", p + 1)));
+            // The keys item, the eighth.
+            for (int k = 0; k < 7; ++k) WALK(walk.move("Down"));
+            WALK(walk.open(fmt::format("menu::player_pages::redefine_keys_player{}", p + 1)));
+            const std::array<std::string, 12> keys = player_keys(run.folder.path(), p);
+            std::optional<std::size_t> gear_up_row, handbrake_row;
+            const ScreenGrab page = run.game->grab_until([&](const ScreenGrab& g) {
+                const auto names = keys_page_names(*run.game, g);
+                gear_up_row = row_named(names, "Gear up");
+                handbrake_row = row_named(names, "Handbrake");
+                return gear_up_row && handbrake_row;
+            });
+            ASSERT_TRUE(page.present()) << run.log();
+            ASSERT_TRUE(gear_up_row && handbrake_row) << "player " << p + 1 << "'s keys page names no gear-up or handbrake row";
+            const std::optional<std::uint8_t> gear_up = key_shown_on(page, *gear_up_row);
+            const std::optional<std::uint8_t> handbrake = key_shown_on(page, *handbrake_row);
+            ASSERT_TRUE(gear_up && handbrake) << "player " << p + 1 << "'s rows show no key name";
+            EXPECT_EQ(x_key_name(*gear_up), keys[gear_up_key]) << "player " << p + 1 << "'s gear-up row";
+            EXPECT_EQ(x_key_name(*handbrake), keys[handbrake_key]) << "player " << p + 1 << "'s handbrake row";
+            shown_gear_up[p] = *gear_up;
+            WALK(walk.back(fmt::format("menu::player_pages::player{}_details", p + 1)));
+            WALK(walk.back("menu::player_details_loop"));
+        }
+        EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    }
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    start_manual_race(run, 2);
+    MenuWalk& walk = *run.walk;
+    const std::string pause = player_keys(run.folder.path(), 0)[pause_key];
+    WALK(walk.wait("replay check: recording, clock 1000:"));
+    std::array<int, 2> gear{};
+    std::array<bool, 2> shifted{};
+    for (std::uint32_t tries = 0; tries < 40 && !(shifted[0] && shifted[1]); ++tries) {
+        std::vector<std::string> held;
+        for (std::uint32_t p = 0; p < 2; ++p)
+            if (!shifted[p]) held.push_back(x_key_name(shown_gear_up[p]));
+        for (const std::string& key : held) WALK(walk.hold(key));
+        std::array<PausedGear, 2> seen{};
+        WALK(look_in_pause(run, pause, held, seen));
+        for (std::uint32_t car = 0; car < 2; ++car) {
+            gear[car] = seen[car].gear;
+            shifted[car] = shifted[car] || seen[car].gear >= 1;
+        }
+    }
+    for (std::uint32_t car = 0; car < 2; ++car)
+        EXPECT_TRUE(shifted[car]) << "car " << car << " after its player's shown gear-up key: gear " << gear[car] << "\n" << run.log();
 }
 
 }  // namespace split_keys_walk_test

@@ -100,14 +100,14 @@ TEST(GraphicsPage, TheTwoItemSets) {
     const menu::MenuItem frame_limit = rig.item(11);
     EXPECT_EQ(frame_limit.text, 8392u);
     EXPECT_EQ(frame_limit.passed_over, 0);
-    EXPECT_EQ(menu::definition_of(frame_limit).box_y - frame_limit.shift, 147 + 27);
+    EXPECT_EQ(menu::definition_of(frame_limit).box_y - frame_limit.shift, first_line + line_step) << "on its value's line";
 
     ASSERT_TRUE(place_items(*rig.menus, false));
     EXPECT_EQ(rig.item(2).text, 896u);
     EXPECT_EQ(rig.item(10).text, 909u);
     EXPECT_EQ(rig.item(10).passed_over, 0);
     EXPECT_EQ(rig.item(14).text, 8417u);
-    EXPECT_EQ(menu::definition_of(rig.item(14)).box_y - rig.item(14).shift, 147 + 27 * 9);
+    EXPECT_EQ(menu::definition_of(rig.item(14)).box_y - rig.item(14).shift, first_line + line_step * 9) << "on its value's line";
     EXPECT_EQ(rig.item(11).text, 0u);
     EXPECT_EQ(rig.item(11).passed_over, 1);
     EXPECT_EQ(rig.item(19).text, 8668u);

@@ -11,31 +11,26 @@
 namespace zelk::test {
 namespace {
 
-// The game's small typefaces read better three times as large, and their light inks (white,
-// yellow, pale blue over the dark backdrops) also as black on white.
-constexpr std::uint32_t words_scale = 3, light_ink = 120;
+// The whole screen is read once, in its own colours, twice as large: on the walks' screens that
+// reads every word the game draws, as the same screen three times as large and again as black ink
+// on white did together, in under half the time (the light inks' black-on-white copy read no word
+// the coloured one missed, and at three times the size tesseract spent most of its time on the
+// backdrops' textures).
+constexpr std::uint32_t screen_words_scale = 2;
 
-// A box of the picture as a PNM file, `scale` times as large: as it is (P6), or its light inks
-// black on white (P5).
-bool write_large_picture(const ScreenGrab& grab, GrabBox box, std::uint32_t scale, const std::filesystem::path& path,
-                         bool inked) {
+// A box of the picture as a PNM file (P6), `scale` times as large.
+bool write_large_picture(const ScreenGrab& grab, GrabBox box, std::uint32_t scale, const std::filesystem::path& path) {
     const std::uint32_t width = (box.x1 - box.x0) * scale, height = (box.y1 - box.y0) * scale;
-    const std::size_t channels = inked ? 1 : 3;
-    std::string bytes = (inked ? "P5 " : "P6 ") + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+    std::string bytes = "P6 " + std::to_string(width) + " " + std::to_string(height) + " 255\n";
     const std::size_t header = bytes.size();
-    bytes.resize(header + std::size_t{width} * height * channels);
+    bytes.resize(header + std::size_t{width} * height * 3);
     char* at = bytes.data() + header;
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint32_t pixel = grab.at(box.x0 + x / scale, box.y0 + y / scale);
-            const std::uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
-            if (inked) {
-                *at++ = static_cast<char>((3 * red + 6 * green + blue) / 10 > light_ink ? 0 : 255);
-            } else {
-                *at++ = static_cast<char>(red);
-                *at++ = static_cast<char>(green);
-                *at++ = static_cast<char>(blue);
-            }
+            *at++ = static_cast<char>(pixel >> 16 & 0xFF);
+            *at++ = static_cast<char>(pixel >> 8 & 0xFF);
+            *at++ = static_cast<char>(pixel & 0xFF);
         }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -55,15 +50,10 @@ std::optional<std::string> read_with_tesseract(const PlayedGame& game, const std
 }  // namespace
 
 std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab& grab, const std::filesystem::path& folder) {
-    std::optional<std::string> words;
-    for (const bool inked : {false, true}) {
-        const std::filesystem::path picture = folder / (inked ? "screen-words.pgm" : "screen-words.ppm");
-        if (!write_large_picture(grab, {0, 0, grab.width, grab.height}, words_scale, picture, inked)) return std::nullopt;
-        const std::optional<std::string> read = read_with_tesseract(game, picture, "11");  // sparse text
-        std::filesystem::remove(picture);
-        if (!read) return std::nullopt;
-        words = words.value_or("") + *read + "\n";
-    }
+    const std::filesystem::path picture = folder / "screen-words.ppm";
+    if (!write_large_picture(grab, {0, 0, grab.width, grab.height}, screen_words_scale, picture)) return std::nullopt;
+    std::optional<std::string> words = read_with_tesseract(game, picture, "11");  // sparse text
+    std::filesystem::remove(picture);
     return words;
 }
 
@@ -95,7 +85,7 @@ std::optional<std::string> read_words(const PlayedGame& game, const ScreenGrab& 
     if (box.x0 >= box.x1 || box.y0 >= box.y1 || scale == 0) return std::string();
     TempDir dir;
     const std::filesystem::path picture = dir.path() / "words.ppm";
-    if (!write_large_picture(grab, box, scale, picture, false)) return std::nullopt;
+    if (!write_large_picture(grab, box, scale, picture)) return std::nullopt;
     std::vector<std::string> more;
     if (!allowed.empty()) more = {"-c", "tessedit_char_whitelist=" + std::string(allowed)};
     std::optional<std::string> text = read_with_tesseract(game, picture, "7", more);  // one line

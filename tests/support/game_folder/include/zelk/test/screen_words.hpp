@@ -14,10 +14,10 @@
 
 namespace zelk::test {
 
-// The words tesseract reads on a screenshot (run on the game's display), three times as large as
-// it is and in black ink on white; none when it did not run or the file is no screenshot.
+// The words tesseract reads on a screenshot (run on the game's display), twice as large as it is;
+// none when it did not run or the file is no screenshot.
 std::optional<std::string> screen_words(const PlayedGame& game, const std::filesystem::path& picture);
-// The same of a grab of the screen, its pictures written into `folder` for the reading.
+// The same of a grab of the screen, its picture written into `folder` for the reading.
 std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab& grab, const std::filesystem::path& folder);
 
 // The numbered placeholders in a reading: "Text" and a number, as tesseract gives them.

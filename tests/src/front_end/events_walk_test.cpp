@@ -231,11 +231,11 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
 
 // The level's courses on the loop (stages 1, 3 and 5: courses 21, 23 and 25) take the sprint's
 // road and map in this walk's folder: a car driven with the accelerator alone finishes the
-// straight sprint, never the loop's round road. Its last stage (course 26) takes the arcade's
-// sprint, where such a car overtakes the two computer cars ahead of it and so wins the level
-// (on the sprint they stand past the road's end, ahead at the finish). The options' car lists:
-// the kept cars the folder's one car, the second list (the cars a won level gives) car 1.
-constexpr std::uint32_t last_stage_course = 26, won_car = 1;
+// straight sprint, never the loop's round road. On every sprint such a car overtakes the two
+// computer cars that the arcade's grid places on the road ahead of it, and so wins each stage and
+// the level. The options' car lists: the kept cars the folder's one car, the second list (the cars
+// a won level gives) car 1.
+constexpr std::uint32_t won_car = 1;
 
 void arcade_folder_for_the_first_level(const TempDir& dir) {
     const std::filesystem::path& folder = dir.path();
@@ -245,7 +245,6 @@ void arcade_folder_for_the_first_level(const TempDir& dir) {
         std::filesystem::copy_file(folder / fmt::format("files/maps/map{:02}.sq", demo_sprint_track),
                                    folder / fmt::format("files/maps/map{:02}.sq", course), over);
     }
-    dir.write(packed_course_path(last_stage_course), pack_words(arcade_sprint_course()));
     std::string text = file_text(folder / "var/zelk.toml");
     ASSERT_FALSE(TomlFile(folder / "var/zelk.toml").contains("cars")) << text;
     // The kept list holds the folder's one car (the game adds the extra car to it at its start).
@@ -345,7 +344,7 @@ SavedArcade saved_arcade(const std::filesystem::path& folder) {
 
 // The arcade's first level from the start-rally page, its six stages raced to their finishes with
 // the accelerator held: each stage's results page with the player's place and the position points
-// it gives (the computer cars ahead at the first five finishes, behind at the last), each time
+// it gives (the computer cars overtaken, behind the player at every finish), each time
 // under the course's ten best shown among them, the review between stages going on to the next
 // stage screen; after the sixth the level's best scores, and the level won (first place at its
 // end): the won car's display, then the next level's review, whose leave question's "yes" leaves
@@ -371,8 +370,7 @@ TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTi
         ArcadeResultsCheck results{arcade_set_up(file_text(run.folder.path() / "var/logfile.txt")).cars};
         ASSERT_GE(results.cars, 1);
         SHOT_SHOWS(results_page, results);
-        if (stage < 6) EXPECT_GE(results.place, 2) << "the computer cars are ahead at the finish";
-        else EXPECT_EQ(results.place, 1) << "the computer cars overtaken on the arcade's sprint";
+        EXPECT_EQ(results.place, 1) << "the computer cars overtaken on the sprint";
         WALK(walk.press("Return", "menu::arcade_best_times_loop: takes keys"));
         SHOT_SHOWS(best_times_page, new_row_lit);
         if (stage == 6) break;

@@ -187,7 +187,7 @@ struct LineMarks {
     std::size_t line_point(std::size_t k) const { return k <= start_line ? k : k + close_points; }
 };
 // The loop's and the sprint's, on their sixteen road points.
-constexpr LineMarks demo_marks{4, {6, 8, 10}, 12, 14, 199};
+constexpr LineMarks demo_marks{4, {6, 8, 10}, 12, 14, demo_close_line_points};
 constexpr std::size_t start_line = demo_marks.start_line;
 // Where the line moves over to the road's inner side: from its eighth close point (the close points
 // lie about an eighth of a metre apart), by 2.5 m over the next 32.

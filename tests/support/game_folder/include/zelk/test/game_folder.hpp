@@ -116,6 +116,7 @@ std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
 // point 4. Given a face texture for each of its fifteen quads, the road takes them in turn; its
 // line is marked as the loop's is, with the loop's close line points in the quad after the start
 // line (where the arcade grid places its two computer cars, on the road before the finish).
+inline constexpr std::size_t demo_close_line_points = 199;
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures = {},
                                         std::uint8_t line_tag = race::best_line::forward_tag);
 inline constexpr std::int32_t sprint_first_metre = -150, sprint_step_metres = 25;

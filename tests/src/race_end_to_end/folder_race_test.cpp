@@ -630,7 +630,9 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
                          gaps[g::name_behind] > 0 ? name_text(gaps[g::name_behind]) : ""});
     };
     const RaceRunResult run = run_race(settings);
-    ASSERT_EQ(split_list, (std::vector<std::int32_t>{4, 6, 8, 10, 12, 14}))
+    // Past the start line the line's close points come before its road points' marks.
+    constexpr auto past = static_cast<std::int32_t>(demo_close_line_points);
+    ASSERT_EQ(split_list, (std::vector<std::int32_t>{4, 6 + past, 8 + past, 10 + past, 12 + past, 14 + past}))
         << "the start line, three splits, the finish and the stop board";
     EXPECT_TRUE(run.ended) << "the car finished the stage";
     EXPECT_FALSE(finished_early);

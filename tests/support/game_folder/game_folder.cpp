@@ -418,6 +418,13 @@ std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textu
     return course_bytes(sprint_road(), false, nullptr, sprint_camera, sprint_objects(), quad_textures, line_tag);
 }
 
+std::vector<std::uint8_t> short_line_sprint_course() {
+    LineMarks marks = demo_marks;
+    marks.close_points = 0;
+    return course_bytes(sprint_road(), false, nullptr, sprint_camera, sprint_objects(), {}, race::best_line::forward_tag,
+                        marks);
+}
+
 std::uint8_t demo_line_tag(std::uint32_t course) {
     return race::course_runs_reversed(course) ? race::best_line::reverse_tag : race::best_line::forward_tag;
 }

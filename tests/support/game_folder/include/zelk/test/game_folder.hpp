@@ -120,6 +120,9 @@ inline constexpr std::size_t demo_close_line_points = 199;
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures = {},
                                         std::uint8_t line_tag = race::best_line::forward_tag);
 inline constexpr std::int32_t sprint_first_metre = -150, sprint_step_metres = 25;
+// The sprint with a line point at each of its sixteen road points and none between: a line too
+// short for the arcade grid's cars ahead, as another folder's course may be.
+std::vector<std::uint8_t> short_line_sprint_course();
 // The mark of a course's line: the forward one, or the way back's for a course the level load
 // turns round.
 std::uint8_t demo_line_tag(std::uint32_t course);

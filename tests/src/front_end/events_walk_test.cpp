@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -229,6 +230,21 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
 }
 
 
+// Where the arcade grid last placed its two cars ahead, as the game log's line has them: the
+// nearer and the further line point (-1 when the log holds no such line).
+struct ArcadeGridPlaces {
+    int behind = -1, ahead = -1;
+};
+
+ArcadeGridPlaces last_arcade_grid(const std::string& game_log) {
+    constexpr std::string_view line = "arcade grid: cars at line points ";
+    ArcadeGridPlaces places;
+    const std::size_t at = game_log.rfind(line);
+    if (at != std::string::npos)
+        (void)std::sscanf(game_log.c_str() + at + line.size(), "%d and %d", &places.behind, &places.ahead);
+    return places;
+}
+
 // The level's courses on the loop (stages 1, 3 and 5: courses 21, 23 and 25) take the sprint's
 // road and map in this walk's folder: a car driven with the accelerator alone finishes the
 // straight sprint, never the loop's round road. On every sprint such a car overtakes the two
@@ -367,8 +383,14 @@ TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTi
         WALK(walk.wait("race::load_stage: loaded"));
         WALK(walk.wait("replay check: recording, clock 1:"));
         WALK(run.hold_accelerate_to_the_finish("menu::arcade_results_loop"));
-        ArcadeResultsCheck results{arcade_set_up(file_text(run.folder.path() / "var/logfile.txt")).cars};
+        const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
+        ArcadeResultsCheck results{arcade_set_up(game_log).cars};
         ASSERT_GE(results.cars, 1);
+        // The grid's two cars ahead stood on the road, past the start line and before the finish.
+        const ArcadeGridPlaces grid = last_arcade_grid(game_log);
+        EXPECT_GT(grid.behind, static_cast<int>(demo_start_line_point)) << game_log;
+        EXPECT_LT(grid.ahead, static_cast<int>(demo_finish_line_point)) << game_log;
+        EXPECT_LT(grid.behind, grid.ahead);
         SHOT_SHOWS(results_page, results);
         EXPECT_EQ(results.place, 1) << "the computer cars overtaken on the sprint";
         WALK(walk.press("Return", "menu::arcade_best_times_loop: takes keys"));

@@ -187,7 +187,8 @@ struct LineMarks {
     std::size_t line_point(std::size_t k) const { return k <= start_line ? k : k + close_points; }
 };
 // The loop's and the sprint's, on their sixteen road points.
-constexpr LineMarks demo_marks{4, {6, 8, 10}, 12, 14, demo_close_line_points};
+constexpr LineMarks demo_marks{demo_start_line_point, {6, 8, 10}, 12, 14, demo_close_line_points};
+static_assert(demo_marks.finish_line + demo_marks.close_points == demo_finish_line_point);
 constexpr std::size_t start_line = demo_marks.start_line;
 // Where the line moves over to the road's inner side: from its eighth close point (the close points
 // lie about an eighth of a metre apart), by 2.5 m over the next 32.

@@ -117,6 +117,9 @@ std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
 // line is marked as the loop's is, with the loop's close line points in the quad after the start
 // line (where the arcade grid places its two computer cars, on the road before the finish).
 inline constexpr std::size_t demo_close_line_points = 199;
+// The line points of the demo courses' start line (road point 4, before the close points) and
+// finish line (road point 12, after them).
+inline constexpr std::size_t demo_start_line_point = 4, demo_finish_line_point = 12 + demo_close_line_points;
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures = {},
                                         std::uint8_t line_tag = race::best_line::forward_tag);
 inline constexpr std::int32_t sprint_first_metre = -150, sprint_step_metres = 25;

@@ -245,9 +245,9 @@ ArcadeGridPlaces last_arcade_grid(const std::string& game_log) {
     return places;
 }
 
-// The level's courses on the loop (stages 1, 3 and 5: courses 21, 23 and 25) take the sprint's
-// road and map in this walk's folder: a car driven with the accelerator alone finishes the
-// straight sprint, never the loop's round road. On every sprint such a car overtakes the two
+// The level's stages 1, 3 and 5 (courses 21 and 25 on the loop, 23 on the loose straight) take
+// the sprint's road and map in this walk's folder: a car driven with the accelerator alone
+// finishes the straight sprint, never the loop's round road. On every sprint such a car overtakes the two
 // computer cars that the arcade's grid places on the road ahead of it, and so wins each stage and
 // the level. The options' car lists: the kept cars the folder's one car, the second list (the cars
 // a won level gives) car 1.

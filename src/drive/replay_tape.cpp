@@ -21,8 +21,11 @@ constexpr std::size_t global_block_at = race_slot_at + race_slot_words * 4;  // 
 static_assert(global_block_at + global_block_words * 4 + 1600 == snapshot_size);
 static_assert(4 * car_record_words + race_slot_words + global_block_words == starting_state_words);
 
-// Car record words never compared: they change with the play-back itself.
-constexpr std::size_t uncompared_words[] = {0, 1, 39, 136, 143};
+// Car record words never compared: they change with the play-back itself. Words 158 and 159 are
+// the wrong-way and off-line warnings' next cue times (block bytes 496 and 500): a recording moves
+// them on as it gives a warning, a play-back gives none and holds them where they were, so a
+// play-back of a car kept off the line for three seconds would differ there alone.
+constexpr std::size_t uncompared_words[] = {0, 1, 39, 136, 143, 158, 159};
 
 struct Region {
     bool car;

@@ -123,6 +123,19 @@ Status put(Image& tables, const Table& table, std::size_t index, std::uint32_t v
     return ok();
 }
 
+// Every table a line writes, each emptied before the next line is written: a shorter line than
+// the last race's leaves none of that line's faces, headings or cameras past its own end, where a
+// car placed ahead of the line's end (the arcade grid's) reads them.
+constexpr Table line_tables[] = {line_table,      checks_table,    angles_table,     dists_table, map_x_table,
+                                 map_y_table,     nearest_1_table, nearest_2_table, cameras_1_table, cameras_2_table};
+
+template <typename Image>
+void empty_line_tables(Image& tables) {
+    for (const Table& table : line_tables)
+        for (std::size_t i = 0; i < table.entries; ++i) tables.set_u32(4 * (table.first_word + i), 0);
+    tables.set_u32(4 * line_length_word, 0);
+}
+
 template <typename Image, typename Values>
 Status put_all(Image& tables, const Table& table, const Values& values) {
     if (values.size() > table.entries) return past_table();
@@ -180,6 +193,7 @@ Status apply(Session& session, SceneOwner& scene, const BestLine& line) {
     auto shared = owner_course::course::write(session);
     auto tables = session::write(session.checkpoint_tables);
     auto& t = tables.image();
+    empty_line_tables(t);
     shared->set_u32(rs::line_tag, line.tag);
     ZELK_TRY(put_all(t, line_table, line.line));
     shared->set_u32(rs::numblo, line.numsorted);

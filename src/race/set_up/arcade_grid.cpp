@@ -142,11 +142,17 @@ Status fill_start_tables(Session& session) {
     const std::int32_t m = setup.i32(su::start_position);
 
     if (blocks_store::car_blocks_ref(session)->u8(cf::grid_set) == 0) {
-        // Where the two cars ahead stand on the line (on a line of few points, at its end).
+        // The two cars ahead stand on the line's points, clear of its ends as every later car
+        // is (`start_spot_taken`); a line too short for them leaves them past the finish.
         const std::int32_t from = player_i32(session, cf::progress);
+        const std::int32_t points = static_cast<std::int32_t>(owner_shared::numsorted(session));
         logfile::write_line(fmt::format("arcade grid: cars at line points {} and {} of {}", from + second_ahead,
-                                        from + first_ahead, owner_shared::numsorted(session)),
+                                        from + first_ahead, points),
                             true, 1);
+        if (from + std::max(first_ahead, second_ahead) >= points - 8) {
+            logfile::write_line(line_too_short_for_grid, true, 1);
+            return Error::bad_input(line_too_short_for_grid);
+        }
         {
             auto write = session.race.setup.write();
             write->set_i32(su::first_placed, m - 2);

@@ -20,6 +20,8 @@ inline constexpr const char* start_car_past_eight = "a start table car past the 
 inline constexpr const char* kept_car_past_eight = "a kept car past the eight blocks";
 inline constexpr const char* start_number_past_table =
     "a start number above 0x400 (the table holds 90; the original's check lets 0x400 through)";
+inline constexpr const char* line_too_short_for_grid =
+    "a racing line too short for the arcade grid: its two cars ahead would stand past the finish";
 inline constexpr std::uint32_t start_room = 88;
 inline constexpr std::int32_t first_ahead = 80, second_ahead = 40;
 

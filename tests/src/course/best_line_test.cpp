@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "level_fixture.hpp"
 #include "physics/course/split_crossing.hpp"
@@ -209,6 +210,33 @@ TEST_F(BestLineTest, ASurfaceKindPastFourFails) {
     auto result = load();
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().text, surface_kind_past);
+}
+
+// A course whose line is shorter than the last one loaded leaves nothing of the last line past
+// its own end: a car the arcade grid places ahead of the line's end read the last course's line
+// faces there, past the new course's faces.
+TEST_F(BestLineTest, AShorterLineLeavesNothingOfTheLastLinePastItsEnd) {
+    constexpr std::size_t line_word = 7192, checks_word = 2048, headings_word = 12338, dists_word = 17484;
+    for (const std::size_t points : {6u, 3u}) {
+        SCOPED_TRACE(points);
+        course = test::CourseFileBuilder{};
+        course.add_face(CourseFace::polygon());
+        std::vector<LinePoint> line;
+        for (std::size_t k = 0; k < points; ++k) line.push_back({0, 100 * static_cast<std::int32_t>(k), k == 1});
+        course.add_line(line);
+        ASSERT_TRUE(load().ok());
+        ASSERT_EQ(race_word(rs::numsorted), static_cast<std::int32_t>(points));
+        EXPECT_NE(word(line_word + points - 1), 0u) << "the line's last face";
+        EXPECT_EQ(word(dists_word + points - 1), 100u * (points - 1));
+    }
+    for (std::size_t k = 3; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(word(line_word + k), 0u);
+        EXPECT_EQ(word(checks_word + k), 0u);
+        EXPECT_EQ(word(dists_word + k), 0u);
+        EXPECT_EQ(word(headings_word + k + 2), 0u);
+    }
+    EXPECT_EQ(word(43214), 200u) << "the short line's length";
 }
 
 TEST_F(BestLineTest, ApplyRefusesATablePastItsEnd) {

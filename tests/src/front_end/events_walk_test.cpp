@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -229,13 +230,28 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
 }
 
 
-// The level's courses on the loop (stages 1, 3 and 5: courses 21, 23 and 25) take the sprint's
-// road and map in this walk's folder: a car driven with the accelerator alone finishes the
-// straight sprint, never the loop's round road. Its last stage (course 26) takes the arcade's
-// sprint, where such a car overtakes the two computer cars ahead of it and so wins the level
-// (on the sprint they stand past the road's end, ahead at the finish). The options' car lists:
-// the kept cars the folder's one car, the second list (the cars a won level gives) car 1.
-constexpr std::uint32_t last_stage_course = 26, won_car = 1;
+// Where the arcade grid last placed its two cars ahead, as the game log's line has them: the
+// nearer and the further line point (-1 when the log holds no such line).
+struct ArcadeGridPlaces {
+    int behind = -1, ahead = -1;
+};
+
+ArcadeGridPlaces last_arcade_grid(const std::string& game_log) {
+    constexpr std::string_view line = "arcade grid: cars at line points ";
+    ArcadeGridPlaces places;
+    const std::size_t at = game_log.rfind(line);
+    if (at != std::string::npos)
+        (void)std::sscanf(game_log.c_str() + at + line.size(), "%d and %d", &places.behind, &places.ahead);
+    return places;
+}
+
+// The level's stages 1, 3 and 5 (courses 21 and 25 on the loop, 23 on the loose straight) take
+// the sprint's road and map in this walk's folder: a car driven with the accelerator alone
+// finishes the straight sprint, never the loop's round road. On every sprint such a car overtakes the two
+// computer cars that the arcade's grid places on the road ahead of it, and so wins each stage and
+// the level. The options' car lists: the kept cars the folder's one car, the second list (the cars
+// a won level gives) car 1.
+constexpr std::uint32_t won_car = 1;
 
 void arcade_folder_for_the_first_level(const TempDir& dir) {
     const std::filesystem::path& folder = dir.path();
@@ -245,7 +261,6 @@ void arcade_folder_for_the_first_level(const TempDir& dir) {
         std::filesystem::copy_file(folder / fmt::format("files/maps/map{:02}.sq", demo_sprint_track),
                                    folder / fmt::format("files/maps/map{:02}.sq", course), over);
     }
-    dir.write(packed_course_path(last_stage_course), pack_words(arcade_sprint_course()));
     std::string text = file_text(folder / "var/zelk.toml");
     ASSERT_FALSE(TomlFile(folder / "var/zelk.toml").contains("cars")) << text;
     // The kept list holds the folder's one car (the game adds the extra car to it at its start).
@@ -345,7 +360,7 @@ SavedArcade saved_arcade(const std::filesystem::path& folder) {
 
 // The arcade's first level from the start-rally page, its six stages raced to their finishes with
 // the accelerator held: each stage's results page with the player's place and the position points
-// it gives (the computer cars ahead at the first five finishes, behind at the last), each time
+// it gives (the computer cars overtaken, behind the player at every finish), each time
 // under the course's ten best shown among them, the review between stages going on to the next
 // stage screen; after the sixth the level's best scores, and the level won (first place at its
 // end): the won car's display, then the next level's review, whose leave question's "yes" leaves
@@ -368,11 +383,16 @@ TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTi
         WALK(walk.wait("race::load_stage: loaded"));
         WALK(walk.wait("replay check: recording, clock 1:"));
         WALK(run.hold_accelerate_to_the_finish("menu::arcade_results_loop"));
-        ArcadeResultsCheck results{arcade_set_up(file_text(run.folder.path() / "var/logfile.txt")).cars};
+        const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
+        ArcadeResultsCheck results{arcade_set_up(game_log).cars};
         ASSERT_GE(results.cars, 1);
+        // The grid's two cars ahead stood on the road, past the start line and before the finish.
+        const ArcadeGridPlaces grid = last_arcade_grid(game_log);
+        EXPECT_GT(grid.behind, static_cast<int>(demo_start_line_point)) << game_log;
+        EXPECT_LT(grid.ahead, static_cast<int>(demo_finish_line_point)) << game_log;
+        EXPECT_LT(grid.behind, grid.ahead);
         SHOT_SHOWS(results_page, results);
-        if (stage < 6) EXPECT_GE(results.place, 2) << "the computer cars are ahead at the finish";
-        else EXPECT_EQ(results.place, 1) << "the computer cars overtaken on the arcade's sprint";
+        EXPECT_EQ(results.place, 1) << "the computer cars overtaken on the sprint";
         WALK(walk.press("Return", "menu::arcade_best_times_loop: takes keys"));
         SHOT_SHOWS(best_times_page, new_row_lit);
         if (stage == 6) break;

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "played_moves.hpp"
+#include "zelk/test/course_file.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
+#include "zelk/test/packer.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 
@@ -43,6 +45,31 @@ TEST(PlayedArcade, ALevelNotYetWonIsRefusedWithTheOpenedMarks) {
     EXPECT_NE(game.log().find("arcade level 3 is not open (the opened marks of levels 2 .. 6: 0 0 0 0 0)"), std::string::npos)
         << game.log();
     EXPECT_EQ(game.log().find("race::load_stage"), std::string::npos) << game.log();
+}
+
+// A course whose racing line is too short for the grid's two cars ahead (the sprint's sixteen
+// line points) is refused as the race sets its grid up, with the text in the logs, and the cars
+// are never placed past its finish.
+constexpr const char* race_line_too_short =
+    "a racing line too short for the arcade grid: its two cars ahead would stand past the finish";
+
+TEST(PlayedArcade, ACourseWithALineTooShortForTheGridIsRefusedWithTheLoggedText) {
+    VirtualDisplay display{"1024x768x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_folder(folder.path(), demo_folder());
+    folder.write(packed_course_path(21), pack_words(short_line_sprint_course()));
+    PlayedGame game(display, folder.path(), {"--mode", "arcade", "--car", "1", "--then", "quit"});
+    MenuWalk walk(game);
+    WALK(walk.wait("menu::arcade_next_stage_loop: takes keys"));
+    WALK(walk.press("Return", "menu::arcade_flow: level 0, stage 1: course 21"));
+    const std::string refused = std::string("menu::launch refused: ") + race_line_too_short;
+    ASSERT_TRUE(game.wait_for("standalone: ending: " + refused)) << game.log();
+    EXPECT_EQ(game.stop(), 1) << game.log();
+    const std::string game_log = file_text(folder.path() / "var/logfile.txt");
+    EXPECT_NE(game_log.find("arcade grid: cars at line points 44 and 84 of 16"), std::string::npos) << game_log;
+    EXPECT_NE(game_log.find(race_line_too_short), std::string::npos) << game_log;
+    EXPECT_EQ(game.log().find("replay check: recording, clock 1:"), std::string::npos) << "no step raced";
 }
 
 }  // namespace played_arcade_test

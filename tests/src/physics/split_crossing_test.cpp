@@ -3,7 +3,11 @@
 // record 0.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
+
+#include "drive/replay_state.hpp"
+#include "drive/replay_tape.hpp"
 
 #include "physics/contact_layout.hpp"
 #include "physics/course/split_crossing.hpp"
@@ -197,6 +201,46 @@ TEST_F(SplitCrossing, TurnedFromThreeEighthsOfATurnAndNoCuesDuringPlayBack) {
     EXPECT_EQ(word(488), 300u);
     EXPECT_EQ(word(496), 300u);  // the cue time stays
     EXPECT_EQ(cued().size(), 0u);
+}
+
+// A car kept turned or off the line for the warning's 300 steps, recorded and then played back:
+// the recording moves the cue time on as it warns, the play-back holds it, and the play-back's
+// check of the second still finds the car as it was recorded.
+TEST_F(SplitCrossing, APlayBackThatGivesNoWarningChecksTheSameAsItsRecording) {
+    load();
+    struct Case {
+        const char* what;
+        std::uint32_t heading, route;
+        std::size_t cue_time;
+    };
+    for (const Case& c : {Case{"turned", 0x80000000u, 2, 496}, Case{"off the line", 0, 9, 500}}) {
+        std::vector<std::vector<std::uint32_t>> states;
+        for (const std::uint32_t mode : {1u, 2u}) {
+            session().replay_mode.write()->set_u32(sections::replay_mode::mode, mode);
+            place(0, 2 * spacing, 2);
+            car([&](CarImage car) {
+                car.set_u32(car::body_angles, c.heading);
+                car.set_i32(car::stray_count, 0);
+                car.set_i32(488, 0);
+                car.set_i32(496, first_warning);
+                car.set_i32(500, first_warning);
+            });
+            for (std::int32_t step = 0; step < first_warning; ++step) {
+                car([&](CarImage car) { car.set_u32(car::checkpoint, c.route); });
+                ASSERT_TRUE(run().ok());
+            }
+            std::vector<std::uint32_t> state(starting_state_words, 0);
+            work([&](CarWork& w) {
+                const auto record = drive::replay_state::car_record(ImageCRef<blocks::car_size>(w.car));
+                std::memcpy(state.data(), record.data(), record.all().size());
+            });
+            states.push_back(state);
+        }
+        EXPECT_EQ(word(c.cue_time), std::uint32_t(first_warning)) << c.what << ": held in the play-back";
+        EXPECT_NE(states[0], states[1]) << c.what << ": the recording moved its cue time on";
+        drive::ReplayCheckCounters counters;
+        EXPECT_EQ(drive::compare_starting_state(states[1], states[0], 300, counters).value(), 0u) << c.what;
+    }
 }
 
 TEST_F(SplitCrossing, ACueGoesToThePlayersSoundRecordOnlyWhileItIsInUse) {

@@ -66,6 +66,8 @@
 #include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
 #include "zelk/test/folder_race.hpp"
+#include "zelk/test/course_file.hpp"
+#include "zelk/test/packer.hpp"
 #include "zelk/test/fresh_program.hpp"
 
 namespace zelk::test {
@@ -630,7 +632,9 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
                          gaps[g::name_behind] > 0 ? name_text(gaps[g::name_behind]) : ""});
     };
     const RaceRunResult run = run_race(settings);
-    ASSERT_EQ(split_list, (std::vector<std::int32_t>{4, 6, 8, 10, 12, 14}))
+    // Past the start line the line's close points come before its road points' marks.
+    constexpr auto past = static_cast<std::int32_t>(demo_close_line_points);
+    ASSERT_EQ(split_list, (std::vector<std::int32_t>{4, 6 + past, 8 + past, 10 + past, 12 + past, 14 + past}))
         << "the start line, three splits, the finish and the stop board";
     EXPECT_TRUE(run.ended) << "the car finished the stage";
     EXPECT_FALSE(finished_early);
@@ -853,6 +857,31 @@ TEST_F(FolderRace, APlayBackOfTheStageChecksEverySecondTheSame) {
         EXPECT_EQ(played.same, played.compared);
         EXPECT_EQ(played.check_lines, recorded.check_lines);
     }
+}
+
+// Two races in one run over the same owners, as a player's stage after stage: the loop on its
+// long racing line for half a minute, then a course whose line has sixteen points. The second
+// race loads its own line and races its whole time on it, nothing of the first's line or places
+// read past its own.
+TEST_F(FolderRace, ARaceOnAShortLineAfterOneOnALongLineRacesOnItsOwnLine) {
+    Owners owners = owners::construct_owners();
+    std::vector<std::uint32_t> line_points;
+    for (const bool short_line : {false, true}) {
+        SCOPED_TRACE(short_line ? "the short line" : "the long line");
+        if (short_line) dir.write(packed_course_path(demo().track), pack_words(short_line_sprint_course()));
+        RaceRunSettings settings = race_of(60, 1);
+        settings.owners = &owners;
+        settings.seconds = short_line ? 14 : 30;
+        settings.prepare = [&line_points](Owners& raced) {
+            ready_race(raced);
+            line_points.push_back(race::owner_shared::numsorted(*raced.session));
+        };
+        owners.system->window_record.closed = 0;  // the last race's end closed it
+        const RaceRunResult run = run_race(settings);
+        EXPECT_FALSE(run.ended) << "raced its whole time";
+        EXPECT_GE(run.second_hashes.size(), settings.seconds - 1);
+    }
+    EXPECT_EQ(line_points, (std::vector<std::uint32_t>{16 + demo_close_line_points, 16}));
 }
 
 // The camera key, struck four times in the countdown, takes the player's view round the views in

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
@@ -88,7 +89,9 @@ Status input_car_step(drive::RaceContext& context) {
 
 RaceRunResult run_race(const RaceRunSettings& settings) {
     pool::set_worker_count(settings.pool_workers);
-    Owners owners = owners::construct_owners();
+    std::optional<Owners> fresh;
+    if (settings.owners == nullptr) fresh.emplace(owners::construct_owners());
+    Owners& owners = settings.owners != nullptr ? *settings.owners : *fresh;
     draw_calls::handles::set_platform_handles(owners.picture->gfx, owners.scene->recorders);
     Session& session = *owners.session;
     // A prepared race starts from the blocks store as a level load finds it; the test's own

@@ -51,6 +51,8 @@ struct RaceRunSettings {
     std::uint32_t screen_width = 0, screen_height = 0;
     // With a screen, after each frame is drawn: its pixels, row by row.
     std::function<void(std::span<const std::uint32_t>)> each_frame;
+    // The owners the race runs over, as a run's races share them (fresh ones without).
+    Owners* owners = nullptr;
 };
 
 struct RaceRunResult {

@@ -122,6 +122,29 @@ TEST_F(ArcadeGrid, TheFirstRunPlacesTwoStartsAheadOfThePlayer) {
     EXPECT_EQ(current->u8(cf::driver), 2);
 }
 
+// The car 80 checkpoints ahead must stand clear of the line's last eight, as every later car
+// does: on a shorter line the grid is refused before any car is placed (a sixteen-point line
+// once left both cars past the finish for the whole race).
+TEST_F(ArcadeGrid, ALineTooShortForTheCarsAheadIsRefusedBeforeAnyIsPlaced) {
+    struct Case {
+        std::uint32_t checkpoints;
+        bool refused;
+    };
+    const Case cases[] = {{16, true}, {108, true}, {109, false}, {400, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.checkpoints);
+        test::set_race_variables(session, {.game_mode = 2, .checkpoints = k.checkpoints});
+        set_car_byte(0, cf::grid_set, 0);
+        set_car(0, cf::progress, 20);
+        session.race.setup.write()->set_u32(su::first_offsets, 0);
+        const Status status = fill_start_tables(session);
+        // No course is loaded: a line long enough gets as far as the first car's placement.
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().text == line_too_short_for_grid, k.refused) << status.error().text;
+        EXPECT_EQ(session.race.setup.read()->u32(su::first_offsets), k.refused ? 0u : 80u);
+    }
+}
+
 TEST_F(ArcadeGrid, SpotsNearTheEndsOrARacingCarAreTaken) {
     set_car(2, cf::progress, 50);
     set_car(3, cf::progress, 200);

@@ -163,20 +163,37 @@ namespace {
 // face after the start face, in order. The cars' grid stands just behind the first (the start
 // line, crossed as the race starts); a car finishes on crossing the one before the list's last;
 // the last (a stop board past the finish) only closes the stage bar. Between the start line and
-// the finish: three splits. Each is the index of its line point; pace notes stand on every fourth
-// line face of the first sixteen.
+// the finish: three splits. Each is the index of its road point; pace notes stand at every fourth
+// road point of the first sixteen.
+//
+// The line has a point at each road point and, in the road's quad after the start line,
+// `close_points` more between them, evenly spaced: the arcade grid places its two computer cars
+// 40 and 80 line points ahead of the player, so there they stand on the road a few metres up from
+// the start line, before the finish. Past the close points a computer car's lead over the player,
+// counted in line points, stays small, and the car keeps near its slowest pace. From a metre past
+// the start line the line moves over towards the road's inner edge (`line_moved`, reached 4 m on), so
+// that the computer cars keep to that side and a player straight on in the road's middle goes by
+// them. The road itself, and so the ground the cars drive on, keeps its quads.
 struct LineMarks {
     std::size_t start_line;
     std::array<std::size_t, 3> splits;
     std::size_t finish_line, stop_board;
+    std::size_t close_points = 0;
 
     bool checkpoint_face(std::size_t k) const {
         return k == start_line || std::ranges::find(splits, k) != splits.end() || k == finish_line || k == stop_board;
     }
+    // The line point of road point k.
+    std::size_t line_point(std::size_t k) const { return k <= start_line ? k : k + close_points; }
 };
-// The loop's and the sprint's, on their sixteen line points.
-constexpr LineMarks demo_marks{4, {6, 8, 10}, 12, 14};
+// The loop's and the sprint's, on their sixteen road points.
+constexpr LineMarks demo_marks{demo_start_line_point, {6, 8, 10}, 12, 14, demo_close_line_points};
+static_assert(demo_marks.finish_line + demo_marks.close_points == demo_finish_line_point);
 constexpr std::size_t start_line = demo_marks.start_line;
+// Where the line moves over to the road's inner side: from its eighth close point (the close points
+// lie about an eighth of a metre apart), by 2.5 m over the next 32.
+constexpr std::int32_t line_moved = 5 * metre / 2;
+constexpr std::size_t line_move_from = start_line + 8, line_move_over = 32;
 constexpr std::size_t noted_faces = 16;
 
 }  // namespace
@@ -204,11 +221,9 @@ RoadsideObject demo_roadside_object() {
 
 namespace {
 
-// The road at each line point: the middle of the road and its inner and outer edges, and how far
-// across the road (z) the line point stands from its middle.
+// The road at each road point: the middle of the road and its inner and outer edges.
 struct RoadPoint {
     std::array<std::int32_t, 2> middle, inner, outer;
-    std::int32_t line_across = 0;
 };
 
 // A place on the course (x, z) on the stage map, in map texels: the map step's scale (96 map
@@ -263,37 +278,6 @@ std::vector<RoadPoint> sprint_road() {
     return straight_road(xs);
 }
 
-// The arcade's sprint: the sprint's road and marks, with two hundred line points an eighth of a
-// metre apart in the 25 m after the start line. The arcade grid places its two computer cars 40
-// and 80 line points ahead of the player: on the sprint's line of sixteen that is past the road's
-// end (the cars stand there, ahead of the finish); here it is 5 m and 10 m up the road. Past the
-// close points the line points lie 25 m apart again: a computer car's lead over the player,
-// counted in line points, sets its pace, and there it stays small, so the car keeps near its
-// slowest pace. From a metre past the start line the line moves over to the left of the road
-// (2.5 m by 5 m on), so that the computer cars keep to that side and the player, straight on in
-// the road's middle, goes by them.
-constexpr std::size_t close_points = 200;
-constexpr std::int32_t line_moved = 5 * metre / 2;
-constexpr std::size_t move_from = start_line + 8, move_over = 32;
-constexpr std::int32_t close_step = metre / 8;
-constexpr std::size_t after_close(std::size_t sprint_point) { return sprint_point + close_points - 1; }
-constexpr LineMarks arcade_marks{start_line, {after_close(6), after_close(8), after_close(10)}, after_close(12),
-                                 after_close(14)};
-
-std::vector<RoadPoint> arcade_sprint_road() {
-    std::vector<std::int32_t> xs;
-    for (std::size_t k = 0; k <= start_line; ++k) xs.push_back(sprint_first_x + static_cast<std::int32_t>(k) * sprint_step);
-    for (std::size_t k = 1; k <= close_points; ++k) xs.push_back(sprint_start_x + static_cast<std::int32_t>(k) * close_step);
-    for (std::size_t k = start_line + 2; k < loop_points; ++k)
-        xs.push_back(sprint_first_x + static_cast<std::int32_t>(k) * sprint_step);
-    std::vector<RoadPoint> road = straight_road(xs);
-    for (std::size_t k = move_from; k < road.size(); ++k)
-        road[k].line_across =
-            static_cast<std::int32_t>(std::int64_t{line_moved} * static_cast<std::int64_t>(std::min(k - move_from, move_over)) /
-                                      static_cast<std::int64_t>(move_over));
-    return road;
-}
-
 // The sound spot's place: as far outside the road's outer edge as the edge lies from the middle.
 std::array<std::int32_t, 2> demo_sound_spot_place(const RoadPoint& point) {
     return {2 * point.outer[0] - point.middle[0], 2 * point.outer[1] - point.middle[1]};
@@ -324,12 +308,30 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     CourseFileBuilder course;
     std::vector<LinePoint> line;
     std::vector<std::array<std::uint32_t, 2>> edges;
-    std::vector<std::array<std::int32_t, 2>> middles;  // of the road at each line point
+    std::vector<std::array<std::int32_t, 2>> middles;  // of the road at each road point
+    const auto add_line_point = [&](const RoadPoint& from, const RoadPoint& to, double along, bool checkpoint) {
+        const auto lerp = [along](std::int32_t a, std::int32_t b) { return a + along * (b - a); };
+        const double middle_x = lerp(from.middle[0], to.middle[0]), middle_z = lerp(from.middle[1], to.middle[1]);
+        const double inner_x = lerp(from.inner[0], to.inner[0]), inner_z = lerp(from.inner[1], to.inner[1]);
+        // Moved over towards the inner edge past the close points' first metre.
+        const std::size_t j = line.size();
+        const double moved = marks.close_points == 0 || j < line_move_from
+                                 ? 0.0
+                                 : double{line_moved} * static_cast<double>(std::min(j - line_move_from, line_move_over)) /
+                                       static_cast<double>(line_move_over) / road_half_width;
+        const std::array<std::int32_t, 2> at{
+            static_cast<std::int32_t>(std::lround(middle_x + moved * (inner_x - middle_x))),
+            static_cast<std::int32_t>(std::lround(middle_z + moved * (inner_z - middle_z)))};
+        const auto [map_u, map_v] = map_anchor(at);
+        line.push_back({at[0], at[1], checkpoint, map_u, map_v, 0});
+    };
     for (std::size_t k = 0; k < road.size(); ++k) {
         const RoadPoint& point = road[k];
-        const std::array<std::int32_t, 2> at{point.middle[0], point.middle[1] + point.line_across};
-        const auto [map_u, map_v] = map_anchor(at);
-        line.push_back({at[0], at[1], marks.checkpoint_face(k), map_u, map_v, 0});
+        add_line_point(point, point, 0.0, marks.checkpoint_face(k));
+        if (k == marks.start_line)
+            for (std::size_t c = 1; c <= marks.close_points; ++c)
+                add_line_point(point, road[(k + 1) % road.size()],
+                               static_cast<double>(c) / static_cast<double>(marks.close_points + 1), false);
         middles.push_back(point.middle);
         edges.push_back({course.add_point(point.inner[0], 0, point.inner[1]),
                          course.add_point(point.outer[0], 0, point.outer[1])});
@@ -383,8 +385,8 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     std::ranges::sort(runs, {}, [&](const Run& run) { return cell_of(run.middle); });
     for (const Run& run : runs) course.add_record_at(run.middle[0], run.middle[1], {0, run.first, run.last, 0, 0, 0, 0});
     const std::vector<std::uint32_t> faces = course.add_line(line, line_tag);
-    for (std::size_t k = 2; k < std::min(faces.size(), noted_faces); k += 4)
-        course.face(faces[k]).set_u8(40, static_cast<std::uint8_t>(5 + k / 4)).set_u8(41, 100);
+    for (std::size_t k = 2; k < std::min(road.size(), noted_faces); k += 4)
+        course.face(faces[marks.line_point(k)]).set_u8(40, static_cast<std::uint8_t>(5 + k / 4)).set_u8(41, 100);
     course.add_camera(camera.tag, camera.x, camera.z);
     return course.bytes();
 }
@@ -417,9 +419,11 @@ std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textu
     return course_bytes(sprint_road(), false, nullptr, sprint_camera, sprint_objects(), quad_textures, line_tag);
 }
 
-std::vector<std::uint8_t> arcade_sprint_course() {
-    return course_bytes(arcade_sprint_road(), false, nullptr, sprint_camera, sprint_objects(), {},
-                        race::best_line::forward_tag, arcade_marks);
+std::vector<std::uint8_t> short_line_sprint_course() {
+    LineMarks marks = demo_marks;
+    marks.close_points = 0;
+    return course_bytes(sprint_road(), false, nullptr, sprint_camera, sprint_objects(), {}, race::best_line::forward_tag,
+                        marks);
 }
 
 std::uint8_t demo_line_tag(std::uint32_t course) {

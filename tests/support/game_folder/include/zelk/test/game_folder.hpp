@@ -112,17 +112,20 @@ struct RoadsideObject {
 RoadsideObject demo_roadside_object();
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object);
 // The sprint of stage 1-2: the loop's marks on a straight road 375 m long along x, its finish 200 m
-// past the start line. Its sixteen line points lie 25 m apart from x = -150 m, the start line at
+// past the start line. Its sixteen road points lie 25 m apart from x = -150 m, the start line at
 // point 4. Given a face texture for each of its fifteen quads, the road takes them in turn; its
-// line is marked as the loop's is.
+// line is marked as the loop's is, with the loop's close line points in the quad after the start
+// line (where the arcade grid places its two computer cars, on the road before the finish).
+inline constexpr std::size_t demo_close_line_points = 199;
+// The line points of the demo courses' start line (road point 4, before the close points) and
+// finish line (road point 12, after them).
+inline constexpr std::size_t demo_start_line_point = 4, demo_finish_line_point = 12 + demo_close_line_points;
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures = {},
                                         std::uint8_t line_tag = race::best_line::forward_tag);
 inline constexpr std::int32_t sprint_first_metre = -150, sprint_step_metres = 25;
-// The sprint's road, start line and finish, with its line points close in the 25 m after the start
-// line: the arcade grid's two computer cars stand on the road ahead of the player (on the
-// sprint's they stand past the road's end, ahead at any finish), where a car on the accelerator
-// alone overtakes them.
-std::vector<std::uint8_t> arcade_sprint_course();
+// The sprint with a line point at each of its sixteen road points and none between: a line too
+// short for the arcade grid's cars ahead, as another folder's course may be.
+std::vector<std::uint8_t> short_line_sprint_course();
 // The mark of a course's line: the forward one, or the way back's for a course the level load
 // turns round.
 std::uint8_t demo_line_tag(std::uint32_t course);

@@ -252,8 +252,9 @@ void draw_filled_sprite(SpriteSheet& sheet, const FilledSprite& sprite) {
     sheet.set(left, top, sprite_colour(sprite.glyph));
 }
 
-// A stage's two markers on its map, 11 pixels square: its start a disc, its finish a chequered
-// square (its blacks left blank, so the map shows through them).
+// A stage's two markers on its map, 11 pixels square, inked whole in their own colours (not the
+// sprites' green and blue, which would leave them pink on the green band): its start a yellow
+// disc with a dark rim, its finish a chequered square of white and near-black (black is blank).
 constexpr std::uint32_t stage_start_marker = 156, stage_finish_marker = 157, stage_marker_size = 11;
 
 void draw_stage_marker(SpriteSheet& sheet, std::uint32_t glyph) {
@@ -264,9 +265,10 @@ void draw_stage_marker(SpriteSheet& sheet, std::uint32_t glyph) {
             const int dx = static_cast<int>(c) - middle, dy = static_cast<int>(r) - middle;
             if (glyph == stage_start_marker) {
                 const int d = dx * dx + dy * dy;
-                if (d <= middle * middle) sheet.set(left + c, top + r, sprite_colour(d <= 4 ? 0xF8 : 0xB8));
-            } else if ((c / 3 + r / 3) % 2 == 0) {
-                sheet.set(left + c, top + r, sprite_colour(0xF8));
+                if (d <= middle * middle)
+                    sheet.set(left + c, top + r, d <= (middle - 1) * (middle - 1) ? stage_start_ink : stage_rim_ink);
+            } else {
+                sheet.set(left + c, top + r, (c / 3 + r / 3) % 2 == 0 ? stage_finish_light_ink : stage_finish_dark_ink);
             }
         }
     sheet.set(left, top, sprite_colour(glyph));

@@ -74,6 +74,10 @@ struct LookRow {
     std::vector<ItemSpot> spots{};
 };
 
+// The line of the items under a stage card or a stage's results: below the record box, whose
+// speed row (y 531) ends at 547, and above the bottom band (from 584).
+constexpr std::int32_t card_item_line = 554;
+
 // A slot page's texts: a mark for each of `slots` rows, then the items after them.
 constexpr std::string_view slot_mark_key = "menus.slot";
 
@@ -176,7 +180,7 @@ const std::vector<LookRow>& menu_look_rows() {
         {{22}, in_column(360, 480, 32), {caption_key, title_key}},
         {{23}, in_column(360, 500, 32), {caption_key}},
         {{24}, in_column(360, 480, 32), {caption_key, title_key}},
-        {{25}, in_row(400, 545, 0), {"menus.continue"}},
+        {{25}, in_row(400, card_item_line, 0), {"menus.continue"}},
         // The keys page's rows name the key places the player record keeps, in its order: the
         // handbrake's place before the two gear keys' (the race reads them so).
         {{26},
@@ -191,7 +195,7 @@ const std::vector<LookRow>& menu_look_rows() {
           "menus.race_effects", "menus.menu_voices", "menus.codriver_voice", "menus.engine",
           "options.film_volume", "menus.advanced_sound", "menus.music_in_races"},
          {{12, 430, 463}}},
-        {{34}, in_row(400, 545, 0), {"menus.back"}},
+        {{34}, in_row(400, card_item_line, 0), {"menus.back"}},
         // The service area draws a box for every item, its own caption and icon at the box's
         // left and its gauge or slider beside them: each name ends in its box's free part, the
         // lit one's marker just right of it, inside the box.
@@ -204,7 +208,7 @@ const std::vector<LookRow>& menu_look_rows() {
           "menus.brakes",     "menus.ride_height",  "menus.suspension", "menus.load_setup",
           "menus.save_setup", "menus.stage_details"},
          service_area_spots()},
-        {{37}, in_row(400, 545, 0), {"menus.back"}},
+        {{37}, in_row(400, card_item_line, 0), {"menus.back"}},
         {{39},
          back_last_column(360, 190, 40),
          {"menus.back", "menus.stage_set", "menus.rally", heading_key},
@@ -223,7 +227,7 @@ const std::vector<LookRow>& menu_look_rows() {
          in_column(445, 150, 38),
          {"menus.players", "menus.information", "menus.replays", "menus.sound", "menus.graphics",
           "menus.intro_film", "menus.advanced", "save_code.item", "menus.back"}},
-        {{50}, in_row(400, 545, 0), {"menus.back"}},
+        {{50}, in_row(400, card_item_line, 0), {"menus.back"}},
         {{51},
          in_column(445, 190, 40),
          {"menus.player_1", "menus.player_2", "menus.player_3", "menus.player_4", "menus.back"}},
@@ -239,7 +243,8 @@ const std::vector<LookRow>& menu_look_rows() {
         {{56},
          in_column(445, 190, 40),
          {"menus.cars", "menus.courses", "menus.best_times", "menus.best_scores", "menus.back"}},
-        {{57, 58}, in_column(770, 540, 28), {"menus.continue", "menus.page"}},
+        // Under the stage's results and their record box, at the right, down to the bottom band.
+        {{57, 58}, in_column(770, card_item_line - 5, 24), {"menus.continue", "menus.page"}},
         {{66},
          in_column(445, 170, 38),
          {"menus.continue", "menus.save_championship", "menus.watch_replay", "menus.replay_viewer",

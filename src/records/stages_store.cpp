@@ -233,9 +233,25 @@ namespace {
 // race loads, the numbering the automatic set-ups are indexed by) is 10 (r + 2) + n.
 constexpr std::uint32_t stage_entry(std::uint32_t rally, std::uint32_t stage) { return 6 * rally + stage - 1; }
 constexpr std::uint32_t stage_course(std::uint32_t rally, std::uint32_t stage) { return 10 * (rally + 2) + stage; }
-// A stage's length in hundredths of a mile, and its four classes' reference times in hundredths
-// of a second: the faster classes a little quicker, a longer stage slower.
-constexpr std::uint32_t stage_length(std::uint32_t rally, std::uint32_t stage) { return 600 + 150 * stage + 40 * rally; }
+// The demo folder's courses, the project's own choice the built-in stages are written for: stage 3
+// of the first rally is the loose straight, every other odd stage the loop, every even stage the
+// sprint.
+enum class BuiltInRoad : std::uint8_t { loop, sprint, loose };
+constexpr BuiltInRoad built_in_road(std::uint32_t rally, std::uint32_t stage) {
+    if (rally == 0 && stage == 3) return BuiltInRoad::loose;
+    return stage % 2 == 1 ? BuiltInRoad::loop : BuiltInRoad::sprint;
+}
+// A stage's length in hundredths of a mile: its racing line from the start line to the finish.
+// The loop's runs eight of its sixteen faces, chords of a 60 m circle (8 x 23.4 m = 187 m, 0.12
+// mi); the sprint's and the loose straight's run 200 m (0.12 mi).
+constexpr std::uint32_t stage_length(std::uint32_t rally, std::uint32_t stage) {
+    const std::uint32_t metres = built_in_road(rally, stage) == BuiltInRoad::loop ? 187 : 200;
+    return (metres * 100 + 804) / 1'609;
+}
+// The four classes' reference times in hundredths of a second, from a reference length of the
+// stage's number and rally (a reference, not the course's): the faster classes a little quicker.
+// The stage scores are counted against them, and the played championships score inside them.
+constexpr std::uint32_t reference_length(std::uint32_t rally, std::uint32_t stage) { return 600 + 150 * stage + 40 * rally; }
 constexpr std::uint32_t class_time(std::uint32_t length, std::uint32_t car_class) {
     return length * 60 + 1'500 * car_class;
 }
@@ -247,10 +263,11 @@ constexpr std::uint32_t stage_target_time(std::uint32_t length) { return class_t
 constexpr std::uint32_t built_in_pack_id = 0x5A454C4B;
 
 // The stage cards' facts of the built-in stages, the project's own choice, true of the demo
-// folder's courses: stage 3 of the first rally is the loose straight (its three stretches dust,
-// wet road and snow: gravel, tarmac and snow), every other odd stage the gravel loop (one bend all
-// the way round), every even stage the gravel sprint (no bend). The track entry's words: the
-// duration index (into the menus' durations, five minutes a step: a stage takes a minute a mile),
+// folder's courses: the loose straight (its three stretches dust, wet road and snow: gravel,
+// tarmac and snow; no bend: "Fast"), the gravel loop (one bend all the way round: "Twisty"), the
+// gravel sprint (no bend: "Fast"). The track entry's words: the
+// duration index (into the menus' durations, five minutes a step: a stage takes a minute a mile,
+// a stage of seconds the shortest slot, five minutes),
 // the temperature (degrees Celsius, the rally's own), the wind (tenths of a mile an hour), the four
 // shares (tarmac, snow, gravel, mud) and the turns.
 namespace stage_card_facts {
@@ -308,8 +325,8 @@ void put_stage(std::span<std::uint8_t> record, std::uint32_t rally, std::uint32_
         stages_store::set_field(record, rf::marker_points + 8 * end + 4, static_cast<std::uint32_t>(marks_y));
     }
     for (std::uint32_t c = 0; c < 4; ++c)
-        stages_store::set_field(record, rf::class_times + 4 * c, class_time(stage_length(rally, stage), c));
-    stages_store::set_field(record, rf::race_stage, stage_target_time(stage_length(rally, stage)));
+        stages_store::set_field(record, rf::class_times + 4 * c, class_time(reference_length(rally, stage), c));
+    stages_store::set_field(record, rf::race_stage, stage_target_time(reference_length(rally, stage)));
 }
 
 }  // namespace
@@ -344,14 +361,16 @@ void build_stage_tables(StagesStore& store) {
             const std::size_t entry = stage_entry(r, n) * track_entry_size;
             store.track_entries.set_u32(entry + 4 * track_word::name_text, built_in_texts::first_stage_name + stage_entry(r, n));
             store.track_entries.set_u32(entry + 4 * track_word::line_text, built_in_texts::first_line_text + r);
-            store.track_entries.set_u32(entry + 4 * track_word::long_text, built_in_texts::first_long_text + n - 1);
+            const BuiltInRoad road = built_in_road(r, n);
+            const bool loose = road == BuiltInRoad::loose, loop = road == BuiltInRoad::loop;
+            store.track_entries.set_u32(entry + 4 * track_word::long_text,
+                                        loop ? built_in_texts::bending_long_text : built_in_texts::straight_long_text);
             store.track_entries.set_u32(entry + 4 * track_word::stage_length, stage_length(r, n));
             store.track_entries.set_u32(entry + 4 * track_word::course, stage_course(r, n));
             namespace facts = stage_card_facts;
-            const bool loose = r == 0 && n == 3, loop = !loose && n % 2 == 1;
             const facts::Shares shares = loose ? facts::Shares{33, 33, 34, 0} : facts::Shares{0, 0, 100, 0};
             const auto put = [&](std::size_t word, std::uint32_t value) { store.track_entries.set_u32(entry + 4 * word, value); };
-            put(facts::duration, (stage_length(r, n) + 250) / 500);
+            put(facts::duration, std::max<std::uint32_t>(1, (stage_length(r, n) + 250) / 500));
             put(facts::temperature, static_cast<std::uint32_t>(facts::rally_temperatures[r]));
             put(facts::wind, facts::rally_winds[r]);
             put(facts::tarmac, shares.tarmac);

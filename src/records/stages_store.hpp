@@ -105,11 +105,12 @@ inline constexpr std::size_t name_text = 0, stage_length = 3, long_text = 4, lin
 // The texts the built-in tables name, the project's own choice in the stretch of the language
 // between the stage names and the day lines: the stages' names (1000 on, in entry order), the
 // stage cards' one-line texts (1036 on, one a rally, the same for its six stages), their long
-// texts (1042 on, one a stage number, the same in every rally) and the rallies' titles (1048 on),
+// texts (1042 on: a straight course's 1042, a bending one's 1043) and the rallies' titles (1048 on),
 // which the sections' first records and the stage tables' first records carry.
 namespace built_in_texts {
 inline constexpr std::uint32_t first_stage_name = 1000, first_line_text = 1036, first_long_text = 1042,
                                first_rally_title = 1048, rallies = 6;
+inline constexpr std::uint32_t straight_long_text = first_long_text, bending_long_text = first_long_text + 1;
 }
 inline constexpr std::uint32_t track_bits = 0x3FFFFFF;  // of a record's `track`: the entry
 inline constexpr std::string_view track_field_past = "a track entry's field past the stage tables";

@@ -27,6 +27,8 @@
 #include "zelk/core/strings/added_texts.hpp"
 #include "zelk/demo/menu_pictures.hpp"
 #include "zelk/test/picture_ink.hpp"
+#include "zelk/test/screen_checks.hpp"
+#include "zelk/test/screen_words.hpp"
 #include "zelk/test/toml_file.hpp"
 
 namespace zelk::test {
@@ -393,7 +395,7 @@ TEST(StagePageWalk, TheLooseStagesCardShowsItsStartFinishSurfacesAndTurns) {
     for (const char* key : {"Down", "Down", "Right", "Right"}) WALK(walk.move(key));
     SHOT_SHOWS(card, [](const ScreenGrab& g) -> ::testing::AssertionResult {
         if (auto marks = stage_marks_shown(g, 3); !marks) return marks;
-        return texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"23", 15, 533, 232}, {"33%", 15, 533, 288},
+        return texts_shown(g, {{"10:20", 15, 533, 209}, {"10:25", 15, 700, 209}, {"23", 15, 533, 232}, {"33%", 15, 533, 288},
                                {"34%", 15, 700, 288}, {"33%", 15, 533, 311}, {"0%", 15, 700, 311},
                                {fmt::format("{} 0", demo_message_shown(857)), 1, 192, 518}});
     });
@@ -415,12 +417,97 @@ TEST(StagePageWalk, TheServiceAreasStageDetailsShowTheStageAboutToBeRaced) {
     WALK(walk.move("Left"));
     WALK(walk.press("Return", "menu::time_trial_stage_details_loop: takes keys"));
     SHOT_SHOWS(details, [](const ScreenGrab& g) -> ::testing::AssertionResult {
-        if (auto card = texts_shown(g, {{"10:20", 15, 533, 209}, {"10:30", 15, 700, 209}, {"23", 15, 533, 232}}); !card)
+        if (auto card = texts_shown(g, {{"10:20", 15, 533, 209}, {"10:25", 15, 700, 209}, {"23", 15, 533, 232}}); !card)
             return card;
         const std::string line = fmt::format("{} 3/6: {}", demo_message_shown(1154), demo_message_shown(1002));
         return texts_shown(g, {{line, 48, 747, 177, TextAlign::right}});
     });
     WALK(walk.back("menu::service_area::service_area_loop"));
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The stage's markers inked in their own colours, seen on the green band: the start's disc yellow
+// at its middle, the finish's chequer white at its middle.
+::testing::AssertionResult stage_marker_inks_shown(const ScreenGrab& shot, std::uint32_t stage) {
+    const PictureRect at = picture_of(shot);
+    const std::uint32_t start = 30 + 740 * (stage - 1) / 6, finish = 30 + 740 * stage / 6;
+    const std::uint32_t start_ink = shot.at(at.x0 + start, at.y0 + 15) & 0xFFFFFFu;
+    const std::uint32_t finish_ink = shot.at(at.x0 + finish, at.y0 + 15) & 0xFFFFFFu;
+    if (start_ink != demo::stage_start_ink || finish_ink != demo::stage_finish_light_ink)
+        return ::testing::AssertionFailure() << fmt::format("the markers' middles are {:06X} and {:06X}", start_ink, finish_ink);
+    return ::testing::AssertionSuccess();
+}
+
+// The record box's time (fixed pitch, typeface 14, ending at x 788 on line 508) as a reader reads
+// it, its spaces dropped.
+std::string record_time_read(const WalkedGame& run, const ScreenGrab& shot) {
+    const PictureRect at = picture_of(shot);
+    const auto read = read_words(*run.game, shot, {at.x0 + 660, at.y0 + 504, at.x0 + 796, at.y0 + 528}, 4, "0123456789:.");
+    std::string time = read.value_or("(no reader)");
+    std::erase_if(time, [](char c) { return c == ' ' || c == '\n'; });
+    return time;
+}
+
+// The card of each of the first rally's first two stages, as the time trial's stage choice shows
+// it, reads true of its course: the loop (one bend all the way round its 187 m) and the sprint (a
+// straight 200 m) are 0.12 miles long, "Twisty" with one turn and "Fast" with none, and their
+// records a little slower than a good run (14.00 s and 11.00 s); the markers are in their own inks.
+TEST(StagePageWalk, TheFirstStagesCardsReadTheirCoursesLengthShapeAndRecord) {
+    START_WALK(run);
+    WALK(time_trial_from_main_menu(walk));
+    WALK(stage_choice_from_time_trial(walk));
+    struct Card {
+        std::uint32_t stage;
+        std::uint32_t long_text, turns;
+        std::string_view record;
+    };
+    const std::string length = "0.12" + demo_message_shown(1391);
+    for (const Card& card : {Card{1, 1043, 1, "00:14.00"}, Card{2, 1042, 0, "00:11.00"}}) {
+        if (card.stage == 2)
+            for (const char* key : {"Down", "Down", "Right"}) WALK(walk.move(key));
+        SHOT_SHOWS(shown, [&](const ScreenGrab& g) -> ::testing::AssertionResult {
+            if (auto marks = stage_marks_shown(g, card.stage); !marks) return marks;
+            if (auto inks = stage_marker_inks_shown(g, card.stage); !inks) return inks;
+            return texts_shown(g, {{length, 15, 700, 232},
+                                   {demo_message_shown(card.long_text), 2, 408, 445},
+                                   {fmt::format("{} {}", demo_message_shown(857), card.turns), 1, 192, 518}});
+        });
+        EXPECT_EQ(record_time_read(run, *shown), card.record) << "stage " << card.stage;
+    }
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The rows inked across the record box's width from its speed row (line 531) down to the bottom
+// band (584): runs of rows, each its first and last row.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> inked_runs_below_record(const ScreenGrab& shot) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+    for (std::uint32_t y = 531; y < 584; ++y) {
+        if (!line_drawn(shot, y, 300, 790)) continue;
+        if (!runs.empty() && runs.back().second + 1 == y) runs.back().second = y;
+        else runs.emplace_back(y, y);
+    }
+    return runs;
+}
+
+// The service area's "Stage details" keeps its item clear of the record box: the speed row and
+// the item's name under it are two runs of inked lines, a clear gap (6 lines or more) between them.
+TEST(StagePageWalk, TheStageDetailsItemStandsApartFromTheRecordBox) {
+    START_WALK(run);
+    WALK(time_trial_from_main_menu(walk));
+    WALK(stage_choice_from_time_trial(walk));
+    WALK(walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21"));
+    WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::time_trial_stage_details_loop: takes keys"));
+    SHOT_SHOWS(details, [](const ScreenGrab& g) -> ::testing::AssertionResult {
+        if (!stage_card_shown(g)) return ::testing::AssertionFailure() << "no stage card";
+        const auto runs = inked_runs_below_record(g);
+        if (runs.size() < 2) return ::testing::AssertionFailure() << "no item under the speed row: " << runs.size() << " run(s)";
+        if (runs[1].first < runs[0].second + 7)
+            return ::testing::AssertionFailure() << "the speed row ends on line " << runs[0].second << ", the item starts on line "
+                                                 << runs[1].first;
+        return ::testing::AssertionSuccess();
+    });
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

@@ -66,14 +66,27 @@ void put_driver_record(Bytes& image, std::size_t image_number, std::size_t place
     if (size == 156) put_save_word(image, at + 80, 11);
 }
 
-// The value of place j of a list: scores and entries count down, times count up.
-std::uint32_t list_value(std::size_t image_number, std::size_t j) {
+// The best time of each demo road's stage, in hundredths of a second: a little slower than a good
+// run (the sprint's 200 m are raced in about 10.2 s from the start line, the loose straight's
+// slower on its dust, wet road and snow, the loop's 187 m round its one bend slower again).
+std::uint32_t road_record(DemoRoad road) {
+    switch (road) {
+    case DemoRoad::sprint: return 1'100;
+    case DemoRoad::loose: return 1'250;
+    default: return 1'400;
+    }
+}
+
+// The value of place j of list `list` (a stage's, for the stages' times): scores and entries
+// count down, times count up from the stage's record, a few tenths a place.
+std::uint32_t list_value(std::size_t image_number, std::size_t list, std::size_t j) {
     const auto step = static_cast<std::uint32_t>(j);
+    const std::uint32_t record = road_record(demo_courses.at(list % demo_courses.size()).road);
     switch (image_number) {
     case 0: return 50 - step;
-    case 1: return 73'500 + 159 * step;
+    case 1: return record + 60 + 41 * step;
     case 2: return 100'000 - 2'739 * step;
-    default: return 69'000 + 139 * step;
+    default: return record + 37 * step;
     }
 }
 
@@ -82,13 +95,14 @@ Bytes best_times_file() {
     for (std::size_t n = 0; n < image_sizes.size(); ++n) {
         Bytes image(image_sizes[n], 0);
         const std::size_t records = image_sizes[n] / record_sizes[n];
-        for (std::size_t place = 0; place < records; ++place) put_driver_record(image, n, place, list_value(n, place % 10));
+        for (std::size_t place = 0; place < records; ++place)
+            put_driver_record(image, n, place, list_value(n, place / 10, place % 10));
         if (n == demo_player_time.image) {
             // Player 1's time beats the list's best: it stands first and the drivers' follow, the
             // last of them pushed out.
             const std::size_t first = demo_player_time.list * 10 * record_sizes[n];
             for (std::size_t j = 9; j > 0; --j)
-                put_driver_record(image, n, demo_player_time.list * 10 + j, list_value(n, j - 1));
+                put_driver_record(image, n, demo_player_time.list * 10 + j, list_value(n, demo_player_time.list, j - 1));
             std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(first), record_sizes[n], 0);
             put_save_word(image, first + 4, 1);
             put_save_word(image, first + 12, player_one_name);

@@ -46,11 +46,13 @@ Bytes lobby_picture();
 // the lit texts' gold (`lit_marker_ink`). The buttons' caps and middles are trays under their
 // texts, the lit caps in a light colour; the sound page's slider track, bar, knob and speaker
 // (24, 25, 135, 27) and a stage's two markers on its map (156, 157: a disc and a chequered
-// square, 11 pixels each) drawn whole; the other
+// square, 11 pixels each, in inks of their own like the lit marker's) drawn whole; the other
 // sprites their key pixel alone.
 inline constexpr std::uint16_t menu_sprite_count = 161;
 inline constexpr std::uint32_t sprite_green_blue = 0x40C0;
 inline constexpr std::uint32_t lit_marker_ink = 0xF8D870;
+inline constexpr std::uint32_t stage_start_ink = 0xFFE030, stage_rim_ink = 0x402000;
+inline constexpr std::uint32_t stage_finish_light_ink = 0xFFFFFF, stage_finish_dark_ink = 0x181818;
 Bytes menu_sprite_sheet();
 
 }  // namespace zelk::demo

@@ -178,9 +178,14 @@ TEST_F(StandingsFlow, TheStagesRecordsTakeThePlayersSpeedAndTime) {
 
 // The built-in stage tables as the game starts with them: every stage of every rally of the
 // championship is timed for the computer drivers, by the section walk (30) and by the stage the
-// drivers drive (36), with the stage length of the stage's track entry.
+// drivers drive (36), with the stage length of the stage's track entry (each entry given a length
+// of its own here: the built-in courses share theirs).
 TEST_F(StandingsFlow, EveryStageOfTheBuiltInChampionshipIsTimed) {
-    system::owner::write(h.owners.system->stage_tables, [](records::StagesStore& s) { records::build_stage_tables(s); });
+    system::owner::write(h.owners.system->stage_tables, [](records::StagesStore& s) {
+        records::build_stage_tables(s);
+        for (std::uint32_t entry = 0; entry < 36; ++entry)
+            s.track_entries.set_u32(entry * records::track_entry_size + 4 * records::track_word::stage_length, 100 + entry);
+    });
     system::owner::write(h.owners.players->drivers, [](DriversTable& t) {
         for (std::uint32_t slot = 0; slot < 180; ++slot) {
             t.set_i32(slot * driver_record_size, static_cast<std::int32_t>(slot % 30));

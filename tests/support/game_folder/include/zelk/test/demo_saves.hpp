@@ -21,7 +21,7 @@ namespace zelk::test {
 struct DemoPlayerTime {
     std::size_t image = 3;
     std::size_t list = 0;
-    std::uint32_t time = 65'432;
+    std::uint32_t time = 1'362;  // on stage 1-1's loop, inside its list's best
     std::string_view holder = "Ada";
 };
 inline constexpr DemoPlayerTime demo_player_time{};

@@ -62,6 +62,27 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAnd
 }
 
 
+// The load-championship page with the folder's saved game "Gravel rally" (slot 3, an ordinary
+// championship at the rally of the first section) under the cursor: its details' heading names the
+// event's kind before the section's title, in typeface 18 at (143, 353). The page's shots are read
+// too, and a numbered text on them fails the walk.
+::testing::AssertionResult saved_championship_detailed(const ScreenGrab& shot) {
+    return texts_shown(shot, {{"Championship - Alpine", 18, 143, 353, TextAlign::left, 0, true}});
+}
+
+TEST(ChampionshipWalk, TheLoadChampionshipPageHeadsTheLitSavedGameWithItsEventAndSection) {
+    START_WALK(run);
+    WALK(walk.move("Right"));
+    WALK(walk.open("menu::load_championship_loop"));
+    // From the page turner (item 11) on to the back item, then round to the first column: slot 3
+    // is item 4.
+    for (int k = 0; k < 5; ++k) WALK(walk.move("Down"));
+    SHOT_SHOWS(details, saved_championship_detailed);
+    WALK(walk.back(main_menu));
+    WALK(run.quit());
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
 // The scene steps of the winners' finishes, in the order they run: the section winner's after each
 // rally but the last, the loading picture shown twice and no key cleared at its end; the
 // championship leader's after the last, the race sounds and the loading picture again on the way

@@ -83,6 +83,30 @@ TEST(ChampionshipWalk, TheLoadChampionshipPageHeadsTheLitSavedGameWithItsEventAn
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
+// The welcome screen of a new championship, as a reader sees it (tesseract): the rally that comes
+// (the first section's title), its place among the rallies and its first stage, which the folder's
+// welcome picture of the rally carries.
+::testing::AssertionResult first_rally_welcomed(const PlayedGame& game, const ScreenGrab& shot, const std::filesystem::path& folder) {
+    const std::optional<std::string> words = screen_words(game, shot, folder);
+    if (!words) return ::testing::AssertionFailure() << "tesseract did not read the screen";
+    for (const std::string_view wanted : {"Alpine", "Rally 1 of 6", "First stage: Alp Loop"})
+        if (words->find(wanted) == std::string::npos)
+            return ::testing::AssertionFailure() << "no \"" << wanted << "\" in the words read: " << *words;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ChampionshipWalk, ANewChampionshipsWelcomeShowsItsFirstRallyAndTheStageItGoesOnTo) {
+    START_WALK(run);
+    WALK(run.into_a_championship());
+    const auto welcomed = [&](const ScreenGrab& g) { return first_rally_welcomed(*run.game, g, run.folder.path()); };
+    SHOT_SHOWS(welcome, welcomed);
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::main_menu_loop: takes keys"));
+    WALK(run.quit());
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
 // The scene steps of the winners' finishes, in the order they run: the section winner's after each
 // rally but the last, the loading picture shown twice and no key cleared at its end; the
 // championship leader's after the last, the race sounds and the loading picture again on the way

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zelk/demo/pcx_file.hpp"
+#include "zelk/demo/text_ink.hpp"
 
 namespace zelk::demo {
 namespace {
@@ -93,10 +94,16 @@ std::uint8_t map_band_pixel(std::uint32_t rally, std::uint32_t x, std::uint32_t 
     return map_ground;
 }
 
+// The body's plain colour, on every pixel.
+struct PlainBody {
+    std::uint8_t operator()(std::uint32_t, std::uint32_t) const { return body; }
+};
+
 // A picture in the backdrops' layout: the top band's pixels from `top_pixel`, then the stripe, the
-// body, a second stripe and the bottom band.
-template <typename TopPixel>
-Bytes banded_picture(const BandColours& colours, Bytes palette, const TopPixel& top_pixel) {
+// body (its pixels from `body_pixel`), a second stripe and the bottom band.
+template <typename TopPixel, typename BodyPixel = PlainBody>
+Bytes banded_picture(const BandColours& colours, Bytes palette, const TopPixel& top_pixel,
+                     const BodyPixel& body_pixel = {}) {
     put(palette, body, rgb(backdrop_body));
     put(palette, accent, colours.accent);
     put(palette, flag_light, rgb(0xF4F4F0));
@@ -115,6 +122,8 @@ Bytes banded_picture(const BandColours& colours, Bytes palette, const TopPixel& 
             std::fill(row.begin(), row.end(), accent);
         } else if (y >= backdrop_body_bottom) {
             std::fill(row.begin(), row.end(), static_cast<std::uint8_t>(first_bottom + y - backdrop_body_bottom - stripe_rows));
+        } else {
+            for (std::uint32_t x = 0; x < backdrop_width; ++x) row[x] = body_pixel(x, y);
         }
         rows.push_back(std::move(row));
     }
@@ -132,6 +141,84 @@ Bytes stage_map_picture(std::uint32_t rally) {
     put(palette, map_ground, rgb(stage_map_colour));
     return banded_picture(band_sets[(rally + 1) % band_sets.size()], std::move(palette),
                           [rally](std::uint32_t x, std::uint32_t y) { return map_band_pixel(rally, x, y); });
+}
+
+// A rally's welcome picture. Palette places past the bands': the view's sky (a gradient), its far
+// hills and its near ground, then three inks, each a run of steps from the body to its colour (the
+// words' edges).
+namespace welcome_view {
+constexpr std::uint8_t first_sky = 100, sky_steps = 32, far_hills = 140, near_ground = 141, road = 142;
+constexpr std::uint8_t first_ink = 160, ink_steps = 16;
+constexpr std::uint32_t view_x0 = 100, view_x1 = 700, view_y0 = 170, view_y1 = 390;
+constexpr std::uint32_t title_y0 = 104, title_y1 = 156, line_y0 = 408, line_height = 34;
+// The project's colours of each rally's country: sky's top and horizon, far hills, near ground.
+struct Country {
+    Rgb sky_top, horizon, hills, ground;
+    double ridge_height, ridge_length;  // the far hills' rise (pixels) and the length of their waves
+};
+constexpr std::array<Country, 6> countries{{
+    {rgb(0x2A5EA8), rgb(0xB8D8F0), rgb(0xE8ECF4), rgb(0x4E7A3A), 90, 70},   // snowy peaks over meadows
+    {rgb(0x3A6E9A), rgb(0xC8E0D0), rgb(0x1E4A2A), rgb(0x2E6A32), 45, 40},   // dark pines
+    {rgb(0x3A7AC8), rgb(0xD0E8F8), rgb(0x2A6AA0), rgb(0xD8C890), 12, 90},   // the sea over the sand
+    {rgb(0x5A8AD0), rgb(0xF8E0B0), rgb(0xD8A860), rgb(0xE8C080), 35, 160},  // dunes
+    {rgb(0x6A8AB0), rgb(0xE8F0F8), rgb(0xC8D8E8), rgb(0xF0F4F8), 55, 110},  // ice fields
+    {rgb(0x5A6A88), rgb(0xC8C8C0), rgb(0x6A5A48), rgb(0x6A7A3A), 25, 130},  // heather moors
+}};
+constexpr std::array<std::uint32_t, 3> ink_colours{0xF8D870, 0xE8ECF4, 0xB8C4D8};  // title, first line, others
+}  // namespace welcome_view
+
+Bytes welcome_picture(std::uint32_t rally, const WelcomeWords& words) {
+    namespace wv = welcome_view;
+    const wv::Country& country = wv::countries[rally % wv::countries.size()];
+    Bytes palette(768, 0);
+    for (std::uint8_t k = 0; k < wv::sky_steps; ++k)
+        put(palette, static_cast<std::uint8_t>(wv::first_sky + k), mix(country.sky_top, country.horizon, k, wv::sky_steps - 1));
+    put(palette, wv::far_hills, country.hills);
+    put(palette, wv::near_ground, country.ground);
+    put(palette, wv::road, rgb(0x8A7A66));
+    for (std::uint8_t ink = 0; ink < wv::ink_colours.size(); ++ink)
+        for (std::uint8_t k = 0; k < wv::ink_steps; ++k)
+            put(palette, static_cast<std::uint8_t>(wv::first_ink + ink * wv::ink_steps + k),
+                mix(rgb(backdrop_body), rgb(wv::ink_colours[ink]), k, wv::ink_steps - 1));
+    // The words, each centred on its box: the title, then a line a box.
+    struct Placed {
+        TextInk ink;
+        std::uint32_t x0, y0;
+        std::uint8_t first;
+    };
+    std::vector<Placed> placed;
+    const auto place = [&](std::string_view text, Typeface face, std::uint32_t y0, std::uint32_t height, std::uint8_t ink) {
+        TextInk set = fitted_text(face, text, wv::view_x1 - wv::view_x0, height);
+        const std::uint32_t x0 = set.width < backdrop_width ? (backdrop_width - set.width) / 2 : 0;
+        const std::uint32_t top = y0 + (set.height < height ? (height - set.height) / 2 : 0);
+        placed.push_back({std::move(set), x0, top, static_cast<std::uint8_t>(wv::first_ink + ink * wv::ink_steps)});
+    };
+    place(words.title, Typeface::sans_bold, wv::title_y0, wv::title_y1 - wv::title_y0, 0);
+    for (std::size_t k = 0; k < words.lines.size(); ++k)
+        place(words.lines[k], Typeface::sans, wv::line_y0 + static_cast<std::uint32_t>(k) * wv::line_height,
+              wv::line_height - 10, k == 0 ? 1 : 2);
+    const auto view_pixel = [&](std::uint32_t x, std::uint32_t y) -> std::uint8_t {
+        const double phase = 6.2831853 * (static_cast<double>(x) / country.ridge_length + rally / 6.0);
+        const double ridge = wv::view_y0 + 150 - country.ridge_height * (0.6 + 0.4 * std::sin(phase)) *
+                                                     (0.7 + 0.3 * std::cos(phase * 0.37));
+        const double ground = wv::view_y0 + 170 + 6 * std::sin(6.2831853 * static_cast<double>(x) / 300.0);
+        // The stage's road: from the view's foot it winds up to the far hills.
+        const double up = (static_cast<double>(wv::view_y1) - y) / (wv::view_y1 - ground + 1);
+        const double road_x = 400 + 120 * std::sin(3.0 * up + rally) * (1 - up), road_half = 40 * (1 - up) + 2;
+        if (y >= ground && std::abs(static_cast<double>(x) - road_x) < road_half) return wv::road;
+        if (y >= ground) return wv::near_ground;
+        if (y >= ridge) return wv::far_hills;
+        return static_cast<std::uint8_t>(wv::first_sky + (y - wv::view_y0) * (wv::sky_steps - 1) / (wv::view_y1 - wv::view_y0));
+    };
+    const auto body_pixel = [&](std::uint32_t x, std::uint32_t y) -> std::uint8_t {
+        if (x >= wv::view_x0 && x < wv::view_x1 && y >= wv::view_y0 && y < wv::view_y1) return view_pixel(x, y);
+        for (const Placed& p : placed)
+            if (x >= p.x0 && y >= p.y0 && x < p.x0 + p.ink.width && y < p.y0 + p.ink.height)
+                if (const std::uint8_t c = p.ink.at(x - p.x0, y - p.y0); c != 0)
+                    return static_cast<std::uint8_t>(p.first + c * (wv::ink_steps - 1) / 255);
+        return body;
+    };
+    return banded_picture(band_sets[(rally + 2) % band_sets.size()], std::move(palette), top_band_pixel, body_pixel);
 }
 
 Bytes lobby_picture() {

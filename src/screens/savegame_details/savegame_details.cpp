@@ -81,7 +81,7 @@ std::string heading_text(DrawContext& context, const SavedHeading& heading) {
         const Status pushed = string_table::push_id_text(context.texts, text, static_cast<strings::TextId>(id));
         if (!pushed) fatal::refuse("screens::game_screen: a string", pushed.error().text);
     };
-    push(heading.event_mode_19 ? 474 : 473);
+    push(heading.event_mode_19 ? a8_championship_heading_text : championship_heading_text);
     text += " - ";
     push(heading.title_id);
     text += " ";

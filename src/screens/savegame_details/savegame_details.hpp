@@ -17,6 +17,11 @@ inline constexpr std::size_t first_car_at = 76;
 inline constexpr std::size_t car_record_size = 652;
 inline constexpr std::string_view saved_car_name = "a saved car";
 
+// The heading's first word, the event's kind: an ordinary championship's, and an A8
+// championship's (event mode 19).
+inline constexpr std::uint32_t championship_heading_text = 473, a8_championship_heading_text = 474;
+inline constexpr std::array<std::uint32_t, 2> heading_kind_texts{championship_heading_text, a8_championship_heading_text};
+
 // A saved car as the panel shows it.
 struct SavedCarView {
     std::string name;  // the driver's name, up to its NUL
@@ -40,7 +45,7 @@ Status draw_empty(DrawContext& context);
 Status draw_filled(DrawContext& context, const SavedHeading& heading, std::uint32_t player_count,
                    const std::array<SavedCarView, 4>& cars);
 
-// The heading's text: "{474 or 473} - {title} " and, for a stage, "{n}/6".
+// The heading's text: "{the event's kind} - {title} " and, for a stage, "{n}/6".
 std::string heading_text(DrawContext& context, const SavedHeading& heading);
 
 }  // namespace zelk::screens::draw_savegame_details

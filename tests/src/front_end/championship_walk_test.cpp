@@ -62,6 +62,51 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAnd
 }
 
 
+// The load-championship page with the folder's saved game "Gravel rally" (slot 3, an ordinary
+// championship at the rally of the first section) under the cursor: its details' heading names the
+// event's kind before the section's title, in typeface 18 at (143, 353). The page's shots are read
+// too, and a numbered text on them fails the walk.
+::testing::AssertionResult saved_championship_detailed(const ScreenGrab& shot) {
+    return texts_shown(shot, {{"Championship - Alpine", 18, 143, 353, TextAlign::left, 0, true}});
+}
+
+TEST(ChampionshipWalk, TheLoadChampionshipPageHeadsTheLitSavedGameWithItsEventAndSection) {
+    START_WALK(run);
+    WALK(walk.move("Right"));
+    WALK(walk.open("menu::load_championship_loop"));
+    // From the page turner (item 11) on to the back item, then round to the first column: slot 3
+    // is item 4.
+    for (int k = 0; k < 5; ++k) WALK(walk.move("Down"));
+    SHOT_SHOWS(details, saved_championship_detailed);
+    WALK(walk.back(main_menu));
+    WALK(run.quit());
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The welcome screen of a new championship, as a reader sees it (tesseract): the rally that comes
+// (the first section's title), its place among the rallies and its first stage, which the folder's
+// welcome picture of the rally carries.
+::testing::AssertionResult first_rally_welcomed(const PlayedGame& game, const ScreenGrab& shot, const std::filesystem::path& folder) {
+    const std::optional<std::string> words = screen_words(game, shot, folder);
+    if (!words) return ::testing::AssertionFailure() << "tesseract did not read the screen";
+    for (const std::string_view wanted : {"Alpine", "Rally 1 of 6", "First stage: Alp Loop"})
+        if (words->find(wanted) == std::string::npos)
+            return ::testing::AssertionFailure() << "no \"" << wanted << "\" in the words read: " << *words;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ChampionshipWalk, ANewChampionshipsWelcomeShowsItsFirstRallyAndTheStageItGoesOnTo) {
+    START_WALK(run);
+    WALK(run.into_a_championship());
+    const auto welcomed = [&](const ScreenGrab& g) { return first_rally_welcomed(*run.game, g, run.folder.path()); };
+    SHOT_SHOWS(welcome, welcomed);
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    WALK(walk.press("Return", "menu::main_menu_loop: takes keys"));
+    WALK(run.quit());
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
 // The scene steps of the winners' finishes, in the order they run: the section winner's after each
 // rally but the last, the loading picture shown twice and no key cleared at its end; the
 // championship leader's after the last, the race sounds and the loading picture again on the way

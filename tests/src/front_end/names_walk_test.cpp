@@ -125,10 +125,16 @@ TEST(NamesWalk, AChampionshipSavedAtItsStandingsIsLoadedOnTheNextStart) {
     WALK(returns_until(*run.game, review, 60));
     WALK(walk.wait(review));
     // Its second item saves the championship; the save page opens on its page switch (item 11),
-    // and two Downs go round to slot 0.
+    // and five Downs go round to slot 3, the folder's saved game, whose details head it with its
+    // event's kind and section (the page's shot read for numbered texts too); three Ups go back
+    // to slot 0.
     WALK(walk.move("Down"));
     WALK(walk.open(save_page));
-    for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
+    for (int k = 0; k < 5; ++k) WALK(walk.move("Down"));
+    SHOT_SHOWS(saved_details, [](const ScreenGrab& g) {
+        return texts_shown(g, {{"Championship - Alpine", 18, 143, 353, TextAlign::left, 0, true}});
+    });
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Up"));
     WALK(walk.press("Return", fmt::format("{}: key 28 taken, item 1", save_page)));
     WALK(walk.wait("shell::text_input: the field at line 181"));
     WALK(walk.type("Snow", "typed, 4 characters"));

@@ -60,7 +60,9 @@ TEST(DemoMenuPictures, EveryBackdropHasItsBandsAndACalmBodyNoTextInks) {
     std::set<std::uint32_t> band_tops;
     for (const FolderFile* file : demo().read_by(FolderReader::menu_picture)) {
         const std::vector<std::vector<std::uint32_t>> rows = colour_rows(file->bytes);
-        if (rows.size() != demo::backdrop_height) continue;  // a welcome picture, a slide, a map
+        if (rows.size() != demo::backdrop_height) continue;  // a slide, an intro picture
+        if (file->path.find("/welcome") != std::string::npos || file->path.find("/chwelc") != std::string::npos)
+            continue;  // a rally's welcome picture (below)
         SCOPED_TRACE(file->path);
         ++backdrops;
         ASSERT_EQ(rows.front().size(), demo::backdrop_width);
@@ -145,6 +147,29 @@ TEST_F(DemoSpriteSheet, CutsIntoEverySpriteWithTheButtonsPiecesAndKeys) {
         EXPECT_EQ(keyed.first, gfx::pack_colour(screen.layout, n << 16 | demo::sprite_green_blue)) << n;
     }
     gfx::free_picture_buffer(gfx);
+}
+
+// A rally's welcome picture: calm body where the welcome screen prints its title (up to row 100)
+// and its item (from row 520), a view and words between them; each rally's view its own, and the
+// same picture on every run.
+TEST(DemoMenuPictures, EachRallysWelcomePictureIsCalmWhereTheScreenPrintsAndItsOwnBetween) {
+    const demo::WelcomeWords words{"Alpine", {"Rally 1 of 6", "First stage: Alp Loop"}};
+    std::set<std::vector<std::vector<std::uint32_t>>> views;
+    for (std::uint32_t rally = 0; rally < 6; ++rally) {
+        SCOPED_TRACE(rally);
+        const std::vector<std::vector<std::uint32_t>> rows = colour_rows(demo::welcome_picture(rally, words));
+        ASSERT_EQ(rows.size(), demo::backdrop_height);
+        for (std::uint32_t y = demo::backdrop_body_top; y < demo::backdrop_body_bottom; ++y) {
+            if (y >= 100 && y < 520) continue;
+            ASSERT_EQ(std::set<std::uint32_t>(rows[y].begin(), rows[y].end()), std::set{demo::backdrop_body}) << y;
+        }
+        std::set<std::uint32_t> between;
+        for (std::uint32_t y = 100; y < 520; ++y) between.insert(rows[y].begin(), rows[y].end());
+        EXPECT_GT(between.size(), 20u) << "a view and inked words";
+        views.insert({rows.begin() + 170, rows.begin() + 390});
+    }
+    EXPECT_EQ(views.size(), 6u) << "each rally's view its own";
+    EXPECT_EQ(demo::welcome_picture(2, words), demo::welcome_picture(2, words));
 }
 
 }  // namespace menu_pictures_test

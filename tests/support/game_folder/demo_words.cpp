@@ -18,6 +18,7 @@
 #include "menu_state/menus_store.hpp"
 #include "menu_state/static_menus.hpp"
 #include "race/credits/credits_script.hpp"
+#include "screens/savegame_details/savegame_details.hpp"
 #include "records/stages_store.hpp"
 #include "zelk/core/install/model.hpp"
 #include "zelk/core/strings/lexicon.hpp"
@@ -198,6 +199,9 @@ constexpr DemoText worded_texts[] = {
     // best-times caption's two choices and the imperial unit of the car figures' lengths.
     {829, "Slideshow"}, {1244, "Save set-up"}, {1245, "Load set-up"}, {1251, "< Page"}, {1252, "Page >"},
     {1276, "Best times"}, {1277, "Top speeds"}, {1371, "\\sin"},
+    // The saved-game pages' details heading: the saved event's kind before its section's title
+    // ("Championship - Alpine 2/6"), an ordinary championship's and an A8 championship's.
+    {473, "Championship"}, {474, "A8 championship"},
 };
 static_assert(records::built_in_texts::first_line_text == 1036 && records::built_in_texts::first_long_text == 1042 &&
               records::built_in_texts::first_rally_title == 1048);
@@ -496,6 +500,13 @@ void add_menu_texts(std::map<std::uint32_t, std::string>& found) {
             if (lexicon_id(id)) found.emplace(id, where);
 }
 
+// The texts a screen builds a line of (its ids pushed into a text it draws whole, rather than
+// printed one by one), from the tables the screen keeps them in.
+void add_built_line_texts(std::map<std::uint32_t, std::string>& found) {
+    for (const std::uint32_t id : screens::draw_savegame_details::heading_kind_texts)
+        found.emplace(id, "the saved game's details: the heading's event kind");
+}
+
 // The credits' rows, as their script lays them out.
 void add_credits_texts(std::map<std::uint32_t, std::string>& found) {
     const auto laid = race::credits::lay_out(race::credits::script(), 800, 0, [](std::uint32_t) { return 20; });
@@ -516,6 +527,7 @@ const std::vector<DrawnText>& drawn_texts() {
         add_installer_pages(found);
         add_menu_texts(found);
         add_credits_texts(found);
+        add_built_line_texts(found);
         std::vector<DrawnText> list;
         for (auto& [id, where] : found) list.push_back({id, std::move(where)});
         return list;

@@ -35,6 +35,7 @@
 #include "zelk/test/course_file.hpp"
 #include "zelk/test/demo_keyboard.hpp"
 #include "zelk/test/demo_words.hpp"
+#include "zelk/test/welcome_words.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/loose_stage.hpp"
@@ -912,9 +913,12 @@ void add_start_files(std::vector<FolderFile>& files) {
 void add_menu_pictures(std::vector<FolderFile>& files) {
     const auto plain = [](std::uint8_t ink) { return pcx_8bit(80, 60, std::vector<Bytes>(60, Bytes(80, ink))); };
     constexpr std::string_view screens = "files/g/graphics/screens/";
+    // The welcome screen's pictures of the championship's rallies, one set for each kind of
+    // championship.
     for (std::uint32_t section = 0; section < 6; ++section) {
-        add(files, fmt::format("{}welcome{}.pcx", screens, section), plain(menu_picture_ink), FolderReader::menu_picture);
-        add(files, fmt::format("{}chwelc{}.pcx", screens, section), plain(menu_picture_ink), FolderReader::menu_picture);
+        const Bytes welcome = demo::welcome_picture(section, welcome_words(section));
+        add(files, fmt::format("{}welcome{}.pcx", screens, section), Bytes(welcome), FolderReader::menu_picture);
+        add(files, fmt::format("{}chwelc{}.pcx", screens, section), Bytes(welcome), FolderReader::menu_picture);
     }
     for (std::string_view name : {"intro", "a8wait"})
         add(files, fmt::format("{}{}.pcx", screens, name), plain(menu_picture_ink), FolderReader::menu_picture);

@@ -1,6 +1,6 @@
-// The demo folder's menu pictures: the screens' backdrops, the lobby's backdrop and the menus'
-// sprite sheet, drawn when the folder is written. Plain shapes and bands of colour, the same bytes
-// on every run.
+// The demo folder's menu pictures: the screens' backdrops, the rallies' welcome pictures, the lobby's
+// backdrop and the menus' sprite sheet, drawn when the folder is written. Plain shapes and bands of
+// colour, the same bytes on every run.
 //
 // Where the screens print their texts a backdrop is one calm colour all across each row, so that a
 // text reads on it and the played tests find a text by the backdrop beside it; the motifs stand in
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,16 @@ Bytes backdrop_picture(std::string_view name);
 // the rally's route winds from its start flag to its finish flag.
 inline constexpr std::uint32_t stage_map_colour = 0x309060;
 Bytes stage_map_picture(std::uint32_t rally);
+
+// A championship rally's welcome picture, the welcome screen's backdrop: the backdrops' bands and
+// body (calm where the screen prints its title and its item), round a view of the rally's
+// country (its sky, far hills and near ground in colours of its own, its stage's road winding up
+// into it), the rally's title large above the view and the lines under it, each centred.
+struct WelcomeWords {
+    std::string title;
+    std::vector<std::string> lines;
+};
+Bytes welcome_picture(std::uint32_t rally, const WelcomeWords& words);
 
 // The lobby's backdrop: the body above and below the player table's band (rows 100 to 327),
 // which is darker, both calm under the lobby's light texts.

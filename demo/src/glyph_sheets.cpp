@@ -95,11 +95,60 @@ void fit_size(FT_Face face, std::uint16_t cell_height) {
     throw std::runtime_error("a font cell too low for any size of the typeface");
 }
 
-// The font's cells in levels: each glyph's ink from the left column of its frame, on the baseline
-// the capitals' tops set; a code without a glyph (a space among them) a blank cell as wide as
-// the space's advance, which is what the game takes for its width. Full coverage is `top_level`,
-// the width marks' pixel `mark`.
-std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, std::uint8_t mark) {
+// How a font's glyphs are cut into their cells.
+//  - inked: each cell is as wide as its glyph's ink and rim (below), from the first column inside
+//    the frame. The game places a glyph by its ink's offset in the cell and advances by the ink's
+//    width and the typeface's spacing, its kerning closing each pair to that spacing, so every
+//    pair of glyphs stands one spacing apart where they come nearest, and no pixel but the
+//    glyph's own is drawn.
+//  - marked: each cell is the typeface's advance wide, the ink where the typeface's left bearing
+//    puts it, the box's top row (the frame's) holding two width marks in `mark`, at its first and
+//    its last column: the game, advancing by the ink's width, then keeps the typeface's spacing
+//    (the kerning finds the row's ink at both ends and pulls nothing back). Only for the font
+//    picture, whose marks are clear (alpha 0): a mark of any other sheet is drawn, a dot over
+//    every glyph.
+enum class CellCut : std::uint8_t { inked, marked };
+
+// A glyph's coverage at a pixel of FreeType's bitmap (0 to 255). A sharpened font's coverage from
+// `sharp_low` to `sharp_high` is stretched over the whole range: a small glyph's strokes, which
+// fall across two pixels as two greys, are inked full where they cover most of a pixel.
+constexpr std::uint32_t sharp_low = 20, sharp_high = 160;
+
+std::uint32_t coverage_at(const FT_Bitmap& bitmap, unsigned row, unsigned column, bool sharpened) {
+    const std::uint32_t coverage = bitmap.buffer[static_cast<long>(row) * bitmap.pitch + column];
+    if (!sharpened) return coverage;
+    if (coverage <= sharp_low) return 0;
+    return std::min<std::uint32_t>(255, (coverage - sharp_low) * 255 / (sharp_high - sharp_low));
+}
+
+// An inked glyph's rim: every blank pixel inside the frame beside the glyph's ink (a side or a
+// corner) inked at the faintest level, the panels' dark. On the dark panels it is not seen; over
+// a light picture (the sky behind the replay viewer's tip) it rings the light strokes in dark, and
+// where the game sets two glyphs one spacing apart it is their rims that stand so, their strokes
+// three pixels apart.
+constexpr std::uint8_t rim_level = 1;
+
+void rim_glyph(LevelSheet& sheet, std::uint32_t left, std::uint32_t top, std::uint32_t box_width) {
+    std::vector<Bytes> cell;
+    for (std::uint32_t r = 0; r < sheet.cell_height; ++r)
+        cell.emplace_back(sheet.row(top + r).begin() + left, sheet.row(top + r).begin() + left + box_width);
+    const auto ink = [&](std::uint32_t r, std::uint32_t c) {
+        return cell[r][c] != sheet_background && cell[r][c] != sheet_frame;
+    };
+    for (std::uint32_t r = 1; r + 1 < sheet.cell_height; ++r)
+        for (std::uint32_t c = 1; c + 1 < box_width; ++c) {
+            if (cell[r][c] != sheet_background) continue;
+            bool beside = false;
+            for (std::uint32_t y = r - 1; y <= r + 1; ++y)
+                for (std::uint32_t x = c - 1; x <= c + 1; ++x) beside = beside || ink(y, x);
+            if (beside) sheet.row(top + r)[left + c] = rim_level;
+        }
+}
+
+// The font's cells in levels, on the baseline the capitals' tops set; a code without a glyph (a
+// space among them) a blank cell as wide as the space's advance, which is what the game takes for
+// its width. Full coverage is `top_level`.
+std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, CellCut cut, std::uint8_t mark) {
     if (font.cell_height < 8) throw std::runtime_error("a font cell lower than 8 pixels");
     const FreeTypeLibrary library;
     const FaceHandle handle(library.library, typeface_path(font.face));
@@ -129,31 +178,46 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, std
             blank_cell();
             continue;
         }
-        // The glyph's box is its advance wide, its ink where the typeface's left bearing puts it;
-        // the box's top row (the frame's) holds the two width marks, at its first and its last
-        // column, so that the game, which places a glyph by its ink's offset in the cell and
-        // advances by the ink's width, keeps the typeface's spacing (the kerning finds the row's
-        // ink at both ends and pulls nothing back), and every glyph's ink starts on the text's
-        // first line. The row is blank between them: a full row would draw a line over every text.
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         const long first_row = baseline - face->glyph->bitmap_top;
-        const long bearing = std::max<long>(0, face->glyph->bitmap_left);
-        const auto advance = static_cast<std::uint32_t>(
-            std::max<long>({2, (face->glyph->advance.x + 32) >> 6, bearing + static_cast<long>(bitmap.width)}));
-        const std::uint32_t box_width = advance + 1;
+        // The bitmap's pixels that are ink in the cell: within its frame, and not the faintest
+        // fringe (which only blurs a glyph).
+        const auto inks = [&](unsigned r, unsigned c) {
+            const long y = first_row + static_cast<long>(r);
+            return y >= 1 && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
+        };
+        unsigned first_ink = bitmap.width, last_ink = 0;
+        for (unsigned r = 0; r < bitmap.rows; ++r)
+            for (unsigned c = 0; c < bitmap.width; ++c)
+                if (inks(r, c)) first_ink = std::min(first_ink, c), last_ink = std::max(last_ink, c);
+        if (first_ink > last_ink) {
+            blank_cell();
+            continue;
+        }
+        // Where the bitmap's column 0 stands from the cell's left column, and the cell's width: an
+        // inked cell holds its rim's column on either side of the ink, inside the frame.
+        long column_0 = 2 - static_cast<long>(first_ink);
+        std::uint32_t box_width = last_ink - first_ink + 5;
+        if (cut == CellCut::marked) {
+            const long bearing = std::max<long>(0, face->glyph->bitmap_left);
+            const auto advance = static_cast<std::uint32_t>(
+                std::max<long>({2, (face->glyph->advance.x + 32) >> 6, bearing + static_cast<long>(bitmap.width)}));
+            column_0 = bearing;
+            box_width = advance + 1;
+        }
         const auto [left, top] = sheet.place(box_width);
         sheet.frame(left, top, box_width);
-        sheet.row(top)[left] = sheet.row(top)[left + advance - 1] = mark;
+        if (cut == CellCut::marked) sheet.row(top)[left] = sheet.row(top)[left + box_width - 2] = mark;
         for (unsigned r = 0; r < bitmap.rows; ++r) {
-            const long y = first_row + static_cast<long>(r);
-            if (y < 1 || y + 1 >= font.cell_height) continue;  // past the cell: cut at its frame
             for (unsigned c = 0; c < bitmap.width; ++c) {
-                const std::uint32_t coverage = bitmap.buffer[static_cast<long>(r) * bitmap.pitch + c];
-                if (coverage < least_coverage) continue;
-                sheet.row(top + static_cast<std::uint32_t>(y))[left + static_cast<std::uint32_t>(bearing) + c] =
-                    static_cast<std::uint8_t>(std::max<std::uint32_t>(1, (coverage * top_level + 127) / 255));
+                if (!inks(r, c)) continue;
+                const auto y = static_cast<std::uint32_t>(first_row + static_cast<long>(r));
+                const auto x = static_cast<std::uint32_t>(static_cast<long>(left) + column_0 + static_cast<long>(c));
+                sheet.row(top + y)[x] = static_cast<std::uint8_t>(
+                    std::max<std::uint32_t>(1, (coverage_at(bitmap, r, c, font.sharpened) * top_level + 127) / 255));
             }
         }
+        if (cut == CellCut::inked) rim_glyph(sheet, left, top, box_width);
     }
     return sheet.finished();
 }
@@ -175,8 +239,11 @@ Bytes sheet_file(const std::vector<Bytes>& rows, const Bytes& palette = sheet_pa
 
 // The folder's fonts: the project's choice of typeface for each size. The race's font picture
 // draws the result and standings pages' texts in the front end's typefaces' places: its glyphs
-// are fnt21's, so that a text looks the same wherever it is drawn.
-constexpr SheetFont fnt13{Typeface::sans, 13}, fnt21{Typeface::sans, 21}, fnt23{Typeface::sans, 23},
+// are fnt21's, so that a text looks the same wherever it is drawn. The 13-pixel font (the replay
+// viewer's strip: "Time", "Length", the views' names) is bold and sharpened: at its size
+// (capitals 6 pixels tall, the descenders ending 8 rows down, above the strip's figures) the
+// plain typeface's strokes were faint greys that read as smudges.
+constexpr SheetFont fnt13{Typeface::sans_bold, 13, true}, fnt21{Typeface::sans, 21}, fnt23{Typeface::sans, 23},
     fnt27{Typeface::sans_bold, 27}, fnt22 = fnt21;
 
 }  // namespace
@@ -192,10 +259,10 @@ char32_t code_page_character(std::uint8_t code) {
     return character >= 0x80 && character < 0xA0 ? 0 : character;  // the page's holes
 }
 
-Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font, ink_levels, width_mark)); }
+Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font, ink_levels, CellCut::inked, 0)); }
 
 Bytes glyph_alpha_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font, alpha_levels, sheet_background);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels, CellCut::marked, sheet_background);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
             if (pixel == sheet_frame) pixel = sheet_background;
@@ -203,7 +270,7 @@ Bytes glyph_alpha_sheet(const SheetFont& font) {
 }
 
 Bytes glyph_colour_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font, alpha_levels, 1);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels, CellCut::marked, 1);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
             if (pixel != sheet_background && pixel != sheet_frame) pixel = 1;

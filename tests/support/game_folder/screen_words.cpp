@@ -15,10 +15,11 @@ namespace {
 // yellow, pale blue over the dark backdrops) also as black on white.
 constexpr std::uint32_t words_scale = 3, light_ink = 120;
 
-// A box of the picture as a PNM file, `scale` times as large: as it is (P6), or its light inks
-// black on white (P5).
+// A box of the picture as a PNM file, `scale` times as large: as it is (P6), or, with an ink
+// threshold, its inks lighter than that black on white (P5).
 bool write_large_picture(const ScreenGrab& grab, GrabBox box, std::uint32_t scale, const std::filesystem::path& path,
-                         bool inked) {
+                         std::uint32_t ink_above) {
+    const bool inked = ink_above != 0;
     const std::uint32_t width = (box.x1 - box.x0) * scale, height = (box.y1 - box.y0) * scale;
     const std::size_t channels = inked ? 1 : 3;
     std::string bytes = (inked ? "P5 " : "P6 ") + std::to_string(width) + " " + std::to_string(height) + " 255\n";
@@ -30,7 +31,7 @@ bool write_large_picture(const ScreenGrab& grab, GrabBox box, std::uint32_t scal
             const std::uint32_t pixel = grab.at(box.x0 + x / scale, box.y0 + y / scale);
             const std::uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
             if (inked) {
-                *at++ = static_cast<char>((3 * red + 6 * green + blue) / 10 > light_ink ? 0 : 255);
+                *at++ = static_cast<char>((3 * red + 6 * green + blue) / 10 > ink_above ? 0 : 255);
             } else {
                 *at++ = static_cast<char>(red);
                 *at++ = static_cast<char>(green);
@@ -58,7 +59,8 @@ std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab
     std::optional<std::string> words;
     for (const bool inked : {false, true}) {
         const std::filesystem::path picture = folder / (inked ? "screen-words.pgm" : "screen-words.ppm");
-        if (!write_large_picture(grab, {0, 0, grab.width, grab.height}, words_scale, picture, inked)) return std::nullopt;
+        if (!write_large_picture(grab, {0, 0, grab.width, grab.height}, words_scale, picture, inked ? light_ink : 0))
+            return std::nullopt;
         const std::optional<std::string> read = read_with_tesseract(game, picture, "11");  // sparse text
         std::filesystem::remove(picture);
         if (!read) return std::nullopt;
@@ -89,13 +91,13 @@ std::vector<std::string> numbered_placeholders(std::string_view words) {
 }
 
 std::optional<std::string> read_words(const PlayedGame& game, const ScreenGrab& grab, GrabBox box, std::uint32_t scale,
-                                      std::string_view allowed) {
+                                      std::string_view allowed, std::uint32_t ink_above) {
     box.x1 = std::min(box.x1, grab.width);
     box.y1 = std::min(box.y1, grab.height);
     if (box.x0 >= box.x1 || box.y0 >= box.y1 || scale == 0) return std::string();
     TempDir dir;
     const std::filesystem::path picture = dir.path() / "words.ppm";
-    if (!write_large_picture(grab, box, scale, picture, false)) return std::nullopt;
+    if (!write_large_picture(grab, box, scale, picture, ink_above)) return std::nullopt;
     std::vector<std::string> more;
     if (!allowed.empty()) more = {"-c", "tessedit_char_whitelist=" + std::string(allowed)};
     std::optional<std::string> text = read_with_tesseract(game, picture, "7", more);  // one line

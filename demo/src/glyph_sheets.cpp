@@ -56,13 +56,16 @@ struct LevelSheet {
         x += box_width + cell_gap;
         return at;
     }
-    void frame(std::uint32_t left, std::uint32_t top, std::uint32_t box_width) {
+    // A cell's frame: its top and bottom rows and its right column, and its left column unless
+    // the cell's first column is the glyph's own.
+    void frame(std::uint32_t left, std::uint32_t top, std::uint32_t box_width, bool left_column = true) {
         for (std::uint32_t r = 0; r < cell_height; ++r) {
             Bytes& line = row(top + r);
             if (r == 0 || r + 1 == cell_height) {
                 std::fill_n(line.begin() + left, box_width, sheet_frame);
             } else {
-                line[left] = line[left + box_width - 1] = sheet_frame;
+                line[left + box_width - 1] = sheet_frame;
+                if (left_column) line[left] = sheet_frame;
             }
         }
     }
@@ -96,8 +99,8 @@ void fit_size(FT_Face face, std::uint16_t cell_height) {
 }
 
 // How a font's glyphs are cut into their cells.
-//  - inked: each cell is as wide as its glyph's ink and rim (below), from the first column inside
-//    the frame. The game places a glyph by its ink's offset in the cell and advances by the ink's
+//  - inked: each cell is as wide as its glyph's ink and rim (below), from the cell's first column.
+//    The game places a glyph by its ink's offset in the cell and advances by the ink's
 //    width and the typeface's spacing, its kerning closing each pair to that spacing, so every
 //    pair of glyphs stands one spacing apart where they come nearest, and no pixel but the
 //    glyph's own is drawn.
@@ -133,14 +136,14 @@ void rim_glyph(LevelSheet& sheet, std::uint32_t left, std::uint32_t top, std::ui
     for (std::uint32_t r = 0; r < sheet.cell_height; ++r)
         cell.emplace_back(sheet.row(top + r).begin() + left, sheet.row(top + r).begin() + left + box_width);
     const auto ink = [&](std::uint32_t r, std::uint32_t c) {
-        return cell[r][c] != sheet_background && cell[r][c] != sheet_frame;
+        return c < box_width && cell[r][c] != sheet_background && cell[r][c] != sheet_frame;
     };
     for (std::uint32_t r = 1; r + 1 < sheet.cell_height; ++r)
-        for (std::uint32_t c = 1; c + 1 < box_width; ++c) {
+        for (std::uint32_t c = 0; c + 1 < box_width; ++c) {
             if (cell[r][c] != sheet_background) continue;
             bool beside = false;
             for (std::uint32_t y = r - 1; y <= r + 1; ++y)
-                for (std::uint32_t x = c - 1; x <= c + 1; ++x) beside = beside || ink(y, x);
+                for (std::uint32_t x = c == 0 ? 0 : c - 1; x <= c + 1; ++x) beside = beside || ink(y, x);
             if (beside) sheet.row(top + r)[left + c] = rim_level;
         }
 }
@@ -195,9 +198,11 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, Cel
             continue;
         }
         // Where the bitmap's column 0 stands from the cell's left column, and the cell's width: an
-        // inked cell holds its rim's column on either side of the ink, inside the frame.
-        long column_0 = 2 - static_cast<long>(first_ink);
-        std::uint32_t box_width = last_ink - first_ink + 5;
+        // inked cell holds its rim's column on either side of the ink, the left one the cell's
+        // first column (no frame there: the glyph's first column is drawn at the pen, so that a
+        // text ends where its laid-out width does), the right one inside the frame.
+        long column_0 = 1 - static_cast<long>(first_ink);
+        std::uint32_t box_width = last_ink - first_ink + 4;
         if (cut == CellCut::marked) {
             const long bearing = std::max<long>(0, face->glyph->bitmap_left);
             const auto advance = static_cast<std::uint32_t>(
@@ -206,7 +211,7 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, Cel
             box_width = advance + 1;
         }
         const auto [left, top] = sheet.place(box_width);
-        sheet.frame(left, top, box_width);
+        sheet.frame(left, top, box_width, cut == CellCut::marked);
         if (cut == CellCut::marked) sheet.row(top)[left] = sheet.row(top)[left + box_width - 2] = mark;
         for (unsigned r = 0; r < bitmap.rows; ++r) {
             for (unsigned c = 0; c < bitmap.width; ++c) {

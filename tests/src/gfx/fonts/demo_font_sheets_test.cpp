@@ -83,8 +83,8 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
         for (char code : std::string_view("AZaz09gjW@.")) {
             const ReadGlyph glyph = read_glyph(store, table, glyph_of(code));
             EXPECT_GT(glyph.xs, 0u) << code;
-            // The ink from the first column inside the frame, within the frame's rows.
-            EXPECT_EQ(glyph.xo, 1u) << code;
+            // The ink from the cell's first column (drawn at the pen), within the frame's rows.
+            EXPECT_EQ(glyph.xo, 0u) << code;
             EXPECT_GE(glyph.yo, 1u) << code;
             EXPECT_LE(glyph.yo + glyph.ys, font.cell_height - 1) << code;
             levels.insert(glyph.pixels.begin(), glyph.pixels.end());

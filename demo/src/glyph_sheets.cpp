@@ -57,7 +57,8 @@ struct LevelSheet {
         return at;
     }
     // A cell's frame: its top and bottom rows and its right column, and its left column unless
-    // the cell's first column is the glyph's own.
+    // the cell's first column is the glyph's own. A glyph's ink may stand in the frame's top row
+    // (the row still joins the cell's columns for the builder, which takes the ink for ink).
     void frame(std::uint32_t left, std::uint32_t top, std::uint32_t box_width, bool left_column = true) {
         for (std::uint32_t r = 0; r < cell_height; ++r) {
             Bytes& line = row(top + r);
@@ -99,7 +100,7 @@ void fit_size(FT_Face face, std::uint16_t cell_height) {
 }
 
 // How a font's glyphs are cut into their cells.
-//  - inked: each cell is as wide as its glyph's ink and rim (below), from the cell's first column.
+//  - inked: each cell is as wide as its glyph's ink, from the cell's first column.
 //    The game places a glyph by its ink's offset in the cell and advances by the ink's
 //    width and the typeface's spacing, its kerning closing each pair to that spacing, so every
 //    pair of glyphs stands one spacing apart where they come nearest, and no pixel but the
@@ -124,30 +125,6 @@ std::uint32_t coverage_at(const FT_Bitmap& bitmap, unsigned row, unsigned column
     return std::min<std::uint32_t>(255, (coverage - sharp_low) * 255 / (sharp_high - sharp_low));
 }
 
-// An inked glyph's rim: every blank pixel inside the frame beside the glyph's ink (a side or a
-// corner) inked at the faintest level, the panels' dark. On the dark panels it is not seen; over
-// a light picture (the sky behind the replay viewer's tip) it rings the light strokes in dark, and
-// where the game sets two glyphs one spacing apart it is their rims that stand so, their strokes
-// three pixels apart.
-constexpr std::uint8_t rim_level = 1;
-
-void rim_glyph(LevelSheet& sheet, std::uint32_t left, std::uint32_t top, std::uint32_t box_width) {
-    std::vector<Bytes> cell;
-    for (std::uint32_t r = 0; r < sheet.cell_height; ++r)
-        cell.emplace_back(sheet.row(top + r).begin() + left, sheet.row(top + r).begin() + left + box_width);
-    const auto ink = [&](std::uint32_t r, std::uint32_t c) {
-        return c < box_width && cell[r][c] != sheet_background && cell[r][c] != sheet_frame;
-    };
-    for (std::uint32_t r = 1; r + 1 < sheet.cell_height; ++r)
-        for (std::uint32_t c = 0; c + 1 < box_width; ++c) {
-            if (cell[r][c] != sheet_background) continue;
-            bool beside = false;
-            for (std::uint32_t y = r - 1; y <= r + 1; ++y)
-                for (std::uint32_t x = c == 0 ? 0 : c - 1; x <= c + 1; ++x) beside = beside || ink(y, x);
-            if (beside) sheet.row(top + r)[left + c] = rim_level;
-        }
-}
-
 // The font's cells in levels, on the baseline the capitals' tops set; a code without a glyph (a
 // space among them) a blank cell as wide as the space's advance, which is what the game takes for
 // its width. Full coverage is `top_level`.
@@ -157,10 +134,12 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, Cel
     const FaceHandle handle(library.library, typeface_path(font.face));
     FT_Face face = handle.face;
     fit_size(face, font.cell_height);
-    // The capitals' tops stand on the cell's first row inside its frame, where a screen's line of
+    // The capitals' tops stand on the cell's first row inside its frame (an inked cell's on the
+    // frame's top row itself, which the game draws at the text's line), where a screen's line of
     // text starts (an accent over a capital is cut at the frame).
     if (FT_Load_Char(face, U'H', FT_LOAD_RENDER) != 0) throw std::runtime_error("the typeface has no H");
-    const long baseline = 1 + face->glyph->bitmap_top;
+    const long first_ink_row = cut == CellCut::inked ? 0 : 1;
+    const long baseline = first_ink_row + face->glyph->bitmap_top;
     const std::uint32_t space_width = [&] {
         if (FT_Load_Char(face, U' ', FT_LOAD_DEFAULT) != 0) throw std::runtime_error("the typeface has no space");
         return static_cast<std::uint32_t>(std::max<long>(3, (face->glyph->advance.x + 32) >> 6));
@@ -187,7 +166,7 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, Cel
         // fringe (which only blurs a glyph).
         const auto inks = [&](unsigned r, unsigned c) {
             const long y = first_row + static_cast<long>(r);
-            return y >= 1 && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
+            return y >= first_ink_row && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
         };
         unsigned first_ink = bitmap.width, last_ink = 0;
         for (unsigned r = 0; r < bitmap.rows; ++r)
@@ -198,11 +177,10 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, Cel
             continue;
         }
         // Where the bitmap's column 0 stands from the cell's left column, and the cell's width: an
-        // inked cell holds its rim's column on either side of the ink, the left one the cell's
-        // first column (no frame there: the glyph's first column is drawn at the pen, so that a
-        // text ends where its laid-out width does), the right one inside the frame.
-        long column_0 = 1 - static_cast<long>(first_ink);
-        std::uint32_t box_width = last_ink - first_ink + 4;
+        // inked cell's first column is its ink's (the glyph's first column is drawn at the pen,
+        // so that a text ends where its laid-out width does).
+        long column_0 = -static_cast<long>(first_ink);
+        std::uint32_t box_width = last_ink - first_ink + 2;
         if (cut == CellCut::marked) {
             const long bearing = std::max<long>(0, face->glyph->bitmap_left);
             const auto advance = static_cast<std::uint32_t>(
@@ -222,7 +200,6 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, Cel
                     std::max<std::uint32_t>(1, (coverage_at(bitmap, r, c, font.sharpened) * top_level + 127) / 255));
             }
         }
-        if (cut == CellCut::inked) rim_glyph(sheet, left, top, box_width);
     }
     return sheet.finished();
 }

@@ -76,16 +76,16 @@ TEST(PlayedViewer, TheStripsWordsAndTheTipLineReadOnAGrabOfTheScreen) {
     ASSERT_TRUE(shot) << "no grab showed the tip\n" << game.log();
     if (!fs::exists("/usr/bin/tesseract")) GTEST_SKIP() << "no tesseract to read the grab";
 
-    // The strip's labels (in the 13-pixel font, above the figures), the first view's camera, and
-    // the tip: its white strokes over the sky, read as ink.
-    const auto read = [&](GrabBox box, std::uint32_t ink_above = 0) {
-        return read_words(game, *shot, on_grab(*shot, box), 3, {}, ink_above).value_or("(tesseract failed)");
+    // The strip's labels (in the 13-pixel font, above the figures) and the first view's camera,
+    // twice as large, and the tip three times, its white strokes over the sky read as ink.
+    const auto read = [&](GrabBox box, std::uint32_t scale, std::uint32_t ink_above = 0) {
+        return read_words(game, *shot, on_grab(*shot, box), scale, {}, ink_above).value_or("(tesseract failed)");
     };
-    EXPECT_EQ(read({4, 2, 64, 11}), "Time");
-    EXPECT_EQ(read({736, 2, 796, 11}), "Length");
-    const std::string view = read({17, 32, 145, 45});
+    EXPECT_EQ(read({4, 2, 64, 10}, 2), "Time");
+    EXPECT_EQ(read({736, 2, 796, 10}, 2), "Length");
+    const std::string view = read({17, 32, 145, 45}, 2);
     EXPECT_TRUE(std::regex_match(view, std::regex("View [0-9]{1,2}"))) << view;
-    EXPECT_EQ(read(tip_band, 200), "on one frame");
+    EXPECT_EQ(read(tip_band, 3, 200), "on one frame");
 
     // Escape, then again: the viewer is left, and the launch's "then quit" ends the program.
     ASSERT_TRUE(game.key("Escape"));

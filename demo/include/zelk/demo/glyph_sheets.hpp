@@ -39,8 +39,7 @@ inline constexpr std::uint8_t ink_levels = 14, alpha_levels = 15, sheet_backgrou
 
 // An 8-bit sheet of the font's 224 glyphs, each pixel its ink level: the front end's fonts, whose
 // typefaces colour a level through a ramp of the fonts' palette sheet. Each cell holds its glyph's
-// ink alone, ringed by a rim of the faintest level, from the cell's first column (the frame has
-// no left side there): every pixel of a cell but the frame is drawn, so the game spaces the
+// ink alone, from the cell's first column (the frame has no left side there): every pixel of a cell but the frame is drawn, so the game spaces the
 // glyphs by their ink (its advance and kerning) and nothing else marks them.
 Bytes glyph_sheet(const SheetFont& font);
 

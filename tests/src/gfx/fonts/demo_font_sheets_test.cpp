@@ -83,9 +83,8 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
         for (char code : std::string_view("AZaz09gjW@.")) {
             const ReadGlyph glyph = read_glyph(store, table, glyph_of(code));
             EXPECT_GT(glyph.xs, 0u) << code;
-            // The ink from the cell's first column (drawn at the pen), within the frame's rows.
+            // The ink from the cell's first column (drawn at the pen), above the frame's bottom.
             EXPECT_EQ(glyph.xo, 0u) << code;
-            EXPECT_GE(glyph.yo, 1u) << code;
             EXPECT_LE(glyph.yo + glyph.ys, font.cell_height - 1) << code;
             levels.insert(glyph.pixels.begin(), glyph.pixels.end());
             for (const auto& [column, level] : glyph.first_row) levels.insert(level);
@@ -95,24 +94,16 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
         EXPECT_GT(levels.size(), 8u);
         EXPECT_EQ(*levels.rbegin(), demo::ink_levels);
         EXPECT_GE(*levels.begin(), 1u);
-        // A record holds its glyph's ink and rim and nothing over or beside them: a small letter's
-        // starts below the capitals' tops, and the full stop is a dot on the baseline, no wider or
-        // taller than a stroke and its rim.
+        // A record holds its glyph's ink and nothing over or beside it: a small letter's starts
+        // below the capitals' tops, and the full stop is a dot on the baseline, no wider or taller
+        // than a stroke.
         const ReadGlyph capital = read_glyph(store, table, glyph_of('H')), x = read_glyph(store, table, glyph_of('x'));
+        EXPECT_EQ(capital.yo, 0u) << "the capitals' tops on the text's line";
         for (char code : std::string_view("aoxm")) EXPECT_GT(read_glyph(store, table, glyph_of(code)).yo, capital.yo) << code;
         const ReadGlyph stop = read_glyph(store, table, glyph_of('.'));
-        EXPECT_LE(stop.xs, font.cell_height / 4 + 2) << "the full stop";
-        EXPECT_LE(stop.ys, font.cell_height / 4 + 2) << "the full stop";
+        EXPECT_LE(stop.xs, font.cell_height / 4) << "the full stop";
+        EXPECT_LE(stop.ys, font.cell_height / 4) << "the full stop";
         EXPECT_EQ(stop.yo + stop.ys, x.yo + x.ys) << "the full stop on the baseline";
-        // Each stroke ringed by the faintest level (the panels' dark): a row's ink starts and ends
-        // in it, so a light glyph over a light picture still stands out.
-        for (char code : std::string_view("AHow")) {
-            for (const auto& row : read_glyph(store, table, glyph_of(code)).rows) {
-                ASSERT_FALSE(row.empty()) << code;
-                EXPECT_EQ(row.front().second, 1) << code;
-                EXPECT_EQ(row.back().second, 1) << code;
-            }
-        }
         // Proportional: W wider than i; the space blank and as wide as its cell.
         EXPECT_GT(read_glyph(store, table, glyph_of('W')).xs, 2 * read_glyph(store, table, glyph_of('i')).xs);
         const ReadGlyph space = read_glyph(store, table, glyph_of(' '));

@@ -99,20 +99,6 @@ void fit_size(FT_Face face, std::uint16_t cell_height) {
     throw std::runtime_error("a font cell too low for any size of the typeface");
 }
 
-// How a font's glyphs are cut into their cells.
-//  - inked: each cell is as wide as its glyph's ink, from the cell's first column.
-//    The game places a glyph by its ink's offset in the cell and advances by the ink's
-//    width and the typeface's spacing, its kerning closing each pair to that spacing, so every
-//    pair of glyphs stands one spacing apart where they come nearest, and no pixel but the
-//    glyph's own is drawn.
-//  - marked: each cell is the typeface's advance wide, the ink where the typeface's left bearing
-//    puts it, the box's top row (the frame's) holding two width marks in `mark`, at its first and
-//    its last column: the game, advancing by the ink's width, then keeps the typeface's spacing
-//    (the kerning finds the row's ink at both ends and pulls nothing back). Only for the font
-//    picture, whose marks are clear (alpha 0): a mark of any other sheet is drawn, a dot over
-//    every glyph.
-enum class CellCut : std::uint8_t { inked, marked };
-
 // A glyph's coverage at a pixel of FreeType's bitmap (0 to 255). A sharpened font's coverage from
 // `sharp_low` to `sharp_high` is stretched over the whole range: a small glyph's strokes, which
 // fall across two pixels as two greys, are inked full where they cover most of a pixel.
@@ -127,19 +113,22 @@ std::uint32_t coverage_at(const FT_Bitmap& bitmap, unsigned row, unsigned column
 
 // The font's cells in levels, on the baseline the capitals' tops set; a code without a glyph (a
 // space among them) a blank cell as wide as the space's advance, which is what the game takes for
-// its width. Full coverage is `top_level`.
-std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, CellCut cut, std::uint8_t mark) {
+// its width. Full coverage is `top_level`. Each cell is as wide as its glyph's ink, from the
+// cell's first column: the game places a glyph by its ink's offset in the cell and advances by
+// the ink's width and the typeface's spacing, its kerning closing each pair to that spacing, so
+// every pair of glyphs stands one spacing apart where they come nearest, and no pixel but the
+// glyph's own is drawn (width marks in a cell, as ink, would be drawn over every glyph).
+std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
     if (font.cell_height < 8) throw std::runtime_error("a font cell lower than 8 pixels");
     const FreeTypeLibrary library;
     const FaceHandle handle(library.library, typeface_path(font.face));
     FT_Face face = handle.face;
     fit_size(face, font.cell_height);
-    // The capitals' tops stand on the cell's first row inside its frame (an inked cell's on the
-    // frame's top row itself, which the game draws at the text's line), where a screen's line of
-    // text starts (an accent over a capital is cut at the frame).
+    // The capitals' tops stand on the cell's first row, the frame's top row itself (which the
+    // game draws at the text's line, where a screen's line of text starts; an accent over a
+    // capital is cut there).
     if (FT_Load_Char(face, U'H', FT_LOAD_RENDER) != 0) throw std::runtime_error("the typeface has no H");
-    const long first_ink_row = cut == CellCut::inked ? 0 : 1;
-    const long baseline = first_ink_row + face->glyph->bitmap_top;
+    const long baseline = face->glyph->bitmap_top;
     const std::uint32_t space_width = [&] {
         if (FT_Load_Char(face, U' ', FT_LOAD_DEFAULT) != 0) throw std::runtime_error("the typeface has no space");
         return static_cast<std::uint32_t>(std::max<long>(3, (face->glyph->advance.x + 32) >> 6));
@@ -166,7 +155,7 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, Cel
         // fringe (which only blurs a glyph).
         const auto inks = [&](unsigned r, unsigned c) {
             const long y = first_row + static_cast<long>(r);
-            return y >= first_ink_row && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
+            return y >= 0 && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
         };
         unsigned first_ink = bitmap.width, last_ink = 0;
         for (unsigned r = 0; r < bitmap.rows; ++r)
@@ -176,21 +165,12 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, Cel
             blank_cell();
             continue;
         }
-        // Where the bitmap's column 0 stands from the cell's left column, and the cell's width: an
-        // inked cell's first column is its ink's (the glyph's first column is drawn at the pen,
-        // so that a text ends where its laid-out width does).
-        long column_0 = -static_cast<long>(first_ink);
-        std::uint32_t box_width = last_ink - first_ink + 2;
-        if (cut == CellCut::marked) {
-            const long bearing = std::max<long>(0, face->glyph->bitmap_left);
-            const auto advance = static_cast<std::uint32_t>(
-                std::max<long>({2, (face->glyph->advance.x + 32) >> 6, bearing + static_cast<long>(bitmap.width)}));
-            column_0 = bearing;
-            box_width = advance + 1;
-        }
+        // The cell's width: its first column is its ink's (the glyph's first column is drawn at
+        // the pen, so that a text ends where its laid-out width does), then its frame's right side.
+        const long column_0 = -static_cast<long>(first_ink);
+        const std::uint32_t box_width = last_ink - first_ink + 2;
         const auto [left, top] = sheet.place(box_width);
-        sheet.frame(left, top, box_width, cut == CellCut::marked);
-        if (cut == CellCut::marked) sheet.row(top)[left] = sheet.row(top)[left + box_width - 2] = mark;
+        sheet.frame(left, top, box_width, false);
         for (unsigned r = 0; r < bitmap.rows; ++r) {
             for (unsigned c = 0; c < bitmap.width; ++c) {
                 if (!inks(r, c)) continue;
@@ -241,10 +221,10 @@ char32_t code_page_character(std::uint8_t code) {
     return character >= 0x80 && character < 0xA0 ? 0 : character;  // the page's holes
 }
 
-Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font, ink_levels, CellCut::inked, 0)); }
+Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font, ink_levels)); }
 
 Bytes glyph_alpha_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font, alpha_levels, CellCut::marked, sheet_background);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
             if (pixel == sheet_frame) pixel = sheet_background;
@@ -252,7 +232,7 @@ Bytes glyph_alpha_sheet(const SheetFont& font) {
 }
 
 Bytes glyph_colour_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font, alpha_levels, CellCut::marked, 1);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
             if (pixel != sheet_background && pixel != sheet_frame) pixel = 1;

@@ -44,9 +44,8 @@ inline constexpr std::uint8_t ink_levels = 14, alpha_levels = 15, sheet_backgrou
 Bytes glyph_sheet(const SheetFont& font);
 
 // The race's font picture is read in pairs: first a sheet of each pixel's alpha (its ink level),
-// then the colour sheet, each glyph's pixels in colour 1 of its palette (white). Its cells are the
-// typeface's advance wide, two width marks at the ends of each box's top row (its first and last
-// column) giving the glyph that width; the marks are clear (alpha 0), so nothing of them is seen.
+// then the colour sheet, each glyph's pixels in colour 1 of its palette (white); its cells are cut
+// as the front end's are, so that a text looks the same in either.
 Bytes glyph_alpha_sheet(const SheetFont& font);
 Bytes glyph_colour_sheet(const SheetFont& font);
 

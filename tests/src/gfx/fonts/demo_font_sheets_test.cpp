@@ -50,13 +50,6 @@ ReadGlyph read_glyph(GlyphStore& store, std::uint32_t table, std::uint32_t n) {
     return glyph;
 }
 
-// The first row of a glyph's box as the font picture's sheets draw it: its two width marks
-// alone, at its first and its last column, in `mark`.
-std::vector<std::pair<std::uint32_t, std::uint8_t>> width_marks(std::uint32_t xs, std::uint8_t mark) {
-    if (xs == 1) return {{0, mark}};
-    return {{0, mark}, {xs - 1, mark}};
-}
-
 std::uint32_t glyph_count(GlyphStore& store, std::uint32_t table) {
     const Bytes index = read_glyph_source(store, table, 0, 4).value();
     return load_colour(index.data()) / 4;
@@ -228,8 +221,11 @@ TEST_F(DemoFontsTest, TheFontPicturePairGivesGlyphsOfAlphaLevels) {
         EXPECT_EQ(pixel & 0x0F, 1) << "every pixel in the sheet's colour 1";
         alphas.insert(static_cast<std::uint8_t>(pixel >> 4));
     }
-    // The width marks are clear.
-    EXPECT_EQ(a.first_row, width_marks(a.xs, 0x01));
+    // Cut as the front end's glyphs are (its texts look the same), every pixel the glyph's own:
+    // none clear.
+    EXPECT_EQ(a.xo, 0u);
+    for (const auto& row : a.rows)
+        for (const auto& [column, pixel] : row) EXPECT_GT(pixel >> 4, 0) << "column " << column;
     EXPECT_GT(alphas.size(), 4u);
     EXPECT_EQ(*alphas.rbegin(), 15u);
     // Colour 1 is white, at the pixel's alpha.

@@ -56,13 +56,17 @@ struct LevelSheet {
         x += box_width + cell_gap;
         return at;
     }
-    void frame(std::uint32_t left, std::uint32_t top, std::uint32_t box_width) {
+    // A cell's frame: its top and bottom rows and its right column, and its left column unless
+    // the cell's first column is the glyph's own. A glyph's ink may stand in the frame's top row
+    // (the row still joins the cell's columns for the builder, which takes the ink for ink).
+    void frame(std::uint32_t left, std::uint32_t top, std::uint32_t box_width, bool left_column = true) {
         for (std::uint32_t r = 0; r < cell_height; ++r) {
             Bytes& line = row(top + r);
             if (r == 0 || r + 1 == cell_height) {
                 std::fill_n(line.begin() + left, box_width, sheet_frame);
             } else {
-                line[left] = line[left + box_width - 1] = sheet_frame;
+                line[left + box_width - 1] = sheet_frame;
+                if (left_column) line[left] = sheet_frame;
             }
         }
     }
@@ -95,20 +99,36 @@ void fit_size(FT_Face face, std::uint16_t cell_height) {
     throw std::runtime_error("a font cell too low for any size of the typeface");
 }
 
-// The font's cells in levels: each glyph's ink from the left column of its frame, on the baseline
-// the capitals' tops set; a code without a glyph (a space among them) a blank cell as wide as
-// the space's advance, which is what the game takes for its width. Full coverage is `top_level`,
-// the width marks' pixel `mark`.
-std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, std::uint8_t mark) {
+// A glyph's coverage at a pixel of FreeType's bitmap (0 to 255). A sharpened font's coverage from
+// `sharp_low` to `sharp_high` is stretched over the whole range: a small glyph's strokes, which
+// fall across two pixels as two greys, are inked full where they cover most of a pixel.
+constexpr std::uint32_t sharp_low = 20, sharp_high = 160;
+
+std::uint32_t coverage_at(const FT_Bitmap& bitmap, unsigned row, unsigned column, bool sharpened) {
+    const std::uint32_t coverage = bitmap.buffer[static_cast<long>(row) * bitmap.pitch + column];
+    if (!sharpened) return coverage;
+    if (coverage <= sharp_low) return 0;
+    return std::min<std::uint32_t>(255, (coverage - sharp_low) * 255 / (sharp_high - sharp_low));
+}
+
+// The font's cells in levels, on the baseline the capitals' tops set; a code without a glyph (a
+// space among them) a blank cell as wide as the space's advance, which is what the game takes for
+// its width. Full coverage is `top_level`. Each cell is as wide as its glyph's ink, from the
+// cell's first column: the game places a glyph by its ink's offset in the cell and advances by
+// the ink's width and the typeface's spacing, its kerning closing each pair to that spacing, so
+// every pair of glyphs stands one spacing apart where they come nearest, and no pixel but the
+// glyph's own is drawn (width marks in a cell, as ink, would be drawn over every glyph).
+std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
     if (font.cell_height < 8) throw std::runtime_error("a font cell lower than 8 pixels");
     const FreeTypeLibrary library;
     const FaceHandle handle(library.library, typeface_path(font.face));
     FT_Face face = handle.face;
     fit_size(face, font.cell_height);
-    // The capitals' tops stand on the cell's first row inside its frame, where a screen's line of
-    // text starts (an accent over a capital is cut at the frame).
+    // The capitals' tops stand on the cell's first row, the frame's top row itself (which the
+    // game draws at the text's line, where a screen's line of text starts; an accent over a
+    // capital is cut there).
     if (FT_Load_Char(face, U'H', FT_LOAD_RENDER) != 0) throw std::runtime_error("the typeface has no H");
-    const long baseline = 1 + face->glyph->bitmap_top;
+    const long baseline = face->glyph->bitmap_top;
     const std::uint32_t space_width = [&] {
         if (FT_Load_Char(face, U' ', FT_LOAD_DEFAULT) != 0) throw std::runtime_error("the typeface has no space");
         return static_cast<std::uint32_t>(std::max<long>(3, (face->glyph->advance.x + 32) >> 6));
@@ -129,29 +149,35 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level, std
             blank_cell();
             continue;
         }
-        // The glyph's box is its advance wide, its ink where the typeface's left bearing puts it;
-        // the box's top row (the frame's) holds the two width marks, at its first and its last
-        // column, so that the game, which places a glyph by its ink's offset in the cell and
-        // advances by the ink's width, keeps the typeface's spacing (the kerning finds the row's
-        // ink at both ends and pulls nothing back), and every glyph's ink starts on the text's
-        // first line. The row is blank between them: a full row would draw a line over every text.
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         const long first_row = baseline - face->glyph->bitmap_top;
-        const long bearing = std::max<long>(0, face->glyph->bitmap_left);
-        const auto advance = static_cast<std::uint32_t>(
-            std::max<long>({2, (face->glyph->advance.x + 32) >> 6, bearing + static_cast<long>(bitmap.width)}));
-        const std::uint32_t box_width = advance + 1;
-        const auto [left, top] = sheet.place(box_width);
-        sheet.frame(left, top, box_width);
-        sheet.row(top)[left] = sheet.row(top)[left + advance - 1] = mark;
-        for (unsigned r = 0; r < bitmap.rows; ++r) {
+        // The bitmap's pixels that are ink in the cell: within its frame, and not the faintest
+        // fringe (which only blurs a glyph).
+        const auto inks = [&](unsigned r, unsigned c) {
             const long y = first_row + static_cast<long>(r);
-            if (y < 1 || y + 1 >= font.cell_height) continue;  // past the cell: cut at its frame
+            return y >= 0 && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
+        };
+        unsigned first_ink = bitmap.width, last_ink = 0;
+        for (unsigned r = 0; r < bitmap.rows; ++r)
+            for (unsigned c = 0; c < bitmap.width; ++c)
+                if (inks(r, c)) first_ink = std::min(first_ink, c), last_ink = std::max(last_ink, c);
+        if (first_ink > last_ink) {
+            blank_cell();
+            continue;
+        }
+        // The cell's width: its first column is its ink's (the glyph's first column is drawn at
+        // the pen, so that a text ends where its laid-out width does), then its frame's right side.
+        const long column_0 = -static_cast<long>(first_ink);
+        const std::uint32_t box_width = last_ink - first_ink + 2;
+        const auto [left, top] = sheet.place(box_width);
+        sheet.frame(left, top, box_width, false);
+        for (unsigned r = 0; r < bitmap.rows; ++r) {
             for (unsigned c = 0; c < bitmap.width; ++c) {
-                const std::uint32_t coverage = bitmap.buffer[static_cast<long>(r) * bitmap.pitch + c];
-                if (coverage < least_coverage) continue;
-                sheet.row(top + static_cast<std::uint32_t>(y))[left + static_cast<std::uint32_t>(bearing) + c] =
-                    static_cast<std::uint8_t>(std::max<std::uint32_t>(1, (coverage * top_level + 127) / 255));
+                if (!inks(r, c)) continue;
+                const auto y = static_cast<std::uint32_t>(first_row + static_cast<long>(r));
+                const auto x = static_cast<std::uint32_t>(static_cast<long>(left) + column_0 + static_cast<long>(c));
+                sheet.row(top + y)[x] = static_cast<std::uint8_t>(
+                    std::max<std::uint32_t>(1, (coverage_at(bitmap, r, c, font.sharpened) * top_level + 127) / 255));
             }
         }
     }
@@ -175,8 +201,11 @@ Bytes sheet_file(const std::vector<Bytes>& rows, const Bytes& palette = sheet_pa
 
 // The folder's fonts: the project's choice of typeface for each size. The race's font picture
 // draws the result and standings pages' texts in the front end's typefaces' places: its glyphs
-// are fnt21's, so that a text looks the same wherever it is drawn.
-constexpr SheetFont fnt13{Typeface::sans, 13}, fnt21{Typeface::sans, 21}, fnt23{Typeface::sans, 23},
+// are fnt21's, so that a text looks the same wherever it is drawn. The 13-pixel font (the replay
+// viewer's strip: "Time", "Length", the views' names) is bold and sharpened: at its size
+// (capitals 6 pixels tall, the descenders ending 8 rows down, above the strip's figures) the
+// plain typeface's strokes were faint greys that read as smudges.
+constexpr SheetFont fnt13{Typeface::sans_bold, 13, true}, fnt21{Typeface::sans, 21}, fnt23{Typeface::sans, 23},
     fnt27{Typeface::sans_bold, 27}, fnt22 = fnt21;
 
 }  // namespace
@@ -192,10 +221,10 @@ char32_t code_page_character(std::uint8_t code) {
     return character >= 0x80 && character < 0xA0 ? 0 : character;  // the page's holes
 }
 
-Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font, ink_levels, width_mark)); }
+Bytes glyph_sheet(const SheetFont& font) { return sheet_file(level_rows(font, ink_levels)); }
 
 Bytes glyph_alpha_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font, alpha_levels, sheet_background);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
             if (pixel == sheet_frame) pixel = sheet_background;
@@ -203,7 +232,7 @@ Bytes glyph_alpha_sheet(const SheetFont& font) {
 }
 
 Bytes glyph_colour_sheet(const SheetFont& font) {
-    std::vector<Bytes> rows = level_rows(font, alpha_levels, 1);
+    std::vector<Bytes> rows = level_rows(font, alpha_levels);
     for (Bytes& row : rows)
         for (std::uint8_t& pixel : row)
             if (pixel != sheet_background && pixel != sheet_frame) pixel = 1;

@@ -109,11 +109,13 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     };
     // A line's ink starts on its line, or a pixel or two above it where a word's first letters
     // are round ones that reach over the capitals' height; in the first letter's columns a
-    // round letter's ink may break and start again lower down its line.
+    // round letter's ink may start a pixel or two below the line (its side is lower than its
+    // top), and break and start again lower down its line.
     const auto starts_on = [&](std::uint32_t start, std::uint32_t line) { return start <= line && start + 2 >= line; };
     const auto on_mode_lines = [&](const std::vector<std::uint32_t>& starts, bool breaks) {
+        const auto first_on = [&](std::uint32_t y, std::uint32_t line) { return starts_on(y, line) || (breaks && y >= line && y <= line + 2); };
         for (const std::uint32_t line : mode_lines)
-            if (std::ranges::none_of(starts, [&](std::uint32_t y) { return starts_on(y, line); })) return false;
+            if (std::ranges::none_of(starts, [&](std::uint32_t y) { return first_on(y, line); })) return false;
         return std::ranges::all_of(starts, [&](std::uint32_t y) {
             return std::ranges::any_of(mode_lines, [&](std::uint32_t line) {
                 return starts_on(y, line) || (breaks && y > line && y < line + 14);

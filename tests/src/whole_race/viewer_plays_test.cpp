@@ -24,6 +24,7 @@
 #include "replay_lines.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
+#include "zelk/test/played_sprint.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
@@ -74,17 +75,9 @@ TEST(PlayedViewer, EveryPlayOfTheReplayIsTheRecordedRaceWhereverItStarts) {
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
     TempDir dir;
     write_folder(dir.path(), demo_folder());
-    std::string recording_log;
-    {
-        PlayedGame race(display, dir.path(), {"--stage", "1-2", "--car", "1", "--then", "quit"});
-        ASSERT_TRUE(race.wait_for("replay check: recording, clock 1000: ")) << race.log();
-        ASSERT_TRUE(race.xdotool({"keydown", "Up"}));
-        const bool over = race.wait_for_within("menu::launch: the race is over", 1, std::chrono::seconds(90));
-        ASSERT_TRUE(race.xdotool({"keyup", "Up"}));
-        ASSERT_TRUE(over) << race.log();
-        EXPECT_EQ(race.stop(), 0) << race.log();
-        recording_log = race.log();
-    }
+    const SprintRace race = race_the_sprint(display, dir.path());
+    ASSERT_TRUE(race.finished) << race.log;
+    const std::string& recording_log = race.log;
     const std::vector<std::string> recording = replay_check_lines(recording_log, "recording");
     // Past the start's second thousandth step: the car drove off and finished.
     ASSERT_GE(recording.size(), 3u) << recording_log;

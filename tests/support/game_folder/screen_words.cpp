@@ -18,19 +18,28 @@ namespace {
 // backdrops' textures).
 constexpr std::uint32_t screen_words_scale = 2;
 
-// A box of the picture as a PNM file (P6), `scale` times as large.
-bool write_large_picture(const ScreenGrab& grab, GrabBox box, std::uint32_t scale, const std::filesystem::path& path) {
+// A box of the picture as a PNM file, `scale` times as large: as it is (P6), or, with an ink
+// threshold, its inks lighter than that black on white (P5).
+bool write_large_picture(const ScreenGrab& grab, GrabBox box, std::uint32_t scale, const std::filesystem::path& path,
+                         std::uint32_t ink_above) {
+    const bool inked = ink_above != 0;
     const std::uint32_t width = (box.x1 - box.x0) * scale, height = (box.y1 - box.y0) * scale;
-    std::string bytes = "P6 " + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+    const std::size_t channels = inked ? 1 : 3;
+    std::string bytes = (inked ? "P5 " : "P6 ") + std::to_string(width) + " " + std::to_string(height) + " 255\n";
     const std::size_t header = bytes.size();
-    bytes.resize(header + std::size_t{width} * height * 3);
+    bytes.resize(header + std::size_t{width} * height * channels);
     char* at = bytes.data() + header;
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint32_t pixel = grab.at(box.x0 + x / scale, box.y0 + y / scale);
-            *at++ = static_cast<char>(pixel >> 16 & 0xFF);
-            *at++ = static_cast<char>(pixel >> 8 & 0xFF);
-            *at++ = static_cast<char>(pixel & 0xFF);
+            const std::uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+            if (inked) {
+                *at++ = static_cast<char>((3 * red + 6 * green + blue) / 10 > ink_above ? 0 : 255);
+            } else {
+                *at++ = static_cast<char>(red);
+                *at++ = static_cast<char>(green);
+                *at++ = static_cast<char>(blue);
+            }
         }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -51,7 +60,7 @@ std::optional<std::string> read_with_tesseract(const PlayedGame& game, const std
 
 std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab& grab, const std::filesystem::path& folder) {
     const std::filesystem::path picture = folder / "screen-words.ppm";
-    if (!write_large_picture(grab, {0, 0, grab.width, grab.height}, screen_words_scale, picture)) return std::nullopt;
+    if (!write_large_picture(grab, {0, 0, grab.width, grab.height}, screen_words_scale, picture, 0)) return std::nullopt;
     std::optional<std::string> words = read_with_tesseract(game, picture, "11");  // sparse text
     std::filesystem::remove(picture);
     return words;
@@ -79,13 +88,13 @@ std::vector<std::string> numbered_placeholders(std::string_view words) {
 }
 
 std::optional<std::string> read_words(const PlayedGame& game, const ScreenGrab& grab, GrabBox box, std::uint32_t scale,
-                                      std::string_view allowed) {
+                                      std::string_view allowed, std::uint32_t ink_above) {
     box.x1 = std::min(box.x1, grab.width);
     box.y1 = std::min(box.y1, grab.height);
     if (box.x0 >= box.x1 || box.y0 >= box.y1 || scale == 0) return std::string();
     TempDir dir;
     const std::filesystem::path picture = dir.path() / "words.ppm";
-    if (!write_large_picture(grab, box, scale, picture)) return std::nullopt;
+    if (!write_large_picture(grab, box, scale, picture, ink_above)) return std::nullopt;
     std::vector<std::string> more;
     if (!allowed.empty()) more = {"-c", "tessedit_char_whitelist=" + std::string(allowed)};
     std::optional<std::string> text = read_with_tesseract(game, picture, "7", more);  // one line

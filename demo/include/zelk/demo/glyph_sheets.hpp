@@ -21,10 +21,12 @@ enum class Typeface : std::uint8_t { sans, sans_bold };
 std::string typeface_path(Typeface face);
 
 // One font: its typeface and its cell's height in pixels (the frame inside it); the glyphs are
-// drawn a little over half as large as the cell, the capitals' tops on its first row.
+// drawn a little over half as large as the cell, the capitals' tops on its first row; a sharpened
+// font's strokes are inked full where they cover most of a pixel, its faintest fringe left blank.
 struct SheetFont {
     Typeface face = Typeface::sans_bold;
     std::uint16_t cell_height = 0;
+    bool sharpened = false;
 };
 
 // The codes the sheets hold, one cell each: the game's glyph n is code 32 + n.
@@ -32,21 +34,18 @@ inline constexpr std::uint16_t first_sheet_code = 32, sheet_codes = 224;
 // The ink levels of a front-end glyph's pixels (1 the faintest, 14 full): a lit item's pulse
 // blends only a ramp's colours 0 to 14 towards its lit typeface's, so ink at a ramp's colour 15
 // would keep whatever the blend left there, not the lit colour. The font picture's alpha sheet
-// has levels up to 15 (its alpha's whole range). Then the sheet's background and frame indices,
-// and the width marks: the two pixels at the ends of a glyph's box's top row (its first and last
-// column, the row blank between them), which give the glyph its typeface's width and its line's
-// first row, in the faintest ink level (the ink of a glyph's fringe, a shade off the dark panels
-// and backdrops the texts stand on).
-inline constexpr std::uint8_t ink_levels = 14, alpha_levels = 15, sheet_background = 0, sheet_frame = 255,
-                              width_mark = 1;
+// has levels up to 15 (its alpha's whole range). Then the sheet's background and frame indices.
+inline constexpr std::uint8_t ink_levels = 14, alpha_levels = 15, sheet_background = 0, sheet_frame = 255;
 
 // An 8-bit sheet of the font's 224 glyphs, each pixel its ink level: the front end's fonts, whose
-// typefaces colour a level through a ramp of the fonts' palette sheet.
+// typefaces colour a level through a ramp of the fonts' palette sheet. Each cell holds its glyph's
+// ink alone, from the cell's first column (the frame has no left side there): every pixel of a cell but the frame is drawn, so the game spaces the
+// glyphs by their ink (its advance and kerning) and nothing else marks them.
 Bytes glyph_sheet(const SheetFont& font);
 
 // The race's font picture is read in pairs: first a sheet of each pixel's alpha (its ink level),
-// then the colour sheet, each glyph's pixels in colour 1 of its palette (white); the width marks
-// are clear (alpha 0).
+// then the colour sheet, each glyph's pixels in colour 1 of its palette (white); its cells are cut
+// as the front end's are, so that a text looks the same in either.
 Bytes glyph_alpha_sheet(const SheetFont& font);
 Bytes glyph_colour_sheet(const SheetFont& font);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <span>
 
@@ -21,36 +22,32 @@ namespace {
 using test::Bytes;
 
 // A glyph record of an 8-bit table as its header, its first row's ink (each pixel's column from
-// `xo` on) and the pixels of the rows after it.
+// `xo` on), the pixels of the rows after it, and each row's ink (column and level).
 struct ReadGlyph {
     std::uint32_t xo = 0, yo = 0, xs = 0, ys = 0;
     std::vector<std::pair<std::uint32_t, std::uint8_t>> first_row;
     std::vector<std::uint8_t> pixels;
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint8_t>>> rows;
 };
 
 ReadGlyph read_glyph(GlyphStore& store, std::uint32_t table, std::uint32_t n) {
     const GlyphSource source = glyph_record(store, 0, table, n).value();
     const std::span<const std::uint8_t> record = source_span(source);
-    ReadGlyph glyph{record[0], record[1], record[2], record[3], {}, {}};
+    ReadGlyph glyph{record[0], record[1], record[2], record[3], {}, {}, {}};
     std::size_t at = 4;
     for (std::uint32_t row = 0; row < glyph.ys; ++row) {
         std::uint32_t column = 0;
+        glyph.rows.emplace_back();
         while (const std::uint8_t count = record[at++]) {
             column += record[at++];  // the skip
             for (std::uint32_t k = 0; k < count; ++k, ++column, ++at) {
+                glyph.rows.back().emplace_back(column, record[at]);
                 if (row == 0) glyph.first_row.emplace_back(column, record[at]);
                 else glyph.pixels.push_back(record[at]);
             }
         }
     }
     return glyph;
-}
-
-// The first row of a glyph's box as the sheets draw it: its two width marks alone, at its first
-// and its last column, in `mark`.
-std::vector<std::pair<std::uint32_t, std::uint8_t>> width_marks(std::uint32_t xs, std::uint8_t mark) {
-    if (xs == 1) return {{0, mark}};
-    return {{0, mark}, {xs - 1, mark}};
 }
 
 std::uint32_t glyph_count(GlyphStore& store, std::uint32_t table) {
@@ -76,32 +73,37 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
         const std::uint32_t table = store.*font.table;
         ASSERT_EQ(glyph_count(store, table), demo::sheet_codes);
         std::set<std::uint8_t> levels;
-        for (char code : std::string_view("AZaz09gjW@")) {
+        for (char code : std::string_view("AZaz09gjW@.")) {
             const ReadGlyph glyph = read_glyph(store, table, glyph_of(code));
             EXPECT_GT(glyph.xs, 0u) << code;
-            // From the cell's top left (drawn at the pen), its first row the two width marks and
-            // nothing between them (a row drawn over every text otherwise), the ink inside the
-            // frame's bottom.
+            // The ink from the cell's first column (drawn at the pen), above the frame's bottom.
             EXPECT_EQ(glyph.xo, 0u) << code;
-            EXPECT_EQ(glyph.yo, 0u) << code;
-            EXPECT_LE(glyph.ys, font.cell_height - 1) << code;
-            EXPECT_EQ(glyph.first_row, width_marks(glyph.xs, demo::width_mark)) << code;
+            EXPECT_LE(glyph.yo + glyph.ys, font.cell_height - 1) << code;
             levels.insert(glyph.pixels.begin(), glyph.pixels.end());
+            for (const auto& [column, level] : glyph.first_row) levels.insert(level);
         }
         // The ink is the glyphs' coverage: faint edges and full strokes, never past the last
         // colour a lit item's blend reaches.
         EXPECT_GT(levels.size(), 8u);
         EXPECT_EQ(*levels.rbegin(), demo::ink_levels);
         EXPECT_GE(*levels.begin(), 1u);
-        // Proportional: W wider than i; the digits as wide as one another; the space blank and as
-        // wide as its cell.
+        // A record holds its glyph's ink and nothing over or beside it: a small letter's starts
+        // below the capitals' tops, and the full stop is a dot on the baseline, no wider or taller
+        // than a stroke.
+        const ReadGlyph capital = read_glyph(store, table, glyph_of('H')), x = read_glyph(store, table, glyph_of('x'));
+        EXPECT_EQ(capital.yo, 0u) << "the capitals' tops on the text's line";
+        for (char code : std::string_view("aoxm")) EXPECT_GT(read_glyph(store, table, glyph_of(code)).yo, capital.yo) << code;
+        const ReadGlyph stop = read_glyph(store, table, glyph_of('.'));
+        EXPECT_LE(stop.xs, font.cell_height / 4) << "the full stop";
+        EXPECT_LE(stop.ys, font.cell_height / 4) << "the full stop";
+        EXPECT_EQ(stop.yo + stop.ys, x.yo + x.ys) << "the full stop on the baseline";
+        // Proportional: W wider than i; the space blank and as wide as its cell.
         EXPECT_GT(read_glyph(store, table, glyph_of('W')).xs, 2 * read_glyph(store, table, glyph_of('i')).xs);
-        EXPECT_EQ(read_glyph(store, table, glyph_of('1')).xs, read_glyph(store, table, glyph_of('8')).xs);
         const ReadGlyph space = read_glyph(store, table, glyph_of(' '));
         EXPECT_EQ(space.xs, 0u);
         EXPECT_GE(space.xo, 3u);
         // Letters stand on one baseline: x and z end on the same row; g reaches below it.
-        const ReadGlyph x = read_glyph(store, table, glyph_of('x')), g = read_glyph(store, table, glyph_of('g'));
+        const ReadGlyph g = read_glyph(store, table, glyph_of('g'));
         EXPECT_EQ(x.yo + x.ys, read_glyph(store, table, glyph_of('z')).yo + read_glyph(store, table, glyph_of('z')).ys);
         EXPECT_GT(g.yo + g.ys, x.yo + x.ys);
         // Past 127: the page's accented letters are glyphs too; its holes are blank.
@@ -110,23 +112,59 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
     }
 }
 
-// A text's width is its glyphs' advances and the typeface's spacing between them: the width marks
-// keep each glyph as wide as the typeface's advance and leave the kerning nothing to pull back,
-// even between letters whose ink would nest (an A beside a V, a T over an o).
-TEST_F(DemoFontsTest, ATextIsAsWideAsItsGlyphsAdvancesWithTheTypefacesSpacing) {
+// The columns a glyph drawn with its pen at x inks on each row of its line (the row counted from
+// the pen's y).
+std::map<std::uint32_t, std::pair<std::int32_t, std::int32_t>> inked_span(const ReadGlyph& glyph, std::int32_t x) {
+    std::map<std::uint32_t, std::pair<std::int32_t, std::int32_t>> rows;
+    for (std::uint32_t r = 0; r < glyph.rows.size(); ++r) {
+        if (glyph.rows[r].empty()) continue;
+        const std::int32_t left = x + static_cast<std::int32_t>(glyph.xo + glyph.rows[r].front().first);
+        rows[glyph.yo + r] = {left, x + static_cast<std::int32_t>(glyph.xo + glyph.rows[r].back().first)};
+    }
+    return rows;
+}
+
+// Laid out by the game (its advance by the ink's width and the typeface's spacing, its kerning),
+// two glyphs never touch and stand the spacing apart where they come nearest; where one's ink
+// nests beside the other's (an A beside a V, a T over an o) the kerning pulls it in past where
+// their boxes alone would set it.
+TEST_F(DemoFontsTest, TwoGlyphsStandTheTypefacesSpacingApartWhereTheyComeNearest) {
     for (const test::SheetFile& sheet : test::front_end_font_files()) put(sheet.path, sheet.bytes);
     ASSERT_TRUE(build_fonts(owner, store, scratch, 1024, screen).ok());
-    test::RecordingSink sink(store);
-    for (const std::string_view pair : {"AV", "To", "LT", "r.", "HH"}) {
-        Typeface face = store.typefaces[40];
-        face.alignment = 4;
+    // The 13-pixel font's slot and the menus' 27-pixel one; the pairs that nest only in the
+    // larger (the small one's glyphs are too small to nest).
+    struct Pair {
+        std::uint32_t slot;
+        std::string_view text;
+        bool nests;
+    };
+    for (const Pair pair : {Pair{1, "HH", false}, Pair{1, "nn", false}, Pair{1, "ll", false}, Pair{41, "HH", false},
+                            Pair{41, "nn", false}, Pair{41, "ll", false}, Pair{41, "AV", true}, Pair{41, "To", true},
+                            Pair{41, "LT", true}}) {
+        SCOPED_TRACE(testing::Message() << "slot " << pair.slot << ": " << pair.text);
+        test::RecordingSink sink(store);
+        Typeface face = store.typefaces[pair.slot];
+        face.alignment = 0;
         ASSERT_NE(face.flags & typeface_kerning, 0) << "the typeface kerns";
-        const std::string text = std::string(pair) + '\0';
-        const Result<TextMeasure> measured = measure_text_via(face, text_bytes(text), 0, sink);
-        ASSERT_TRUE(measured.ok()) << pair;
-        const std::uint32_t first = read_glyph(store, face.glyph_table, glyph_of(pair[0])).xs;
-        const std::uint32_t second = read_glyph(store, face.glyph_table, glyph_of(pair[1])).xs;
-        EXPECT_EQ(measured->widest, first + static_cast<std::uint32_t>(face.spacing) + second) << pair;
+        const std::string text = std::string(pair.text) + '\0';
+        ASSERT_TRUE(draw_text_via(face, text_bytes(text), 0, 0, sink).ok());
+        ASSERT_EQ(sink.glyphs.size(), 2u);
+        const ReadGlyph first = read_glyph(store, face.glyph_table, glyph_of(pair.text[0]));
+        const ReadGlyph second = read_glyph(store, face.glyph_table, glyph_of(pair.text[1]));
+        const auto left = inked_span(first, sink.glyphs[0].x), right = inked_span(second, sink.glyphs[1].x);
+        std::int32_t nearest = 1000;
+        for (const auto& [row, span] : right)
+            if (const auto beside = left.find(row); beside != left.end())
+                nearest = std::min(nearest, span.first - beside->second.second - 1);
+        if (pair.nests) {
+            EXPECT_GE(nearest, face.spacing);
+            // Unkerned, the second box would start a spacing past the first's end.
+            EXPECT_LE(sink.glyphs[1].x + static_cast<std::int32_t>(second.xo),
+                      sink.glyphs[0].x + static_cast<std::int32_t>(first.xo + first.xs))
+                << "the kerning pulls the second glyph in";
+        } else {
+            EXPECT_EQ(nearest, face.spacing);
+        }
     }
 }
 
@@ -183,8 +221,11 @@ TEST_F(DemoFontsTest, TheFontPicturePairGivesGlyphsOfAlphaLevels) {
         EXPECT_EQ(pixel & 0x0F, 1) << "every pixel in the sheet's colour 1";
         alphas.insert(static_cast<std::uint8_t>(pixel >> 4));
     }
-    // The width marks are clear.
-    EXPECT_EQ(a.first_row, width_marks(a.xs, 0x01));
+    // Cut as the front end's glyphs are (its texts look the same), every pixel the glyph's own:
+    // none clear.
+    EXPECT_EQ(a.xo, 0u);
+    for (const auto& row : a.rows)
+        for (const auto& [column, pixel] : row) EXPECT_GT(pixel >> 4, 0) << "column " << column;
     EXPECT_GT(alphas.size(), 4u);
     EXPECT_EQ(*alphas.rbegin(), 15u);
     // Colour 1 is white, at the pixel's alpha.

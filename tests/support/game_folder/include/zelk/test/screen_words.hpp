@@ -28,8 +28,10 @@ struct GrabBox {
 };
 
 // The line of text tesseract reads in the box, the box enlarged `scale` times (nearest pixel);
-// only characters of `allowed` when it is given. None when tesseract cannot be run.
+// only characters of `allowed` when it is given; with `ink_above`, the box's pixels lighter than
+// that (their luminance, 0 to 255) read as black ink on white and the rest as the page (a light
+// text over a lighter picture than the dark backdrops). None when tesseract cannot be run.
 std::optional<std::string> read_words(const PlayedGame& game, const ScreenGrab& grab, GrabBox box, std::uint32_t scale,
-                                      std::string_view allowed = {});
+                                      std::string_view allowed = {}, std::uint32_t ink_above = 0);
 
 }  // namespace zelk::test

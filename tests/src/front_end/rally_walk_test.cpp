@@ -62,9 +62,10 @@ std::optional<std::pair<std::int32_t, std::int32_t>> drawn_span(const ScreenGrab
 // The stage result's panel: its labels (texts 518 to 520, typeface 26) ending at x 492 on the
 // lines y 207, 252 and 297, the player's name (the demo language's first player name, text 396, "Adelaide",
 // typeface 25) from x 545 on the first and the player's time from x 510 on the second: a time
-// under an hour as the results write it, "mm:ss.hh", whose digits the demo fonts give one advance,
-// so that any such time covers the box "00:00.00" covers, and nothing else is drawn on its line
-// from the labels' end to the panel's right.
+// under an hour as the results write it, "mm:ss.hh". The demo fonts' digits differ in width, so
+// the time starts where "00:00.00" starts and ends no nearer and no farther than a time of all
+// its narrowest or all its widest digits would (a pixel's kerning either way), and nothing else
+// is drawn on its line from the labels' end to the panel's right.
 ::testing::AssertionResult stage_result_shown(const ScreenGrab& shot) {
     constexpr auto right = TextAlign::right;
     if (auto texts = texts_shown(shot, {{demo_message_shown(518), 26, 492, 207, right},
@@ -75,9 +76,18 @@ std::optional<std::pair<std::int32_t, std::int32_t>> drawn_span(const ScreenGrab
         return texts;
     const std::optional<TextStamp> time = stamp_text("00:00.00", 25);
     if (!time) return ::testing::AssertionFailure() << "no stamp of a time";
+    std::uint32_t narrowest = time->width, widest = time->width;
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        const std::string same(2, digit);
+        const std::optional<TextStamp> other = stamp_text(same + ":" + same + "." + same, 25);
+        if (!other || other->left != time->left) return ::testing::AssertionFailure() << "no stamp of a time of " << digit << "s";
+        narrowest = std::min(narrowest, other->width), widest = std::max(widest, other->width);
+    }
     const std::int32_t x = 510 + time->left, y = 252 + time->top, h = static_cast<std::int32_t>(time->height);
     const auto span = drawn_span(shot, 500, 800, y - 1, y + h + 1);
-    if (span && span->first == x && span->second == x + static_cast<std::int32_t>(time->width)) return ::testing::AssertionSuccess();
+    if (span && span->first == x && span->second >= x + static_cast<std::int32_t>(narrowest) - 1 &&
+        span->second <= x + static_cast<std::int32_t>(widest) + 1)
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no time from x 510 on line 252 (" << time->width << " x " << time->height
                                          << " from (" << x << ", " << y << ")); the line there: "
                                          << line_runs(shot, static_cast<std::uint32_t>(y + 1));

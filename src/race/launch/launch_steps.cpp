@@ -81,6 +81,11 @@ void clear_scene_tables(SceneOwner& scene) {
     scene.system_plate_slots.fill(0xFF);
     scene.texture_slots.system_levels.fill(scene::no_texture);
     scene.texture_slots.video_levels.fill(scene::no_texture);
+    // Every texture was released with these tables: no system place holds its picture any more,
+    // so the next level load reads each one again. A race that follows another without the front
+    // end's scene between (a rally's players racing in turn) would otherwise keep the pictures
+    // the last race loaded as loaded and draw its course and HUD from empty textures.
+    scene.texture_slots.loaded_pictures.fill(scene::no_texture);
 }
 
 std::string_view debug_name(LaunchStep step) {

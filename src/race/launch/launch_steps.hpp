@@ -146,7 +146,8 @@ void recover_from_race(LaunchContext& context);
 }  // namespace rally
 
 // After the textures are released: the scene's word several steps leave their value in cleared,
-// its system-plate slots and its slots' two level tables emptied (every byte 0xFF).
+// its system-plate slots, its slots' two level tables and the pictures its system places hold
+// emptied (every byte 0xFF).
 void clear_scene_tables(SceneOwner& scene);
 
 // The race initialisation, from the copied settings to the state where the first frame can run.

@@ -419,12 +419,14 @@ TEST_F(Launch, ARaceFromTheMenuStartsFromItsWordsStartValues) {
     scene.system_plate_slots.fill(0);
     scene.texture_slots.system_levels.fill(2);
     scene.texture_slots.video_levels.fill(2);
+    // The last race's pictures, loaded into textures the race start releases.
+    scene.texture_slots.loaded_pictures.fill(1822);
     session.race.no_best_line = 1;
     session.race.race_started = 0;
     session.race.view.write()->set_u32(vc::after_credits, 1);
     struct Seen {
         std::int32_t temporary = -1;
-        bool plates_empty = false, levels_empty = false;
+        bool plates_empty = false, levels_empty = false, pictures_forgotten = false;
         std::uint8_t no_best_line = 1;
         std::uint32_t race_started = 0, after_credits = 1, started_at_check = 0;
     } seen;
@@ -441,6 +443,8 @@ TEST_F(Launch, ARaceFromTheMenuStartsFromItsWordsStartValues) {
         auto none = [](std::int32_t level) { return level == scene::no_texture; };
         seen.levels_empty = std::all_of(scene.texture_slots.system_levels.begin(), scene.texture_slots.system_levels.end(), none) &&
                             std::all_of(scene.texture_slots.video_levels.begin(), scene.texture_slots.video_levels.end(), none);
+        const scene::SlotInts& loaded = scene.texture_slots.loaded_pictures;
+        seen.pictures_forgotten = std::all_of(loaded.begin(), loaded.end(), none);
         seen.no_best_line = session.race.no_best_line;
         seen.race_started = session.race.race_started;
         seen.after_credits = session.race.view.read()->u32(vc::after_credits);
@@ -450,6 +454,8 @@ TEST_F(Launch, ARaceFromTheMenuStartsFromItsWordsStartValues) {
     EXPECT_EQ(seen.temporary, 0);
     EXPECT_TRUE(seen.plates_empty);
     EXPECT_TRUE(seen.levels_empty);
+    // The level load reads every system picture again into the new textures.
+    EXPECT_TRUE(seen.pictures_forgotten);
     EXPECT_EQ(seen.no_best_line, 0);
     EXPECT_EQ(seen.started_at_check, 1u);
     EXPECT_EQ(seen.race_started, 1u);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -63,9 +64,11 @@ TEST(PlayedPages, LoadChampionshipShowsTheSavedGamesNamesAndTheDetailsUnderTheCu
     ASSERT_GE(left.size(), 5u);
     EXPECT_EQ(std::vector<std::uint32_t>(left.begin(), left.begin() + 5), name_rows) << "slots 0 to 4";
     EXPECT_EQ(right, name_rows) << "slots 5 to 9";
-    // Slot 3 holds "Gravel rally", its neighbours the empty slots' name.
-    EXPECT_NE(ink_width(page, 207, 500, 268), ink_width(page, 207, 500, 239));
-    EXPECT_EQ(ink_width(page, 207, 500, 239), ink_width(page, 207, 500, 297));
+    // Slot 3 holds "Gravel rally", its neighbours the empty slots' names ("Game #02", "Game #04"),
+    // which differ only in a digit: the demo fonts' digits are of their own widths, a few pixels apart.
+    const auto empty_width = [&](std::uint32_t y) { return static_cast<int>(ink_width(page, 207, 500, y)); };
+    EXPECT_GT(std::abs(empty_width(268) - empty_width(239)), 8);
+    EXPECT_NEAR(empty_width(239), empty_width(297), 4);
 
     // The details panel: its heading at line 353 and the four cars' rows down to line 478.
     // A few pixels of the screen change from frame to frame; a text of the panel is hundreds.
@@ -140,8 +143,10 @@ TEST(PlayedPages, SaveSetUpShowsTheNamedSetUpsName) {
         return ink_width(page, x0, x1, y, name_text);
     };
     EXPECT_GT(width_at(150, 320, 126), width_at(150, 320, 97)) << "slot 2's name";
-    EXPECT_EQ(width_at(150, 320, 97), width_at(150, 320, 155)) << "slots 1 and 3 are empty";
-    EXPECT_EQ(width_at(480, 660, 97), width_at(150, 320, 97)) << "slot 16 is empty";
+    // The empty slots' names differ only in their numbers' digits, a few pixels apart in width.
+    const auto apart = [](std::uint32_t a, std::uint32_t b) { return std::abs(static_cast<int>(a) - static_cast<int>(b)); };
+    EXPECT_LE(apart(width_at(150, 320, 97), width_at(150, 320, 155)), 4) << "slots 1 and 3 are empty";
+    EXPECT_LE(apart(width_at(480, 660, 97), width_at(150, 320, 97)), 4) << "slot 16 is empty";
     EXPECT_EQ(game.stop(), 0) << game.log();
 }
 

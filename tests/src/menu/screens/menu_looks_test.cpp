@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "zelk/test/menu_screen.hpp"
 
+#include "menu_state/menu_action.hpp"
 #include "menu_state/menu_catalogue.hpp"
 #include "menu_state/menu_looks.hpp"
 #include "menu_state/menu_owner.hpp"
@@ -87,6 +89,27 @@ TEST(MenuLooks, MenusSharingATitleLabelShareTheirTitle) {
                 << "menus " << at->second.first << " and " << m << " start at label " << int{at->first};
         }
     }
+}
+
+// The replay entries of the reviews name what they do: the first plays the last race's replay
+// ("Watch replay"), the second opens the save slot screen on it ("Save replay").
+TEST(MenuLooks, TheReviewsReplayItemsNameWhatTheyDo) {
+    const auto owner = build_menu_owner();
+    const std::map<std::uint8_t, std::string_view> named{
+        {static_cast<std::uint8_t>(ActionId::ReplayItemA), "menus.watch_replay"},
+        {static_cast<std::uint8_t>(ActionId::ReplayItemB), "menus.save_replay"}};
+    int seen = 0;
+    for (const CatalogueMenu& entry : menu_catalogue()) {
+        const auto items = menus_store::menu_items(owner->menus_store, entry.number);
+        for (const ItemDef& def : entry.items) {
+            const auto wanted = named.find(def.action[0]);
+            if (wanted == named.end() || def.value == 0 || def.value > items.size()) continue;
+            ++seen;
+            EXPECT_EQ(items[def.value - 1].read()->text, language::added_text_id(wanted->second).value_or(0))
+                << "menu " << int{entry.number} << " item " << def.value << " should read " << wanted->second;
+        }
+    }
+    EXPECT_GE(seen, 10) << "the reviews' replay items";
 }
 
 // The course and stage choices write a title into word 4 (the end word) of their menu's first

@@ -110,7 +110,7 @@ class PlayedSaveCode : public ::testing::Test {
 
     // Types a key once the last one showed, and waits until the picture shows this one's effect.
     ::testing::AssertionResult key_shown(PlayedGame& game, const std::string& key, std::size_t more_than = 0) {
-        // The first grab that reads: one xwd run can fail while the clipboard tool still holds the
+        // The first grab that reads: one grab can fail while the clipboard tool still holds the
         // display.
         const ScreenGrab before = game.grab_until([](const ScreenGrab&) { return true; });
         if (!before.present()) return ::testing::AssertionFailure() << "no grab of the screen";

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -93,6 +94,29 @@ std::vector<std::string> texts_not_read(const std::string& words, const std::vec
     return missing;
 }
 
+// The round-trip figures ("20 ms") tesseract read, as numbers. The figure is live, so no exact
+// text can be asked for, and at the lobby's size tesseract takes a 0 for an "o" or "O" (a lone
+// "0 ms" on loopback too) or a 1 for an "l" now and then, and may run the figure into its "ms":
+// one to three digits or those look-alikes, then "ms" as a word of its own.
+std::vector<unsigned> round_trips_read(const std::string& words) {
+    static const std::regex figure(R"((?:^|[^A-Za-z0-9])([0-9oOlI]{1,3}) ?ms(?![A-Za-z]))");
+    std::vector<unsigned> figures;
+    for (auto it = std::sregex_iterator(words.begin(), words.end(), figure); it != std::sregex_iterator(); ++it) {
+        std::string digits = (*it)[1].str();
+        for (char& c : digits) c = c == 'o' || c == 'O' ? '0' : c == 'l' || c == 'I' ? '1' : c;
+        figures.push_back(static_cast<unsigned>(std::stoul(digits)));
+    }
+    return figures;
+}
+
+TEST(LobbyRoundTrips, TheFiguresAreReadThroughTesseractsLookAlikes) {
+    const std::pair<const char*, std::vector<unsigned>> reads[] = {
+        {"Ann 00:00:00.00\nBob 20 ms\n", {20}}, {"Bob 2oms", {20}}, {"O ms", {0}},
+        {"l2 ms and 999 ms", {12, 999}},      {"Items 4 msg", {}},   {"Arrow keys: choose a button", {}},
+    };
+    for (const auto& [words, figures] : reads) EXPECT_EQ(round_trips_read(words), figures) << words;
+}
+
 // The record offsets of the 40 words the replay keeps of a network car at each step: position,
 // orientation, speeds, gear and engine speed, skid, steering and spin.
 bool replay_kept_word(std::uint32_t at) {
@@ -168,8 +192,9 @@ TEST(InNamespace, TheLobbyReadsAsAPlayerSeesItAndANetworkRacesReplaysPlayBack) {
         const std::string words = tesseract_words(*grab, reads, name);
         EXPECT_EQ(texts_not_read(words, *texts), std::vector<std::string>{}) << name << " read:\n" << words;
         // The joiner's row shows the link's round trip as measured (on loopback well under 999).
-        EXPECT_NE(words.find(" ms"), std::string::npos) << words;
-        EXPECT_EQ(words.find("999 ms"), std::string::npos) << words;
+        const std::vector<unsigned> round_trips = round_trips_read(words);
+        EXPECT_FALSE(round_trips.empty()) << words;
+        EXPECT_EQ(std::count(round_trips.begin(), round_trips.end(), 999u), 0) << words;
     }
 
     // Both get ready (three to the right of the chat button), race, and the host drives off a

@@ -134,12 +134,24 @@ inline bool type_chat_line(PlayedGame& copy, std::string_view line) {
 }
 
 // Leaves the race of a copy through the quit question: Escape opens it (held a moment, so that a
-// race frame sees it down), "y" answers it; again until the game log shows the race loop ended.
+// race frame sees it down), and "y" answers it once the program log says it asks; each key again
+// only when its line has not come for a while (a key typed while the race reads none is lost),
+// until the question was answered to leave and the game log shows the race loop ended.
 inline bool leave_race(PlayedGame& copy, const std::filesystem::path& game_log) {
+    constexpr std::string_view asks = "drive::race_loop: the quit question asks";
+    constexpr std::string_view answered = "drive::race_loop: the quit question answered: ";
+    constexpr std::string_view left = "drive::race_loop: the quit question answered: leave the race";
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < until) {
-        if (!copy.xdotool({"keydown", "Escape", "sleep", "0.3", "keyup", "Escape"}) || !copy.key("y")) return false;
-        if (file_gets(game_log, "CALLING DOPLAYGAME - FINIS", 3s)) return true;
+        const std::string before = copy.log();
+        const std::size_t asked = count_of(before, asks), answers = count_of(before, answered);
+        if (!copy.xdotool({"keydown", "Escape", "sleep", "0.3", "keyup", "Escape"})) return false;
+        if (!copy.wait_for_within(asks, asked + 1, 3s)) continue;
+        while (!copy.wait_for_within(answered, answers + 1, 3s)) {
+            if (!copy.running() || std::chrono::steady_clock::now() > until) return false;
+            if (!copy.key("y")) return false;
+        }
+        if (count_of(copy.log(), left) > count_of(before, left)) return file_gets(game_log, "CALLING DOPLAYGAME - FINIS", 60s);
     }
     return false;
 }

@@ -18,6 +18,7 @@
 #include "zelk/core/saves/code/parts.hpp"
 #include "zelk/test/demo_saves.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -109,7 +110,7 @@ class PlayedSaveCode : public ::testing::Test {
 
     // Types a key once the last one showed, and waits until the picture shows this one's effect.
     ::testing::AssertionResult key_shown(PlayedGame& game, const std::string& key, std::size_t more_than = 0) {
-        // The first grab that reads: one xwd run can fail while the clipboard tool still holds the
+        // The first grab that reads: one grab can fail while the clipboard tool still holds the
         // display.
         const ScreenGrab before = game.grab_until([](const ScreenGrab&) { return true; });
         if (!before.present()) return ::testing::AssertionFailure() << "no grab of the screen";
@@ -139,15 +140,32 @@ class PlayedSaveCode : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
+    // Types a key a menu loop takes once the last one showed, and waits for the loop's log to say it
+    // took it, then for the picture to show it: a key typed before the loop reads keys is lost,
+    // however drawn the menu already is.
+    ::testing::AssertionResult key_taken(PlayedGame& game, MenuWalk& walk, const std::string& key) {
+        const ScreenGrab before = game.grab_until([](const ScreenGrab&) { return true; });
+        if (!before.present()) return ::testing::AssertionFailure() << "no grab of the screen";
+        const Rect at = picture(before);
+        if (WalkStep moved = walk.move(key); !moved) return ::testing::AssertionFailure() << moved.why;
+        if (!game.grab_changed_from(before, at.x0, at.y0, at.x1, at.y1, 0).present())
+            return ::testing::AssertionFailure() << key << " changed nothing on the screen\n" << game.log();
+        return ::testing::AssertionSuccess();
+    }
+
     // From the start to the save-code page: Right three times to the main menu's options item,
-    // Return, Down seven times to "Save code", Return; each key once the last one's effect shows.
+    // Return, Down seven times to "Save code", Return; each key once the menu's log says it takes
+    // keys and the last one's effect shows.
     ::testing::AssertionResult open_page(PlayedGame& game) {
         if (auto menu = to_main_menu(game); !menu) return menu;
+        MenuWalk walk(game);
+        if (WalkStep ready = walk.wait("menu::main_menu_loop: takes keys"); !ready)
+            return ::testing::AssertionFailure() << ready.why;
         for (int k = 0; k < 3; ++k)
-            if (auto moved = key_shown(game, "Right"); !moved) return moved;
+            if (auto moved = key_taken(game, walk, "Right"); !moved) return moved;
         const ScreenGrab main_menu = game.grab();
-        if (!game.key("Return") || !game.wait_for("menu::options_loop: runs"))
-            return ::testing::AssertionFailure() << "the options menu did not open\n" << game.log();
+        if (WalkStep opened = walk.open("menu::options_loop"); !opened)
+            return ::testing::AssertionFailure() << "the options menu did not open: " << opened.why;
         // The options menu drawn: its first item highlighted, elsewhere than the main menu's.
         const Rect at = picture(main_menu);
         if (!game.grab_until([&](const ScreenGrab& grab) {
@@ -155,7 +173,7 @@ class PlayedSaveCode : public ::testing::Test {
                 }).present())
             return ::testing::AssertionFailure() << "the options menu never showed\n" << game.log();
         for (int k = 0; k < 7; ++k)
-            if (auto moved = key_shown(game, "Down"); !moved) return moved;
+            if (auto moved = key_taken(game, walk, "Down"); !moved) return moved;
         return key_shown(game, "Return", picture_width * picture_height / 2);
     }
 

@@ -20,6 +20,9 @@ namespace zelk::test {
 namespace {
 
 constexpr auto played_poll = std::chrono::milliseconds(10);
+// A wait on the screen grabs it some twenty times a second: each grab copies the whole screen, and
+// a grab every 10 ms cost a waiting test most of a core for no earlier answer worth having.
+constexpr auto grab_poll = std::chrono::milliseconds(50);
 // How long a wait goes on before it gives up. The sanitizers' build runs the game several times
 // slower, and its test run has four such games at once beside the machine's other work: there a
 // wait goes on four times as long.
@@ -104,41 +107,6 @@ std::string log_name_of(const std::vector<std::string>& arguments) {
     for (std::size_t k = 0; k + 1 < arguments.size(); ++k)
         if (arguments[k] == "--instance" && arguments[k + 1] != "1") name = "zelk-" + arguments[k + 1] + ".log";
     return name;
-}
-
-std::uint32_t xwd_word(const std::string& bytes, std::size_t field) {
-    const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
-    const std::size_t at = field * 4;
-    return b(at) << 24 | b(at + 1) << 16 | b(at + 2) << 8 | b(at + 3);
-}
-
-// An xwd dump of a 24-bit TrueColor screen at 32 or 24 bits a pixel (Xvfb gives either, by the
-// screen's size).
-ScreenGrab read_xwd(const std::string& bytes) {
-    ScreenGrab grab;
-    if (bytes.size() < 100) return grab;
-    const std::uint32_t header = xwd_word(bytes, 0), width = xwd_word(bytes, 4), height = xwd_word(bytes, 5);
-    const std::uint32_t byte_order = xwd_word(bytes, 7), bits = xwd_word(bytes, 11), line = xwd_word(bytes, 12);
-    const std::uint32_t colours = xwd_word(bytes, 19);
-    const std::size_t data = std::size_t{header} + std::size_t{colours} * 12;
-    const std::size_t pixel = bits / 8;
-    if ((bits != 32 && bits != 24) || std::size_t{line} < pixel * width || bytes.size() < data + std::size_t{line} * height)
-        return grab;
-    grab.width = width;
-    grab.height = height;
-    grab.pixels.resize(std::size_t{width} * height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = data + std::size_t{y} * line + std::size_t{x} * pixel;
-            std::uint32_t v = 0;
-            for (std::size_t i = 0; i < pixel; ++i) {
-                const std::uint32_t byte = static_cast<std::uint8_t>(bytes[at + i]);
-                v |= byte_order == 0 ? byte << (8 * i) : byte << (8 * (pixel - 1 - i));
-            }
-            grab.pixels[std::size_t{y} * width + x] = v & 0xFFFFFF;
-        }
-    }
-    return grab;
 }
 
 }  // namespace
@@ -282,11 +250,7 @@ std::optional<std::string> PlayedGame::read_symbol() const {
     return text;
 }
 
-ScreenGrab PlayedGame::grab() const {
-    std::string bytes;
-    if (run_on_display(display_, {"xwd", "-root", "-silent", "-display", display_}, &bytes) != 0) return {};
-    return read_xwd(bytes);
-}
+ScreenGrab PlayedGame::grab() const { return grab_x_screen(display_); }
 
 ScreenGrab PlayedGame::grab_changed_from(const ScreenGrab& before, std::uint32_t x0, std::uint32_t y0,
                                          std::uint32_t x1, std::uint32_t y1, std::size_t more_than) {
@@ -298,7 +262,7 @@ ScreenGrab PlayedGame::grab_until(const std::function<bool(const ScreenGrab&)>& 
     while (std::chrono::steady_clock::now() < give_up && running()) {
         ScreenGrab now = grab();
         if (now.present() && shows(now)) return now;
-        std::this_thread::sleep_for(played_poll);
+        std::this_thread::sleep_for(grab_poll);
     }
     return {};
 }

@@ -1,7 +1,7 @@
 // The built game played as a player plays it: started in a folder on a virtual X display of its
 // own (SDL's x11 driver, a real window and renderer), keys and clicks sent with xdotool, the
-// screen grabbed with xwd (and its QR symbols read with zbarimg), the display's clipboard reached
-// with xclip, and every step waiting on what the last one changed: a line in the folder's
+// screen grabbed through Xlib (and its QR symbols read with zbarimg), the display's clipboard
+// reached with xclip, and every step waiting on what the last one changed: a line in the folder's
 // zelk.log or a grab that differs, never on a fixed time.
 #pragma once
 
@@ -28,6 +28,9 @@ struct ScreenGrab {
     bool present() const { return width != 0; }
     std::uint32_t at(std::uint32_t x, std::uint32_t y) const { return pixels[std::size_t{y} * width + x]; }
 };
+
+// The whole screen of an X display (":N") as it stands; none when the display cannot be reached.
+ScreenGrab grab_x_screen(const std::string& display);
 
 // How many pixels of the rectangle [x0, x1) x [y0, y1) differ between two grabs.
 std::size_t pixels_differing(const ScreenGrab& a, const ScreenGrab& b, std::uint32_t x0, std::uint32_t y0,

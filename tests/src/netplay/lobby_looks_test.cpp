@@ -117,6 +117,26 @@ TEST(LobbyRoundTrips, TheFiguresAreReadThroughTesseractsLookAlikes) {
     for (const auto& [words, figures] : reads) EXPECT_EQ(round_trips_read(words), figures) << words;
 }
 
+// The chat rows ("Name> text") of a lobby grab that tesseract does not read as their author's: the
+// name, one mark and the text. The folder's '>' is a short, flat chevron that tesseract takes for
+// '=' as often as not, so the mark is any one character here; the stamp of the whole row, mark
+// included, is what chat_row_shown finds on the same grab.
+std::vector<std::string> chat_rows_not_read(const std::string& words,
+                                            const std::vector<std::pair<std::string, std::string>>& rows) {
+    std::vector<std::string> missing;
+    for (const auto& [author, text] : rows) {
+        bool read = false;
+        const std::string tail = " " + text;
+        for (std::size_t at = words.find(author); at != std::string::npos && !read; at = words.find(author, at + 1)) {
+            const std::size_t mark = at + author.size();
+            read = mark < words.size() && words[mark] != ' ' && words[mark] != '\n' &&
+                   words.compare(mark + 1, tail.size(), tail) == 0;
+        }
+        if (!read) missing.push_back(author + "> " + text);
+    }
+    return missing;
+}
+
 // The record offsets of the 40 words the replay keeps of a network car at each step: position,
 // orientation, speeds, gear and engine speed, skid, steering and spin.
 bool replay_kept_word(std::uint32_t at) {
@@ -183,7 +203,8 @@ TEST(InNamespace, TheLobbyReadsAsAPlayerSeesItAndANetworkRacesReplaysPlayBack) {
     // every button and both chat lines on each grab; the host's has its own buttons as well.
     std::vector<std::string> both{"Lobby", "Arrow keys: choose a button", "Return: press it", "Tab: time gaps",
                                         "Esc: leave", "Last", "Total", "bots: off", "Ann", "Bob", "00:00:00.00",
-                                        "settings", "Chat", "Car", "Ready", "Ann> hello", "Bob> hi ann"};
+                                        "settings", "Chat", "Car", "Ready"};
+    const std::vector<std::pair<std::string, std::string>> chat_rows{{"Ann", "hello"}, {"Bob", "hi ann"}};
     std::vector<std::string> hosts_texts = both;
     for (const char* text : {"Course", "start: grid"}) hosts_texts.emplace_back(text);
     const TempDir reads;
@@ -191,6 +212,7 @@ TEST(InNamespace, TheLobbyReadsAsAPlayerSeesItAndANetworkRacesReplaysPlayBack) {
         if (!grab->present()) continue;
         const std::string words = tesseract_words(*grab, reads, name);
         EXPECT_EQ(texts_not_read(words, *texts), std::vector<std::string>{}) << name << " read:\n" << words;
+        EXPECT_EQ(chat_rows_not_read(words, chat_rows), std::vector<std::string>{}) << name << " read:\n" << words;
         // The joiner's row shows the link's round trip as measured (on loopback well under 999).
         const std::vector<unsigned> round_trips = round_trips_read(words);
         EXPECT_FALSE(round_trips.empty()) << words;

@@ -171,7 +171,15 @@ TEST(PlayedOptions, TheSoundScreensDrawAndTheVisualAndAdvancedScreensTurnBothPag
     // (its texts palette glyphs that the backend draws as quads) shows the labels on the rows the
     // software renderer drew them on, and the renderer's row names OpenGL.
     for (int k = 0; k < 3; ++k) WALK(walk.move("Up"));
-    const ScreenGrab software = game.grab_until([](const ScreenGrab&) { return true; });
+    // The log takes a key before the frame that shows its move is drawn: the rows are taken once
+    // two grabs in a row agree, the lit marker beside the apply item.
+    std::set<std::uint32_t> seen_rows;
+    const ScreenGrab software = game.grab_until([&](const ScreenGrab& g) {
+        std::set<std::uint32_t> rows = inked_rows(g, 0, 440);
+        const bool steady = !rows.empty() && rows == seen_rows;
+        seen_rows = std::move(rows);
+        return steady;
+    });
     ASSERT_TRUE(software.present()) << game.log();
     const std::set<std::uint32_t> label_rows = inked_rows(software, 0, 440);
     ASSERT_FALSE(label_rows.empty());

@@ -416,7 +416,6 @@ const std::array<AddedTextKey, added_text_key_count> added_text_keys = {{
     {"menus.next_page", 0x2187},
     {"menus.slot", 0x2188},
     {"menus.watch_replay", 0x2189},
-    {"menus.replay_viewer", 0x218A},
     {"menus.rally_results", 0x218B},
     {"menus.standings", 0x218C},
     {"menus.next_level", 0x218D},

@@ -40,9 +40,13 @@ constexpr std::array<BandColours, 6> band_sets{{
     {rgb(0x202830), rgb(0x56687A), rgb(0xF07830)},  // tarmac grey, orange
 }};
 
-// The backdrop's palette places.
-constexpr std::uint8_t body = 0, accent = 1, flag_light = 2, flag_dark = 3, map_ground = 4, first_top = 16,
-                       first_bottom = 64;
+// The backdrop's palette places. The message box the level and start pages show ("This level is
+// locked") is filled with the screen palette's colour 1 and outlined with its colour 10, which a
+// menu screen takes from its backdrop: a panel darker than the body under the light title ink, and
+// a light outline.
+constexpr std::uint8_t body = 0, box_fill = 1, flag_light = 2, flag_dark = 3, map_ground = 4, accent = 5,
+                       box_outline = 10, first_top = 16, first_bottom = 64;
+constexpr std::uint32_t box_fill_colour = 0x0C1220, box_outline_colour = 0xC8D2E6;
 constexpr std::uint32_t stripe_rows = 4;
 constexpr std::uint32_t top_rows = backdrop_body_top - stripe_rows;
 constexpr std::uint32_t bottom_rows = backdrop_height - backdrop_body_bottom - stripe_rows;
@@ -106,6 +110,8 @@ Bytes banded_picture(const BandColours& colours, Bytes palette, const TopPixel& 
                      const BodyPixel& body_pixel = {}) {
     put(palette, body, rgb(backdrop_body));
     put(palette, accent, colours.accent);
+    put(palette, box_fill, rgb(box_fill_colour));
+    put(palette, box_outline, rgb(box_outline_colour));
     put(palette, flag_light, rgb(0xF4F4F0));
     put(palette, flag_dark, rgb(0x141414));
     for (std::uint32_t y = 0; y < top_rows; ++y)

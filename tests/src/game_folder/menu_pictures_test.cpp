@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "demo_folder.hpp"
@@ -95,6 +96,45 @@ TEST(DemoMenuPictures, EveryBackdropHasItsBandsAndACalmBodyNoTextInks) {
                   std::set{table ? demo::lobby_table : demo::lobby_body})
             << y;
     }
+}
+
+// The relative luminance of a colour 0xRRGGBB, and the contrast of two (1 to 21).
+double luminance(std::uint32_t colour) {
+    double sum = 0;
+    for (const auto& [shift, weight] : {std::pair{16, 0.2126}, std::pair{8, 0.7152}, std::pair{0, 0.0722}}) {
+        const double c = static_cast<double>((colour >> shift) & 0xFF) / 255.0;
+        sum += weight * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+double contrast(std::uint32_t a, std::uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The message box a menu screen shows over its backdrop ("This level is locked") takes its fill
+// and its outline from colours 1 and 10 of the screen's palette, the backdrop's: on every backdrop
+// each light ink of the fonts (the titles', the items') reads on the fill, and the outline stands
+// out from it. (A box filled with a band's light stripe once left the title ink unreadable.)
+TEST(DemoMenuPictures, TheMessageBoxOnEveryBackdropIsADarkPanelTheLightInksReadOn) {
+    std::size_t backdrops = 0;
+    for (const FolderFile* file : demo().read_by(FolderReader::menu_picture)) {
+        if (colour_rows(file->bytes).size() != demo::backdrop_height) continue;
+        SCOPED_TRACE(file->path);
+        ++backdrops;
+        const auto palette = [&](std::size_t entry) {
+            const std::size_t at = file->bytes.size() - 768 + 3 * entry;
+            return std::uint32_t{file->bytes[at]} << 16 | std::uint32_t{file->bytes[at + 1]} << 8 | file->bytes[at + 2];
+        };
+        const std::uint32_t fill = palette(1), outline = palette(10);
+        EXPECT_GE(contrast(fill, outline), 4.5) << std::hex << fill << " " << outline;
+        for (std::uint8_t ramp = 0; ramp < 16; ++ramp) {
+            const std::uint32_t ink = demo::text_colour(ramp, demo::ink_levels);
+            if (luminance(ink) <= 0.4) continue;
+            EXPECT_GE(contrast(fill, ink), 4.5) << "ramp " << int{ramp} << std::hex << " " << ink << " on " << fill;
+        }
+    }
+    EXPECT_GT(backdrops, 15u);
 }
 
 // A long glyph record's header (xo, yo, xs, ys) and its first pixel.

@@ -22,6 +22,15 @@ Result<std::size_t> counted_records(const std::vector<std::uint8_t>& bytes) {
     return Error::bad_input("a record table without its end");
 }
 
+// Whether the first record of the table's `count` whose tag is a stage's holds a fastest holder.
+bool first_stage_held(const std::vector<std::uint8_t>& bytes, std::size_t count) {
+    for (std::size_t r = 0; r < count; ++r) {
+        const auto record = std::span(bytes).subspan(r * stage_record_size, stage_record_size);
+        if (stages_store::field_i32(record, rf::tag) == record_tag::stage) return record[rf::fastest_name] != 0;
+    }
+    return false;
+}
+
 Status put_holder(std::span<std::uint8_t> record, std::size_t name_at, std::size_t nation_at, std::size_t car_at,
                   std::size_t value_at, const DefaultHolder& holder, std::int32_t value) {
     if (holder.name.size() > rf::name_size) return Error::bad_input("a driver's name longer than its place");
@@ -43,6 +52,10 @@ Status fill_empty_tables(StagesStore& store, std::uint32_t& random_word, const D
         const std::vector<std::uint8_t> bytes = stages_store::read_stage_records(filled, table.kind, table.slot);
         if (bytes[rf::fastest_name] != 0) continue;
         const std::size_t count = ZELK_TRY(counted_records(bytes));
+        // A table whose first record is a welcome record (never given holders) was filled before
+        // once its first stage holds one: filling it again would put new holders over the old
+        // ones, and over a record a player set since.
+        if (first_stage_held(bytes, count)) continue;
         for (std::size_t r = 0; r < count; ++r) {
             const StageTableRef ref{table.kind, table.slot, static_cast<std::int32_t>(r)};
             const std::span<std::uint8_t> record = ZELK_TRY(stages_store::record_mut(filled, ref));

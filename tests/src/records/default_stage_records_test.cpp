@@ -86,6 +86,24 @@ TEST_F(DefaultStageRecords, TheTablesAreFilledInTheirOrderFourDrawsAStage) {
     EXPECT_EQ(random, expect) << "four draws for each of the twelve stages filled";
 }
 
+// The front end fills the tables each time it is prepared. Tables whose first record is a welcome
+// record are filled once: a second fill draws nothing and keeps every holder, the one a player set
+// since among them (once each visit of a stage page named new holders, and a player's speed record
+// went at the next return to the menus).
+TEST_F(DefaultStageRecords, ASecondFillKeepsTheHoldersTheFirstGaveAndAPlayersRecord) {
+    ASSERT_TRUE(fill());
+    tables.bytes({1, 4, 1}, rf::fastest_name, std::string("Player").append(26, '\0'));
+    tables.field({1, 4, 1}, rf::fastest_speed, 1234);
+    const records::StagesStore once = tables.store;
+    const std::uint32_t word = random;
+    ASSERT_TRUE(fill());
+    EXPECT_EQ(random, word) << "nothing drawn";
+    EXPECT_TRUE(tables.store.championship == once.championship);
+    EXPECT_TRUE(tables.store.stage_tables == once.stage_tables);
+    EXPECT_EQ(name({1, 4, 1}, 0), "Player");
+    EXPECT_EQ(field({1, 4, 1}, rf::fastest_speed), 1234);
+}
+
 TEST_F(DefaultStageRecords, ATableWithoutATagOfMinusOneEndsAtItsEndWord) {
     test::StageTablesBuilder early = tables;
     tables.championship_tags({}, 0xFFFFFFFFu);  // 66 stages, the end word -1

@@ -345,11 +345,16 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     }
     // The grass beside the road: from each edge outwards, the corners of its bands at each road
     // point (nearer the loop's middle first, as the road's edges are).
-    const auto beyond = [&course](const std::array<std::int32_t, 2>& edge, const std::array<std::int32_t, 2>& middle,
-                           double metres) {
+    const auto beyond_place = [](const std::array<std::int32_t, 2>& edge, const std::array<std::int32_t, 2>& middle,
+                                 double metres) {
         const double share = metres * metre / road_half_width;
-        return course.add_point(static_cast<std::int32_t>(std::lround(edge[0] + share * (edge[0] - middle[0]))), 0,
-                                static_cast<std::int32_t>(std::lround(edge[1] + share * (edge[1] - middle[1]))));
+        return std::array<std::int32_t, 2>{static_cast<std::int32_t>(std::lround(edge[0] + share * (edge[0] - middle[0]))),
+                                           static_cast<std::int32_t>(std::lround(edge[1] + share * (edge[1] - middle[1])))};
+    };
+    const auto beyond = [&](const std::array<std::int32_t, 2>& edge, const std::array<std::int32_t, 2>& middle,
+                            double metres) {
+        const std::array<std::int32_t, 2> at = beyond_place(edge, middle, metres);
+        return course.add_point(at[0], 0, at[1]);
     };
     std::vector<std::vector<std::array<std::uint32_t, 2>>> bands;  // [road point][band]
     for (const RoadPoint& point : road) {
@@ -418,6 +423,36 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         }
         if (!runs.empty() && cell_of(runs.back().middle) == cell_of(middle)) runs.back().last = face;
         else runs.push_back({middle, quad, face});
+    }
+    // Inside a closed road the grass goes on from its inner band to the loop's middle: a triangle
+    // from the middle to each pair of the band's inner corners, kept in the record of the cell that
+    // holds the triangle's middle (no road quad's middle lies in those cells: the band runs round
+    // them). Going round, the triangles of one cell follow each other.
+    if (closed && !bands.empty() && !bands.front().empty()) {
+        std::array<std::int64_t, 2> sum{};
+        for (const auto& m : middles) sum = {sum[0] + m[0], sum[1] + m[1]};
+        const std::array<std::int32_t, 2> centre{static_cast<std::int32_t>(sum[0] / static_cast<std::int64_t>(middles.size())),
+                                                 static_cast<std::int32_t>(sum[1] / static_cast<std::int64_t>(middles.size()))};
+        const std::uint32_t middle_point = course.add_point(centre[0], 0, centre[1]);
+        const std::size_t inmost = bands.front().size() - 1;  // the inner band comes last
+        for (std::size_t k = 0; k < road.size(); ++k) {
+            const std::size_t next = (k + 1) % road.size();
+            const std::uint32_t from = bands[k][inmost][0], to = bands[next][inmost][0];
+            const double reach = inner_verge_edges.back();
+            const auto a = beyond_place(road[k].inner, road[k].middle, reach);
+            const auto b = beyond_place(road[next].inner, road[next].middle, reach);
+            const std::array<std::int32_t, 2> middle{static_cast<std::int32_t>((std::int64_t{a[0]} + b[0] + centre[0]) / 3),
+                                                     static_cast<std::int32_t>((std::int64_t{a[1]} + b[1] + centre[1]) / 3)};
+            CourseFace grass = CourseFace::polygon(0);
+            grass.set_u8(1, verge_texture);
+            const std::uint32_t corners[] = {middle_point, to, from, from};
+            for (std::size_t c = 0; c < 4; ++c) grass.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
+            const std::uint32_t face = course.add_face(grass);
+            if (!runs.empty() && runs.back().last + 1 == face && cell_of(runs.back().middle) == cell_of(middle))
+                runs.back().last = face;
+            else
+                runs.push_back({middle, face, face});
+        }
     }
     // The records in the order the level load keeps them, by cell.
     std::ranges::sort(runs, {}, [&](const Run& run) { return cell_of(run.middle); });

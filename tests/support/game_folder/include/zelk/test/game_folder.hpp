@@ -184,7 +184,8 @@ inline constexpr std::size_t road_ground_kinds_at = 32;
 inline constexpr std::uint8_t road_ground_kind = 2, tarmac_ground_kind = 1;
 // The grass beside the road (the project's choice): bands of ground faces from both edges of the
 // road outwards, of ground kind 7 (grass), drawn with the road picture's grass verge. A car that
-// runs off the road drives on over grass instead of meeting the course's edge at the road's.
+// runs off the road drives on over grass instead of meeting the course's edge at the road's; inside
+// the loop the grass goes on to its middle.
 // Their texture number in the faces; their texture info record is the one after the loose stage's.
 inline constexpr std::uint8_t verge_texture = 5, grass_ground_kind = 7;
 // Where the bands begin and end past the road's outer edge and past its inner edge, in metres: a

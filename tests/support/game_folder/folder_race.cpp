@@ -44,7 +44,7 @@ void zero_texture_infos(const std::filesystem::path& folder, const DemoFolder& d
         const std::vector<std::uint8_t>& bytes = demo.file(path).bytes;
         std::vector<char> zeros(bytes.size(), 0);
         const InfoRecordPlace road = road_info_place();
-        // The road's record and the loose stage's after it.
+        // The road's record and those after it: the loose stage's and the grass's.
         if (std::string_view(path) == "files/a/textinfo")
             std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(road.at), bytes.end(), zeros.begin() + static_cast<std::ptrdiff_t>(road.at));
         std::ofstream(folder / path, std::ios::binary | std::ios::trunc).write(zeros.data(),

@@ -75,6 +75,8 @@ constexpr std::uint32_t sky_texture = 110;  // apart from the road's: picture n 
 constexpr std::uint8_t road_texture = 1;
 constexpr std::uint32_t road_info_record = course_texture << 4;
 constexpr std::size_t info_record_size = 128;
+// The grass verge's record: the one after the loose stage's stretches', on the course texture too.
+constexpr std::uint32_t verge_info_record = road_info_record + 1 + static_cast<std::uint32_t>(loose_stretches.size());
 // The sky's half side before the sky's scale of 16 (140 m drawn): its walls stand past the far side
 // of the loop, as the sky writes the depth its faces lie at, and its corners within the view's reach.
 constexpr std::int32_t sky_half = 35 * 0x10000 / 4;
@@ -148,6 +150,10 @@ std::string folder_path(std::string_view game_path) {
 
 InfoRecordPlace road_info_place() {
     return {info_record_size * road_info_record, info_record_size};
+}
+
+InfoRecordPlace verge_info_place() {
+    return {info_record_size * verge_info_record, info_record_size};
 }
 
 std::array<std::uint32_t, 2> marks_cell_place(std::size_t n) {
@@ -337,6 +343,30 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         edges.push_back({course.add_point(point.inner[0], 0, point.inner[1]),
                          course.add_point(point.outer[0], 0, point.outer[1])});
     }
+    // The grass beside the road: from each edge outwards, the corners of its bands at each road
+    // point (nearer the loop's middle first, as the road's edges are).
+    const auto beyond_place = [](const std::array<std::int32_t, 2>& edge, const std::array<std::int32_t, 2>& middle,
+                                 double metres) {
+        const double share = metres * metre / road_half_width;
+        return std::array<std::int32_t, 2>{static_cast<std::int32_t>(std::lround(edge[0] + share * (edge[0] - middle[0]))),
+                                           static_cast<std::int32_t>(std::lround(edge[1] + share * (edge[1] - middle[1])))};
+    };
+    const auto beyond = [&](const std::array<std::int32_t, 2>& edge, const std::array<std::int32_t, 2>& middle,
+                            double metres) {
+        const std::array<std::int32_t, 2> at = beyond_place(edge, middle, metres);
+        return course.add_point(at[0], 0, at[1]);
+    };
+    std::vector<std::vector<std::array<std::uint32_t, 2>>> bands;  // [road point][band]
+    for (const RoadPoint& point : road) {
+        std::vector<std::array<std::uint32_t, 2>> at;
+        for (std::size_t b = 0; b + 1 < outer_verge_edges.size(); ++b)
+            at.push_back({beyond(point.outer, point.middle, outer_verge_edges[b]),
+                          beyond(point.outer, point.middle, outer_verge_edges[b + 1])});
+        for (std::size_t b = 0; b + 1 < inner_verge_edges.size(); ++b)
+            at.push_back({beyond(point.inner, point.middle, inner_verge_edges[b + 1]),
+                          beyond(point.inner, point.middle, inner_verge_edges[b])});
+        bands.push_back(std::move(at));
+    }
     // Each quad is kept in the record of the 32 m cell that holds its middle: the ground under a
     // place is looked for in the records of its own cell and the eight round it, so every quad
     // (shorter than a cell) is found from every place on it. Going along the road the quads of
@@ -362,6 +392,18 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
         const std::uint32_t quad = course.add_face(road);
         std::uint32_t face = quad;
+        // The grass beside the quad follows it in its run (the cell's one record): the bands reach
+        // no farther from the quad's middle than the cells round its own.
+        for (std::size_t band = 0; band < bands[k].size(); ++band) {
+            const auto& from = bands[k][band];
+            const auto& to = bands[(k + 1) % bands.size()][band];
+            CourseFace grass = CourseFace::polygon(0);
+            grass.set_u8(1, verge_texture);
+            const std::uint32_t grass_corners[] = {from[0], to[0], from[1], to[1]};
+            for (std::size_t c = 0; c < 4; ++c)
+                grass.set_u32(4 + 4 * c, grass_corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
+            face = course.add_face(grass);
+        }
         for (std::size_t m = 0; m < trackside.size(); ++m) {
             if (trackside_quads[m] != k) continue;
             const TracksideMark& mark = trackside[m];
@@ -381,6 +423,36 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         }
         if (!runs.empty() && cell_of(runs.back().middle) == cell_of(middle)) runs.back().last = face;
         else runs.push_back({middle, quad, face});
+    }
+    // Inside a closed road the grass goes on from its inner band to the loop's middle: a triangle
+    // from the middle to each pair of the band's inner corners, kept in the record of the cell that
+    // holds the triangle's middle (no road quad's middle lies in those cells: the band runs round
+    // them). Going round, the triangles of one cell follow each other.
+    if (closed && !bands.empty() && !bands.front().empty()) {
+        std::array<std::int64_t, 2> sum{};
+        for (const auto& m : middles) sum = {sum[0] + m[0], sum[1] + m[1]};
+        const std::array<std::int32_t, 2> centre{static_cast<std::int32_t>(sum[0] / static_cast<std::int64_t>(middles.size())),
+                                                 static_cast<std::int32_t>(sum[1] / static_cast<std::int64_t>(middles.size()))};
+        const std::uint32_t middle_point = course.add_point(centre[0], 0, centre[1]);
+        const std::size_t inmost = bands.front().size() - 1;  // the inner band comes last
+        for (std::size_t k = 0; k < road.size(); ++k) {
+            const std::size_t next = (k + 1) % road.size();
+            const std::uint32_t from = bands[k][inmost][0], to = bands[next][inmost][0];
+            const double reach = inner_verge_edges.back();
+            const auto a = beyond_place(road[k].inner, road[k].middle, reach);
+            const auto b = beyond_place(road[next].inner, road[next].middle, reach);
+            const std::array<std::int32_t, 2> middle{static_cast<std::int32_t>((std::int64_t{a[0]} + b[0] + centre[0]) / 3),
+                                                     static_cast<std::int32_t>((std::int64_t{a[1]} + b[1] + centre[1]) / 3)};
+            CourseFace grass = CourseFace::polygon(0);
+            grass.set_u8(1, verge_texture);
+            const std::uint32_t corners[] = {middle_point, to, from, from};
+            for (std::size_t c = 0; c < 4; ++c) grass.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
+            const std::uint32_t face = course.add_face(grass);
+            if (!runs.empty() && runs.back().last + 1 == face && cell_of(runs.back().middle) == cell_of(middle))
+                runs.back().last = face;
+            else
+                runs.push_back({middle, face, face});
+        }
     }
     // The records in the order the level load keeps them, by cell.
     std::ranges::sort(runs, {}, [&](const Run& run) { return cell_of(run.middle); });
@@ -447,6 +519,7 @@ Bytes preferences() {
     put_u32(file, prefs::picture_lists_c + 4 * 7, shine_texture);
     put_u32(file, prefs::shine_scale, car_shine_level);
     put_u32(file, prefs::texture_kinds + 4 * road_texture, road_info_record);
+    put_u32(file, prefs::texture_kinds + 4 * verge_texture, verge_info_record);
     put_u32(file, prefs::grid_reach, view_reach);
     // The textures' tone as they are drawn (brightness and saturation 256).
     put_u32(file, prefs::tone_brightness, 256);
@@ -533,6 +606,13 @@ Bytes texture_infos(std::uint8_t seed) {
     std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at + road_ground_kinds_at), 4, road_ground_kind);
     std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at + road_dust_words_at), 4, road_dust_word);
     std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(at + road_grit_words_at), 4, road_grit_word);
+    // The grass: the road picture's verge along its top rows, across the whole width, on grass.
+    infos.resize(info_record_size * (verge_info_record + 1), 0);
+    const std::size_t grass = info_record_size * verge_info_record;
+    constexpr std::uint16_t verge_rows = 12 * 0x10000 / demo::stage_texture_side;
+    constexpr std::uint16_t verge_corners[] = {0, 0, 0xFFFF, 0, 0, verge_rows, 0xFFFF, verge_rows};
+    std::memcpy(infos.data() + grass, verge_corners, sizeof verge_corners);
+    std::fill_n(infos.begin() + static_cast<std::ptrdiff_t>(grass + road_ground_kinds_at), 4, grass_ground_kind);
     return infos;
 }
 

@@ -53,7 +53,7 @@ std::vector<std::uint8_t> with_loose_infos(std::vector<std::uint8_t> infos) {
     const InfoRecordPlace road = road_info_place();
     const std::vector<std::uint8_t> road_record(infos.begin() + static_cast<std::ptrdiff_t>(road.at),
                                                 infos.begin() + static_cast<std::ptrdiff_t>(road.at + road.size));
-    infos.resize(road.size * (info_record(loose_stretches.size() - 1) + 1), 0);
+    infos.resize(std::max(infos.size(), road.size * (info_record(loose_stretches.size() - 1) + 1)), 0);
     for (std::size_t s = 0; s < loose_stretches.size(); ++s) {
         const LooseStretch& stretch = loose_stretches[s];
         // The road's own record (its corners over the whole texture), on the stretch's ground.

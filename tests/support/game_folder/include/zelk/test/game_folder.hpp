@@ -182,6 +182,19 @@ std::array<std::uint32_t, 2> marks_cell_place(std::size_t n);
 // tarmac is ground kind 1.
 inline constexpr std::size_t road_ground_kinds_at = 32;
 inline constexpr std::uint8_t road_ground_kind = 2, tarmac_ground_kind = 1;
+// The grass beside the road (the project's choice): bands of ground faces from both edges of the
+// road outwards, of ground kind 7 (grass), drawn with the road picture's grass verge. A car that
+// runs off the road drives on over grass instead of meeting the course's edge at the road's; inside
+// the loop the grass goes on to its middle.
+// Their texture number in the faces; their texture info record is the one after the loose stage's.
+inline constexpr std::uint8_t verge_texture = 5, grass_ground_kind = 7;
+// Where the bands begin and end past the road's outer edge and past its inner edge, in metres: a
+// face is kept with the road's quad beside it, so it reaches no farther from that quad's middle
+// than the 32 m cells round the quad's own.
+inline constexpr std::array<double, 2> outer_verge_edges{0, 20};
+inline constexpr std::array<double, 2> inner_verge_edges{0, 20};
+// The grass record's place in the first texture info file (the road's place's size).
+InfoRecordPlace verge_info_place();
 // The words the wheels' emitters throw by on loose ground, one a quarter: the dust word (bits 6
 // and 7 the dust cloud's life, the low six a sprite cell) and the grit word (bits 6 and up the
 // grit count's bound, the low six the cell whose sub-cells the stones take): the cells the demo's

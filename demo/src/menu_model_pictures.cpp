@@ -294,7 +294,7 @@ void paint_badge(Picture& p, const MenuModelLook& look) {
     EmblemPen pen(p, left, top, side, look.badge);
     draw_emblem(pen, look);
     if (worded)
-        p.outlined_text(c.x0 + 10, c.y0 + 92, c.x1 - 10, c.y1 - 12, look.label, colour_of(emblem_ink), colour_of(emblem_dark), 2);
+        p.outlined_text(c.x0 + 8, c.y0 + 95, c.x1 - 8, c.y0 + 119, look.label, colour_of(emblem_ink), colour_of(emblem_dark), 2);
 }
 
 }  // namespace menu_model_badges

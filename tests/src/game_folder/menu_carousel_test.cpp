@@ -1,5 +1,5 @@
-// The main menu's carousel in real runs of the built game: the demo folder with the front end's
-// menu models added (crossed cards, each kind as tall as its number says), the main menu's frame
+// The main menu's carousel in real runs of the built game: the demo folder with its menu models
+// 601 to 640 put by crossed cards (each kind as tall as its number says), the main menu's frame
 // holding its models left, in the middle and right, and Right turning the next model into the
 // middle; and the car carousel's step run directly over the demo folder's front-end scene on a
 // screen of SDL's offscreen driver, its frame holding the demo folder's figures car in three
@@ -71,9 +71,15 @@ constexpr std::int32_t card_half_height(std::uint32_t number) {
 
 DemoFolder carousel_folder() {
     DemoFolder demo = demo_folder();
-    for (std::uint32_t number = 601; number <= 640; ++number)
-        demo.files.push_back({fmt::format("files/g/frnt/obj{:04}.ro3", number),
-                              crossed_cards_object(card_half_width, card_half_height(number)), FolderReader::object});
+    for (std::uint32_t number = 601; number <= 640; ++number) {
+        FolderFile cards{fmt::format("files/g/frnt/obj{:04}.ro3", number),
+                         crossed_cards_object(card_half_width, card_half_height(number)), FolderReader::front_end_object};
+        const auto own = std::ranges::find(demo.files, cards.path, &FolderFile::path);
+        if (own != demo.files.end())
+            *own = std::move(cards);
+        else
+            demo.files.push_back(std::move(cards));
+    }
     return demo;
 }
 

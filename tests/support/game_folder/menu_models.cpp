@@ -11,6 +11,11 @@
 namespace zelk::test {
 namespace menu_model_parts {
 
+// Half a block's side in the object's units (65,536 a metre): the block as wide as it is high and
+// deep, so that it shows about as much of its badge at any turn, and small enough that the
+// carousel's middle model stays between the menu's title and its row of items.
+constexpr std::int32_t half_side = 22938;  // 0.35 m
+
 const demo::MenuModelLook& look_of(std::uint32_t model) {
     for (const demo::MenuModelLook& look : demo::menu_model_looks())
         if (look.model == model) return look;
@@ -47,7 +52,7 @@ void add_quad(ObjectFileBuilder& object, const std::array<std::uint32_t, 4>& cor
 
 }  // namespace menu_model_parts
 
-std::vector<std::uint8_t> menu_model_object(std::uint32_t model, std::int32_t half_side) {
+std::vector<std::uint8_t> menu_model_object(std::uint32_t model) {
     using namespace menu_model_parts;
     const demo::MenuModelLook& look = look_of(model);
     const demo::PlateCell badge = demo::menu_model_cell(look.quarter);

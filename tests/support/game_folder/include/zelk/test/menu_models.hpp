@@ -10,12 +10,8 @@
 
 namespace zelk::test {
 
-// Half a block's side in the object's units (65,536 a metre): as wide as it is high, so that it
-// shows about as much of its badge at any turn.
-inline constexpr std::int32_t menu_model_half_side = 22938;  // 0.35 m
-
-// A block of the given half side, its walls showing the look's badge.
-std::vector<std::uint8_t> menu_model_object(std::uint32_t model, std::int32_t half_side = menu_model_half_side);
+// The model's block, its walls showing the badge of its look (demo::menu_model_looks).
+std::vector<std::uint8_t> menu_model_object(std::uint32_t model);
 
 // Every model's object and every picture its badge lies in.
 std::vector<FolderFile> menu_model_files();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the smallest complete game folder into DIR (made when missing): synthetic start-up
-# files, one stage, one car, the race sounds and the two intro films (the MPEG one only where
-# ffmpeg is installed), enough to try the game on. Builds the game and
+# files, the menus' models, one stage, one car, the race sounds and the two intro films (the MPEG
+# one only where ffmpeg is installed), enough to try the game on. Builds the game and
 # the folder's writer first, and ends by printing the command that starts a race in DIR.
 set -euo pipefail
 if [ $# -ne 1 ]; then

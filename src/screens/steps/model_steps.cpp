@@ -114,13 +114,19 @@ class MenuModelScene {
 Status draw_kind_model_step(Owners& owners) {
     MenuModelScene models(owners);
     ZELK_TRY(models.set_up(true));
+    // The kinds are counted from the first item: item h shows the carousel's entry h - 1, as the
+    // carousel screens' item h stands at entry h - 1.
     const std::uint32_t highlighted = owners.screens->loop_store.read()->current_value;
-    if (highlighted == 0 || highlighted > 255) return Error::bad_input(std::string(highlight_past_kinds));
-    const auto kind = static_cast<std::int32_t>(owners.screens->carousel_store.read()->record.entries[highlighted]);
+    if (highlighted == 0 || highlighted > 256) return Error::bad_input(std::string(highlight_past_kinds));
+    const auto kind = static_cast<std::int32_t>(owners.screens->carousel_store.read()->record.entries[highlighted - 1]);
     if (kind > static_cast<std::int32_t>(menu::last_place_record)) return Error::bad_input(std::string(kind_past_records));
     const CarouselScene& carousel = models.carousel();
     {
         auto picture = owners.scene->menu_models.picture.write();
+        // The model stands in the right half of the screen, which these screens' items leave
+        // free: three quarters of the carousel's spacing right of the view's axis, whichever
+        // carousel was drawn last (the project's place).
+        picture->x = owners.screens->carousel_store.read()->record.placement[scene::carousel_spacing] / 4 * 3;
         picture->turn_angle = carousel_turn(carousel.race_counter);
         if (kind >= static_cast<std::int32_t>(menu::first_placed_kind)) {
             if (kind > static_cast<std::int32_t>(menu::last_placed_kind)) return Error::bad_input(std::string(kind_past_places));

@@ -1,10 +1,13 @@
-// The main menu's carousel in real runs of the built game: the demo folder with the front end's
-// menu models added (crossed cards, each kind as tall as its number says), the main menu's frame
+// The main menu's carousel in real runs of the built game: the demo folder with its menu models
+// 601 to 640 put by crossed cards (each kind as tall as its number says), the main menu's frame
 // holding its models left, in the middle and right, and Right turning the next model into the
 // middle; and the car carousel's step run directly over the demo folder's front-end scene on a
 // screen of SDL's offscreen driver, its frame holding the demo folder's figures car in three
 // places at rest and in a fourth while it turns, the view given the plain slot's camera words; the
-// cars' pictures read again when the launch loads the front end's scene after a race.
+// cars' pictures read again when the launch loads the front end's scene after a race. The demo
+// folder's own menu models: every menu that draws models shows each in its badge (the carousels'
+// middle model, the option screens' model of the lit item), and in the played game the main menu
+// and the start-rally page hold their first model in the middle, Right turning the next one in.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -31,6 +34,8 @@
 #include "program_run.hpp"
 #include "render/quads/switches.hpp"
 #include "scene/engine_tables_fill.hpp"
+#include "scene/loading/car_list_reader.hpp"
+#include "scene/loading/carousel.hpp"
 #include "scene/loading/load_scene_objects.hpp"
 #include "screens/steps/model_steps.hpp"
 #include "shell/frame/frame_dump.hpp"
@@ -38,11 +43,13 @@
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 #include "zelk/demo/car_pictures.hpp"
+#include "zelk/demo/menu_model_pictures.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
 #include "zelk/core/scene/menu_view.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/test/game_folder.hpp"
+#include "zelk/test/menu_models.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/object_file.hpp"
 #include "zelk/test/open_menu_screen.hpp"
@@ -64,9 +71,15 @@ constexpr std::int32_t card_half_height(std::uint32_t number) {
 
 DemoFolder carousel_folder() {
     DemoFolder demo = demo_folder();
-    for (std::uint32_t number = 601; number <= 640; ++number)
-        demo.files.push_back({fmt::format("files/g/frnt/obj{:04}.ro3", number),
-                              crossed_cards_object(card_half_width, card_half_height(number)), FolderReader::object});
+    for (std::uint32_t number = 601; number <= 640; ++number) {
+        FolderFile cards{fmt::format("files/g/frnt/obj{:04}.ro3", number),
+                         crossed_cards_object(card_half_width, card_half_height(number)), FolderReader::front_end_object};
+        const auto own = std::ranges::find(demo.files, cards.path, &FolderFile::path);
+        if (own != demo.files.end())
+            *own = std::move(cards);
+        else
+            demo.files.push_back(std::move(cards));
+    }
     return demo;
 }
 
@@ -354,6 +367,156 @@ TEST(MenuCarousel, TheFrontEndSceneLoadedAgainAfterARaceReadsTheCarsPicturesAgai
     ASSERT_TRUE(again) << again.error().text;
     EXPECT_EQ(owners.session->level.read()->front_end_loaded, 1u);
     EXPECT_EQ(car_pictures(), before);
+}
+
+// The badge colour of a menu model of the demo folder.
+std::uint32_t badge_of(std::uint32_t model) {
+    for (const demo::MenuModelLook& look : demo::menu_model_looks())
+        if (look.model == model) return look.badge;
+    ADD_FAILURE() << "no look for model " << model;
+    return 0;
+}
+
+// Whether the pixel is within a few steps of the colour on each channel (both 0xRRGGBB).
+bool near_colour(std::uint32_t pixel, std::uint32_t colour) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) > 6) return false;
+    return true;
+}
+
+// Of the badges of `models`, the colour that covers most of the pixels `pixel_at` gives in the
+// rectangle, when it covers at least `least` of every second pixel of every second row; none when
+// no badge does.
+constexpr std::uint32_t no_badge = 0xFFFFFFFF;
+template <typename PixelAt>
+std::uint32_t main_badge(std::span<const std::uint32_t> models, std::size_t least, int x0, int y0, int x1, int y1,
+                         const PixelAt& pixel_at) {
+    std::uint32_t best = no_badge;
+    std::size_t most = least;
+    for (const std::uint32_t model : models) {
+        const std::uint32_t colour = badge_of(model);
+        std::size_t covered = 0;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2) covered += near_colour(pixel_at(x, y), colour) ? 1 : 0;
+        if (covered > most) best = colour, most = covered;
+    }
+    return best;
+}
+
+// The carousel of a menu's own models set up as the menu's opening sets it (its mode's
+// programme), in the carousel store.
+::testing::AssertionResult set_up_models(Owners& owners, std::uint8_t mode) {
+    InlineSection<scene::CarouselRecord> record{owners.screens->carousel_store.read()->record};
+    record.write()->kind = mode;
+    scene::CarListReader cars = scene::car_list_reader(*owners.players);
+    std::int32_t last_index = 0;
+    scene::CarouselContext context{record, *owners.plain, cars, last_index};
+    if (const Status set = scene::set_up_carousel(context, -1); !set) return ::testing::AssertionFailure() << set.error().text;
+    owners.screens->carousel_store.write()->record = *record.read();
+    return ::testing::AssertionSuccess();
+}
+
+// The menus that draw their own models, by carousel mode: the carousels (main menu, start rally,
+// the players' count pages, the arcade's levels, network rally, the single rally's players) turn
+// them, the option and review screens show the model of the lit item.
+struct ModelMenu {
+    std::uint8_t mode;
+    bool carousel;
+    const char* menus;
+};
+// The screen is not cleared between the draws: the lit items' models, which all stand in one place
+// right of the middle, are drawn first, each over the one before, then the carousels, whose middle
+// model stands clear of that place.
+constexpr ModelMenu model_menus[] = {
+    {7, false, "options"},       {8, false, "player details"},    {9, false, "information"},
+    {10, false, "championship reviews"}, {15, false, "single rally review"}, {16, false, "arcade reviews"},
+    {17, false, "in-game options"},      {19, false, "championship races review"}, {20, false, "championship end review"},
+    {0, true, "main menu"},      {1, true, "start rally"},        {2, true, "players' count"},
+    {5, true, "arcade levels"},  {6, true, "network rally"},      {21, true, "single rally's players"},
+};
+
+// Each model drawn as its menu draws it, over the demo folder's front-end scene: the middle of
+// a carousel at each entry in turn, the lit item's model at each item; what is drawn is mostly the
+// model's own badge (a model whose picture the menu does not show is drawn blank).
+TEST(DemoMenuModels, EveryMenuThatDrawsModelsShowsEachInItsBadge) {
+    CarouselFrame frame;
+    Owners& owners = *frame.owners;
+    ASSERT_TRUE(frame.load_front_end());
+    system::freeze_clock(owners.system->clock, system::clock_base);
+    const auto pixel_at = [](int x, int y) {
+        shell::ScreenSlot& slot = shell::screen_slot();
+        PoisonGuard hold(slot.lock);
+        const std::span<const std::uint8_t> bytes = shell::screen_picture_bytes(slot.record);
+        const std::size_t pitch = bytes.size() / slot.record.frame_height;
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, bytes.data() + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4, 4);
+        return pixel & 0xFFFFFF;
+    };
+    for (const ModelMenu& menu : model_menus) {
+        SCOPED_TRACE(menu.menus);
+        ASSERT_TRUE(set_up_models(owners, menu.mode));
+        const scene::CarouselRecord record = owners.screens->carousel_store.read()->record;
+        const std::vector<std::uint32_t> models(record.entries.begin(), record.entries.begin() + record.count);
+        for (std::uint32_t e = 0; e < record.count; ++e) {
+            SCOPED_TRACE(fmt::format("entry {}: model {}", e, models[e]));
+            scene::reset_menu_view(*owners.session, *owners.plain);
+            Status drawn = ok();
+            if (menu.carousel) {
+                owners.screens->carousel_store.write()->record.further = {static_cast<std::int32_t>(e), 0};
+                drawn = screens::draw_car_carousel_step(owners);
+            } else {
+                owners.screens->loop_store.write()->current_value = e + 1;
+                drawn = screens::draw_kind_model_step(owners);
+            }
+            ASSERT_TRUE(drawn) << drawn.error().text;
+            draw_calls::fans::draw_noted_frame();
+            // The carousel's middle place, or the right half where the lit item's model stands.
+            const std::uint32_t shown = menu.carousel ? main_badge(models, 1500, 330, 150, 470, 450, pixel_at)
+                                                      : main_badge(models, 1500, 540, 150, 800, 450, pixel_at);
+            EXPECT_EQ(shown, badge_of(models[e])) << std::hex << "shown: " << shown;
+        }
+    }
+}
+
+// The first model of the main menu and of the start-rally page, and the next: (entries 0 and 1 of
+// carousel modes 0 and 1).
+struct TurnedPage {
+    const char* page;
+    std::uint32_t first, next;
+};
+constexpr TurnedPage turned_pages[] = {{"main menu", 615, 617}, {"start rally", 609, 607}};
+
+// The badge colour of `models` that covers most of the middle of the menu picture (in the middle
+// of the display), none when no badge covers much of it.
+std::uint32_t middle_badge(const ScreenGrab& grab, std::span<const std::uint32_t> models) {
+    const int left = static_cast<int>(grab.width - 800) / 2, top = static_cast<int>(grab.height - 600) / 2;
+    return main_badge(models, 1500, left + 330, top + 150, left + 470, top + 450, [&grab](int x, int y) {
+        return grab.at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) & 0xFFFFFF;
+    });
+}
+
+TEST(DemoMenuModels, TheMainMenuAndTheStartRallyPageHoldTheirModelsAndRightTurnsTheNextIn) {
+    VirtualDisplay display{"1024x768x24"};
+    if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
+    TempDir folder;
+    write_folder(folder.path(), demo_folder());
+    PlayedGame game(display, folder.path(), {});
+    MenuWalk walk(game);
+    WALK(walk.wait("menu::main_menu_loop: takes keys"));
+    for (const TurnedPage& page : turned_pages) {
+        SCOPED_TRACE(page.page);
+        const std::array<std::uint32_t, 2> models{page.first, page.next};
+        const ScreenGrab first = game.grab_until([&](const ScreenGrab& g) { return middle_badge(g, models) == badge_of(page.first); });
+        ASSERT_TRUE(first.present()) << "no model " << page.first << " in the middle\n" << game.log();
+        WALK(walk.move("Right"));
+        const ScreenGrab turned = game.grab_until([&](const ScreenGrab& g) { return middle_badge(g, models) == badge_of(page.next); });
+        ASSERT_TRUE(turned.present()) << "model " << page.next << " not turned into the middle\n" << game.log();
+        // Back onto the first entry, and into the start-rally page from it.
+        WALK(walk.move("Left"));
+        if (&page == &turned_pages[0]) {
+            WALK(walk.press("Return", "menu::start_rally_loop: takes keys"));
+        }
+    }
 }
 
 }  // namespace menu_carousel_test

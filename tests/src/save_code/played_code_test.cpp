@@ -121,15 +121,16 @@ class PlayedSaveCode : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
-    // A menu drawn over the demo's backdrop: its title's and items' texts and buttons (the pixels
-    // neither black nor the backdrop's body, on the body's rows), a twentieth of the picture at
-    // most; a film's picture, or a page, covers much more.
+    // A menu drawn over the demo's backdrop: its title's and items' texts and buttons and its
+    // turning models (the pixels neither black nor the backdrop's body, on the body's rows), a
+    // third of the picture at most (the main menu's models about a fifth); a film's picture, or a
+    // page, covers much more.
     bool menu_shown(const ScreenGrab& grab) const {
         const Rect at = picture(grab);
         std::size_t dots = 0;
         for (std::uint32_t y = at.y0 + demo::backdrop_body_top; y < at.y0 + demo::backdrop_body_bottom; ++y)
             for (std::uint32_t x = at.x0; x < at.x1; ++x) dots += any_ink(grab.at(x, y));
-        return dots >= 1 && dots <= picture_width * picture_height / 20;
+        return dots >= 1 && dots <= picture_width * picture_height / 3;
     }
 
     // The main menu drawn (the folder holds no films to play first).

@@ -47,6 +47,7 @@
 #include "zelk/test/pictures.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_checks.hpp"
+#include "zelk/test/menu_models.hpp"
 #include "zelk/test/trackside.hpp"
 #include "zelk/test/wav_files.hpp"
 
@@ -1218,6 +1219,7 @@ DemoFolder demo_folder(const std::vector<std::string>& sound_names) {
     demo.car_switch = "1";
     add_start_files(demo.files);
     add_menu_pictures(demo.files);
+    for (FolderFile& file : menu_model_files()) demo.files.push_back(std::move(file));
     add_stage_files(demo.files);
     add_other_courses(demo);
     {

@@ -264,8 +264,8 @@ TEST(CarouselSteps, TheKindModelsRefusals) {
         std::string_view refusal;  // empty: drawn
     };
     const Case cases[] = {
-        {0, 600, highlight_past_kinds},  {256, 600, highlight_past_kinds}, {255, 737, kind_past_records},
-        {255, 674, kind_past_places}, {255, 673, {}}, {255, 600, {}}, {1, 601, {}},
+        {0, 600, highlight_past_kinds},  {257, 600, highlight_past_kinds}, {255, 737, kind_past_records},
+        {255, 674, kind_past_places}, {255, 673, {}}, {255, 600, {}}, {256, 600, {}}, {1, 601, {}},
     };
     (*menus.lists_store.own_places.write())[72] = {8, -70, 300};
     (*menus.lists_store.own_places.write())[0] = {12, -1, -1};
@@ -278,7 +278,8 @@ TEST(CarouselSteps, TheKindModelsRefusals) {
     const std::vector<std::uint8_t> view_before = view_words();
     for (const Case& c : cases) {
         menus.loop_store.write()->current_value = c.highlighted;
-        menus.carousel_store.write()->record.entries[c.highlighted & 0xFF] = c.kind;
+        // Item h shows the kinds' entry h - 1 (item 1 the first entry, item 256 the last).
+        menus.carousel_store.write()->record.entries[(c.highlighted + 255) & 0xFF] = c.kind;
         menus.carousel_store.write()->record.last_kind = 0;
         const Status drawn = opcode_steps()[71](rig.owners);
         if (c.refusal.empty()) {
@@ -329,7 +330,7 @@ void set_car_carousel(Owners& owners, std::uint8_t mode, std::uint32_t index) {
 // Highlighted item 1 names kind 600, a kind with no own place, for the kind model's step.
 void menus_kind_entry(Owners& owners) {
     owners.screens->loop_store.write()->current_value = 1;
-    owners.screens->carousel_store.write()->record.entries[1] = 600;
+    owners.screens->carousel_store.write()->record.entries[0] = 600;
 }
 
 std::array<std::int32_t, 4> picture_slots(Owners& owners) {

@@ -51,6 +51,9 @@ constexpr std::string_view table_texts[] = {
 
 constexpr std::uint32_t player_two_keys[] = {79, 80, 77, 81, 82, 78, 83, 74, 72, 73, 76, 75};
 constexpr std::uint32_t other_player_keys[] = {44, 45, 102, 107, 57, 105, 104, 38, 39, 46, 25, 40};
+// The players' race numbers before anyone sets one, the project's own choice inside the numbers a
+// player can step through (1 to 90): each player its own, its place among the four.
+constexpr std::uint32_t starting_race_numbers[] = {1, 2, 3, 4};
 constexpr std::uint32_t car_sample_numbers[] = {214, 213, 211, 212, 210, 235, 233, 232, 227, 228};
 
 template <std::size_t N>
@@ -144,10 +147,11 @@ namespace {
 
 std::unique_ptr<PlayersOwner> build_players() {
     auto players = std::make_unique<PlayersOwner>();
-    // Each player's number (its name slot) and its twelve key codes.
+    // Each player's number (its name slot), its race number and its twelve key codes.
     for (std::uint32_t n = 0; n < 4; ++n) {
         PlayerRecord& record = players->players[n].value;
         record.set_u32(24, n + 1);
+        record.set_u32(40, starting_race_numbers[n]);
         const std::array<std::uint8_t, 12> keys = starting_player_keys(n);
         for (std::size_t k = 0; k < keys.size(); ++k) record.set_u8(28 + k, keys[k]);
     }

@@ -280,10 +280,22 @@ struct Shares {
 };
 }  // namespace stage_card_facts
 // A stage starts 40 minutes after the one before, the first at 09:00 (hours × 100 + minutes).
-constexpr std::uint32_t stage_start_hhmm(std::uint32_t stage) {
-    const std::uint32_t minutes = 9 * 60 + 40 * (stage - 1);
-    return minutes / 60 * 100 + minutes % 60;
-}
+constexpr std::uint32_t stage_start_minutes(std::uint32_t stage) { return 9 * 60 + 40 * (stage - 1); }
+constexpr std::uint32_t hhmm(std::uint32_t minutes) { return minutes / 60 * 100 + minutes % 60; }
+constexpr std::uint32_t stage_start_hhmm(std::uint32_t stage) { return hhmm(stage_start_minutes(stage)); }
+
+// A rally's day, the project's own choice: its six stages in pairs, each pair followed by a
+// service area (the last one the day's closing service), which opens 10 minutes after the start
+// of the stage before it. A service area's time is the service area screen's: its 30 minutes and
+// the 15 minutes of overtime (in seconds), as the time trial's service gives.
+struct DayRecord {
+    bool service;
+    std::uint32_t number;  // the stage's number, or the service area's (1 to 3)
+};
+constexpr std::array<DayRecord, 9> rally_day{{
+    {false, 1}, {false, 2}, {true, 1}, {false, 3}, {false, 4}, {true, 2}, {false, 5}, {false, 6}, {true, 3},
+}};
+constexpr std::uint32_t service_opens_after = 10, service_seconds = 2'700;
 
 // The two markers of a stage on its rally's map (the stage choices' backdrop, a band 30 pixels
 // high across the top of the 800 x 600 picture), the project's own choice that the demo folder's
@@ -301,6 +313,13 @@ void put_record(std::span<std::uint8_t> record, std::int32_t tag, std::uint32_t 
     stages_store::set_field(record, rf::tag, static_cast<std::uint32_t>(tag));
     stages_store::set_field(record, rf::number, number);
     stages_store::set_field(record, rf::pack_id, built_in_pack_id);
+}
+
+// Service area n of a rally: it opens after stage 2 n, with the service area screen's time.
+void put_service(std::span<std::uint8_t> record, std::uint32_t n) {
+    put_record(record, record_tag::service_area, n);
+    stages_store::set_field(record, rf::start_hhmm, hhmm(stage_start_minutes(2 * n) + service_opens_after));
+    stages_store::set_field(record, rf::service_time, service_seconds);
 }
 
 // A rally's first record: its welcome, which carries the rally's title.
@@ -342,15 +361,18 @@ void build_stage_tables(StagesStore& store) {
             put_stage(table.subspan(n * stage_record_size, stage_record_size), r, n);
         stages_store::set_field(table, stage_table_size, 0xFFFFFFFFu);
     }
-    // Six sections of eleven records: a welcome record, three service areas, six stages, then the
-    // section's end (the last section's end is the end of the last section).
+    // Six sections of eleven records: a welcome record, the rally's day (six stages and three
+    // service areas), then the section's end (the last section's end is the end of the last
+    // section).
     std::size_t at = 0;
     const std::span<std::uint8_t> championship(store.championship.data(), championship_size);
     for (std::uint32_t section = 0; section < 6; ++section) {
         auto next = [&] { return championship.subspan(at++ * stage_record_size, stage_record_size); };
         put_welcome(next(), section, section);
-        for (std::uint32_t n = 0; n < 3; ++n) put_record(next(), record_tag::service_area, n + 1);
-        for (std::uint32_t n = 1; n <= 6; ++n) put_stage(next(), section, n);
+        for (const DayRecord& day : rally_day) {
+            if (day.service) put_service(next(), day.number);
+            else put_stage(next(), section, day.number);
+        }
         put_record(next(), section == 5 ? record_tag::last_section_end : record_tag::section_end, 0);
     }
     store.championship_end.set_u32(0, 0xFFFFFFFFu);

@@ -2,6 +2,7 @@
 
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/fans/polygon_to_fan.hpp"
+#include "draw_calls/states/states.hpp"
 #include "scene/view_place.hpp"
 
 namespace zelk::screens::service_area {
@@ -51,6 +52,12 @@ SceneQuads::~SceneQuads() = default;
 Status SceneQuads::draw(const scene::ScreenRectangle& rectangle) {
     Tables& t = *tables_;
     scene::FlatQuadSteps steps;
+    // A box lies over everything on the screen: neither tested against the depth a model drawn
+    // before it left (the depth is kept from frame to frame) nor leaving any of its own.
+    steps.set_depth = [](bool on) {
+        if (draw_calls::DrawRecorder* recorder = draw_calls::fans::thread_recorder())
+            draw_calls::states::set_depth(*recorder, on ? 1 : 0);
+    };
     // A flat see-through polygon: the quad's colour as the work's tint, its alpha the overlay's.
     steps.to_fan = [&t, &rectangle](scene::PointTable& points, scene::PolygonWork& work) -> Status {
         draw_calls::DrawRecorder* recorder = draw_calls::fans::thread_recorder();

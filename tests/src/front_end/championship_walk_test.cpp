@@ -156,8 +156,9 @@ std::vector<ScoreRow> player_score_rows(const std::filesystem::path& folder) {
 // From a rally's welcome screen through its six stages: the first raced and left through the
 // race's quit question ("y"), which stands the player down for the rally's other stages, whose
 // screens then follow with the computer drivers' times alone; the stages' class and overall
-// results, from the second stage on the rally's results so far, the review between stages, and
-// after the last stage the class and overall championship standings.
+// results, from the second stage on the rally's results so far, and after each stage its review:
+// the service review after each pair of stages (a service area follows stages 2, 4 and 6), else
+// the races review; after the last stage's review the class and overall championship standings.
 WalkStep rally_to_its_standings(WalkedGame& run) {
     MenuWalk& walk = *run.walk;
     if (WalkStep results = run.race_stage_to_its_results(); !results) return results;
@@ -166,9 +167,10 @@ WalkStep rally_to_its_standings(WalkedGame& run) {
         for (std::string_view loop : {"rally_stages_loop", "next_stage_loop", "class_stage_results_loop",
                                       "overall_stage_results_loop", "class_rally_results_loop", "overall_rally_results_loop"})
             if (WalkStep shown = walk.press("Return", fmt::format("menu::{}: takes keys", loop)); !shown) return shown;
-        if (stage < 6)
-            if (WalkStep review = walk.press("Return", "menu::championship_races_review_loop: takes keys"); !review)
-                return review;
+        const std::string_view review_loop =
+            stage % 2 == 0 ? "championship_service_review_loop" : "championship_races_review_loop";
+        if (WalkStep review = walk.press("Return", fmt::format("menu::{}: takes keys", review_loop)); !review)
+            return review;
     }
     if (WalkStep standings = walk.press("Return", "menu::class_championship_standings_loop: takes keys"); !standings)
         return standings;

@@ -153,8 +153,8 @@ TEST_F(EventSteps, TheDriversWalkTheCurrentSectionsRecordsToItsEnd) {
     EXPECT_EQ(drivers_store::advance_sections(*owners, ops).error().text, "a record past the table");
 }
 
-// The built-in championship: each of its six rallies opens with a welcome record and three
-// service areas before its six stages; the walk from any of them reaches the rally's end, and the
+// The built-in championship: each of its six rallies opens with a welcome record, then runs its
+// six stages in pairs, a service area after each pair; the walk from any of them reaches the rally's end, and the
 // last one's is the leg's end. Each stage is timed as the current record, and the walk leaves
 // the current record where it began.
 TEST_F(EventSteps, TheDriversWalkEveryRallyOfTheBuiltInChampionship) {
@@ -172,8 +172,8 @@ TEST_F(EventSteps, TheDriversWalkEveryRallyOfTheBuiltInChampionship) {
         calls.clear();
         const Status walked = drivers_store::advance_sections(*owners, ops);
         ASSERT_TRUE(walked) << walked.error().text;
-        EXPECT_EQ(calls, (std::vector<std::string>{"cpu times 4", "cpu times 5", "cpu times 6", "cpu times 7",
-                                                   "cpu times 8", "cpu times 9"}));
+        EXPECT_EQ(calls, (std::vector<std::string>{"cpu times 1", "cpu times 2", "cpu times 4", "cpu times 5",
+                                                   "cpu times 7", "cpu times 8"}));
         EXPECT_EQ(events().champ.record, 0u);
         EXPECT_EQ(events().section_counters, (std::array<std::uint32_t, 4>{10, 10, 10, 10}));
         EXPECT_EQ(events().champ.leg_end, section == 5 ? 1 : 0);

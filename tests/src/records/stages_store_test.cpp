@@ -225,8 +225,17 @@ TEST(BuiltInStageTables, EveryRecordHasItsTagTrackAndPack) {
         EXPECT_EQ(ss::read_stage_records(store, 1, slot).back(), 0xFF);
     }
     const auto tag = [&](std::int32_t r) { return ss::field_i32(*ss::record_of(store, {0, 0, r}), rf::tag); };
-    EXPECT_EQ(tag(0), records::record_tag::welcome);
-    EXPECT_EQ(tag(1), records::record_tag::service_area);
+    // Each rally: its welcome, its stages in pairs each followed by a service area, its end.
+    for (std::int32_t section = 0; section < 6; ++section) {
+        SCOPED_TRACE(section);
+        const std::int32_t at = 11 * section;
+        EXPECT_EQ(tag(at), records::record_tag::welcome);
+        for (const std::int32_t service : {3, 6, 9}) {
+            EXPECT_EQ(tag(at + service - 2), records::record_tag::stage);
+            EXPECT_EQ(tag(at + service - 1), records::record_tag::stage);
+            EXPECT_EQ(tag(at + service), records::record_tag::service_area);
+        }
+    }
     EXPECT_EQ(tag(10), records::record_tag::section_end);
     EXPECT_EQ(tag(65), records::record_tag::last_section_end);
     EXPECT_EQ(store.championship_end.u32(0), 0xFFFFFFFFu);

@@ -189,11 +189,13 @@ std::vector<std::uint8_t> option_bytes(Owners& owners) {
 TEST_F(OptionsLoad, TheGamesOwnOptionsComeBackFromEveryDocumentThatLoads) {
     const std::vector<std::uint8_t> game = option_bytes(owners);
     {
-        // The built championship table keeps its kinds: a welcome record, then service areas.
+        // The built championship table keeps its kinds: a welcome record, then its first stages
+        // and a service area after them.
         const records::StagesStore& store = owners.system->stage_tables.value;
-        ASSERT_EQ(records::stages_store::table_bytes(store, 0, 0)[0], records::record_tag::welcome);
-        ASSERT_EQ(records::stages_store::table_bytes(store, 0, 0)[records::stage_record_size],
-                  records::record_tag::service_area);
+        const std::vector<std::uint8_t> table = records::stages_store::table_bytes(store, 0, 0);
+        ASSERT_EQ(table[0], records::record_tag::welcome);
+        ASSERT_EQ(table[records::stage_record_size], records::record_tag::stage);
+        ASSERT_EQ(table[3 * records::stage_record_size], records::record_tag::service_area);
     }
     const struct {
         const char* name;
@@ -219,13 +221,15 @@ TEST_F(OptionsLoad, TheGamesOwnOptionsComeBackFromEveryDocumentThatLoads) {
 // the end of its leg in the loaded table.
 TEST_F(OptionsLoad, TheEventStepsFindSectionsAndLegEndsInTheLoadedTables) {
     // Section 0 a stage; section 1 (after record 1) a service; section 2 (after record 3) a welcome,
-    // a stage and the leg's end.
+    // a stage and the leg's end. Every record names the stages' first best times.
     const std::int32_t kinds[] = {0, 4, 1, 4, 5, 0, 3};
     system::owner::write(owners.system->stage_tables, [&](records::StagesStore& store) {
         std::vector<std::uint8_t> table = records::stages_store::table_bytes(store, 0, 0);
         for (std::size_t r = 0; r < records::championship_records; ++r) {
             const std::int32_t kind = r < std::size(kinds) ? kinds[r] : records::record_tag::last_section_end;
-            std::memcpy(table.data() + r * records::stage_record_size, &kind, 4);
+            std::uint8_t* record = table.data() + r * records::stage_record_size;
+            std::memcpy(record, &kind, 4);
+            std::memset(record + records::record_field::event_slot, 0, 4);
         }
         records::stages_store::set_table_bytes(store, 0, 0, table);
     });

@@ -170,7 +170,7 @@ TEST_F(ChampionshipStage, ThePlayersStepPutsTheSectionsStageIntoTheRaceFirst) {
     players({1});
     struct Case {
         std::uint32_t record, course, stage;
-    } cases[] = {{4, 21, 1}, {9, 26, 6}};  // the built-in first section: a welcome, three services, six stages
+    } cases[] = {{1, 21, 1}, {8, 26, 6}};  // the built-in first section: a welcome, stages in pairs, a service after each
     for (const Case& c : cases) {
         system::owner::write(h.menu.events, [&](EventStore& e) {
             e.champ.section = 0;

@@ -210,8 +210,8 @@ TEST_F(StandingsFlow, EveryStageOfTheBuiltInChampionshipIsTimed) {
         ASSERT_TRUE(walked.ok()) << debug_form(walked.error());
         EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.champ.leg_end; }),
                   section == 5 ? 1u : 0u);
-        // Records 4..9 of a section are its six stages.
-        for (std::uint32_t record = 4; record < 10; ++record) {
+        // A section's six stages: records 1, 2, 4, 5, 7 and 8, a service area after each pair.
+        for (const std::uint32_t record : {1u, 2u, 4u, 5u, 7u, 8u}) {
             SCOPED_TRACE(record);
             system::owner::write(h.menu.events, [&](EventStore& e) { e.champ.record = record; });
             const Status driven = step(36);

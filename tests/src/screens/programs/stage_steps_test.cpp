@@ -192,11 +192,11 @@ TEST(RallyStagesStep, TheSectionsRowsOnAnEightHundredBySixHundredScreen) {
     gfx::clip_to_whole_surface(gfx.surface);
     gfx.surface.locked = 1;
 
-    // Section 0 of the built-in table: three service areas (heading rows), then six stages; the
-    // fourth row, the first stage, is the current one.
+    // Section 0 of the built-in table: six stages in pairs, each pair followed by a service area
+    // (a heading row: no number and no length); the first row, the first stage, is the current one.
     system::owner::write(owners.screens->events, [](EventStore& e) {
         e.champ.section = 0;
-        e.champ.record = 4;
+        e.champ.record = 1;
     });
     const Status drawn = run_fn_list(owners, FnListKey{48} << 16);
     EXPECT_TRUE(drawn) << (drawn ? "" : drawn.error().text);
@@ -211,8 +211,9 @@ TEST(RallyStagesStep, TheSectionsRowsOnAnEightHundredBySixHundredScreen) {
         SCOPED_TRACE(row);
         const std::int32_t y = 232 + 25 * row;
         for (const std::int32_t x : {606, 619, 629, 639, 652}) EXPECT_TRUE(lit(y, x)) << x;
-        EXPECT_EQ(lit(y, 186), row >= 3);
-        EXPECT_EQ(lit(y, 497), row >= 3);
+        const bool stage = row % 3 != 2;
+        EXPECT_EQ(lit(y, 186), stage);
+        EXPECT_EQ(lit(y, 497), stage);
     }
     EXPECT_TRUE(lit_in_band(screen, 232 + 25 * 9).empty());
 

@@ -1,0 +1,145 @@
+// The screens around the championship's services as a player walks to them from the main menu in
+// the demo folder, each read on the game's own screenshot (tesseract for the words): the service
+// area's rows stand whole after the car screens' turning model, a new championship's rally stages
+// list its day in order (stages in pairs, each pair followed by its service area, every row at its
+// own time), and every player's details page shows a race number the page's stepper can give.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "walked_game.hpp"
+#include "zelk/core/strings/added_texts.hpp"
+#include "zelk/test/picture_ink.hpp"
+
+namespace zelk::test {
+namespace service_walk_test {
+
+// The words tesseract reads on one line of the screen, in a box of the 800 x 600 picture; spaces
+// dropped where `tight` (the clock's digits stand in fixed places, a gap between each).
+std::string line_read(const WalkedGame& run, const ScreenGrab& shot, GrabBox box, std::string_view allowed = {},
+                      bool tight = false) {
+    const PictureRect at = picture_of(shot);
+    const auto read = read_words(*run.game, shot, {at.x0 + box.x0, at.y0 + box.y0, at.x0 + box.x1, at.y0 + box.y1}, 4, allowed);
+    std::string words = read.value_or("(no reader)");
+    std::erase_if(words, [tight](char c) { return c == '\n' || (tight && c == ' '); });
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    return words;
+}
+
+// The twelve repair rows of the service area (two columns of six, 29 apart from y 96): the part
+// of each row between its icon box and its gauge (its caption, its time and its "Repair" label
+// over the row's colour) holds no black pixel. A box drawn where a model left its depth is not
+// drawn at all, and the screen shows black there.
+::testing::AssertionResult repair_rows_whole(const ScreenGrab& shot) {
+    const PictureRect at = picture_of(shot);
+    for (std::uint32_t t = 0; t < 12; ++t) {
+        const std::uint32_t x = t % 2 == 0 ? 66 : 401, y = 96 + 29 * (t / 2);
+        std::uint32_t black = 0;
+        for (std::uint32_t row = y + 1; row < y + 27; ++row)
+            for (std::uint32_t column = x + 37; column < x + 169; ++column)
+                if ((shot.at(at.x0 + column, at.y0 + row) & 0xF8F8F8u) == 0) ++black;
+        if (black != 0)
+            return ::testing::AssertionFailure() << fmt::format("{} black pixels on repair row {} (at {}, {})", black, t, x, y);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ServiceAreaWalk, TheRepairRowsStandWholeAfterTheCarScreensTurningModel) {
+    START_WALK(run);
+    WALK(run.to_service_area());
+    SHOT_SHOWS(area, repair_rows_whole);
+    // A reader finds every row's caption (texts 1170 to 1183).
+    const std::optional<std::string> words = screen_words(*run.game, *area, run.folder.path());
+    ASSERT_TRUE(words) << "tesseract did not read the screen";
+    for (std::uint32_t id = 1170; id <= 1183; ++id)
+        EXPECT_NE(words->find(demo_message_shown(id)), std::string::npos) << "no \"" << demo_message_shown(id) << "\" in: " << *words;
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// A row of the rally stages page: the stage's name or the service area's (texts 1144 on), and its
+// start as the page's clock shows it.
+struct DayRow {
+    std::string name;
+    std::string_view start;
+};
+
+// The first rally's day: its stages (texts 1000 on) in pairs, a service area after each pair,
+// opening 10 minutes after the stage before it starts.
+std::vector<DayRow> first_rally_day() {
+    const auto stage = [](std::uint32_t n) { return demo_message_shown(records::built_in_texts::first_stage_name + n - 1); };
+    const auto service = [](std::uint32_t n) { return demo_message_shown(1143 + n); };
+    return {{stage(1), "09:00"},   {stage(2), "09:40"}, {service(1), "09:50"}, {stage(3), "10:20"}, {stage(4), "11:00"},
+            {service(2), "11:10"}, {stage(5), "11:40"}, {stage(6), "12:20"},   {service(3), "12:30"}};
+}
+
+// The page's rows, 25 apart from line 232: the name from x 266, the start under the "Time" head at
+// x 599.
+std::vector<DayRow> rows_read(const WalkedGame& run, const ScreenGrab& shot, std::size_t count,
+                              std::vector<std::string>& starts) {
+    std::vector<DayRow> rows;
+    starts.clear();
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const std::uint32_t y = 232 + 25 * r;
+        starts.push_back(line_read(run, shot, {596, y - 4, 680, y + 17}, "0123456789:", true));
+        rows.push_back({line_read(run, shot, {262, y - 4, 480, y + 17}), {}});
+    }
+    return rows;
+}
+
+TEST(RallyStagesWalk, ANewChampionshipsRallyStagesListItsDayInOrderEachRowAtItsOwnTime) {
+    START_WALK(run);
+    WALK(run.into_a_championship());
+    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
+    const std::vector<DayRow> day = first_rally_day();
+    // The page is drawn once its last row is.
+    SHOT_SHOWS(stages, [&](const ScreenGrab& g) { return line_drawn(g, 232 + 25 * 8 + 6, 262, 480); });
+    std::vector<std::string> starts;
+    const std::vector<DayRow> rows = rows_read(run, *stages, day.size(), starts);
+    for (std::size_t r = 0; r < day.size(); ++r) {
+        EXPECT_EQ(rows[r].name, day[r].name) << "row " << r + 1;
+        EXPECT_EQ(starts[r], day[r].start) << "row " << r + 1 << ", " << day[r].name;
+    }
+    // Nothing under the last service area.
+    EXPECT_FALSE(line_drawn(*stages, 232 + 25 * 9 + 6, 180, 700)) << line_runs(*stages, 232 + 25 * 9 + 6);
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The details page's label of the race number row (an added text of the game's own).
+std::string race_number_label() {
+    const strings::AddedTextsRef texts = language::english_texts();
+    const auto found = texts->find(*language::added_text_id("menus.race_number"));
+    return found == texts->end() ? std::string() : found->second;
+}
+
+// The details page of each of the four players, from the options' players page: its race number
+// row reads "Race number" and the player's own number, one of those the row's stepper goes
+// through (1 to 90). The row stands on line 320 under the pages of players 1 and 2, whose panel
+// has a level line, and on line 293 on those of players 3 and 4.
+TEST(RaceNumberWalk, EachPlayersDetailsPageShowsARaceNumberOfItsOwn) {
+    START_WALK(run);
+    for (int k = 0; k < 3; ++k) WALK(walk.move("Right"));
+    WALK(walk.open("menu::options_loop"));
+    WALK(walk.open("menu::player_details_loop"));
+    for (std::uint32_t player = 1; player <= 4; ++player) {
+        SCOPED_TRACE(fmt::format("player {}", player));
+        if (player > 1) WALK(walk.move("Down"));
+        WALK(walk.open(fmt::format("menu::player_pages::player{}_details", player)));
+        const std::string wanted = fmt::format("{} {}", race_number_label(), player);
+        const std::uint32_t line = player <= 2 ? 320 : 293;
+        SHOT_SHOWS(details, [line](const ScreenGrab& g) { return line_drawn(g, line + 6, 440, 470); });
+        EXPECT_EQ(line_read(run, *details, {290, line - 6, 540, line + 18}), wanted);
+        WALK(walk.back("menu::player_details_loop"));
+    }
+    WALK(walk.back("menu::options_loop"));
+    WALK(walk.back(main_menu));
+    WALK(run.quit());
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+}  // namespace service_walk_test
+}  // namespace zelk::test

@@ -12,7 +12,11 @@ namespace p = painting;
 
 constexpr std::uint16_t panel_sheet_side = 256;
 const p::Colour sign_ink = p::colour_of(panel_sign_ink), plate = p::colour_of(panel_plate),
-                plate_rim = p::colour_of(panel_plate_rim), view_fill = p::colour_of(panel_view_fill);
+                plate_rim = p::colour_of(panel_plate_rim), view_fill = p::colour_of(panel_view_fill),
+                bar_lit = p::colour_of(panel_bar_lit);
+// The rows of the time bar's pictures (16 high) the track takes, its rim's included: the middle
+// half, so that the needle stands out above and below it.
+constexpr std::array<double, 2> bar_rows{4, 12};
 
 // A place on the sheet that the signs are drawn in with local coordinates (0, 0 its top left).
 struct SignPen {
@@ -191,12 +195,21 @@ void draw_sign(SignPen& pen, PanelSign sign) {
             pen.lay(plate, p::disc(24, 8, 2));
             return;
         case S::bar_marker:
-            pen.triangle({2, 1}, {14, 1}, {8, 9});
-            pen.box(7, 8, 9, 15);
+            // A white needle in a dark edge, so that it reads over the lit band and the track.
+            pen.triangle({0, 0}, {16, 0}, {8, 8.5}, plate);
+            pen.box(5.5, 4, 10.5, 16, plate);
+            pen.triangle({2.5, 1}, {13.5, 1}, {8, 6.5});
+            pen.box(7, 5, 9, 15);
+            return;
+        case S::bar_track:
+            // Across the place and past it (a piece is stretched from its ends): the rim, the
+            // dark inside.
+            pen.box(-2, bar_rows[0], pen.width + 2, bar_rows[1], plate_rim);
+            pen.box(-2, bar_rows[0] + 1, pen.width + 2, bar_rows[1] - 1, plate);
             return;
         case S::bar_block:
-            // Cut inside its place: the texels round it the block's too.
-            pen.box(-2, -2, pen.width + 2, pen.height + 2);
+            // The band inside the track's rim, across the place and past it.
+            pen.box(-2, bar_rows[0] + 2, pen.width + 2, bar_rows[1] - 2, bar_lit);
             return;
         case S::bar_line:
             pen.box(-2, 6, pen.width + 2, 10);
@@ -206,7 +219,7 @@ void draw_sign(SignPen& pen, PanelSign sign) {
 
 bool sign_has_plate(PanelSign sign) {
     return sign != PanelSign::none && sign != PanelSign::render && sign != PanelSign::bar_marker &&
-           sign != PanelSign::bar_block && sign != PanelSign::bar_line;
+           sign != PanelSign::bar_track && sign != PanelSign::bar_block && sign != PanelSign::bar_line;
 }
 
 }  // namespace

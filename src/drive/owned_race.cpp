@@ -159,7 +159,11 @@ std::unique_ptr<OwnedRace> owned_race(Owners& owners, std::function<void()> leav
     // The views draw the course once a level load has left one.
     if (owners.session->level.read()->race_level != 0)
         owned->frame.scenes = std::make_unique<race::frame_draw::SessionViews>();
-    if (owners.language) owned->texts.emplace(string_table::TextContext{owners.language->strings});
+    if (owners.language) {
+        string_table::TextContext texts{owners.language->strings};
+        if (owners.screens) texts.menus = &owned->menu_texts.emplace(*owners.screens);
+        owned->texts.emplace(texts);
+    }
     fill_frame_textures(owned->frame.textures, owners, level, owned->texts ? &*owned->texts : nullptr);
     if (owned->frame.scenes) {
         owned->frame.scenes->objects = (owned->objects = owned_race_objects(owners))->objects.get();

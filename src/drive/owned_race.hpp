@@ -15,6 +15,7 @@
 #include "drive/race_frame_hook.hpp"
 #include "drive/race_records.hpp"
 #include "drive/share_car_state.hpp"
+#include "menu_state/menu_texts.hpp"
 #include "owners/owners.hpp"
 #include "physics/car_lighting.hpp"
 #include "physics/course/face_contact.hpp"
@@ -59,7 +60,9 @@ struct OwnedRace {
     // The race's split ranking record, filled as the race starts (drive::fill_split_ranking), the
     // rivals' names from the lexicon.
     physics::SplitRanking split_ranking;
-    // The lexicon the name plates are drawn from; none without a language owner.
+    // The lexicon the name plates are drawn from, and the menus' texts that the made texts read
+    // (the credits' last lines); none without a language owner.
+    std::optional<menu::MenuTexts> menu_texts;
     std::optional<string_table::TextContext> texts;
     // The tyre-change screen's own words (prepared, counts, strip text, input slots).
     race::TyreChangeScreen tyre_screen;

@@ -175,11 +175,12 @@ namespace {
 // The bar's pieces: the record's rectangle each is drawn at and the picture entry it is cut from.
 // Which rectangles and pictures make the bar is this game's own choice: the bar lies between the
 // strip's time boxes (rectangle 5), its markers are rectangles 6 and 7, and the rows under it
-// rectangles 1 to 4; the pictures are the sheet's entries 32 to 34.
+// rectangles 1 to 4; the pictures are the sheet's entries 16 (the track), 33 (the marked part's
+// band, and the marks in it), 32 (the position's needle) and 34 (the line of the rows).
 struct BarPieceLook {
     std::uint32_t rectangle, picture;
 };
-constexpr BarPieceLook bar_looks[8] = {{5, 34}, {5, 33}, {6, 33}, {7, 32}, {1, 34}, {2, 34}, {3, 34}, {4, 34}};
+constexpr BarPieceLook bar_looks[8] = {{5, 16}, {5, 33}, {6, 33}, {7, 32}, {1, 34}, {2, 34}, {3, 34}, {4, 34}};
 constexpr std::size_t picture_entries_at = 272;
 
 }  // namespace

@@ -16,18 +16,19 @@ constexpr std::int32_t initial_rectangles[8][4] = {{0, 0, 800, 32},   {0, 31, 16
                                                    {0, 2, 7, 28},     {0, 4, 24, 24}};
 // The panel sheet's 35 picture entries: the items' pictures, the option pictures among them
 // (entries 30, 15 and 17 to 23), and, in this game's own choice for the five the items leave, the
-// render button (14) and the time bar's pictures: the position marker's ring (32), a plain block
-// (33) and a thin line across (34), all on the sheet's last rows, clear of the items' places (a
-// filtered picture reads a texel past its edge), the block and the line cut inside their places
-// so no clear texel bleeds in. Entry 16 stays empty.
+// render button (14) and the time bar's pictures: the position's needle (32), the bar's track
+// (16), the band of the marked part (33) and a thin line across (34), all on the sheet's last
+// rows, clear of the items' places (a filtered picture reads a texel past its edge); the track,
+// the band and the line run on past their places' ends, so no clear texel bleeds in there. The
+// track and the band are as high as the needle, so that their rows line up on the bar.
 constexpr std::int32_t initial_pictures[picture_count][4] = {
     {0, 0, 48, 48},     {48, 0, 48, 48},    {96, 0, 48, 48},    {145, 0, 47, 48},  {193, 0, 48, 48},
     {0, 48, 48, 48},    {48, 48, 48, 48},   {96, 48, 48, 48},   {240, 0, -48, 48}, {191, 0, -47, 48},
     {144, 0, -48, 48},  {96, 0, -48, 48},   {48, 0, -48, 48},   {144, 48, 48, 48}, {0, 240, 64, 16},
-    {192, 48, 20, 48},  {},                 {0, 96, 48, 48},    {48, 96, 48, 48},  {96, 96, 48, 48},
+    {192, 48, 20, 48},  {126, 240, 12, 16}, {0, 96, 48, 48},    {48, 96, 48, 48},  {96, 96, 48, 48},
     {144, 96, 48, 48},  {192, 96, 48, 48},  {0, 144, 48, 48},   {48, 144, 48, 48}, {96, 144, 48, 48},
     {144, 144, 48, 48}, {192, 144, 48, 48}, {0, 192, 48, 48},   {48, 192, 48, 48}, {96, 192, 48, 48},
-    {144, 192, 48, 48}, {192, 192, 48, 48}, {64, 240, 16, 16},  {86, 242, 12, 12},  {106, 240, 12, 16}};
+    {144, 192, 48, 48}, {192, 192, 48, 48}, {64, 240, 16, 16},  {86, 240, 12, 16},  {106, 240, 12, 16}};
 static_assert(picture_entries + 16 * picture_count == constants);
 
 constexpr float initial_constants[5] = {0.5f, 1.0f, 1.0f / 256.0f, 0.00125f, 1.0f / 600.0f};

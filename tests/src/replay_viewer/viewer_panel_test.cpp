@@ -193,7 +193,7 @@ TEST(ViewerPanel, TheBarsPiecesAreTheRecordsRectanglesWithTheCallersPlaces) {
     EXPECT_TRUE(same(rects({0})[0], {108, 3, 584, 26}));
     EXPECT_TRUE(same(rects({1, 254, 438})[0], {254, 3, 438, 26}));
     EXPECT_TRUE(same(rects({3, 461, std::nullopt})[0], {461, 4, 24, 24}));
-    EXPECT_TRUE(same(rects({3, 461, std::nullopt})[1], {64, 240, 16, 16}));  // the ring
+    EXPECT_TRUE(same(rects({3, 461, std::nullopt})[1], {64, 240, 16, 16}));  // the needle
     EXPECT_EQ(draw_calls::fans::bar_piece_rects(record, {8}).error().text, draw_calls::fans::bar_piece_past);
 }
 

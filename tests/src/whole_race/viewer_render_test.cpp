@@ -58,11 +58,15 @@ bool typed_until(PlayedGame& game, const std::vector<std::string>& keys, const s
     return false;
 }
 
-// The panel's pieces on the game's 800 x 600 screenshot: the time bar's marked part, green, from
-// the bar's x 108 (its 584 pixels are the replay's four seconds) at mid-height of the bar, and the
-// render button's sign (the body of its film camera), red or yellow while it is lit.
+// The panel's pieces on the game's 800 x 600 screenshot: the time bar's marked part, its band lit
+// green (the bar's green over the band's grey), from the bar's x 108 (its 584 pixels are the
+// replay's four seconds) at mid-height of the bar, and the render button's sign (the body of its
+// film camera), red or yellow while it is lit.
 constexpr std::uint32_t bar_left = 108, bar_row = 16, second_on_bar = 584 / 4;
-bool green_at(const ScreenGrab& shot, std::uint32_t x) { return shot.at(x, bar_row) == 0x00FF00; }
+bool green_at(const ScreenGrab& shot, std::uint32_t x) {
+    const std::uint32_t pixel = shot.at(x, bar_row), red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+    return green >= 0x60 && red == 0 && blue == 0;
+}
 bool button_lit(const ScreenGrab& shot) {
     const std::uint32_t sign = shot.at(400, 186);
     return sign == 0xFF0000 || sign == 0xFFFF00;

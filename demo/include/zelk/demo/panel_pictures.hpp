@@ -41,9 +41,10 @@ enum class PanelSign : std::uint8_t {
     save_elsewhere,  // a disk
     picture,         // a framed landscape
     render,          // the render button: a film camera in a frame
-    bar_marker,      // the time bar's position: a pointer down onto a line
-    bar_block,       // the bar's marked part and its marks
-    bar_line,        // the bar's line across
+    bar_marker,      // the time bar's position: a needle down across the track
+    bar_track,       // the bar's track: a dark groove in a light rim
+    bar_block,       // the bar's marked part and its marks: a band inside the track
+    bar_line,        // the line across the rows under the bar
 };
 
 // The sign drawn in each of the viewer screen record's 35 picture entries, by entry number: the
@@ -51,23 +52,24 @@ enum class PanelSign : std::uint8_t {
 // 4 to 0, item 13 and 26 entry 13, items 17 to 20 entries 24 to 27, item 21 entry 15, items 22
 // and 23 entries 28 and 29, items 25 and 27 entry 31), the nine option pictures the switch items
 // choose among (entries 30, 15, 17 to 23: car HUD hidden and shown, the layouts' views, the
-// replay speeds), the render button (14) and the time bar's pieces (32 to 34).
+// replay speeds), the render button (14) and the time bar's pieces (16 and 32 to 34).
 inline constexpr std::size_t panel_entry_count = 35;
 inline constexpr std::array<PanelSign, panel_entry_count> panel_entry_signs{
     PanelSign::to_start,   PanelSign::to_mark,      PanelSign::set_mark,     PanelSign::jump_ten,
     PanelSign::jump_one,   PanelSign::frame_back,   PanelSign::play,         PanelSign::frame_on,
     PanelSign::none,       PanelSign::none,         PanelSign::none,         PanelSign::none,
     PanelSign::none,       PanelSign::camera,       PanelSign::render,       PanelSign::save,
-    PanelSign::none,       PanelSign::view_one,     PanelSign::view_two,     PanelSign::view_rows,
+    PanelSign::bar_track,  PanelSign::view_one,     PanelSign::view_two,     PanelSign::view_rows,
     PanelSign::view_columns, PanelSign::speed_normal, PanelSign::speed_half, PanelSign::speed_quarter,
     PanelSign::cut,        PanelSign::paste,        PanelSign::undo,         PanelSign::open,
     PanelSign::save_elsewhere, PanelSign::picture,  PanelSign::hud_hidden,   PanelSign::camera,
     PanelSign::bar_marker, PanelSign::bar_block,    PanelSign::bar_line,
 };
 
-// Colours (0xRRGGBB): the signs' ink and the plates under them.
+// Colours (0xRRGGBB): the signs' ink and the plates under them (the time bar's track too), and
+// the time bar's band, a light grey that the bar's green tints a quiet green.
 inline constexpr std::uint32_t panel_sign_ink = 0xFFFFFF, panel_plate = 0x161A22, panel_plate_rim = 0x5A6478,
-                               panel_view_fill = 0x5E6A80;
+                               panel_view_fill = 0x5E6A80, panel_bar_lit = 0xB4B4B4;
 
 // A picture entry's place on the sheet: x, y, width, height (a negative width reads the place
 // mirrored: the entry's sign is drawn where the place lies, unmirrored).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "freetype_handles.hpp"
 #include "zelk/core/strings/code_page.hpp"
@@ -111,7 +112,7 @@ std::uint32_t coverage_at(const FT_Bitmap& bitmap, unsigned row, unsigned column
     return std::min<std::uint32_t>(255, (coverage - sharp_low) * 255 / (sharp_high - sharp_low));
 }
 
-// The font's cells in levels, on the baseline the capitals' tops set; a code without a glyph (a
+// The font's cells in levels, on the baseline the ascenders' tops set; a code without a glyph (a
 // space among them) a blank cell as wide as the space's advance, which is what the game takes for
 // its width. Full coverage is `top_level`. Each cell is as wide as its glyph's ink, from the
 // cell's first column: the game places a glyph by its ink's offset in the cell and advances by
@@ -124,11 +125,18 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
     const FaceHandle handle(library.library, typeface_path(font.face));
     FT_Face face = handle.face;
     fit_size(face, font.cell_height);
-    // The capitals' tops stand on the cell's first row, the frame's top row itself (which the
-    // game draws at the text's line, where a screen's line of text starts; an accent over a
-    // capital is cut there).
-    if (FT_Load_Char(face, U'H', FT_LOAD_RENDER) != 0) throw std::runtime_error("the typeface has no H");
-    const long baseline = face->glyph->bitmap_top;
+    // The tallest letter's top stands on the cell's first row, the frame's top row itself (which
+    // the game draws at the text's line, where a screen's line of text starts): the ascenders of
+    // b, d, f, h, k and l rise a row or two above the capitals, and cut at the capitals' tops an f
+    // loses its hook and reads as a t. An accent over a capital is cut there.
+    const long baseline = [&] {
+        long top = 0;
+        for (const char32_t letter : std::u32string_view(U"Hbdfhkl")) {
+            if (FT_Load_Char(face, letter, FT_LOAD_RENDER) != 0) throw std::runtime_error("the typeface lacks a letter");
+            top = std::max<long>(top, face->glyph->bitmap_top);
+        }
+        return top;
+    }();
     const std::uint32_t space_width = [&] {
         if (FT_Load_Char(face, U' ', FT_LOAD_DEFAULT) != 0) throw std::runtime_error("the typeface has no space");
         return static_cast<std::uint32_t>(std::max<long>(3, (face->glyph->advance.x + 32) >> 6));
@@ -203,8 +211,8 @@ Bytes sheet_file(const std::vector<Bytes>& rows, const Bytes& palette = sheet_pa
 // draws the result and standings pages' texts in the front end's typefaces' places: its glyphs
 // are fnt21's, so that a text looks the same wherever it is drawn. The 13-pixel font (the replay
 // viewer's strip: "Time", "Length", the views' names) is bold and sharpened: at its size
-// (capitals 6 pixels tall, the descenders ending 8 rows down, above the strip's figures) the
-// plain typeface's strokes were faint greys that read as smudges.
+// (capitals 6 pixels tall under the ascenders' row, the descenders ending 9 rows down, above the
+// strip's figures) the plain typeface's strokes were faint greys that read as smudges.
 constexpr SheetFont fnt13{Typeface::sans_bold, 13, true}, fnt21{Typeface::sans, 21}, fnt23{Typeface::sans, 23},
     fnt27{Typeface::sans_bold, 27}, fnt22 = fnt21;
 

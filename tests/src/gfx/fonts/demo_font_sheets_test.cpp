@@ -91,7 +91,20 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
         // below the capitals' tops, and the full stop is a dot on the baseline, no wider or taller
         // than a stroke.
         const ReadGlyph capital = read_glyph(store, table, glyph_of('H')), x = read_glyph(store, table, glyph_of('x'));
-        EXPECT_EQ(capital.yo, 0u) << "the capitals' tops on the text's line";
+        // The ascenders' tops on the text's line, the capitals' at most two rows below them; an f
+        // keeps the hook that tells it from a t: its top row reaches two columns and more right
+        // of its stem (the column it inks most).
+        EXPECT_EQ(read_glyph(store, table, glyph_of('l')).yo, 0u) << "the ascenders' tops on the text's line";
+        EXPECT_LE(capital.yo, 2u);
+        const ReadGlyph f = read_glyph(store, table, glyph_of('f'));
+        std::map<std::uint32_t, std::uint32_t> inked_rows;
+        for (const auto& row : f.rows)
+            for (const auto& [column, level] : row) ++inked_rows[column];
+        const std::uint32_t stem = std::max_element(inked_rows.begin(), inked_rows.end(), [](const auto& a, const auto& b) {
+                                       return a.second < b.second;
+                                   })->first;
+        ASSERT_FALSE(f.rows.empty());
+        EXPECT_GE(f.rows.front().back().first, stem + 2) << "the f's hook";
         for (char code : std::string_view("aoxm")) EXPECT_GT(read_glyph(store, table, glyph_of(code)).yo, capital.yo) << code;
         const ReadGlyph stop = read_glyph(store, table, glyph_of('.'));
         EXPECT_LE(stop.xs, font.cell_height / 4) << "the full stop";

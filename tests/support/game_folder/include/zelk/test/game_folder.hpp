@@ -252,7 +252,7 @@ std::string demo_options(bool lens_flare, bool for_tests = true);
 void set_folder_option(const std::filesystem::path& folder, std::string_view key, std::string_view value);
 
 // Message k of the demo language as a screen shows it (a numbered text, "Text {k}", or one of the
-// demo's own words).
+// demo's own words), its escaped blanks and line ends ("\s", "\n") as the characters they stand for.
 std::string demo_message_shown(std::uint32_t k);
 
 // The folder's files, given the game's sample file names (the audio engine's names store, each a

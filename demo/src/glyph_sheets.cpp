@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
-#include <string_view>
 
 #include "freetype_handles.hpp"
 #include "zelk/core/strings/code_page.hpp"
@@ -89,6 +88,8 @@ char32_t first_character(const std::string& utf8) {
 // as the screens' places for them leave room for (a label, then its value and unit, then the next
 // label right-aligned) and keeps the typeface's ascent and descent inside the frame.
 constexpr double em_of_cell = 0.58;
+// How far the small letters' ascenders rise above the capitals at these sizes, at most.
+constexpr long ascender_rows = 2;
 
 void fit_size(FT_Face face, std::uint16_t cell_height) {
     const long inside = cell_height - 2;
@@ -112,7 +113,7 @@ std::uint32_t coverage_at(const FT_Bitmap& bitmap, unsigned row, unsigned column
     return std::min<std::uint32_t>(255, (coverage - sharp_low) * 255 / (sharp_high - sharp_low));
 }
 
-// The font's cells in levels, on the baseline the ascenders' tops set; a code without a glyph (a
+// The font's cells in levels, on the baseline the capitals' tops set; a code without a glyph (a
 // space among them) a blank cell as wide as the space's advance, which is what the game takes for
 // its width. Full coverage is `top_level`. Each cell is as wide as its glyph's ink, from the
 // cell's first column: the game places a glyph by its ink's offset in the cell and advances by
@@ -125,18 +126,13 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
     const FaceHandle handle(library.library, typeface_path(font.face));
     FT_Face face = handle.face;
     fit_size(face, font.cell_height);
-    // The tallest letter's top stands on the cell's first row, the frame's top row itself (which
-    // the game draws at the text's line, where a screen's line of text starts): the ascenders of
-    // b, d, f, h, k and l rise a row or two above the capitals, and cut at the capitals' tops an f
-    // loses its hook and reads as a t. An accent over a capital is cut there.
-    const long baseline = [&] {
-        long top = 0;
-        for (const char32_t letter : std::u32string_view(U"Hbdfhkl")) {
-            if (FT_Load_Char(face, letter, FT_LOAD_RENDER) != 0) throw std::runtime_error("the typeface lacks a letter");
-            top = std::max<long>(top, face->glyph->bitmap_top);
-        }
-        return top;
-    }();
+    // The capitals' tops stand on the cell's first row, the frame's top row itself (which the
+    // game draws at the text's line, where a screen's line of text starts). The small letters'
+    // ascenders (b, d, f, h, k, l) rise a row or two above the capitals: those rows are folded
+    // into the first, so that an f keeps its hook (cut there it reads as a t) while every text
+    // keeps its place. An accent over a capital is cut there.
+    if (FT_Load_Char(face, U'H', FT_LOAD_RENDER) != 0) throw std::runtime_error("the typeface has no H");
+    const long baseline = face->glyph->bitmap_top;
     const std::uint32_t space_width = [&] {
         if (FT_Load_Char(face, U' ', FT_LOAD_DEFAULT) != 0) throw std::runtime_error("the typeface has no space");
         return static_cast<std::uint32_t>(std::max<long>(3, (face->glyph->advance.x + 32) >> 6));
@@ -159,11 +155,13 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
         }
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         const long first_row = baseline - face->glyph->bitmap_top;
-        // The bitmap's pixels that are ink in the cell: within its frame, and not the faintest
-        // fringe (which only blurs a glyph).
+        // The bitmap's pixels that are ink in the cell: within its frame (a letter of the first
+        // half of the page from its ascenders' rows on), and not the faintest fringe (which only
+        // blurs a glyph).
+        const long top_row = code < 0x80 ? -ascender_rows : 0;
         const auto inks = [&](unsigned r, unsigned c) {
             const long y = first_row + static_cast<long>(r);
-            return y >= 0 && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
+            return y >= top_row && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
         };
         unsigned first_ink = bitmap.width, last_ink = 0;
         for (unsigned r = 0; r < bitmap.rows; ++r)
@@ -182,10 +180,13 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
         for (unsigned r = 0; r < bitmap.rows; ++r) {
             for (unsigned c = 0; c < bitmap.width; ++c) {
                 if (!inks(r, c)) continue;
-                const auto y = static_cast<std::uint32_t>(first_row + static_cast<long>(r));
+                const auto y = static_cast<std::uint32_t>(std::max(first_row + static_cast<long>(r), 0L));
                 const auto x = static_cast<std::uint32_t>(static_cast<long>(left) + column_0 + static_cast<long>(c));
-                sheet.row(top + y)[x] = static_cast<std::uint8_t>(
+                const auto level = static_cast<std::uint8_t>(
                     std::max<std::uint32_t>(1, (coverage_at(bitmap, r, c, font.sharpened) * top_level + 127) / 255));
+                // A folded row's ink joins the first row's: the stronger of the two stays.
+                std::uint8_t& pixel = sheet.row(top + y)[x];
+                if (pixel == sheet_frame || pixel == sheet_background || pixel < level) pixel = level;
             }
         }
     }
@@ -211,8 +212,8 @@ Bytes sheet_file(const std::vector<Bytes>& rows, const Bytes& palette = sheet_pa
 // draws the result and standings pages' texts in the front end's typefaces' places: its glyphs
 // are fnt21's, so that a text looks the same wherever it is drawn. The 13-pixel font (the replay
 // viewer's strip: "Time", "Length", the views' names) is bold and sharpened: at its size
-// (capitals 6 pixels tall under the ascenders' row, the descenders ending 9 rows down, above the
-// strip's figures) the plain typeface's strokes were faint greys that read as smudges.
+// (capitals 6 pixels tall, the descenders ending 8 rows down, above the strip's figures) the
+// plain typeface's strokes were faint greys that read as smudges.
 constexpr SheetFont fnt13{Typeface::sans_bold, 13, true}, fnt21{Typeface::sans, 21}, fnt23{Typeface::sans, 23},
     fnt27{Typeface::sans_bold, 27}, fnt22 = fnt21;
 

@@ -21,7 +21,7 @@ enum class Typeface : std::uint8_t { sans, sans_bold };
 std::string typeface_path(Typeface face);
 
 // One font: its typeface and its cell's height in pixels (the frame inside it); the glyphs are
-// drawn a little over half as large as the cell, the ascenders' tops on its first row; a sharpened
+// drawn a little over half as large as the cell, the capitals' tops on its first row; a sharpened
 // font's strokes are inked full where they cover most of a pixel, its faintest fringe left blank.
 struct SheetFont {
     Typeface face = Typeface::sans_bold;

@@ -91,11 +91,9 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
         // below the capitals' tops, and the full stop is a dot on the baseline, no wider or taller
         // than a stroke.
         const ReadGlyph capital = read_glyph(store, table, glyph_of('H')), x = read_glyph(store, table, glyph_of('x'));
-        // The ascenders' tops on the text's line, the capitals' at most two rows below them; an f
-        // keeps the hook that tells it from a t: its top row reaches two columns and more right
-        // of its stem (the column it inks most).
-        EXPECT_EQ(read_glyph(store, table, glyph_of('l')).yo, 0u) << "the ascenders' tops on the text's line";
-        EXPECT_LE(capital.yo, 2u);
+        EXPECT_EQ(capital.yo, 0u) << "the capitals' tops on the text's line";
+        // An f keeps the hook that tells it from a t: its top row reaches two columns and more
+        // right of its stem (the column it inks most).
         const ReadGlyph f = read_glyph(store, table, glyph_of('f'));
         std::map<std::uint32_t, std::uint32_t> inked_rows;
         for (const auto& row : f.rows)

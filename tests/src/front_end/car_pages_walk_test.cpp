@@ -39,6 +39,11 @@ std::string trimmed(std::string line) {
     return line;
 }
 
+std::string lower_case(std::string text) {
+    for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return text;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -48,14 +53,14 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // The lines of a long description where the first page draws them (from x 420 on line 213, a line
 // every 21 pixels, the values' typeface's line step) as a reader reads them one by one: the first,
-// the name, left of the turning car (which reaches down to line 232 and left to x 505); a line
-// that `lines` leaves blank is not read (the car may reach down into it).
+// the name, left of the turning car (which reaches down to line 240 and, as it turns, left to the
+// name's end); a line that `lines` leaves blank is not read (the car reaches down into it).
 std::vector<std::string> description_read(const WalkedGame& run, const ScreenGrab& shot, const std::vector<std::string>& lines) {
     const PictureRect at = picture_of(shot);
     std::vector<std::string> read;
     for (std::uint32_t k = 0; k < lines.size(); ++k) {
         const std::uint32_t top = at.y0 + 213 + 21 * k;
-        const GrabBox box{at.x0 + 414, top - 2, at.x0 + (k == 0 ? 486u : 792u), top + 17};
+        const GrabBox box{at.x0 + 414, top - 2, at.x0 + (k == 0 ? 468u : 792u), top + 17};
         read.push_back(lines[k].empty() ? "" : trimmed(read_words(*run.game, shot, box, 4).value_or("(no reader)")));
     }
     return read;
@@ -69,18 +74,23 @@ TEST(CarPagesWalk, TheCarFiguresShowTheBackdropTheLongDescriptionAndTheUnitsAsWr
     WALK(walk.open(car_figures));
 
     // The first page: the backdrop, and at the name's place the long description of the car the
-    // first item names.
-    SHOT_SHOWS(first_page, backdrop_shown);
-    const std::string name = description_read(run, *first_page, {"the name"}).front();
-    std::optional<std::uint32_t> car;
-    for (std::uint32_t n = 0; n < car_count; ++n)
-        if (demo_message_shown(cars_store::first_car_name_text + n) == name) car = n;
-    EXPECT_TRUE(car) << "no car's name read on the first page: \"" << name << "\"";
-    if (car) {
-        const std::vector<std::string> description = lines_of(demo_message_shown(cars_store::first_car_description_text + *car));
-        EXPECT_GE(description.size(), 3u);
-        EXPECT_EQ(description_read(run, *first_page, description), description);
-    }
+    // first item names (shot again while the turning car reaches over the name's end).
+    SHOT_SHOWS(first_page, [&](const ScreenGrab& g) -> ::testing::AssertionResult {
+        if (auto backdrop = backdrop_shown(g); !backdrop) return backdrop;
+        // (The reader may take the name's capital X for a small one.)
+        const std::string name = lower_case(description_read(run, g, {"the name"}).front());
+        for (std::uint32_t car = 0; car < car_count; ++car) {
+            if (lower_case(demo_message_shown(cars_store::first_car_name_text + car)) != name) continue;
+            const std::vector<std::string> description = lines_of(demo_message_shown(cars_store::first_car_description_text + car));
+            std::vector<std::string> read = description_read(run, g, description);
+            if (!read.empty() && lower_case(read.front()) == name) read.front() = description.front();
+            if (description.size() < 3 || read != description)
+                return ::testing::AssertionFailure() << "the first page reads \"" << fmt::format("{}", fmt::join(read, " / "))
+                                                     << "\" for \"" << fmt::format("{}", fmt::join(description, " / ")) << "\"";
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no car's name read on the first page: \"" << name << "\"";
+    });
 
     // The first figures page: the torque's unit and its revs as the language writes them (the
     // folder's units imperial), each letter its own ("ft" no pair of crosses).

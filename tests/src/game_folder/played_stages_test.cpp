@@ -204,7 +204,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     };
     ASSERT_TRUE(page_shown(420, 560, {213})) << game.log();
     // The car (the folder's figures car, a box painted with the car's pictures, squares of its two
-    // colours) turns in the picture's right half, over the otherwise dark screen.
+    // colours) turns in the picture's right half, over the page's backdrop.
     ASSERT_TRUE(game.grab_until(car_drawn).present()) << game.log();
     WALK(walk.move("Down"));
     WALK(walk.move("Right"));

@@ -945,8 +945,13 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
     for (menu::BackdropRecord& text : menu::built_in_menu_texts())
         if (const std::string path = folder_path(text); path.starts_with("files/g/graphics/cars/"))
             add(files, path, Bytes(car_page), FolderReader::menu_picture);
+    // Slide 01 of every carousel car's slideshow: the car's sides in its paint on the backdrops'
+    // calm colour. Car 33 (the figures car) shows car 23's slides, as it takes every picture of
+    // car 23's.
     for (std::uint32_t car = 0; car < 24; ++car)
-        add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide), plain(slide_ink),
+        add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide),
+            demo::car_slide_picture(paint_of(car == 23 ? figures_car_model : static_cast<std::int32_t>(car)),
+                                    demo::backdrop_body),
             FolderReader::menu_picture);
     // The six rallies' stage maps, the stage choices' backdrops.
     for (std::uint32_t rally = 1; rally <= 6; ++rally)

@@ -126,4 +126,18 @@ Bytes car_plate_picture(const CarPaint& paint) {
     return p.file();
 }
 
+Bytes car_slide_picture(const CarPaint& paint, std::uint32_t background) {
+    Picture p(car_slide_width, car_slide_height, colour_of(background));
+    // Painted with its rows counting up, as the cells count them, and written the other way up.
+    constexpr auto bottom = static_cast<std::uint16_t>(car_slide_height - car_slide_top - car_slide_side);
+    const auto cell = [](std::uint16_t x0) {
+        return PlateCell{x0, bottom, static_cast<std::uint16_t>(x0 + car_slide_side),
+                         static_cast<std::uint16_t>(bottom + car_slide_side)};
+    };
+    paint_front(CellPainter(p, cell(40)), paint);
+    paint_flank(CellPainter(p, cell(290)), paint);
+    paint_back(CellPainter(p, cell(540)), paint);
+    return p.file(true);
+}
+
 }  // namespace zelk::demo

@@ -88,6 +88,8 @@ char32_t first_character(const std::string& utf8) {
 // as the screens' places for them leave room for (a label, then its value and unit, then the next
 // label right-aligned) and keeps the typeface's ascent and descent inside the frame.
 constexpr double em_of_cell = 0.58;
+// How far the small letters' ascenders rise above the capitals at these sizes, at most.
+constexpr long ascender_rows = 2;
 
 void fit_size(FT_Face face, std::uint16_t cell_height) {
     const long inside = cell_height - 2;
@@ -125,8 +127,10 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
     FT_Face face = handle.face;
     fit_size(face, font.cell_height);
     // The capitals' tops stand on the cell's first row, the frame's top row itself (which the
-    // game draws at the text's line, where a screen's line of text starts; an accent over a
-    // capital is cut there).
+    // game draws at the text's line, where a screen's line of text starts). The small letters'
+    // ascenders (b, d, f, h, k, l) rise a row or two above the capitals: those rows are folded
+    // into the first, so that an f keeps its hook (cut there it reads as a t) while every text
+    // keeps its place. An accent over a capital is cut there.
     if (FT_Load_Char(face, U'H', FT_LOAD_RENDER) != 0) throw std::runtime_error("the typeface has no H");
     const long baseline = face->glyph->bitmap_top;
     const std::uint32_t space_width = [&] {
@@ -151,11 +155,13 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
         }
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         const long first_row = baseline - face->glyph->bitmap_top;
-        // The bitmap's pixels that are ink in the cell: within its frame, and not the faintest
-        // fringe (which only blurs a glyph).
+        // The bitmap's pixels that are ink in the cell: within its frame (a letter of the first
+        // half of the page from its ascenders' rows on), and not the faintest fringe (which only
+        // blurs a glyph).
+        const long top_row = code < 0x80 ? -ascender_rows : 0;
         const auto inks = [&](unsigned r, unsigned c) {
             const long y = first_row + static_cast<long>(r);
-            return y >= 0 && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
+            return y >= top_row && y + 1 < font.cell_height && coverage_at(bitmap, r, c, font.sharpened) >= least_coverage;
         };
         unsigned first_ink = bitmap.width, last_ink = 0;
         for (unsigned r = 0; r < bitmap.rows; ++r)
@@ -174,10 +180,13 @@ std::vector<Bytes> level_rows(const SheetFont& font, std::uint8_t top_level) {
         for (unsigned r = 0; r < bitmap.rows; ++r) {
             for (unsigned c = 0; c < bitmap.width; ++c) {
                 if (!inks(r, c)) continue;
-                const auto y = static_cast<std::uint32_t>(first_row + static_cast<long>(r));
+                const auto y = static_cast<std::uint32_t>(std::max(first_row + static_cast<long>(r), 0L));
                 const auto x = static_cast<std::uint32_t>(static_cast<long>(left) + column_0 + static_cast<long>(c));
-                sheet.row(top + y)[x] = static_cast<std::uint8_t>(
+                const auto level = static_cast<std::uint8_t>(
                     std::max<std::uint32_t>(1, (coverage_at(bitmap, r, c, font.sharpened) * top_level + 127) / 255));
+                // A folded row's ink joins the first row's: the stronger of the two stays.
+                std::uint8_t& pixel = sheet.row(top + y)[x];
+                if (pixel == sheet_frame || pixel == sheet_background || pixel < level) pixel = level;
             }
         }
     }

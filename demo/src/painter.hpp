@@ -113,11 +113,15 @@ class Picture {
             for (std::uint32_t c = 0; c < ink.width; ++c)
                 lay(left + static_cast<int>(c), top + static_cast<int>(r), colour, ink.at(c, r) / 255.0);
     }
-    Bytes file() const {
+    // The picture's file, its rows from the last up when `upside_down` (a picture painted with
+    // its rows counting up, as the car plates' cells count them).
+    Bytes file(bool upside_down = false) const {
         std::vector<Bytes> rows;
-        for (int y = 0; y < height_; ++y)
+        for (int k = 0; k < height_; ++k) {
+            const int y = upside_down ? height_ - 1 - k : k;
             rows.emplace_back(pixels_.begin() + static_cast<std::ptrdiff_t>(place(0, y)),
                               pixels_.begin() + static_cast<std::ptrdiff_t>(place(0, y) + width_));
+        }
         Bytes palette(768, 0);
         for (std::size_t k = 0; k < palette_.size(); ++k)
             for (std::size_t c = 0; c < 3; ++c) palette[3 * k + c] = palette_[k][c];

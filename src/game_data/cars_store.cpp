@@ -329,7 +329,8 @@ void give_cars_their_default_descriptions(Owners& owners) {
         std::memcpy(description.data() + 4 * 2, &default_class, 4);
         const std::array<std::uint32_t, 25> figures = default_figures(n);
         std::memcpy(description.data() + 4 * 3, figures.data(), 4 * figures.size());
-        std::memcpy(description.data() + 4 * 28, &name, 4);
+        const std::uint32_t long_description = first_car_description_text + n;
+        std::memcpy(description.data() + 4 * 28, &long_description, 4);
         std::memcpy(description.data() + 4 * 29, &figures_address, 4);
     }
 }

@@ -101,10 +101,12 @@ Status carousel_pictures(Owners& owners, const std::array<std::uint32_t, 4>& pos
 // that no data gives: description n is car number n, of class 1 (the ordinary championship's
 // first class, so that a championship's results find the player who chose it), and names the
 // figures area's first table (all its figures 0) as its own, so that a car's figures can be made.
-// Its name is text 546 + n (words 1 and 28), the car names' texts that the command line's fixed
-// names give (546 to 580), and words 3 to 27 its figures, the project's own (cars_store.cpp).
+// Its name is text 546 + n (word 1), the car names' texts that the command line's fixed names give
+// (546 to 580); its long description, which the car figures' first page shows, text 1062 + n (word
+// 28, the language's stretch after the cars' figure words); and words 3 to 27 its figures, the
+// project's own (cars_store.cpp).
 inline constexpr std::uint32_t default_class = 1;
-inline constexpr std::uint32_t first_car_name_text = 546;
+inline constexpr std::uint32_t first_car_name_text = 546, first_car_description_text = 1062;
 void give_cars_their_default_descriptions(Owners& owners);
 
 // The player's car (33 read as 23) must have a description with a figures table inside the

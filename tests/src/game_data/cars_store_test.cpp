@@ -69,13 +69,14 @@ TEST_F(CarsStore, TheDefaultDescriptionsGiveEachChosenCarItsNumberAClassAndATabl
     }
     set_carousel(kept_kind, 2);
     EXPECT_EQ(cars_store::carousel_car(*owners).value(), 23u);
-    // Each names its car's text (546 on) and carries figures for the car figures pages.
+    // Each names its car's text (546 on) and its long description (1062 on) and carries figures for
+    // the car figures pages.
     for (std::uint32_t shown = 0; shown < 3; ++shown) {
         set_carousel(kept_kind, shown);
         const cars_store::DescriptionWords words = cars_store::carousel_description_words(*owners).value();
         const std::uint32_t car = shown == 2 ? 33 : shown;
         EXPECT_EQ(words[1], cars_store::first_car_name_text + car);
-        EXPECT_EQ(words[28], words[1]);
+        EXPECT_EQ(words[28], cars_store::first_car_description_text + car);
         for (std::size_t w = 3; w < 28; ++w) EXPECT_NE(words[w], 0u) << "car " << car << " word " << w;
     }
 }

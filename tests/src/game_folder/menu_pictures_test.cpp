@@ -61,9 +61,10 @@ TEST(DemoMenuPictures, EveryBackdropHasItsBandsAndACalmBodyNoTextInks) {
     std::set<std::uint32_t> band_tops;
     for (const FolderFile* file : demo().read_by(FolderReader::menu_picture)) {
         const std::vector<std::vector<std::uint32_t>> rows = colour_rows(file->bytes);
-        if (rows.size() != demo::backdrop_height) continue;  // a slide, an intro picture
+        if (rows.size() != demo::backdrop_height) continue;  // an intro picture
         if (file->path.find("/welcome") != std::string::npos || file->path.find("/chwelc") != std::string::npos)
             continue;  // a rally's welcome picture (below)
+        if (file->path.find("/slides/") != std::string::npos) continue;  // a car's slide: its sides, no bands
         SCOPED_TRACE(file->path);
         ++backdrops;
         ASSERT_EQ(rows.front().size(), demo::backdrop_width);

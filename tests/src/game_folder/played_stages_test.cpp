@@ -30,13 +30,20 @@
 namespace zelk::test {
 namespace played_stages_test {
 
-// The folder's slide (ink 200 of the pictures' palette: 200, 55, 100) over most of the picture.
+// The folder's slide of the figures car, its sides side by side: each of the car's two paint
+// colours over a twentieth of the picture and more (every tenth pixel each way).
 bool slide_shown(const ScreenGrab& grab) {
     const PictureRect at = picture_of(grab);
-    std::uint32_t slide = 0;
+    const auto& paint = demo_folder().figures_car_paint;
+    std::uint32_t first = 0, second = 0;
     for (std::uint32_t y = at.y0; y < at.y1; y += 10)
-        for (std::uint32_t x = at.x0; x < at.x1; x += 10) slide += grab.at(x, y) == 0xC83764u ? 1 : 0;
-    return slide * 2 > (played_picture_width / 10) * (played_picture_height / 10);
+        for (std::uint32_t x = at.x0; x < at.x1; x += 10) {
+            const std::uint32_t pixel = grab.at(x, y) & 0xFFFFFF;
+            first += car_paint_at(pixel, paint[0], 3) ? 1 : 0;
+            second += car_paint_at(pixel, paint[1], 3) ? 1 : 0;
+        }
+    const std::uint32_t twentieth = (played_picture_width / 10) * (played_picture_height / 10) / 20;
+    return first > twentieth && second > twentieth;
 }
 
 // The car figures screen's car, painted with its pictures: each of its two paint colours (its
@@ -204,7 +211,7 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
     };
     ASSERT_TRUE(page_shown(420, 560, {213})) << game.log();
     // The car (the folder's figures car, a box painted with the car's pictures, squares of its two
-    // colours) turns in the picture's right half, over the otherwise dark screen.
+    // colours) turns in the picture's right half, over the page's backdrop.
     ASSERT_TRUE(game.grab_until(car_drawn).present()) << game.log();
     WALK(walk.move("Down"));
     WALK(walk.move("Right"));

@@ -253,6 +253,30 @@ std::string car_name(std::uint32_t k) {
     return fmt::format("{} {}", car_makes[car / std::size(car_models)], car_models[car % std::size(car_models)]);
 }
 
+// The cars' long descriptions (texts 1062 to 1095, car n's at 1062 + n, as the built-in car
+// descriptions name them), the car figures' first page: the car's name beside the turning car,
+// then under the car (after a line of one blank, as a line of none is not kept) a line on its
+// make and one on its model, each short enough to end inside the page (its lines end with "\n").
+constexpr std::uint32_t first_car_description = 1062;
+constexpr std::string_view car_make_lines[] = {
+    "A light hatch from a small works in the hills.", "A roomy saloon, steady on fast gravel.",
+    "A short coupe that turns in sharply.",          "A tall estate, soft over the bumps.",
+    "A low sports car, at its best on tarmac.",      "A boxy all-rounder, at home in the mud.",
+};
+constexpr std::string_view car_model_lines[] = {
+    "The plain model: a kind first car.",     "Grand touring trim, a little heavier.",
+    "Lighter, with a sharper engine.",        "Raised and tough for rough stages.",
+    "Stripped for racing, every horse kept.", "The turbo: slow to wake, then quick.",
+};
+static_assert(std::size(car_make_lines) == std::size(car_makes) && std::size(car_model_lines) == std::size(car_models));
+
+std::string car_description(std::uint32_t k) {
+    const std::uint32_t car = k - first_car_description;
+    if (k < first_car_description || car >= car_names) return "";
+    return fmt::format("{}\\n\\s\\n{}\\n{}", car_name(first_car_name + car), car_make_lines[car / std::size(car_models)],
+                       car_model_lines[car % std::size(car_models)]);
+}
+
 // The credits (their script's rows name texts 1625 on): the project's own made-up makers. Each
 // row's words follow its style: the title, the sections' headings, the roles and the names (the
 // eighth style closes a section).
@@ -326,6 +350,7 @@ std::string demo_language_message(std::uint32_t k) {
     if (const std::string name = stage_name(k); !name.empty()) text = name;
     if (const std::string name = computer_driver_name(k); !name.empty()) text = name;
     if (const std::string name = car_name(k); !name.empty()) text = name;
+    if (const std::string description = car_description(k); !description.empty()) text = description;
     if (const std::string place = place_name(k); !place.empty()) text = place;
     if (text.empty())
         if (const std::string row = credits_row_words(k); !row.empty()) text = row;
@@ -337,6 +362,8 @@ std::string demo_message_shown(std::uint32_t k) {
     std::string text = demo_language_message(k);
     for (std::size_t at = text.find("\\s"); at != std::string::npos; at = text.find("\\s", at + 1))
         text.replace(at, 2, " ");
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
     return text;
 }
 
@@ -436,6 +463,7 @@ constexpr DrawnRun drawn_runs[] = {
     {1042, 6, "the stage cards' long texts"},
     {1048, 6, "the rallies' titles"},
     {1054, 8, "the built-in cars' figures"},
+    {1062, 34, "the cars' long descriptions"},
     // The stage lists, the results tables and the championship standings.
     {1144, 3, "the stage list's service rows"},
     {1150, 5, "the stage list's and the results' column heads, the stage line"},

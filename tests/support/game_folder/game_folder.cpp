@@ -17,6 +17,7 @@
 #include "audio/sample_table.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
 #include "menu_state/backdrops.hpp"
+#include "menu_state/picture_texts.hpp"
 #include "race/best_line/best_line.hpp"
 #include "race/level/loadlevel_init.hpp"
 #include "records/stages_store.hpp"
@@ -1003,19 +1004,35 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
     }
     for (std::string_view name : {"intro", "a8wait"})
         add(files, fmt::format("{}{}.pcx", screens, name), plain(menu_picture_ink), FolderReader::menu_picture);
-    // The screens' backdrops, as the menus name them (in the lower case): bands of colour at the
-    // top and bottom, one calm colour where the screens print.
-    std::set<std::string> backdrops;
-    for (menu::BackdropRecord& record : menu::build_backdrops().records) {
+    // A picture's game path as the folder holds its file: in the lower case, a ".pcx" for ".png".
+    const auto folder_path = [](menu::BackdropRecord& record) {
         std::string path = record.read_text().value();
         std::replace(path.begin(), path.end(), '\\', '/');
         for (char& c : path) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         if (path.ends_with(".png")) path.replace(path.size() - 4, 4, ".pcx");
+        return path;
+    };
+    // The screens' backdrops, as the menus name them: bands of colour at the top and bottom, one
+    // calm colour where the screens print.
+    std::set<std::string> backdrops;
+    for (menu::BackdropRecord& record : menu::build_backdrops().records) {
+        const std::string path = folder_path(record);
         if (backdrops.insert(path).second)
             add(files, path, demo::backdrop_picture(path.substr(path.rfind('/') + 1)), FolderReader::menu_picture);
     }
+    // The car figures screen's backdrops, one a page and car as the menus' texts name them: the
+    // car screens' backdrop on every page, so that paging keeps the screen's look.
+    const Bytes car_page = demo::backdrop_picture("cspecs.pcx");
+    for (menu::BackdropRecord& text : menu::built_in_menu_texts())
+        if (const std::string path = folder_path(text); path.starts_with("files/g/graphics/cars/"))
+            add(files, path, Bytes(car_page), FolderReader::menu_picture);
+    // Slide 01 of every carousel car's slideshow: the car's sides in its paint on the backdrops'
+    // calm colour. Car 33 (the figures car) shows car 23's slides, as it takes every picture of
+    // car 23's.
     for (std::uint32_t car = 0; car < 24; ++car)
-        add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide), plain(slide_ink),
+        add(files, fmt::format("files/g/graphics/slides/car{:02}_{:02}.pcx", car, demo_slide),
+            demo::car_slide_picture(paint_of(car == 23 ? figures_car_model : static_cast<std::int32_t>(car)),
+                                    demo::backdrop_body),
             FolderReader::menu_picture);
     // The six rallies' stage maps, the stage choices' backdrops.
     for (std::uint32_t rally = 1; rally <= 6; ++rally)

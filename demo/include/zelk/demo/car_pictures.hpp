@@ -34,4 +34,10 @@ inline constexpr std::uint32_t car_tyre = 0x161616, car_rim = 0x9A9CA2, car_trim
 // A model's plate in its paint.
 Bytes car_plate_picture(const CarPaint& paint);
 
+// A car's slide, a picture the size of the screen: its front, flank and back side by side in its
+// paint, each 220 pixels square from line 100, above the slideshow's items, on the colour
+// `background` (0xRRGGBB). The places are the project's own choice.
+inline constexpr std::uint16_t car_slide_width = 800, car_slide_height = 600, car_slide_top = 100, car_slide_side = 220;
+Bytes car_slide_picture(const CarPaint& paint, std::uint32_t background);
+
 }  // namespace zelk::demo

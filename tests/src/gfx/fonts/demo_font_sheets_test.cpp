@@ -92,6 +92,17 @@ TEST_F(DemoFontsTest, EveryFontCutsIntoReadableGlyphsOfThePage) {
         // than a stroke.
         const ReadGlyph capital = read_glyph(store, table, glyph_of('H')), x = read_glyph(store, table, glyph_of('x'));
         EXPECT_EQ(capital.yo, 0u) << "the capitals' tops on the text's line";
+        // An f keeps the hook that tells it from a t: its top row reaches two columns and more
+        // right of its stem (the column it inks most).
+        const ReadGlyph f = read_glyph(store, table, glyph_of('f'));
+        std::map<std::uint32_t, std::uint32_t> inked_rows;
+        for (const auto& row : f.rows)
+            for (const auto& [column, level] : row) ++inked_rows[column];
+        const std::uint32_t stem = std::max_element(inked_rows.begin(), inked_rows.end(), [](const auto& a, const auto& b) {
+                                       return a.second < b.second;
+                                   })->first;
+        ASSERT_FALSE(f.rows.empty());
+        EXPECT_GE(f.rows.front().back().first, stem + 2) << "the f's hook";
         for (char code : std::string_view("aoxm")) EXPECT_GT(read_glyph(store, table, glyph_of(code)).yo, capital.yo) << code;
         const ReadGlyph stop = read_glyph(store, table, glyph_of('.'));
         EXPECT_LE(stop.xs, font.cell_height / 4) << "the full stop";

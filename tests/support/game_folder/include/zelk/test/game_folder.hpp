@@ -205,10 +205,9 @@ inline constexpr std::uint8_t road_dust_word = 0x80 | demo::gravel_dust_cell, ro
 // and its height over the horizon.
 inline constexpr std::uint32_t demo_sun_turn = 184, demo_sun_height = 8;
 
-// The menu pictures: one colour each, 80 x 60 stretched over the screen. The sections' welcome
-// pictures and the event flows' intro and wait pictures in the first, slide 01 of every car's
-// slideshow in the second.
-inline constexpr std::uint8_t menu_picture_ink = 90, slide_ink = 200;
+// The event flows' intro and wait pictures: one colour, 80 x 60 stretched over the screen. The
+// slides of the cars' slideshows: slide 01 of each, the car's sides.
+inline constexpr std::uint8_t menu_picture_ink = 90;
 inline constexpr std::uint32_t demo_slide = 1;
 // The six rallies' stage maps that the stage choices show (demo::stage_map_picture): the maps'
 // own colour (red in bits 16..23) across most of each row of the top band, above row 30.
@@ -265,7 +264,7 @@ std::string demo_options(bool lens_flare, bool for_tests = true);
 void set_folder_option(const std::filesystem::path& folder, std::string_view key, std::string_view value);
 
 // Message k of the demo language as a screen shows it (a numbered text, "Text {k}", or one of the
-// demo's own words).
+// demo's own words), its escaped blanks and line ends ("\s", "\n") as the characters they stand for.
 std::string demo_message_shown(std::uint32_t k);
 
 // The folder's files, given the game's sample file names (the audio engine's names store, each a

@@ -121,6 +121,7 @@ TEST(DemoMenuPictures, TheMessageBoxOnEveryBackdropIsADarkPanelTheLightInksReadO
     std::size_t backdrops = 0;
     for (const FolderFile* file : demo().read_by(FolderReader::menu_picture)) {
         if (colour_rows(file->bytes).size() != demo::backdrop_height) continue;
+        if (file->path.find("/slides/") != std::string::npos) continue;  // a car's slide, no menu's backdrop
         SCOPED_TRACE(file->path);
         ++backdrops;
         const auto palette = [&](std::size_t entry) {

@@ -136,6 +136,8 @@ std::vector<std::uint8_t> demo_saved_game(std::uint8_t slot, std::string_view na
         put_save_text(state, at + 292, p == 0 ? demo_player_time.holder : fmt::format("Player {}", p + 1));
         // The class the car chosen for the championship gave (the ordinary championship's).
         put_save_word(state, at + 144, 1);
+        // Each player's race number, as the game's own first records give them (1 to 4).
+        put_save_word(state, at + 40, p + 1);
     }
     std::uint32_t random = 0x2545F491u ^ slot;
     for (std::uint32_t d = 0; d < 180; ++d) {

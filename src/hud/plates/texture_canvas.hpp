@@ -22,10 +22,10 @@ Status draw_cut_line(gfx::GfxOwner& owner, std::uint32_t slot, std::string_view 
 // Zeroes `count` whole rows of the locked surface from `first`, refused past its last row.
 Status clear_surface_rows(gfx::GfxOwner& owner, std::uint32_t first, std::uint32_t count);
 
-// The typeface the plates' texts are drawn with (the project's choice): a left-aligned face of the
-// 23-pixel font, whose glyphs fit a band (below) of the plates the race makes, in the colours of
-// its slot (slot 0, the first face of the 13-pixel font, only measures and would leave every
-// plate blank).
+// The typeface the plates' texts are drawn with (the project's choice): the left-aligned face of
+// the 27-pixel font in its slot's yellow, read over sky and ground alike, whose glyphs' ink fits a
+// band (below) of the plates the race makes (slot 0, the first face of the 13-pixel font, only
+// measures and would leave every plate blank).
 inline constexpr std::uint32_t plate_typeface = 47;
 
 // The rows of a plate band in a plate texture `texture_rows` high: the rows a view strip shows of

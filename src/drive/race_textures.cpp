@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "hud/plates/texture_canvas.hpp"
 #include "race/level/loadlevel_init.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -57,10 +58,10 @@ void fill_frame_textures(race::FrameTextures& t, Owners& owners, bool level,
     // the frame's own word (left unset: no mirror is copied until the frame step sets it).
     t.mirror_texture = texture(k::mirror);
     t.mirror_picture = slots.texture_place;
-    // The plates are drawn with the game font's first typeface, into the two plate textures.
+    // The plates are drawn with the plates' typeface, into the two plate textures.
     if (texts != nullptr && made(slots, k::plates) && made(slots, k::plates + 1)) {
         t.texts = texts;
-        t.plate_typeface = 0;
+        t.plate_typeface = race::plate_typeface;
         t.plates.textures = {static_cast<std::uint32_t>(texture(k::plates)),
                              static_cast<std::uint32_t>(texture(k::plates + 1))};
     }

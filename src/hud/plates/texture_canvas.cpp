@@ -22,7 +22,7 @@ void TexturePlateCanvas::unlock_texture(std::uint32_t texture) {
 }
 
 std::uint32_t TexturePlateCanvas::line_height() {
-    return static_cast<std::uint32_t>(std::max(0, gfx::typeface_slot(owner_.glyph_store.typefaces, slot_).line_step));
+    return plate_band_rows(owner_.surface.lock.height);
 }
 
 Status clear_surface_rows(gfx::GfxOwner& owner, std::uint32_t first, std::uint32_t count) {
@@ -49,8 +49,42 @@ Status draw_cut_line(gfx::GfxOwner& owner, std::uint32_t slot, std::string_view 
     return ok();
 }
 
+namespace {
+
+// Sets the alpha bits of every texel of rows [first, first + count) of the locked surface whose
+// colour bits are not all clear.
+Status make_inked_texels_opaque(gfx::GfxOwner& owner, std::int32_t first, std::uint32_t count) {
+    const gfx::SurfaceLock& lock = owner.surface.lock;
+    const std::uint32_t format = lock.pixel_handle & 0xFF;
+    if ((lock.pixel_handle & ~0xFFu) != gfx::texture_layout_handle || format >= owner.surface.texture_layouts.size())
+        return ok();
+    const auto& masks = owner.surface.texture_layouts[format].layout.masks;
+    const std::uint32_t alpha = masks[3], colour = masks[0] | masks[1] | masks[2];
+    const std::uint32_t bytes = lock.bytes_per_pixel;
+    if (alpha == 0 || (bytes != 2 && bytes != 4)) return ok();
+    const gfx::SurfaceView view = gfx::surface_view_of(lock);
+    const std::int64_t from = std::max<std::int64_t>(first, 0);
+    const std::int64_t to = std::min<std::int64_t>(std::int64_t{first} + count, lock.height);
+    for (std::int64_t row = from; row < to; ++row) {
+        const auto r = static_cast<std::uint32_t>(row);
+        std::vector<std::uint8_t> texels = ZELK_TRY(gfx::read_surface_row(view, r, 0, std::uint64_t{lock.width} * bytes, "a plate row"));
+        for (std::size_t at = 0; at + bytes <= texels.size(); at += bytes) {
+            std::uint32_t texel = 0;
+            for (std::uint32_t b = 0; b < bytes; ++b) texel |= std::uint32_t{texels[at + b]} << (8 * b);
+            if ((texel & colour) == 0) continue;
+            texel |= alpha;
+            for (std::uint32_t b = 0; b < bytes; ++b) texels[at + b] = static_cast<std::uint8_t>(texel >> (8 * b));
+        }
+        ZELK_TRY(gfx::write_surface_row(view, r, 0, texels, "a plate row"));
+    }
+    return ok();
+}
+
+}  // namespace
+
 Status TexturePlateCanvas::draw_text(std::string_view text, std::int32_t x, std::int32_t y, std::uint32_t limit) {
-    return draw_cut_line(owner_, slot_, text, x, y, limit);
+    ZELK_TRY(draw_cut_line(owner_, slot_, text, x, y, limit));
+    return make_inked_texels_opaque(owner_, y, line_height());
 }
 
 }  // namespace zelk::race

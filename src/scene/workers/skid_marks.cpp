@@ -128,7 +128,11 @@ Status draw_skid_marks(std::span<const std::uint8_t, skid_block_size> block, Ski
             work.colour = 0;
             set_depth_writes(path.recorder, 0);
             path.draw.settings.type = 3;
-            work.layer_clamp = {0, 1};
+            // The mark is its second layer alone (the solid texel in black, as translucent as the
+            // entries' flag byte): the base layer, opaque black, would draw every mark as a solid
+            // black band.
+            work.layer0_needed = 0;
+            work.layer1_present = 1;
             const Status fanned = draw_calls::fans::polygon_to_fan(path.draw, path.recorder);
             path.draw.settings.type = 0;
             set_depth_writes(path.recorder, 1);

@@ -14,6 +14,7 @@
 #include "drive/race_textures.hpp"
 #include "gfx/screen/screen.hpp"
 #include "hud/frame/skid_laying.hpp"
+#include "hud/plates/texture_canvas.hpp"
 #include "render/display_options.hpp"
 #include "shell/input/take_screenshot.hpp"
 #include "shell/window/game_clock.hpp"
@@ -376,7 +377,7 @@ TEST_F(OwnedRaceTest, AFrameOfTheRaceDrawsTheFirstViewsNamePlate) {
         ASSERT_TRUE(texture.ok()) << texture.error().text;
         slots.system_places[k] = static_cast<std::int32_t>(*texture);
     }
-    // The game font's first typeface: one glyph for every character and a palette of one colour.
+    // The plates' typeface: one glyph for every character and a palette of one colour.
     gfx::ListFields list{0, 1u << 20, 64, 1u << 20};
     const auto table = gfx::hold_glyph_table(gfx.glyph_store, list);
     const auto palette = gfx::hold_palette(gfx.glyph_store, list);
@@ -384,7 +385,7 @@ TEST_F(OwnedRaceTest, AFrameOfTheRaceDrawsTheFirstViewsNamePlate) {
     std::vector<test::GlyphBytes> glyphs(64, test::short_glyph(0, 0, {{1, 1}, {1, 1}}));
     ASSERT_TRUE(gfx::write_glyph_source(gfx.glyph_store, *table, 0, test::glyph_table(glyphs)).ok());
     ASSERT_TRUE(gfx::write_glyph_source(gfx.glyph_store, *palette, 0, std::vector<std::uint8_t>(1024, 0xFF)).ok());
-    gfx::Typeface& face = gfx.glyph_store.typefaces[0];
+    gfx::Typeface& face = gfx.glyph_store.typefaces[race::plate_typeface];
     face.glyph_table = *table;
     face.palette = *palette;
     face.first_char = 32;

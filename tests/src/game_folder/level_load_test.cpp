@@ -34,7 +34,9 @@
 #include "scene/objects.hpp"
 #include "race/level/loadlevel_init.hpp"
 #include "race/level/marks_services.hpp"
+#include "race/level/stage_map/packed_map.hpp"
 #include "scene/kind_records.hpp"
+#include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/course_faces.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -42,6 +44,7 @@
 #include "zelk/demo/effects_pictures.hpp"
 #include "draw_calls/texture_store/marks_textures.hpp"
 #include "hud/textures/map_step.hpp"
+#include "zelk/core/race/scene_points.hpp"
 
 namespace zelk::race {
 namespace {
@@ -266,7 +269,7 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     // it) and the car's mud map.
     const auto errors = bytes_of("files/r/error21");
     EXPECT_TRUE(std::ranges::equal(session.error_list.read()->bytes(0, errors.size()), errors));
-    EXPECT_EQ(session.map_tiles.lock()->value().tile_count, 64u);
+    EXPECT_EQ(session.map_tiles.lock()->value().tile_count, 100u);
     EXPECT_EQ(mud_table(session), bytes_of("files/b/mudfile.000"));
     // The course's object in slot 1 and the car's body in slot 80, eight points each.
     const scene::ObjectTables& objects = stage.owners.scene->objects;
@@ -375,10 +378,30 @@ TEST_F(LevelLoadInFolder, TheParticlesCellsLieOnTheGroundMaskAndDrawSquares) {
     }
 }
 
-// The HUD's map of the loop: a car on the road at each line point has its map place (from the
-// line's map anchors and its distance from its line face's point) on the road the stage map
-// draws, a light band; the loop's middle is land, darker. (Every channel is tested, so that the
-// map's pixel layout does not matter.)
+// The HUD's map of the loop: a car on the road a little past each road point, on the line
+// position nearest it (as the car's checkpoint follows it), has its map place (from the line's
+// map anchors and its distance from its line face's point) on the road the stage map draws, a
+// light band; the loop's middle is land, darker. (Every channel is tested, so that the map's
+// pixel layout does not matter.) The line's last position is left out: the best line gives it
+// its map place from the pair of anchors before it, not its own anchor's.
+// The loop's line position whose line face's point lies nearest (x, z).
+std::uint32_t nearest_line_position(Session& session, std::int32_t x, std::int32_t z) {
+    const auto place = session::CheckpointPlace::live(session.checkpoint_tables);
+    std::uint32_t best = 0;
+    double best_distance = -1;
+    for (std::uint32_t r = 0; r < 16 + demo_close_line_points; ++r) {
+        const auto point = course::face_word_at(session.course.faces, session::word_by_address(place, r), 4);
+        if (!point.ok()) continue;
+        scene_points::PointOverlay overlay;
+        const auto px = scene_points::coordinate_at(session.course, overlay, *point, 0, "the test");
+        const auto pz = scene_points::coordinate_at(session.course, overlay, *point, 2, "the test");
+        if (!px.ok() || !pz.ok()) continue;
+        const double distance = std::hypot(static_cast<double>(x) - *px, static_cast<double>(z) - *pz);
+        if (best_distance < 0 || distance < best_distance) best = r, best_distance = distance;
+    }
+    return best;
+}
+
 TEST_F(LevelLoadInFolder, ACarOnTheLoopsRoadStandsOnTheRoadOfTheStageMap) {
     StageLoad stage;
     const Status loaded = stage.run();
@@ -401,7 +424,10 @@ TEST_F(LevelLoadInFolder, ACarOnTheLoopsRoadStandsOnTheRoadOfTheStageMap) {
         const double turn = 2 * 3.14159265358979 * (k + 0.3) / 16;  // a little past line point k
         const auto x = static_cast<std::int32_t>(std::lround(radius * std::cos(turn) * metre));
         const auto z = static_cast<std::int32_t>(std::lround(radius * std::sin(turn) * metre));
-        const auto at = map_scroll(session, k, x, z);
+        const std::uint32_t position = nearest_line_position(session, x, z);
+        // The line's last position has its map place only from the pair of anchors before it.
+        if (position + 1 == owner_shared::numsorted(session)) continue;
+        const auto at = map_scroll(session, position, x, z);
         ASSERT_TRUE(at.ok()) << at.error().text;
         const std::optional<std::uint32_t> road = texel_at((*at)[0] >> 16, (*at)[1] >> 16);
         ASSERT_TRUE(road) << "a filled tile";
@@ -420,8 +446,9 @@ TEST_F(LevelLoadInFolder, EachFileCutEndsTheLoadWithItsLoadersErrorOrReadsAsFarA
         std::string_view error;  // empty: the load goes on
     } cases[] = {
         {FolderReader::course, files::damaged_file_notice},
-        // The stage map cut within its tiles' pixels (at a whole pixel): the pixels before the cut.
-        {FolderReader::stage_map, ""},
+        // The stage map cut within its tiles' pixels (at a whole pixel): the loop's pixels come in
+        // two runs of reads, and the second finds none.
+        {FolderReader::stage_map, race::game_map::packed_short_read},
         // Read over a zeroed room: the rest stays zero.
         {FolderReader::stage_data, ""},
         // A picture's rows past its file's end read as the format's empty rows.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/plain_typeface.hpp"
@@ -73,6 +74,39 @@ TEST(TexturePlateCanvas, ATextIsWrittenIntoThePlateEvenWhileTheRendererDrawsQuad
             for (std::uint32_t x = 0; x < 16; ++x) changed += c.word(x, y) != 0;
         EXPECT_GT(changed, 0u);
     }
+}
+
+TEST(TexturePlateCanvas, ABandIsWhatAStripShowsAndItsInkedTexelsAreOpaque) {
+    // A plate 128 rows high: each strip shows 50 of every 256 rows of it, 25, and the font's
+    // colours (no alpha, as the fonts' palettes are made for the screen) are inked opaque, where
+    // the strips would leave them out with the plate's cleared texels.
+    test::DrawScene scene{8, 8};
+    const std::uint32_t texture = scene.system_texture(16, 128);
+    TexturePlateCanvas canvas{*scene.frame, 2};
+    ASSERT_TRUE(test::make_varied_typeface(*scene.frame, 2).ok());
+    std::vector<std::uint8_t> grey;
+    for (int k = 0; k < 256; ++k) grey.insert(grey.end(), {0xC0, 0xC0, 0xC0, 0x00});
+    ASSERT_TRUE(gfx::write_glyph_source(scene.frame->glyph_store, scene.frame->glyph_store.typefaces[2].palette, 0, grey).ok());
+    {
+        auto picture = scene.system_picture(texture);
+        for (std::size_t i = 0; i < 16 * 128; ++i) picture->words[i] = 0;
+    }
+    ASSERT_TRUE(canvas.lock_texture(texture).ok());
+    EXPECT_EQ(canvas.line_height(), 25u);
+    const Status drawn = canvas.draw_text("AB", 0, 25, 16);
+    canvas.unlock_texture(texture);
+    ASSERT_TRUE(drawn.ok()) << drawn.error().text;
+    std::size_t inked = 0;
+    auto picture = scene.system_picture(texture);
+    for (std::uint32_t y = 0; y < 128; ++y)
+        for (std::uint32_t x = 0; x < 16; ++x) {
+            const std::uint32_t texel = picture->words[y * 16 + x];
+            if (texel == 0) continue;
+            ++inked;
+            EXPECT_EQ(texel, 0xFFC0C0C0u) << x << ", " << y;
+            EXPECT_TRUE(y >= 25 && y < 50) << "inked outside its band: " << x << ", " << y;
+        }
+    EXPECT_GT(inked, 0u);
 }
 
 }  // namespace

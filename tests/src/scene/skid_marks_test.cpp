@@ -58,6 +58,19 @@ TEST_F(SkidTest, AChainOfLinksDrawsAQuadEachAndReusesItsPoints) {
     EXPECT_EQ(view.s.scene.recorder().states.values[draw_calls::state::depth_write], 1) << "and back on after";
 }
 
+TEST_F(SkidTest, AMarkDarkensTheGroundUnderItWithoutHidingIt) {
+    // One pass, black at the quad entries' alpha (0x60): an opaque black base layer under it
+    // would draw every mark as a solid black band.
+    block.link(8, 7, 0xFFFF);
+    ASSERT_TRUE(draw_skid_marks(block.span(), skid).ok());
+    const auto& drawing = view.s.scene.recorder().drawing;
+    ASSERT_EQ(drawing.draws.size(), 1u);
+    const auto& fan = drawing.draws[0];
+    ASSERT_GT(fan.vertex_count, 2u);
+    for (std::uint32_t k = 0; k < fan.vertex_count; ++k)
+        EXPECT_EQ(drawing.vertices[fan.first_vertex + k].diffuse, 0x60000000u) << k;
+}
+
 TEST_F(SkidTest, ALinkAfterAnUnlinkedSampleReadsItsFourPoints) {
     block.link(8, 7, 0xFFFF);
     block.link(20, 8, 0xFFFF);  // sample 8 was not the last quad drawn: read again

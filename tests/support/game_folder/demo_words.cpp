@@ -336,6 +336,41 @@ std::string place_name(std::uint32_t k) {
     return fmt::format("{}{}", place, tail);
 }
 
+// The race's notices, which the name plates write over the view: the race rules' (texts 199 to
+// 206: time up, finished, a split's bonus, the restart after a false start with its ten seconds,
+// the false start, off the course) and the damage notices' (207 to 267): the engine's heat and
+// the brakes', then each part's stages (a part's first text for its first two stages, then its
+// next two), the lights, the wheels, the tyres and the gears. At most 360 pixels in the plates'
+// typeface: the plate's three bands.
+constexpr DemoText rule_notices[] = {{199, "Time up"},       {200, "Finished"},    {201, "Split bonus"},
+                                     {202, "Restart +10 s"}, {204, "False start"}, {206, "Off course"},
+                                     {207, "Engine hot"},    {208, "Engine overheating"}, {209, "Brakes hot"}};
+constexpr std::uint32_t first_part_notice = 210;
+constexpr std::string_view damaged_parts[] = {"Engine",  "Exhaust",  "Turbo",     "Radiator", "Clutch",   "Differential",
+                                              "Gearbox", "Bodywork", "Electrics", "Steering", "Brakes",   "Suspension"};
+constexpr std::string_view part_stages[] = {"damaged", "badly damaged", "broken"};
+constexpr std::uint32_t first_lamp_notice = 246;
+constexpr std::string_view lamp_notices[] = {"Lights damaged",  "Lights broken",    "Left headlight out",
+                                             "Right headlight out", "Left tail light out", "Right tail light out",
+                                             "Spot lights out", "Brake lights out", "Front left wheel broken",
+                                             "Front right wheel broken", "Rear left wheel broken",
+                                             "Rear right wheel broken", "Tyres worn",   "Tyres worn out"};
+constexpr std::uint32_t first_gear_notice = 260;
+constexpr std::string_view lost_gears[] = {"Reverse", "First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh"};
+
+std::string race_notice(std::uint32_t k) {
+    for (const DemoText& notice : rule_notices)
+        if (notice.id == k) return std::string(notice.text);
+    if (k >= first_part_notice && k < first_lamp_notice) {
+        const std::uint32_t n = k - first_part_notice;
+        return fmt::format("{} {}", damaged_parts[n / 3], part_stages[n % 3]);
+    }
+    if (k >= first_lamp_notice && k < first_gear_notice) return std::string(lamp_notices[k - first_lamp_notice]);
+    if (k >= first_gear_notice && k - first_gear_notice < std::size(lost_gears))
+        return fmt::format("{} gear lost", lost_gears[k - first_gear_notice]);
+    return "";
+}
+
 }  // namespace
 
 std::string demo_language_message(std::uint32_t k) {
@@ -352,6 +387,7 @@ std::string demo_language_message(std::uint32_t k) {
     if (const std::string name = car_name(k); !name.empty()) text = name;
     if (const std::string description = car_description(k); !description.empty()) text = description;
     if (const std::string place = place_name(k); !place.empty()) text = place;
+    if (const std::string notice = race_notice(k); !notice.empty()) text = notice;
     if (text.empty())
         if (const std::string row = credits_row_words(k); !row.empty()) text = row;
     return text.empty() ? numbered_message(k) : text;
@@ -401,6 +437,10 @@ constexpr DrawnRun drawn_runs[] = {
     {192, 1, "the screen-size title"},
     {193, 2, "the race's quit question"},
     {195, 3, "the questions' answers"},
+    // The race's notices on the view strips (the rules' and the damage notices').
+    {199, 4, "the race rules' notices"},
+    {204, 1, "the false start's notice"},
+    {206, 62, "the off-course and the damage notices"},
     // The tyre change screen of the race.
     {297, 6, "the tyre change screen"},
     {312, 2, "the results pages' first item"},

@@ -235,16 +235,26 @@ struct RoadPoint {
     std::array<std::int32_t, 2> middle, inner, outer;
 };
 
-// A place on the course (x, z) on the stage map, in map texels: the map step's scale (96 map
-// texels a kilometre of the course, x to the right, z up the map) about the grid's middle. Every
-// line point is a map anchor at its place (in quarter texels), so the best line's map places run
-// through the road as the map draws it.
+// A place on the course (x, z) on the stage map, in map texels, x to the right and z up the map,
+// about the grid's middle, at `scale` times the map step's scale (96 map texels a kilometre).
+// Every line point is a map anchor at its place (in quarter texels), so the best line's map places
+// run through the road as the map draws it.
 constexpr double map_texels_a_metre = 96.0 / 1000.0, map_middle = 64 * 16;
-std::array<double, 2> map_place(const std::array<std::int32_t, 2>& at) {
-    return {map_middle + at[0] / double{metre} * map_texels_a_metre, map_middle - at[1] / double{metre} * map_texels_a_metre};
+// The scale of a closed road's map (the project's choice): the demo's loop is a few hundred metres
+// round, at the step's own scale a ring of a few pixels in the HUD's map disc, read as the car's
+// marker, not as the road; at four times it is as wide as the disc. (Between two line points a
+// car then moves on the map at the step's scale and takes up its line point's place at the next.)
+// A straight road reads as one at any scale and keeps the step's, its cars on each other's maps.
+constexpr double loop_map_scale = 4;
+double map_scale(bool closed) {
+    return closed ? loop_map_scale : 1.0;
 }
-std::array<std::uint16_t, 2> map_anchor(const std::array<std::int32_t, 2>& at) {
-    const auto [x, y] = map_place(at);
+std::array<double, 2> map_place(const std::array<std::int32_t, 2>& at, double scale) {
+    const double texels = map_texels_a_metre * scale / double{metre};
+    return {map_middle + at[0] * texels, map_middle - at[1] * texels};
+}
+std::array<std::uint16_t, 2> map_anchor(const std::array<std::int32_t, 2>& at, double scale) {
+    const auto [x, y] = map_place(at, scale);
     return {static_cast<std::uint16_t>(std::lround(4 * x)), static_cast<std::uint16_t>(std::lround(4 * y))};
 }
 // The map's colours (0xRRGGBB, the project's choice): the road light on the land's two greens.
@@ -331,7 +341,7 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         const std::array<std::int32_t, 2> at{
             static_cast<std::int32_t>(std::lround(middle_x + moved * (inner_x - middle_x))),
             static_cast<std::int32_t>(std::lround(middle_z + moved * (inner_z - middle_z)))};
-        const auto [map_u, map_v] = map_anchor(at);
+        const auto [map_u, map_v] = map_anchor(at, map_scale(closed));
         line.push_back({at[0], at[1], checkpoint, map_u, map_v, 0});
     };
     for (std::size_t k = 0; k < road.size(); ++k) {
@@ -863,9 +873,9 @@ Bytes course_map(const std::vector<RoadPoint>& road, bool closed) {
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     const std::size_t count = closed ? road.size() : road.size() - 1;
     for (std::size_t k = 0; k < road.size(); ++k) {
-        const auto p = map_place(road[k].middle);
+        const auto p = map_place(road[k].middle, map_scale(closed));
         x0 = std::min(x0, p[0]), y0 = std::min(y0, p[1]), x1 = std::max(x1, p[0]), y1 = std::max(y1, p[1]);
-        if (k < count) segments.push_back({p, map_place(road[(k + 1) % road.size()].middle)});
+        if (k < count) segments.push_back({p, map_place(road[(k + 1) % road.size()].middle, map_scale(closed))});
     }
     const auto from_road = [&](double x, double y) {
         double nearest = 1e9;

@@ -27,11 +27,12 @@ TEST(PlayedChampionship, TheLaunchedChampionshipRacesItsFirstStageAndTheRunEndsA
     MenuWalk walk(game);
     WALK(walk.wait("menu::launch: Launch { mode: Championship, "));
     WALK(walk.wait("menu::welcome_loop: takes keys"));
-    // Return leaves the welcome; the section's stages screen lists its six stages, a row each
-    // from y 307, 25 apart (under the day line), their numbers from x 186.
+    // Return leaves the welcome; the section's stages screen lists its day, a row each from y 232,
+    // 25 apart (under the day line): its six stages in pairs, a service area after each pair, the
+    // stages' numbers from x 186.
     WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
     const auto listed = [](const ScreenGrab& g) {
-        return picture_lines_inked(g, 186, 260, {307, 332, 357, 382, 407, 432});
+        return picture_lines_inked(g, 186, 260, {232, 257, 307, 332, 382, 407});
     };
     EXPECT_TRUE(game.grab_until(listed).present()) << "the section's stage list\n" << game.log();
     // The section's stages and the next stage's screens, each left with Return.

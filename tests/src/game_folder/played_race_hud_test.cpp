@@ -293,8 +293,8 @@ TEST(PlayedQuitQuestion, ItAsksInWordsStopsTheClockAndRacesOnOrLeaves) {
     game.stop();
 }
 
-// Driven off the road onto the grass, the car is put back by R on the road's line (the sprint's
-// runs along x at z 0), facing along it (+x), at rest.
+// Driven off the road onto the grass, the car is put back by R on the road (the sprint's line
+// runs along x at z 0) at its checkpoint, facing along it (+x), at rest.
 TEST(PlayedPutBack, RPutsTheCarBackOnTheRoadsLineAtRest) {
     ReadmeRace race;
     if (!race.display.running()) GTEST_SKIP() << "no virtual X display: " << race.display.why();
@@ -323,7 +323,10 @@ TEST(PlayedPutBack, RPutsTheCarBackOnTheRoadsLineAtRest) {
     WALK(walk.release("r"));
     Pause back;
     ASSERT_TRUE(pause_race(game, walk, "p", back));
-    EXPECT_LT(std::abs(back.car.z), 1.0) << "on the road's line";
+    // On the road (4 m either side of its line): on the line at a later checkpoint, or at the start
+    // place beside it when the car had passed none (on the grass it may circle back past the start).
+    EXPECT_LT(std::abs(back.car.z), 3.0) << "on the road: at x " << back.car.x << " z " << back.car.z
+                                         << ", left it at x " << off.car.x << " z " << off.car.z;
     EXPECT_GT(back.car.facing_x, 0.95) << "facing along it";
     EXPECT_LT(back.car.speed, 1.0) << "at rest";
     EXPECT_EQ(count_of(game.log(), "drive::put_back: "), 1u) << "put back once";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "menu_emblems.hpp"
 #include "zelk/demo/pcx_file.hpp"
 #include "zelk/demo/text_ink.hpp"
 
@@ -382,9 +383,26 @@ void draw_button_piece(SpriteSheet& sheet, const ButtonSprite& sprite) {
     if (sprite.piece != Piece::middle) sheet.set(left, top, sprite_colour(sprite.glyph));
 }
 
+// A cell of the given size, each pixel's colour from `colour_at(x, y)`, under its key pixel.
+template <typename ColourAt>
+void draw_picture_sprite(SpriteSheet& sheet, std::uint32_t glyph, std::uint32_t w, std::uint32_t h,
+                         const ColourAt& colour_at) {
+    const auto [left, top] = sheet.place(w, h);
+    for (std::uint32_t r = 0; r < h; ++r)
+        for (std::uint32_t c = 0; c < w; ++c) sheet.set(left + c, top + r, colour_at(c, r));
+    sheet.set(left, top, sprite_colour(glyph));
+}
+
+// The car whose badge the glyph is (the badges' glyphs trade cars 24 and 25 as the screens do).
+constexpr std::uint32_t car_of_badge(std::uint32_t glyph) {
+    const std::uint32_t shown = glyph - first_badge_glyph;
+    return shown == 24 ? 25 : shown == 25 ? 24 : shown;
+}
+static_assert(badge_glyph_of_car(car_of_badge(first_badge_glyph + 24)) == first_badge_glyph + 24);
+
 }  // namespace
 
-Bytes menu_sprite_sheet() {
+Bytes menu_sprite_sheet(const std::array<CarPaint, badge_count>& car_paints) {
     SpriteSheet sheet;
     for (std::uint32_t glyph = 0; glyph < menu_sprite_count; ++glyph) {
         const auto button = std::ranges::find(button_sprites, glyph, &ButtonSprite::glyph);
@@ -399,6 +417,19 @@ Bytes menu_sprite_sheet() {
         }
         if (glyph == stage_start_marker || glyph == stage_finish_marker) {
             draw_stage_marker(sheet, glyph);
+            continue;
+        }
+        if (glyph >= first_flag_glyph && glyph < first_flag_glyph + flag_count) {
+            draw_picture_sprite(sheet, glyph, flag_width, flag_height, [glyph](std::uint32_t x, std::uint32_t y) {
+                return emblems::flag_pixel(glyph - first_flag_glyph, x, y);
+            });
+            continue;
+        }
+        if (glyph >= first_badge_glyph && glyph < first_badge_glyph + badge_count) {
+            const std::uint32_t car = car_of_badge(glyph);
+            draw_picture_sprite(sheet, glyph, badge_width, badge_height, [&](std::uint32_t x, std::uint32_t y) {
+                return emblems::badge_pixel(car, car_paints[car], x, y);
+            });
             continue;
         }
         if (glyph == lit_marker) {

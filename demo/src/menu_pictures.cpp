@@ -393,6 +393,12 @@ void draw_picture_sprite(SpriteSheet& sheet, std::uint32_t glyph, std::uint32_t 
     sheet.set(left, top, sprite_colour(glyph));
 }
 
+// The paints of the badges past the cars: silver with a dark band.
+constexpr CarPaint silver_plate{{{0xB8, 0xBC, 0xC4}, {0x3A, 0x40, 0x4A}}};
+const CarPaint& badge_paint(const std::array<CarPaint, badged_car_count>& car_paints, std::uint32_t car) {
+    return car < car_paints.size() ? car_paints[car] : silver_plate;
+}
+
 // The car whose badge the glyph is (the badges' glyphs trade cars 24 and 25 as the screens do).
 constexpr std::uint32_t car_of_badge(std::uint32_t glyph) {
     const std::uint32_t shown = glyph - first_badge_glyph;
@@ -402,7 +408,7 @@ static_assert(badge_glyph_of_car(car_of_badge(first_badge_glyph + 24)) == first_
 
 }  // namespace
 
-Bytes menu_sprite_sheet(const std::array<CarPaint, badge_count>& car_paints) {
+Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints) {
     SpriteSheet sheet;
     for (std::uint32_t glyph = 0; glyph < menu_sprite_count; ++glyph) {
         const auto button = std::ranges::find(button_sprites, glyph, &ButtonSprite::glyph);
@@ -427,8 +433,9 @@ Bytes menu_sprite_sheet(const std::array<CarPaint, badge_count>& car_paints) {
         }
         if (glyph >= first_badge_glyph && glyph < first_badge_glyph + badge_count) {
             const std::uint32_t car = car_of_badge(glyph);
+            const CarPaint& paint = badge_paint(car_paints, car);
             draw_picture_sprite(sheet, glyph, badge_width, badge_height, [&](std::uint32_t x, std::uint32_t y) {
-                return emblems::badge_pixel(car, car_paints[car], x, y);
+                return emblems::badge_pixel(car, paint, x, y);
             });
             continue;
         }
@@ -443,6 +450,21 @@ Bytes menu_sprite_sheet(const std::array<CarPaint, badge_count>& car_paints) {
         sheet.set(left, top, sprite_colour(glyph));
     }
     return sheet.file();
+}
+
+std::vector<std::uint32_t> menu_emblem_colours(const std::array<CarPaint, badged_car_count>& car_paints) {
+    std::vector<std::uint32_t> colours;
+    const auto take = [&colours](std::uint32_t colour) {
+        if (std::ranges::find(colours, colour) == colours.end()) colours.push_back(colour);
+    };
+    for (std::uint32_t n = 0; n < flag_count; ++n)
+        for (std::uint32_t y = 0; y < flag_height; ++y)
+            for (std::uint32_t x = 0; x < flag_width; ++x) take(emblems::flag_pixel(n, x, y));
+    for (std::uint32_t car = 0; car < badge_count; ++car)
+        for (std::uint32_t y = 0; y < badge_height; ++y)
+            for (std::uint32_t x = 0; x < badge_width; ++x)
+                take(emblems::badge_pixel(car, badge_paint(car_paints, car), x, y));
+    return colours;
 }
 
 }  // namespace zelk::demo

@@ -210,8 +210,8 @@ TEST_F(DemoSpriteSheet, CutsIntoEverySpriteWithTheButtonsPiecesAndKeys) {
         EXPECT_EQ(keyed.first, gfx::pack_colour(screen.layout, n << 16 | demo::sprite_green_blue)) << n;
     }
     // The tables' emblems are pictures of their size, inked whole (no blank holes), not a key
-    // pixel alone: each nationality's flag its own, each car's badge (at the glyph the screens
-    // draw for it) in its model's two paints.
+    // pixel alone: each nationality's flag its own, each badge number's badge (at the glyph the
+    // screens draw for it) a plate, a car's in its model's two paints.
     std::set<std::vector<std::uint32_t>> flags;
     for (std::uint32_t nationality = 0; nationality < demo::flag_count; ++nationality) {
         const SpriteRecord flag = sprite(screens::flag_glyph(nationality));
@@ -226,14 +226,15 @@ TEST_F(DemoSpriteSheet, CutsIntoEverySpriteWithTheButtonsPiecesAndKeys) {
     const auto packed = [&](const std::array<std::uint8_t, 3>& c) {
         return gfx::pack_colour(screen.layout, std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
     };
-    for (std::uint32_t car = 0; car < demo::badge_count; ++car) {
-        const SpriteRecord badge = sprite(screens::badge_glyph(car));
-        SCOPED_TRACE(car);
+    for (std::uint32_t number = 0; number < demo::badge_count; ++number) {
+        const SpriteRecord badge = sprite(screens::badge_glyph(number));
+        SCOPED_TRACE(number);
         EXPECT_EQ(badge.box[2], demo::badge_width);
         EXPECT_EQ(badge.box[3], demo::badge_height);
         ASSERT_EQ(badge.inked.size(), std::size_t{demo::badge_width} * demo::badge_height);
-        const std::size_t first = std::ranges::count(badge.inked, packed(paints[car][0]));
-        const std::size_t second = std::ranges::count(badge.inked, packed(paints[car][1]));
+        if (number >= paints.size()) continue;  // past the cars: a plate of the sheet's own
+        const std::size_t first = std::ranges::count(badge.inked, packed(paints[number][0]));
+        const std::size_t second = std::ranges::count(badge.inked, packed(paints[number][1]));
         EXPECT_GT(first * 3, badge.inked.size()) << "the plate in the car's first paint";
         EXPECT_GT(second * 6, badge.inked.size()) << "its band and mark in the second";
     }

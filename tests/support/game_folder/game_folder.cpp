@@ -737,9 +737,9 @@ const std::array<std::array<std::uint8_t, 3>, 2>& paint_of(std::int32_t model) {
 
 }  // namespace
 
-std::array<demo::CarPaint, demo::badge_count> demo_car_paints() {
-    static_assert(demo::badge_count == race::car_models::model_count, "a badge a car model");
-    std::array<demo::CarPaint, demo::badge_count> paints{};
+std::array<demo::CarPaint, demo::badged_car_count> demo_car_paints() {
+    static_assert(demo::badged_car_count == race::car_models::model_count, "a badge a car model");
+    std::array<demo::CarPaint, demo::badged_car_count> paints{};
     for (std::size_t car = 0; car < paints.size(); ++car) paints[car] = paint_of(static_cast<std::int32_t>(car));
     return paints;
 }

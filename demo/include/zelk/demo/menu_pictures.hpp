@@ -71,14 +71,20 @@ inline constexpr std::uint32_t stage_finish_light_ink = 0xFFFFFF, stage_finish_d
 // The tables' emblems, each standing before a name or a time on rows 25 pixels apart: a driver's
 // flag (glyph 28 + nationality, the 40 nationalities the players pick from), a framed field of
 // stripes, a cross or a disc, no wider than the gap before the name that follows it; a car's badge
-// (the screens' glyph for car n: 68 + n, cars 24 and 25 trading places), a plate in the car model's
-// two paints with a mark of one of four shapes.
+// (the screens' glyph for badge number n: 68 + n, numbers 24 and 25 trading places), a plate in the
+// car model's two paints with a mark of one of four shapes. The numbers run past the 34 cars to 39:
+// the championship standings' badge column is given the row's nation number; those six plates are
+// silver.
 inline constexpr std::uint32_t first_flag_glyph = 28, flag_count = 40, flag_width = 22, flag_height = 14;
-inline constexpr std::uint32_t first_badge_glyph = 68, badge_count = 34, badge_width = 30, badge_height = 14;
+inline constexpr std::uint32_t first_badge_glyph = 68, badge_count = 40, badge_width = 30, badge_height = 14;
+inline constexpr std::uint32_t badged_car_count = 34;
 constexpr std::uint32_t badge_glyph_of_car(std::uint32_t car) {
     return first_badge_glyph + (car == 24 ? 25 : car == 25 ? 24 : car);
 }
 // The sheet, given each car's two paints by its number.
-Bytes menu_sprite_sheet(const std::array<CarPaint, badge_count>& car_paints);
+Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints);
+// Every colour the sheet's flags and badges ink but their key pixels (each once, in no order):
+// what a text beside one may find in its ring.
+std::vector<std::uint32_t> menu_emblem_colours(const std::array<CarPaint, badged_car_count>& car_paints);
 
 }  // namespace zelk::demo

@@ -102,8 +102,8 @@ bool mark_inks(std::uint32_t car, double dx, double dy) {
             const double along = std::abs(dy) + dx + 1.0;  // a chevron pointing ahead
             return along >= 0 && along < 3.0 && std::abs(dy) < 3.5;
         }
-        case 1: return std::abs(dx) + std::abs(dy) < 3.5;                                                  // a diamond
-        case 2: return std::abs(dy) < 3.5 && std::abs(dx) >= 1.5 && std::abs(dx) < 3.5;                    // two bars
+        case 1: return std::abs(dx) + std::abs(dy) < 3.5;                                // a diamond
+        case 2: return std::abs(dy) < 3.5 && std::abs(dx) >= 1.5 && std::abs(dx) < 3.5;  // two bars
         default: {
             const double r = std::hypot(dx, dy);  // a ring
             return r >= 1.8 && r < 3.4;

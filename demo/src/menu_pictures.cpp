@@ -404,7 +404,6 @@ constexpr std::uint32_t car_of_badge(std::uint32_t glyph) {
     const std::uint32_t shown = glyph - first_badge_glyph;
     return shown == 24 ? 25 : shown == 25 ? 24 : shown;
 }
-static_assert(badge_glyph_of_car(car_of_badge(first_badge_glyph + 24)) == first_badge_glyph + 24);
 
 }  // namespace
 

@@ -78,9 +78,6 @@ inline constexpr std::uint32_t stage_finish_light_ink = 0xFFFFFF, stage_finish_d
 inline constexpr std::uint32_t first_flag_glyph = 28, flag_count = 40, flag_width = 22, flag_height = 14;
 inline constexpr std::uint32_t first_badge_glyph = 68, badge_count = 40, badge_width = 30, badge_height = 14;
 inline constexpr std::uint32_t badged_car_count = 34;
-constexpr std::uint32_t badge_glyph_of_car(std::uint32_t car) {
-    return first_badge_glyph + (car == 24 ? 25 : car == 25 ? 24 : car);
-}
 // The sheet, given each car's two paints by its number.
 Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints);
 // Every colour the sheet's flags and badges ink but their key pixels (each once, in no order):

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "menu_emblems.hpp"
 #include "zelk/demo/pcx_file.hpp"
 #include "zelk/demo/text_ink.hpp"
 
@@ -382,9 +383,31 @@ void draw_button_piece(SpriteSheet& sheet, const ButtonSprite& sprite) {
     if (sprite.piece != Piece::middle) sheet.set(left, top, sprite_colour(sprite.glyph));
 }
 
+// A cell of the given size, each pixel's colour from `colour_at(x, y)`, under its key pixel.
+template <typename ColourAt>
+void draw_picture_sprite(SpriteSheet& sheet, std::uint32_t glyph, std::uint32_t w, std::uint32_t h,
+                         const ColourAt& colour_at) {
+    const auto [left, top] = sheet.place(w, h);
+    for (std::uint32_t r = 0; r < h; ++r)
+        for (std::uint32_t c = 0; c < w; ++c) sheet.set(left + c, top + r, colour_at(c, r));
+    sheet.set(left, top, sprite_colour(glyph));
+}
+
+// The paints of the badges past the cars: silver with a dark band.
+constexpr CarPaint silver_plate{{{0xB8, 0xBC, 0xC4}, {0x3A, 0x40, 0x4A}}};
+const CarPaint& badge_paint(const std::array<CarPaint, badged_car_count>& car_paints, std::uint32_t car) {
+    return car < car_paints.size() ? car_paints[car] : silver_plate;
+}
+
+// The car whose badge the glyph is (the badges' glyphs trade cars 24 and 25 as the screens do).
+constexpr std::uint32_t car_of_badge(std::uint32_t glyph) {
+    const std::uint32_t shown = glyph - first_badge_glyph;
+    return shown == 24 ? 25 : shown == 25 ? 24 : shown;
+}
+
 }  // namespace
 
-Bytes menu_sprite_sheet() {
+Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints) {
     SpriteSheet sheet;
     for (std::uint32_t glyph = 0; glyph < menu_sprite_count; ++glyph) {
         const auto button = std::ranges::find(button_sprites, glyph, &ButtonSprite::glyph);
@@ -401,6 +424,20 @@ Bytes menu_sprite_sheet() {
             draw_stage_marker(sheet, glyph);
             continue;
         }
+        if (glyph >= first_flag_glyph && glyph < first_flag_glyph + flag_count) {
+            draw_picture_sprite(sheet, glyph, flag_width, flag_height, [glyph](std::uint32_t x, std::uint32_t y) {
+                return emblems::flag_pixel(glyph - first_flag_glyph, x, y);
+            });
+            continue;
+        }
+        if (glyph >= first_badge_glyph && glyph < first_badge_glyph + badge_count) {
+            const std::uint32_t car = car_of_badge(glyph);
+            const CarPaint& paint = badge_paint(car_paints, car);
+            draw_picture_sprite(sheet, glyph, badge_width, badge_height, [&](std::uint32_t x, std::uint32_t y) {
+                return emblems::badge_pixel(car, paint, x, y);
+            });
+            continue;
+        }
         if (glyph == lit_marker) {
             const auto [left, top] = sheet.place(marker_width, marker_height);
             for (std::uint32_t r = 0; r < marker_height; ++r)
@@ -412,6 +449,21 @@ Bytes menu_sprite_sheet() {
         sheet.set(left, top, sprite_colour(glyph));
     }
     return sheet.file();
+}
+
+std::vector<std::uint32_t> menu_emblem_colours(const std::array<CarPaint, badged_car_count>& car_paints) {
+    std::vector<std::uint32_t> colours;
+    const auto take = [&colours](std::uint32_t colour) {
+        if (std::ranges::find(colours, colour) == colours.end()) colours.push_back(colour);
+    };
+    for (std::uint32_t n = 0; n < flag_count; ++n)
+        for (std::uint32_t y = 0; y < flag_height; ++y)
+            for (std::uint32_t x = 0; x < flag_width; ++x) take(emblems::flag_pixel(n, x, y));
+    for (std::uint32_t car = 0; car < badge_count; ++car)
+        for (std::uint32_t y = 0; y < badge_height; ++y)
+            for (std::uint32_t x = 0; x < badge_width; ++x)
+                take(emblems::badge_pixel(car, badge_paint(car_paints, car), x, y));
+    return colours;
 }
 
 }  // namespace zelk::demo

@@ -2,18 +2,23 @@
 // picture with its bands (not black), one calm colour across each row where the screens print,
 // a colour no text of the fonts inks; the lobby's two calm colours; the sprite sheet cut by the
 // menus' own loader into every sprite up to the backdrop's, the buttons' pieces as wide as the
-// buttons step them and their trays on one floor, each keyed sprite's key pixel first.
+// buttons step them and their trays on one floor, each keyed sprite's key pixel first, the drivers'
+// flags and the cars' badges pictures of their size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "demo_folder.hpp"
 #include "draw_calls/frame_record/glyph_record.hpp"
 #include "gfx/owner.hpp"
 #include "menu/prepare/menu_sprites.hpp"
 #include "owners/owners.hpp"
+#include "screens/best_times/row_drawing.hpp"
 #include "screens/menu_items/buttons.hpp"
 #include "zelk/core/gfx/glyph_sheet.hpp"
 #include "zelk/core/gfx/pcx.hpp"
@@ -139,11 +144,30 @@ TEST(DemoMenuPictures, TheMessageBoxOnEveryBackdropIsADarkPanelTheLightInksReadO
     EXPECT_GT(backdrops, 15u);
 }
 
-// A long glyph record's header (xo, yo, xs, ys) and its first pixel.
+// A long glyph record's header (xo, yo, xs, ys), its first pixel and every pixel it inks, row by
+// row (a row's runs of pixels, each after the blank it skips, up to a run of 0).
 struct SpriteRecord {
     std::array<std::uint32_t, 4> box;
     std::uint32_t first = 0;
+    std::vector<std::uint32_t> inked;
 };
+
+SpriteRecord read_sprite_record(std::span<const std::uint8_t> record) {
+    SpriteRecord sprite{gfx::record_header(record), gfx::load_colour(record.data() + 20), {}};
+    std::size_t at = 12;
+    const auto word = [&]() -> std::optional<std::uint32_t> {
+        if (at + 4 > record.size()) return std::nullopt;
+        at += 4;
+        return gfx::load_colour(record.data() + at - 4);
+    };
+    for (std::uint32_t row = 0; row < sprite.box[3]; ++row)
+        while (const std::optional<std::uint32_t> run = word()) {
+            if (*run == 0 || !word()) break;
+            for (std::uint32_t k = 0; k < *run; ++k)
+                if (const auto pixel = word()) sprite.inked.push_back(*pixel);
+        }
+    return sprite;
+}
 
 class DemoSpriteSheet : public InDemoFolder {};
 
@@ -159,9 +183,8 @@ TEST_F(DemoSpriteSheet, CutsIntoEverySpriteWithTheButtonsPiecesAndKeys) {
     ASSERT_EQ(gfx::load_colour(index.data()) / 4, demo::menu_sprite_count);
     const auto sprite = [&](std::uint32_t n) {
         const gfx::GlyphSource source = gfx::glyph_record(gfx.glyph_store, 0, *table, n).value();
-        const std::span<const std::uint8_t> record = gfx::source_span(source);
         // The marker, four u16 fields, then the first row's run and skip before its pixels.
-        return SpriteRecord{gfx::record_header(record), gfx::load_colour(record.data() + 20)};
+        return read_sprite_record(gfx::source_span(source));
     };
     std::set<std::uint32_t> middles, floors;
     for (const screens::buttons::SpriteList& list : screens::buttons::sprite_lists) {
@@ -187,6 +210,35 @@ TEST_F(DemoSpriteSheet, CutsIntoEverySpriteWithTheButtonsPiecesAndKeys) {
         EXPECT_EQ(keyed.box[1], 1u) << n;
         // Packed for the screen's layout: blue in the low byte's place of the sheet's red.
         EXPECT_EQ(keyed.first, gfx::pack_colour(screen.layout, n << 16 | demo::sprite_green_blue)) << n;
+    }
+    // The tables' emblems are pictures of their size, inked whole (no blank holes), not a key
+    // pixel alone: each nationality's flag its own, each badge number's badge (at the glyph the
+    // screens draw for it) a plate, a car's in its model's two paints.
+    std::set<std::vector<std::uint32_t>> flags;
+    for (std::uint32_t nationality = 0; nationality < demo::flag_count; ++nationality) {
+        const SpriteRecord flag = sprite(screens::flag_glyph(nationality));
+        SCOPED_TRACE(nationality);
+        EXPECT_EQ(flag.box[2], demo::flag_width);
+        EXPECT_EQ(flag.box[3], demo::flag_height);
+        EXPECT_EQ(flag.inked.size(), std::size_t{demo::flag_width} * demo::flag_height);
+        flags.insert(flag.inked);
+    }
+    EXPECT_EQ(flags.size(), demo::flag_count) << "each nationality's flag its own";
+    const auto paints = demo_car_paints();
+    const auto packed = [&](const std::array<std::uint8_t, 3>& c) {
+        return gfx::pack_colour(screen.layout, std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
+    };
+    for (std::uint32_t number = 0; number < demo::badge_count; ++number) {
+        const SpriteRecord badge = sprite(screens::badge_glyph(number));
+        SCOPED_TRACE(number);
+        EXPECT_EQ(badge.box[2], demo::badge_width);
+        EXPECT_EQ(badge.box[3], demo::badge_height);
+        ASSERT_EQ(badge.inked.size(), std::size_t{demo::badge_width} * demo::badge_height);
+        if (number >= paints.size()) continue;  // past the cars: a plate of the sheet's own
+        const std::size_t first = std::ranges::count(badge.inked, packed(paints[number][0]));
+        const std::size_t second = std::ranges::count(badge.inked, packed(paints[number][1]));
+        EXPECT_GT(first * 3, badge.inked.size()) << "the plate in the car's first paint";
+        EXPECT_GT(second * 6, badge.inked.size()) << "its band and mark in the second";
     }
     gfx::free_picture_buffer(gfx);
 }

@@ -1,13 +1,15 @@
 // The stage screens in a real run: the built game on a virtual X display in the demo folder, real
 // keys from the main menu through the options to the information screen's course viewer (the
 // stage choice's card and the stage's best time beside its record holder over the stage's map),
-// its best times view (the stage's rows from the folder's best-times file), the best scores view,
-// the car figures screen's turning car, its pages and its slideshow (the folder's slide of the car).
+// its best times view (the stage's rows from the folder's best-times file, each with its driver's
+// flag and car's badge), the best scores view, the car figures screen's turning car, its pages and
+// its slideshow (the folder's slide of the car).
 // The card's texts, the best times' and best scores' rows and the figures' labels are found on the
 // game's own screenshots; the car figures pages' figures are read there by tesseract.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +65,29 @@ bool car_drawn(const ScreenGrab& grab) {
     return first > 40 && second > 20;
 }
 
+// A driver's flag and a car's badge where a table's row puts them (glyphs drawn at x and y of the
+// picture): the flag's box mostly inked (a sprite without its picture inks its key pixel alone),
+// the badge's plate (a third of its box or more) in the first paint of one of the folder's car models.
+::testing::AssertionResult emblems_shown(const ScreenGrab& shot, std::uint32_t flag_x, std::uint32_t badge_x,
+                                         std::uint32_t y) {
+    const PictureRect at = picture_of(shot);
+    std::uint32_t flag = 0;
+    for (std::uint32_t row = y - 3; row < y + demo::flag_height + 7; ++row)
+        for (std::uint32_t x = flag_x - 2; x < flag_x + demo::flag_width + 4; ++x)
+            flag += any_ink(shot.at(at.x0 + x, at.y0 + row)) ? 1 : 0;
+    if (flag * 5 < demo::flag_width * demo::flag_height * 4)
+        return ::testing::AssertionFailure() << "no flag at x " << flag_x << ", y " << y << ": " << flag
+                                             << " pixels inked";
+    const PictureRect badge{badge_x - 2, y - 3, badge_x + demo::badge_width + 4, y + demo::badge_height + 7};
+    std::uint32_t painted = 0;
+    for (const demo::CarPaint& paint : demo_car_paints())
+        painted = std::max(painted, paint_count(shot, badge, paint[0], 3, 1));
+    if (painted * 3 < demo::badge_width * demo::badge_height)
+        return ::testing::AssertionFailure() << "no badge at x " << badge_x << ", y " << y << ": " << painted
+                                             << " pixels in a car's paint";
+    return ::testing::AssertionSuccess();
+}
+
 // The ten ranked rows of the best times and best scores views of the folder's defaults: from y
 // 240, 25 apart, each its place ending at x 200 and a computer driver's name from x 240 (one of
 // texts 1445 to 1624 of the demo language), and, on the scores' view, its score from x 540.
@@ -78,10 +103,15 @@ bool car_drawn(const ScreenGrab& grab) {
     return ::testing::AssertionSuccess();
 }
 
-// The best times view: its rows, and the record line at y 497: its label (text 418) ending at
-// x 322 and the holder's name from x 370.
+// The best times view: its rows, each with its driver's flag at x 210 and car's badge at x 460,
+// and the record line at y 497: its label (text 418) ending at x 322, the holder's flag at x 335,
+// name from x 370 and badge at x 549.
 ::testing::AssertionResult best_times_shown(const ScreenGrab& shot) {
     if (auto rows = ranked_rows_shown(shot, false); !rows) return rows;
+    for (std::uint32_t row = 0; row < 10; ++row)
+        if (auto emblems = emblems_shown(shot, 210, 460, 240 + 25 * row); !emblems)
+            return emblems << " (row " << row << ")";
+    if (auto emblems = emblems_shown(shot, 335, 549, 497); !emblems) return emblems << " (the record line)";
     if (auto label = texts_shown(shot, {{demo_message_shown(418), 26, 322, 497, TextAlign::right}}); !label) return label;
     return driver_name_shown(shot, {"", 15, 370, 497});
 }

@@ -64,18 +64,21 @@ struct LobbyPair {
 };
 
 // Whether a grab shows the lobby's backdrop: the demo picture's two colours above and in the
-// table's band.
+// table's band, the band's looked at on x 450, between the rows' car badges (x 394 on) and their
+// last results (x 466 on), where no row draws.
 constexpr std::uint32_t lobby_backdrop = demo::lobby_body;
+constexpr std::uint32_t lobby_clear_column = 450;
 
 inline bool shows_lobby(const ScreenGrab& grab) {
-    return grab.present() && grab.width == 800 && grab.at(400, 50) == lobby_backdrop && grab.at(400, 200) == demo::lobby_table;
+    return grab.present() && grab.width == 800 && grab.at(400, 50) == lobby_backdrop &&
+           grab.at(lobby_clear_column, 200) == demo::lobby_table;
 }
 
 // The rows of a lobby's player table: the bands of ink in the names' column over the table's band
 // (its colour taken where nothing is drawn on it).
 inline std::vector<std::pair<std::uint32_t, std::uint32_t>> table_row_bands(const ScreenGrab& grab) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> bands;
-    const std::uint32_t band = grab.at(400, 300);
+    const std::uint32_t band = grab.at(lobby_clear_column, 300);
     bool inked_above = false;
     for (std::uint32_t y = 132; y < 326; ++y) {
         bool inked = false;

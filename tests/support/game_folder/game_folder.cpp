@@ -827,6 +827,17 @@ const std::array<std::array<std::uint8_t, 3>, 2>& paint_of(std::int32_t model) {
     return other_car_paints[static_cast<std::size_t>(model) % other_car_paints.size()];
 }
 
+}  // namespace
+
+std::array<demo::CarPaint, demo::badged_car_count> demo_car_paints() {
+    static_assert(demo::badged_car_count == race::car_models::model_count, "a badge a car model");
+    std::array<demo::CarPaint, demo::badged_car_count> paints{};
+    for (std::size_t car = 0; car < paints.size(); ++car) paints[car] = paint_of(static_cast<std::int32_t>(car));
+    return paints;
+}
+
+namespace {
+
 // The car's plate: its body in the model's two paint colours.
 Bytes car_picture(std::int32_t model = car_model) { return demo::car_plate_picture(paint_of(model)); }
 
@@ -997,8 +1008,9 @@ void add_start_files(std::vector<FolderFile>& files) {
     for (SheetFile& sheet : front_end_font_files()) add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_sheet);
     for (SheetFile& sheet : demo::font_picture_files())
         add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_picture);
-    // The menus' sprites, up to the backdrop's sprite 160.
-    add(files, "files/g/graphics/sprites/mbuts00.pcx", demo::menu_sprite_sheet(), FolderReader::menu_sprites);
+    // The menus' sprites, up to the backdrop's sprite 160: the cars' badges in the models' paints.
+    add(files, "files/g/graphics/sprites/mbuts00.pcx", demo::menu_sprite_sheet(demo_car_paints()),
+        FolderReader::menu_sprites);
 }
 
 // The menu pictures the menus' texts name, ".png" names that the game takes as ".pcx".

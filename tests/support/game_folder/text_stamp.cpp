@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "draw_calls/frame_record/locked_pixels.hpp"
 #include "files/paths/directories.hpp"
@@ -128,9 +130,16 @@ bool stamp_at(const ScreenGrab& grab, const TextStamp& stamp, std::int32_t x, st
         return grab.at(picture.x0 + static_cast<std::uint32_t>(px), picture.y0 + static_cast<std::uint32_t>(py));
     };
     const std::uint32_t backdrop = preceded ? pixel(x, y - 1) : pixel(x - 2, y);
-    // A menu sprite drawn beside or over a text (a flag, a badge, a button's tray: the demo sprites
-    // are inked with green 0x40 and blue 0xC0) is not part of the text, and hides what lies under it.
-    const auto sprite = [](std::uint32_t p) { return (p & 0xFFFFu) == demo::sprite_green_blue; };
+    // A menu sprite drawn beside or over a text (a button's tray: the demo sprites are inked with
+    // green 0x40 and blue 0xC0; a driver's flag or a car's badge, in their own colours) is not part
+    // of the text, and hides what lies under it.
+    static const std::set<std::uint32_t> emblem_colours = [] {
+        const std::vector<std::uint32_t> colours = demo::menu_emblem_colours(demo_car_paints());
+        return std::set<std::uint32_t>(colours.begin(), colours.end());
+    }();
+    const auto sprite = [](std::uint32_t p) {
+        return (p & 0xFFFFu) == demo::sprite_green_blue || emblem_colours.contains(p & 0xFFFFFFu);
+    };
     for (std::int32_t row = -1; row <= h; ++row)
         for (std::int32_t column = preceded ? 1 : -2; column <= (followed ? w - 2 : w + 1); ++column) {
             const bool inside = row >= 0 && row < h && column >= 0 && column < w;

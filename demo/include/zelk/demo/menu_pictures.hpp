@@ -7,10 +7,13 @@
 // the top and bottom bands, where no screen prints.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "zelk/demo/car_pictures.hpp"
 
 namespace zelk::demo {
 
@@ -57,13 +60,28 @@ Bytes lobby_picture();
 // the lit texts' gold (`lit_marker_ink`). The buttons' caps and middles are trays under their
 // texts, the lit caps in a light colour; the sound page's slider track, bar, knob and speaker
 // (24, 25, 135, 27) and a stage's two markers on its map (156, 157: a disc and a chequered
-// square, 11 pixels each, in inks of their own like the lit marker's) drawn whole; the other
-// sprites their key pixel alone.
+// square, 11 pixels each, in inks of their own like the lit marker's) drawn whole; the drivers'
+// flags and the cars' badges (below) in colours of their own; the other sprites their key pixel
+// alone.
 inline constexpr std::uint16_t menu_sprite_count = 161;
 inline constexpr std::uint32_t sprite_green_blue = 0x40C0;
 inline constexpr std::uint32_t lit_marker_ink = 0xF8D870;
 inline constexpr std::uint32_t stage_start_ink = 0xFFE030, stage_rim_ink = 0x402000;
 inline constexpr std::uint32_t stage_finish_light_ink = 0xFFFFFF, stage_finish_dark_ink = 0x181818;
-Bytes menu_sprite_sheet();
+// The tables' emblems, each standing before a name or a time on rows 25 pixels apart: a driver's
+// flag (glyph 28 + nationality, the 40 nationalities the players pick from), a framed field of
+// stripes, a cross or a disc, no wider than the gap before the name that follows it; a car's badge
+// (the screens' glyph for badge number n: 68 + n, numbers 24 and 25 trading places), a plate in the
+// car model's two paints with a mark of one of four shapes. The numbers run past the 34 cars to 39:
+// the championship standings' badge column is given the row's nation number; those six plates are
+// silver.
+inline constexpr std::uint32_t first_flag_glyph = 28, flag_count = 40, flag_width = 22, flag_height = 14;
+inline constexpr std::uint32_t first_badge_glyph = 68, badge_count = 40, badge_width = 30, badge_height = 14;
+inline constexpr std::uint32_t badged_car_count = 34;
+// The sheet, given each car's two paints by its number.
+Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints);
+// Every colour the sheet's flags and badges ink but their key pixels (each once, in no order):
+// what a text beside one may find in its ring.
+std::vector<std::uint32_t> menu_emblem_colours(const std::array<CarPaint, badged_car_count>& car_paints);
 
 }  // namespace zelk::demo

@@ -278,6 +278,8 @@ DemoFolder build_demo_folder();
 const DemoFolder& demo_folder();
 // The outside files the folder's bytes are built from (the typefaces its font sheets are drawn in).
 std::vector<std::filesystem::path> demo_folder_inputs();
+// Every car model's two paints by its car number, as its plates and the tables' car badges show them.
+std::array<demo::CarPaint, demo::badged_car_count> demo_car_paints();
 
 // The folder's files that change (or are added) to stand the object beside the road, its
 // material's contact class the one given: the course, the preferences, the objects' kind records

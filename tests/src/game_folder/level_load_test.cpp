@@ -245,15 +245,16 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
     Session& session = *stage.owners.session;
 
     // The course: a record for each run of the loop's quads in one 32 m cell (twelve), sixteen
-    // road quads, the sound spot, the faces of the racing line (one a road point and the close
-    // ones after the start line), the trackside camera and the forty trackside objects' marks
-    // (four boards, twenty-three posts and thirteen trees).
+    // road quads, the sound spot, the faces of the racing line (one a road point, the close ones after
+    // the start line and those between the road points past them), the trackside camera and the forty
+    // trackside objects' marks (four boards, twenty-three posts and thirteen trees).
     const auto header = *session.course_header.read();
     EXPECT_EQ(header.counts.record_count, 12u);
-    EXPECT_EQ(header.counts.face_count, 34u + demo_close_line_points + 40u);
-    // Points: an inner, an outer and a line point a road point, a point for each close line point,
-    // the sound spot's, the camera's and each trackside object's.
-    EXPECT_EQ(header.words[0], 50u + demo_close_line_points + 40u);
+    const std::size_t line_faces = test::demo_loop_line_point(15) + 1;
+    EXPECT_EQ(header.counts.face_count, 18u + line_faces + 40u);
+    // Points: an inner and an outer a road point, a point for each line face, the sound spot's,
+    // the camera's and each trackside object's.
+    EXPECT_EQ(header.words[0], 34u + line_faces + 40u);
     // The preferences, laid over the record.
     EXPECT_EQ(session::read(session.scene_vars)->u32(prefs::picture_lists_a), 100u);
     EXPECT_EQ(session::read(session.scene_vars)->u32(prefs::slot_kind_defaults + 4), 1u);

@@ -249,19 +249,21 @@ TEST_F(LevelLoadInFolder, EveryStepReadsTheStageAndTheCar) {
 
     // The course: a record for each run of the loop's quads in one 32 m cell (twelve) and one for
     // each of the four cells in the loop's middle that only its inner grass reaches; sixteen road
-    // quads, the sound spot, the faces of the racing line (one a road point and the close ones
-    // after the start line), the trackside camera, the forty trackside objects' marks (four
-    // boards, twenty-three posts and thirteen trees), and the grass: a band beside each edge of
-    // every road quad and a triangle from each inner band to the loop's middle.
+    // quads, the sound spot, the faces of the racing line (one a road point, the close ones after
+    // the start line and those between the road points past them), the trackside camera, the
+    // forty trackside objects' marks (four boards, twenty-three posts and thirteen trees), and the
+    // grass: a band beside each edge of every road quad and a triangle from each inner band to the
+    // loop's middle.
     constexpr std::uint32_t road_points = 16, grass_faces = 2 * road_points + road_points;
     const auto header = *session.course_header.read();
     EXPECT_EQ(header.counts.record_count, 12u + 4u);
-    EXPECT_EQ(header.counts.face_count, 34u + demo_close_line_points + 40u + grass_faces);
-    // Points: an inner, an outer and a line point a road point, a point for each close line point,
-    // the sound spot's, the camera's and each trackside object's; the grass bands' two corners at
-    // each edge of every road point, and the loop's middle.
+    const std::size_t line_faces = test::demo_loop_line_point(15) + 1;
+    EXPECT_EQ(header.counts.face_count, 18u + line_faces + 40u + grass_faces);
+    // Points: an inner and an outer a road point, a point for each line face, the sound spot's,
+    // the camera's and each trackside object's; the grass bands' two corners at each edge of every
+    // road point, and the loop's middle.
     constexpr std::uint32_t grass_points = 2 * 2 * road_points + 1;
-    EXPECT_EQ(header.words[0], 50u + demo_close_line_points + 40u + grass_points);
+    EXPECT_EQ(header.words[0], 34u + line_faces + 40u + grass_points);
     // The preferences, laid over the record.
     EXPECT_EQ(session::read(session.scene_vars)->u32(prefs::picture_lists_a), 100u);
     EXPECT_EQ(session::read(session.scene_vars)->u32(prefs::slot_kind_defaults + 4), 1u);

@@ -632,9 +632,10 @@ TEST_F(FolderRace, TheCarCrossesTheSplitsInOrderAndFinishesOnlyAtTheFinishLine) 
                          gaps[g::name_behind] > 0 ? name_text(gaps[g::name_behind]) : ""});
     };
     const RaceRunResult run = run_race(settings);
-    // Past the start line the line's close points come before its road points' marks.
-    constexpr auto past = static_cast<std::int32_t>(demo_close_line_points);
-    ASSERT_EQ(split_list, (std::vector<std::int32_t>{4, 6 + past, 8 + past, 10 + past, 12 + past, 14 + past}))
+    // Past the start line the line's close points, and its points between the road points, come
+    // before its road points' marks.
+    const auto at = [](std::size_t k) { return static_cast<std::int32_t>(demo_loop_line_point(k)); };
+    ASSERT_EQ(split_list, (std::vector<std::int32_t>{4, at(6), at(8), at(10), at(12), at(14)}))
         << "the start line, three splits, the finish and the stop board";
     EXPECT_TRUE(run.ended) << "the car finished the stage";
     EXPECT_FALSE(finished_early);
@@ -881,7 +882,7 @@ TEST_F(FolderRace, ARaceOnAShortLineAfterOneOnALongLineRacesOnItsOwnLine) {
         EXPECT_FALSE(run.ended) << "raced its whole time";
         EXPECT_GE(run.second_hashes.size(), settings.seconds - 1);
     }
-    EXPECT_EQ(line_points, (std::vector<std::uint32_t>{16 + demo_close_line_points, 16}));
+    EXPECT_EQ(line_points, (std::vector<std::uint32_t>{static_cast<std::uint32_t>(demo_loop_line_point(15) + 1), 16}));
 }
 
 // The camera key, struck four times in the countdown, takes the player's view round the views in

@@ -179,29 +179,40 @@ namespace {
 // `close_points` more between them, evenly spaced: the arcade grid places its two computer cars
 // 40 and 80 line points ahead of the player, so there they stand on the road a few metres up from
 // the start line, before the finish. Past the close points a computer car's lead over the player,
-// counted in line points, stays small, and the car keeps near its slowest pace. From a metre past
-// the start line the line moves over towards the road's inner edge (`line_moved`, reached 4 m on), so
-// that the computer cars keep to that side and a player straight on in the road's middle goes by
-// them. The road itself, and so the ground the cars drive on, keeps its quads.
+// counted in line points, stays small, and the car keeps near its slowest pace. On the loop the
+// quads past the close points each hold `between_points` more: a computer driver steers for a
+// point two to five line points on, and 23 m apart round the bends those lay a quarter of the loop
+// ahead, so the cars cut in over the road's inner edge. From a metre past the start line the line
+// moves over towards the road's inner edge (`line_moved`, reached 4 m on), so that the computer
+// cars keep to that side and a player straight on in the road's middle goes by them; by 2 m, so
+// that a car on it keeps its wheels on the road where the inner edge's corners meet. The road
+// itself, and so the ground the cars drive on, keeps its quads.
 struct LineMarks {
     std::size_t start_line;
     std::array<std::size_t, 3> splits;
     std::size_t finish_line, stop_board;
     std::size_t close_points = 0;
+    std::size_t between_points = 0;  // between each two road points past the close points
 
     bool checkpoint_face(std::size_t k) const {
         return k == start_line || std::ranges::find(splits, k) != splits.end() || k == finish_line || k == stop_board;
     }
     // The line point of road point k.
-    std::size_t line_point(std::size_t k) const { return k <= start_line ? k : k + close_points; }
+    constexpr std::size_t line_point(std::size_t k) const {
+        return k <= start_line ? k : start_line + close_points + 1 + (k - start_line - 1) * (between_points + 1);
+    }
 };
-// The loop's and the sprint's, on their sixteen road points.
+// The sprint's, on its sixteen road points 25 m apart in a straight line; the loop's the same with
+// line points between its road points round the bends.
 constexpr LineMarks demo_marks{demo_start_line_point, {6, 8, 10}, 12, 14, demo_close_line_points};
-static_assert(demo_marks.finish_line + demo_marks.close_points == demo_finish_line_point);
+constexpr LineMarks loop_marks{demo_start_line_point, {6, 8, 10}, 12, 14, demo_close_line_points,
+                               demo_loop_between_line_points};
+static_assert(demo_marks.line_point(demo_marks.finish_line) == demo_finish_line_point);
+static_assert(loop_marks.line_point(15) == demo_loop_line_point(15));
 constexpr std::size_t start_line = demo_marks.start_line;
 // Where the line moves over to the road's inner side: from its eighth close point (the close points
-// lie about an eighth of a metre apart), by 2.5 m over the next 32.
-constexpr std::int32_t line_moved = 5 * metre / 2;
+// lie about an eighth of a metre apart), by 2 m over the next 32.
+constexpr std::int32_t line_moved = 2 * metre;
 constexpr std::size_t line_move_from = start_line + 8, line_move_over = 32;
 constexpr std::size_t noted_faces = 16;
 
@@ -347,10 +358,12 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     for (std::size_t k = 0; k < road.size(); ++k) {
         const RoadPoint& point = road[k];
         add_line_point(point, point, 0.0, marks.checkpoint_face(k));
-        if (k == marks.start_line)
-            for (std::size_t c = 1; c <= marks.close_points; ++c)
-                add_line_point(point, road[(k + 1) % road.size()],
-                               static_cast<double>(c) / static_cast<double>(marks.close_points + 1), false);
+        const std::size_t extra = k == marks.start_line ? marks.close_points
+                                  : k > marks.start_line && k + 1 < road.size() ? marks.between_points
+                                                                               : 0;
+        for (std::size_t c = 1; c <= extra; ++c)
+            add_line_point(point, road[(k + 1) % road.size()], static_cast<double>(c) / static_cast<double>(extra + 1),
+                           false);
         middles.push_back(point.middle);
         edges.push_back({course.add_point(point.inner[0], 0, point.inner[1]),
                          course.add_point(point.outer[0], 0, point.outer[1])});
@@ -493,11 +506,12 @@ const std::vector<TracksideMark>& sprint_objects() {
 }  // namespace
 
 std::vector<std::uint8_t> demo_course(std::uint8_t line_tag) {
-    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera(), loop_objects(), {}, line_tag);
+    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera(), loop_objects(), {}, line_tag, loop_marks);
 }
 
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {
-    return course_bytes(loop_road(), true, &object, demo_trackside_camera(), loop_objects());
+    return course_bytes(loop_road(), true, &object, demo_trackside_camera(), loop_objects(), {},
+                        race::best_line::forward_tag, loop_marks);
 }
 
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures, std::uint8_t line_tag) {

@@ -120,6 +120,16 @@ inline constexpr std::size_t demo_close_line_points = 199;
 // The line points of the demo courses' start line (road point 4, before the close points) and
 // finish line (road point 12, after them).
 inline constexpr std::size_t demo_start_line_point = 4, demo_finish_line_point = 12 + demo_close_line_points;
+// The loop's line has `demo_loop_between_line_points` more between each two of its road points
+// past the close points (the road points lie 23 m apart round its bends), so a computer driver's
+// look-ahead point, a few line points on, stays on the road; the line point of road point k.
+inline constexpr std::size_t demo_loop_between_line_points = 3;
+constexpr std::size_t demo_loop_line_point(std::size_t k) {
+    return k <= demo_start_line_point
+               ? k
+               : demo_start_line_point + demo_close_line_points + 1 +
+                     (k - demo_start_line_point - 1) * (demo_loop_between_line_points + 1);
+}
 std::vector<std::uint8_t> sprint_course(std::span<const std::uint8_t> quad_textures = {},
                                         std::uint8_t line_tag = race::best_line::forward_tag);
 inline constexpr std::int32_t sprint_first_metre = -150, sprint_step_metres = 25;

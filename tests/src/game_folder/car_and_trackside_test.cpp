@@ -2,7 +2,7 @@
 // a car's body shows its pieces in the model's own paint (glass, lights, wheels); each trackside
 // piece stands in its cell of the objects' texture, keyed out round it; the folder holds every
 // kind's object, names it in each course's preferences and gives its material its contact class;
-// the objects stand off the road, the solid ones well clear of it; the same bytes on every write.
+// every car model's objects are still ones in the cars' kind records; the objects stand off the road, the solid ones well clear of it; the same bytes on every write.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -171,6 +171,23 @@ TEST(DemoFolderTrackside, EveryCourseNamesEachKindsObjectAndItsMaterial) {
             EXPECT_EQ(u32_of(prefs, race::prefs::picture_lists_a + 8), trackside_texture) << course.course;
         }
     }
+}
+
+// Every object of every car model (the three object rows of the model table) has its kind record
+// in the folder's car kind records, and each is a still object: no motion kind (byte 32: 2 flat, 4
+// moving, which a screen without a course refuses to draw), swap kind (29) or fade distance (34).
+TEST(DemoFolderCarKinds, EveryCarModelsObjectsAreStillObjects) {
+    namespace cm = race::car_models;
+    const std::vector<std::uint8_t>& kinds = demo().file("files/b/carsinfo").bytes;
+    for (std::size_t row = 1; row <= 3; ++row)
+        for (std::int32_t model = 0; model < static_cast<std::int32_t>(cm::model_count); ++model) {
+            const auto kind = static_cast<std::size_t>(cm::value(row, model));
+            SCOPED_TRACE(fmt::format("model {}, kind {}", model, kind));
+            ASSERT_GE(kind, 400u);
+            const std::size_t at = 128 * (kind - 400);
+            ASSERT_LE(at + 128, kinds.size()) << "the record lies past the file";
+            for (const std::size_t byte : std::initializer_list<std::size_t>{29, 30, 32, 34, 35}) EXPECT_EQ(kinds[at + byte], 0) << "byte " << byte;
+        }
 }
 
 // How far a mark stands outside the road's edge (negative on the road).

@@ -67,6 +67,7 @@ constexpr std::uint32_t fixed_objects[] = {207, 121, 204, 205, 200, 201, 202, 20
 // The objects' kind records (files/a/objsinfo): 128 bytes an object, its material's contact class
 // at byte 28.
 constexpr std::size_t kind_record_size = 128, material_class_at = 28;
+constexpr std::size_t car_kind_count = 200;  // kinds 400 to 599
 constexpr std::uint32_t sky_object = 1;
 // The course's own textures (the first entries of the preferences' first picture list): the road's
 // and the sky's; and the plates every stage sets whatever its course.
@@ -565,9 +566,9 @@ Bytes preferences() {
     return file;
 }
 
-// A block of the size: zeros in its first quarter, where the records the stage and the car use lie
-// (the texture info record 0 of every texture but the road's, object records 1 and 401/402), and a
-// repeating pattern after, in records nothing reads, so that a cut shows.
+// A block of the size: zeros in its first quarter, where the records the stage uses lie (the
+// texture info record 0 of every texture but the road's, object record 1), and a repeating pattern
+// after, in records nothing reads, so that a cut shows.
 Bytes pattern(std::size_t size, std::uint8_t seed) {
     Bytes bytes(size, 0);
     for (std::size_t k = size / 4; k < size; ++k) bytes[k] = static_cast<std::uint8_t>(seed + k % 7);
@@ -1109,18 +1110,26 @@ void set_trackside_kinds(Bytes& kinds) {
     }
 }
 
+// The cars' kind records (files/b/carsinfo, kinds 400 to 599, its whole room): zeros, so that the
+// objects of every car model are still ones (no motion kind, swap, fade, light or sound) whichever
+// car a screen draws. A pattern here would make some car's body a moving or flat object, and which
+// one by the count of the files added before it.
+Bytes car_kind_records() {
+    return Bytes(car_kind_count * kind_record_size, 0);
+}
+
 void add_stage_files(std::vector<FolderFile>& files) {
     add_course_files(files, demo_courses.front());
     // The info files: texture info (a and b), marks info, the objects' and cars' kind records.
     add(files, "files/a/textinfo", with_loose_infos(texture_infos(static_cast<std::uint8_t>(files.size()))),
         FolderReader::stage_data);
     add(files, "files/m/markinfo", marks_info(), FolderReader::stage_data);
-    for (const auto& [path, size] : {std::pair{"files/b/textinfo", 4096},
-                                      {"files/a/objsinfo", 2048}, {"files/b/carsinfo", 2048}}) {
+    for (const auto& [path, size] : {std::pair{"files/b/textinfo", 4096}, {"files/a/objsinfo", 2048}}) {
         Bytes bytes = pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(files.size()));
         if (std::string_view(path) == "files/a/objsinfo") set_trackside_kinds(bytes);
         add(files, path, std::move(bytes), FolderReader::stage_data);
     }
+    add(files, "files/b/carsinfo", car_kind_records(), FolderReader::stage_data);
     for (std::size_t k = 0; k < trackside_kinds.size(); ++k)
         add(files, object_path(trackside_kinds[k].object), trackside_object(static_cast<Trackside>(k)), FolderReader::object);
     add(files, texture_path(trackside_texture), demo::trackside_picture(), FolderReader::texture);

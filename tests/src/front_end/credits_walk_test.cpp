@@ -128,9 +128,13 @@ TEST(CreditsWalk, TheCreditsRollTheMakersLinesAndNoKeyNames) {
         EXPECT_EQ(words.find(key), std::string::npos) << "the key name \"" << key << "\" in the credits:\n" << words;
 }
 
-// Still failing: the second credits race draws only the car over the sky's wash and ends on
-// "every player out"; releasing the lists and textures before it as a race from the menu does
-// did not mend it.
+// Still failing, so kept off: the second credits race draws only the car over the sky's wash
+// (no sky, no course; the credits smear down the screen, as nothing covers the last frame) and
+// ends on "every player out" once its car has driven to the finish. Its level load reads the
+// same course sizes as the first race's, the car starts in the same place, and the race view's
+// words are the same; releasing the lists and textures (and the scene's texture tables) before
+// it, as a race from the menu does, the films' scene set-up, or the front end's scene objects
+// between the races did not mend it.
 TEST(CreditsWalk, DISABLED_ACreditsRaceAfterTheFirstDrawsItsCourse) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();

@@ -19,6 +19,7 @@
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "records/stages_store.hpp"
+#include "zelk/test/demo_keyboard.hpp"
 #include "zelk/test/demo_words.hpp"
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/language_files.hpp"
@@ -91,6 +92,32 @@ TEST(NoNumberedText, EveryTextTheProgramDrawsHasWords) {
     std::printf("%zu of the %u texts are drawn; %zu that nothing draws stay numbered\n", drawn.size(),
                 language_messages, numbered);
     ::testing::Test::RecordProperty("numbered_not_drawn", static_cast<int>(numbered));
+}
+
+// The keyboard's key names have texts of their own: no other screen reads their ids (the credits
+// once rolled "Pad 9" and "Backspace" among the makers, as the names took the credits' texts), and
+// no credits row reads as a key's name.
+TEST(NoNumberedText, TheKeyNamesShareNoTextWithAnotherScreen) {
+    std::string shared;
+    for (const DrawnText& text : drawn_texts())
+        if (text.id >= first_key_name && text.id < first_key_name + key_name_count && text.where != key_names_drawn)
+            shared += fmt::format("text {} ({}): \"{}\"\n", text.id, text.where, demo_message_shown(text.id));
+    EXPECT_EQ(shared, "");
+    std::set<std::string> key_names;
+    for (std::uint32_t code = 0; code < key_name_count; ++code)
+        if (const std::string name = demo_key_name(code); !name.empty()) key_names.insert(name);
+    EXPECT_TRUE(key_names.contains("Backspace"));
+    std::size_t credits_rows = 0;
+    for (const DrawnText& text : drawn_texts()) {
+        if (!text.where.starts_with("the credits")) continue;
+        ++credits_rows;
+        EXPECT_FALSE(key_names.contains(demo_message_shown(text.id)))
+            << "text " << text.id << " (" << text.where << "): " << demo_message_shown(text.id);
+    }
+    EXPECT_GT(credits_rows, 200u);
+    // The key rows still name the keys by the ids the keyboard file's name table gives.
+    EXPECT_EQ(demo_message_shown(first_key_name + 0x0E), "Backspace");
+    EXPECT_EQ(demo_message_shown(first_key_name + 0x49), "Pad 9");
 }
 
 // The folder's writer stops at a language that leaves a drawn text numbered, naming the text, as

@@ -381,7 +381,7 @@ std::string demo_language_message(std::uint32_t k) {
     if (k >= first_camera_name && k <= last_camera_name) text = fmt::format("View {}", k - first_camera_name + 1);
     if (k >= first_nationality && k - first_nationality < std::size(nationalities))
         text = nationalities[k - first_nationality];
-    if (k >= first_key_name) text = demo_key_name(k - first_key_name);
+    if (k >= first_key_name && k < first_key_name + key_name_count) text = demo_key_name(k - first_key_name);
     if (const std::string name = stage_name(k); !name.empty()) text = name;
     if (const std::string name = computer_driver_name(k); !name.empty()) text = name;
     if (const std::string name = car_name(k); !name.empty()) text = name;
@@ -575,6 +575,12 @@ void add_built_line_texts(std::map<std::uint32_t, std::string>& found) {
         found.emplace(id, "the saved game's details: the heading's event kind");
 }
 
+// The key rows' key names (the keyboard's name table names a key's text by its code).
+void add_key_names(std::map<std::uint32_t, std::string>& found) {
+    for (std::uint32_t code = 0; code < key_name_count; ++code)
+        if (!demo_key_name(code).empty()) found.emplace(first_key_name + code, std::string(key_names_drawn));
+}
+
 // The credits' rows, as their script lays them out.
 void add_credits_texts(std::map<std::uint32_t, std::string>& found) {
     const auto laid = race::credits::lay_out(race::credits::script(), 800, 0, [](std::uint32_t) { return 20; });
@@ -596,6 +602,8 @@ const std::vector<DrawnText>& drawn_texts() {
         add_menu_texts(found);
         add_credits_texts(found);
         add_built_line_texts(found);
+        // Last, so that a screen that reads one of their ids too is the place the list names.
+        add_key_names(found);
         std::vector<DrawnText> list;
         for (auto& [id, where] : found) list.push_back({id, std::move(where)});
         return list;

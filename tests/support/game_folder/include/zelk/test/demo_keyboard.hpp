@@ -10,7 +10,10 @@
 
 namespace zelk::test {
 
-inline constexpr std::uint16_t first_key_name = 1700;
+// Their ids lie where no screen reads a text of the lexicon (the credits read 1625 to 1878).
+inline constexpr std::uint16_t first_key_name = 700, key_name_count = 128;
+// Where the drawn texts' list names the key names.
+inline constexpr const char* key_names_drawn = "the key rows' key names";
 std::vector<std::uint8_t> keyboard_file();
 // The name of the key with game key code `code` (0 to 127) as the demo language words it (text
 // `first_key_name` + code): the letter or digit of a typing key, a word for the others; empty

@@ -1,8 +1,9 @@
 // The other events as a player starts them from the main menu's start-rally page in the demo
 // folder: the arcade's first level as far as its car screen, backed out of, again as far as its
 // first stage's race against its computer cars, left and so lost (the retry going on to the stage
-// again), and raced stage by stage to each finish, the loops steered round (its results, best times and best scores pages,
-// the level won with the last stage: the won car shown and given, the level marked); and
+// again), and raced stage by stage to each finish, the loops steered round (its results, best
+// times and best scores pages, the level won with the last stage: the won car shown and given, the
+// level marked); and
 // the time trial as far as its service area, left there with the leave question's "yes" for the
 // start-rally page, then, with the automatic box, on the sprint (stage 1-2) raced from its service
 // area to the finish: its result, the stage's ten best times with the new one, the review and its
@@ -314,11 +315,14 @@ WalkStep hold_as(MenuWalk& walk, const DrivingKeys& keys, LoopSteer& held, const
 // A race on the loop under way driven to its stage result (`result_loop`): the race paused (P)
 // again and again, the keys set from where the paused car stands and faces, raced on ("n") for a
 // short while, until the car has crossed the finish; then the accelerator alone to the result.
-// Each look corrects what the last left, whatever the machine's speed made of the while between.
+// Each look corrects what the last left, and the while between looks follows the race time the
+// last one took (`look_every`), whatever the machine's speed makes of a while.
 WalkStep steer_round_the_loop(WalkedGame& run, const DrivingKeys& keys, std::string_view result_loop) {
+    constexpr double look_every = 0.3, longest_while = 0.5;
     MenuWalk& walk = *run.walk;
     const std::string paused = paused_line_of(0);
     LoopSteer held{"", false};
+    double last_time = 0, wait_seconds = 0.1;
     for (int look = 0; look < 2'000; ++look) {
         const std::size_t before = count_of(run.log(), paused);
         if (WalkStep asked = walk.press("p", "drive::race_loop: the quit question asks"); !asked) return asked;
@@ -330,7 +334,10 @@ WalkStep steer_round_the_loop(WalkedGame& run, const DrivingKeys& keys, std::str
         if (WalkStep set = hold_as(walk, keys, held, steer); !set) return set;
         if (WalkStep on = walk.press("n", "drive::race_loop: the quit question answered: race on"); !on) return on;
         if (finished) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (const double raced = car->time - last_time; raced > 0)
+            wait_seconds = std::clamp(wait_seconds * std::clamp(look_every / raced, 0.5, 2.0), 0.0, longest_while);
+        last_time = car->time;
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait_seconds));
     }
     if (WalkStep result = walk.wait(fmt::format("{}: takes keys", result_loop)); !result) return result;
     return walk.release(keys.accelerate);
@@ -444,7 +451,7 @@ TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTi
     ASSERT_NO_FATAL_FAILURE(options_with_a_car_to_win(run.folder));
     const std::vector<BestTimeRow> before = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
     ASSERT_FALSE(before.empty());
-    run.environment = {"ZELK_FRAME_MS=20"};
+    run.environment = {"ZELK_FRAME_MS=50"};
     WALK(run.start());
     MenuWalk& walk = *run.walk;
     const std::array<std::string, 12> bound = player_keys(run.folder.path(), 0);

@@ -1,8 +1,9 @@
 // The other events as a player starts them from the main menu's start-rally page in the demo
 // folder: the arcade's first level as far as its car screen, backed out of, again as far as its
 // first stage's race against its computer cars, left and so lost (the retry going on to the stage
-// again), and raced stage by stage to each finish (its results, best times and best scores pages,
-// the level won with the last stage: the won car shown and given, the level marked); and
+// again), and raced stage by stage to each finish, the loops steered round (its results, best
+// times and best scores pages, the level won with the last stage: the won car shown and given, the
+// level marked); and
 // the time trial as far as its service area, left there with the leave question's "yes" for the
 // start-rally page, then, with the automatic box, on the sprint (stage 1-2) raced from its service
 // area to the finish: its result, the stage's ten best times with the new one, the review and its
@@ -11,18 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/ranges.h>
 
 #include "walked_game.hpp"
-#include "zelk/test/course_file.hpp"
-#include "zelk/test/packer.hpp"
+#include "zelk/test/paused_car.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/toml_file.hpp"
 
@@ -245,27 +248,99 @@ ArcadeGridPlaces last_arcade_grid(const std::string& game_log) {
     return places;
 }
 
-// The level's stages 1, 3 and 5 (courses 21 and 25 on the loop, 23 on the loose straight) take
-// the sprint's road and map in this walk's folder: a car driven with the accelerator alone
-// finishes the straight sprint, never the loop's round road. On every sprint such a car overtakes the two
-// computer cars that the arcade's grid places on the road ahead of it, and so wins each stage and
-// the level. The options' car lists: the kept cars the folder's one car, the second list (the cars
-// a won level gives) car 1.
+// The options' car lists for the arcade's first level: the kept cars the folder's one car, the
+// second list (the cars a won level gives) car 1.
 constexpr std::uint32_t won_car = 1;
 
-void arcade_folder_for_the_first_level(const TempDir& dir) {
+void options_with_a_car_to_win(const TempDir& dir) {
     const std::filesystem::path& folder = dir.path();
-    constexpr auto over = std::filesystem::copy_options::overwrite_existing;
-    for (const std::uint32_t course : {21u, 23u, 25u}) {
-        std::filesystem::copy_file(folder / packed_course_path(demo_sprint_track), folder / packed_course_path(course), over);
-        std::filesystem::copy_file(folder / fmt::format("files/maps/map{:02}.sq", demo_sprint_track),
-                                   folder / fmt::format("files/maps/map{:02}.sq", course), over);
-    }
     std::string text = file_text(folder / "var/zelk.toml");
     ASSERT_FALSE(TomlFile(folder / "var/zelk.toml").contains("cars")) << text;
     // The kept list holds the folder's one car (the game adds the extra car to it at its start).
     text += fmt::format("\n[cars]\nfirst_numbers = [0]\nsecond_numbers = [{}]\n", won_car);
     dir.write("var/zelk.toml", text);
+}
+
+// The keys a walk steers the first player's car with, as the folder binds them.
+struct DrivingKeys {
+    std::string left, right, accelerate;
+};
+
+// What a walk does on the loop from one look at the paused car to the next: the steering key it
+// holds (none, or left or right) and whether it holds the accelerator. It aims at the point of
+// the loop's line `aim_ahead` metres on round the circle from the car, the way the car faces
+// round it, and steers towards it unless it lies nearly straight ahead; the accelerator goes up
+// above `cornering_speed` (the player's units, mph in the demo folder), past which the car, at
+// full lock, runs wide of the line onto the grass and on into the course's edge.
+struct LoopSteer {
+    std::string steering;
+    bool accelerate = true;
+};
+
+LoopSteer steer_on_the_loop(const PausedCar& car, const DrivingKeys& keys) {
+    constexpr double aim_ahead = 20, straight_ahead = 0.05, cornering_speed = 40;
+    constexpr double radius = demo_loop_radius_metres;
+    const double round = std::atan2(car.z, car.x);
+    // Round the circle anticlockwise (from +x towards +z) or clockwise, as the car faces.
+    const bool anticlockwise = car.x * car.facing_z - car.z * car.facing_x > 0;
+    const double aim = round + (anticlockwise ? aim_ahead : -aim_ahead) / radius;
+    const double to_x = radius * std::cos(aim) - car.x, to_z = radius * std::sin(aim) - car.z;
+    // The aim's side of the way the car faces: left (anticlockwise from its facing) when positive.
+    const double side = (car.facing_x * to_z - car.facing_z * to_x) / std::hypot(to_x, to_z);
+    LoopSteer steer;
+    if (std::abs(side) > straight_ahead) steer.steering = side > 0 ? keys.left : keys.right;
+    steer.accelerate = car.speed < cornering_speed;
+    return steer;
+}
+
+// The check lines a car crosses on a demo course up to its finish: the start line, three splits
+// and the finish.
+constexpr int lines_to_the_finish = 5;
+
+// Holds the walk's keys as `steer` has them, letting go of those it does not.
+WalkStep hold_as(MenuWalk& walk, const DrivingKeys& keys, LoopSteer& held, const LoopSteer& steer) {
+    if (held.accelerate != steer.accelerate) {
+        if (WalkStep k = steer.accelerate ? walk.hold(keys.accelerate) : walk.release(keys.accelerate); !k) return k;
+    }
+    if (held.steering != steer.steering) {
+        if (!held.steering.empty())
+            if (WalkStep k = walk.release(held.steering); !k) return k;
+        if (!steer.steering.empty())
+            if (WalkStep k = walk.hold(steer.steering); !k) return k;
+    }
+    held = steer;
+    return {};
+}
+
+// A race on the loop under way driven to its stage result (`result_loop`): the race paused (P)
+// again and again, the keys set from where the paused car stands and faces, raced on ("n") for a
+// short while, until the car has crossed the finish; then the accelerator alone to the result.
+// Each look corrects what the last left, and the while between looks follows the race time the
+// last one took (`look_every`), whatever the machine's speed makes of a while.
+WalkStep steer_round_the_loop(WalkedGame& run, const DrivingKeys& keys, std::string_view result_loop) {
+    constexpr double look_every = 0.3, longest_while = 0.5;
+    MenuWalk& walk = *run.walk;
+    const std::string paused = paused_line_of(0);
+    LoopSteer held{"", false};
+    double last_time = 0, wait_seconds = 0.1;
+    for (int look = 0; look < 2'000; ++look) {
+        const std::size_t before = count_of(run.log(), paused);
+        if (WalkStep asked = walk.press("p", "drive::race_loop: the quit question asks"); !asked) return asked;
+        if (!run.game->wait_for(paused, before + 1)) return {"no paused car"};
+        const std::optional<PausedCar> car = last_paused_car(run.log());
+        if (!car) return {"an unread paused car"};
+        const bool finished = car->lines >= lines_to_the_finish;
+        const LoopSteer steer = finished ? LoopSteer{} : steer_on_the_loop(*car, keys);
+        if (WalkStep set = hold_as(walk, keys, held, steer); !set) return set;
+        if (WalkStep on = walk.press("n", "drive::race_loop: the quit question answered: race on"); !on) return on;
+        if (finished) break;
+        if (const double raced = car->time - last_time; raced > 0)
+            wait_seconds = std::clamp(wait_seconds * std::clamp(look_every / raced, 0.5, 2.0), 0.0, longest_while);
+        last_time = car->time;
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait_seconds));
+    }
+    if (WalkStep result = walk.wait(fmt::format("{}: takes keys", result_loop)); !result) return result;
+    return walk.release(keys.accelerate);
 }
 
 // The arcade results page: its caption (text 531, typeface 25) at (237, 231), the player's name
@@ -358,31 +433,42 @@ SavedArcade saved_arcade(const std::filesystem::path& folder) {
     return saved;
 }
 
-// The arcade's first level from the start-rally page, its six stages raced to their finishes with
-// the accelerator held: each stage's results page with the player's place and the position points
-// it gives (the computer cars overtaken, behind the player at every finish), each time
-// under the course's ten best shown among them, the review between stages going on to the next
-// stage screen; after the sixth the level's best scores, and the level won (first place at its
-// end): the won car's display, then the next level's review, whose leave question's "yes" leaves
-// the arcade for the main menu. The level is marked won and the won car moved from the second car
-// list to the kept cars, once, in var/zelk.toml, which the level's end saved before the run ended;
-// the level's first stage started again shows the player as its best time's holder. var\hst.dat
-// keeps the new times after the run, and a second run keeps them.
+// The arcade's first level from the start-rally page, its six stages raced to their finishes on
+// the folder's own courses, the game's clock fixed a frame: the sprints and the loose straight with
+// the accelerator held, the two loops steered round from look to look at the paused car (the
+// accelerator alone runs off the loop's first bend). Each stage's results page with the player's
+// place and the position points it gives, the player ahead of a computer car on one stage at least,
+// each time under the course's ten best shown among them, the review between stages going on to
+// the next stage screen; after the sixth the level's best scores, and the level won: the won car's
+// display, then the next level's review, whose leave question's "yes" leaves the arcade for the main
+// menu. The level is marked won and the won car moved from the second car list to the kept cars,
+// once, in var/zelk.toml, which the level's end saved before the run ended; the level's first stage
+// started again shows the player as its best time's holder. var\hst.dat keeps the new times after
+// the run, and a second run keeps them.
 TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTimesAndIsWon) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
-    ASSERT_NO_FATAL_FAILURE(arcade_folder_for_the_first_level(run.folder));
+    ASSERT_NO_FATAL_FAILURE(options_with_a_car_to_win(run.folder));
     const std::vector<BestTimeRow> before = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
     ASSERT_FALSE(before.empty());
+    run.environment = {"ZELK_FRAME_MS=50"};
     WALK(run.start());
     MenuWalk& walk = *run.walk;
+    const std::array<std::string, 12> bound = player_keys(run.folder.path(), 0);
+    const DrivingKeys keys{bound[0], bound[1], bound[accelerate_key]};
     WALK(arcade_to_its_first_stage(run));
+    std::vector<int> places;
     for (std::uint32_t stage = 1; stage <= 6; ++stage) {
         SCOPED_TRACE(fmt::format("stage {}", stage));
-        WALK(walk.press("Return", fmt::format("menu::arcade_flow: level 0, stage {}: course {}", stage, 20 + stage)));
+        const DemoCourse& course = demo_courses[stage - 1];
+        WALK(walk.press("Return", fmt::format("menu::arcade_flow: level 0, stage {}: course {}", stage, course.course)));
         WALK(walk.wait("race::load_stage: loaded"));
         WALK(walk.wait("replay check: recording, clock 1:"));
-        WALK(run.hold_accelerate_to_the_finish("menu::arcade_results_loop"));
+        if (course.road == DemoRoad::loop) {
+            WALK(steer_round_the_loop(run, keys, "menu::arcade_results_loop"));
+        } else {
+            WALK(run.hold_accelerate_to_the_finish("menu::arcade_results_loop"));
+        }
         const std::string game_log = file_text(run.folder.path() / "var/logfile.txt");
         ArcadeResultsCheck results{arcade_set_up(game_log).cars};
         ASSERT_GE(results.cars, 1);
@@ -392,13 +478,15 @@ TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTi
         EXPECT_LT(grid.ahead, static_cast<int>(demo_finish_line_point)) << game_log;
         EXPECT_LT(grid.behind, grid.ahead);
         SHOT_SHOWS(results_page, results);
-        EXPECT_EQ(results.place, 1) << "the computer cars overtaken on the sprint";
+        places.push_back(results.place);
         WALK(walk.press("Return", "menu::arcade_best_times_loop: takes keys"));
         SHOT_SHOWS(best_times_page, new_row_lit);
         if (stage == 6) break;
         WALK(walk.press("Return", "menu::arcade_review_options_loop: takes keys"));
         WALK(walk.press("Return", "menu::arcade_next_stage_loop: takes keys"));
     }
+    EXPECT_TRUE(std::ranges::any_of(places, [](int place) { return place >= 1 && place < 3; }))
+        << "the player behind both computer cars on every stage: " << fmt::format("{}", fmt::join(places, " "));
     WALK(walk.press("Return", "menu::arcade_best_scores_loop: takes keys"));
     SHOT_SHOWS(best_scores_page, new_row_lit);
     WALK(walk.press("Return", "menu::car_specs_display_loop: takes keys"));

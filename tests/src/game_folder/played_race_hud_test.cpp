@@ -16,6 +16,7 @@
 
 #include "zelk/test/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
+#include "zelk/test/paused_car.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_words.hpp"
@@ -26,32 +27,8 @@ namespace played_race_hud_test {
 
 const std::vector<std::string> readme_race{"--stage", "1-2", "--car", "1", "--gearbox", "automatic"};
 constexpr std::string_view paused_line = "drive::race_loop: paused car 0: ";
-std::string paused_line_of(int car) {
-    return "drive::race_loop: paused car " + std::to_string(car) + ": ";
-}
 constexpr std::string_view asks = "drive::race_loop: the quit question asks";
 constexpr std::string_view races_on = "drive::race_loop: the quit question answered: race on";
-
-// What the log says of the first player's car as the race pauses.
-struct PausedCar {
-    double time = 0, speed = 0, revs = 0, x = 0, z = 0, facing_x = 0, facing_z = 0;
-    int gear = 0, lines = 0;
-};
-
-std::optional<PausedCar> last_paused_car(const std::string& log, int car = 0) {
-    const std::string line = paused_line_of(car);
-    const std::size_t at = log.rfind(line);
-    if (at == std::string::npos) return std::nullopt;
-    PausedCar c;
-    char units[8] = {};
-    const int read = std::sscanf(log.c_str() + at + line.size(),
-                                 "time %lf s, speed %lf %7s revs %lf, gear %d, lines crossed %d, at x %lf z %lf m, "
-                                 "facing %lf %lf",
-                                 &c.time, &c.speed, units, &c.revs, &c.gear, &c.lines, &c.x, &c.z, &c.facing_x,
-                                 &c.facing_z);
-    if (read != 10) return std::nullopt;
-    return c;
-}
 
 // The quit question's plate (its colour, 0x0C1238) over the frame: the box of its pixels.
 std::optional<GrabBox> plate_of(const ScreenGrab& grab) {

@@ -59,7 +59,7 @@ constexpr std::uint32_t track = demo_courses.front().course;
 constexpr std::int32_t car_model = 0;
 constexpr std::size_t loop_points = 16;
 constexpr std::int32_t metre = 0x10000;
-constexpr std::int32_t loop_radius = 60 * metre;
+constexpr std::int32_t loop_radius = demo_loop_radius_metres * metre;
 constexpr std::int32_t road_half_width = 4 * metre;
 // The objects every stage loads whatever its preferences say, and the one the preferences place in
 // slot 1: the sky, drawn around the view.

@@ -141,6 +141,9 @@ std::vector<std::uint8_t> short_line_sprint_course();
 std::uint8_t demo_line_tag(std::uint32_t course);
 // The sprint's course number: stage 1-2's in the built-in tables.
 inline constexpr std::uint32_t demo_sprint_track = 22;
+// The loop's line points lie on a circle of this radius (metres) about the course's origin (0, 0);
+// its start line is road point 4, on the +z side.
+inline constexpr std::int32_t demo_loop_radius_metres = 60;
 
 // The folder's courses: one for each stage the built-in stage tables offer (stage n of rally r
 // races course 10 (r + 2) + n), so that every stage list, championship, demonstration and

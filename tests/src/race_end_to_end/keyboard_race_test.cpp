@@ -61,6 +61,7 @@ TEST_F(KeyboardRace, TheAccelerateAndLeftKeysDriveTheCarAndTheQuitQuestionTakesN
     float straight_speed = 0;
     std::array<double, 2> turn_start{}, turn_mid{}, turn_end{};
     std::int32_t steering_while_left = 0;
+    bool on_road_while_turning = true;
     std::uint32_t frames_after_no = 0, paused_frames = 0;
     bool accelerating = false;
     // The question stops the race's sounds while it asks; racing on starts them again.
@@ -88,8 +89,11 @@ TEST_F(KeyboardRace, TheAccelerateAndLeftKeysDriveTheCarAndTheQuitQuestionTakesN
                 phase = Phase::Driving;
             }
             break;
+        // The turn is taken on the straight, 13 to 26 m past the start, where the car keeps its
+        // wheels on the road: held on later, it reaches the road's edge where the loop bends, runs onto the
+        // grass, which holds a car's way less, and the bend would measure the grass, not the key.
         case Phase::Driving:
-            if (step >= 1100) {
+            if (step >= 1000) {
                 straight_speed = car()->f32(physics::car::abs_speed);
                 turn_start = place();
                 send_key(key_z, true);
@@ -97,8 +101,10 @@ TEST_F(KeyboardRace, TheAccelerateAndLeftKeysDriveTheCarAndTheQuitQuestionTakesN
             }
             break;
         case Phase::Turning:
-            if (step == 1150) turn_mid = place();
-            if (step >= 1200) {
+            on_road_while_turning =
+                on_road_while_turning && car()->i32(physics::car::surface_kind_under) == road_ground_kind;
+            if (step == 1050) turn_mid = place();
+            if (step >= 1100) {
                 steering_while_left = car()->i32(drive::car::steering_input);
                 turn_end = place();
                 send_key(key_z, false);
@@ -143,6 +149,7 @@ TEST_F(KeyboardRace, TheAccelerateAndLeftKeysDriveTheCarAndTheQuitQuestionTakesN
     double bend = std::fabs(second - first);
     if (bend > M_PI) bend = 2 * M_PI - bend;
     EXPECT_GT(bend, 0.05) << "the left key turned the car";
+    EXPECT_TRUE(on_road_while_turning) << "the car turned on the road";
     EXPECT_EQ(car()->i32(drive::car::out_state), 0) << "the player left the race through the question";
     owned.reset();
     stop_input_worker();

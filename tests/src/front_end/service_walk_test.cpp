@@ -19,12 +19,13 @@
 namespace zelk::test {
 namespace service_walk_test {
 
-// The words tesseract reads on one line of the screen, in a box of the 800 x 600 picture; spaces
-// dropped where `tight` (the clock's digits stand in fixed places, a gap between each).
+// The words tesseract reads on one line of the screen, in a box of the 800 x 600 picture made
+// `scale` times as large; spaces dropped where `tight` (the clock's digits stand in fixed places,
+// a gap between each).
 std::string line_read(const WalkedGame& run, const ScreenGrab& shot, GrabBox box, std::string_view allowed = {},
-                      bool tight = false) {
+                      bool tight = false, std::uint32_t scale = 4) {
     const PictureRect at = picture_of(shot);
-    const auto read = read_words(*run.game, shot, {at.x0 + box.x0, at.y0 + box.y0, at.x0 + box.x1, at.y0 + box.y1}, 4, allowed);
+    const auto read = read_words(*run.game, shot, {at.x0 + box.x0, at.y0 + box.y0, at.x0 + box.x1, at.y0 + box.y1}, scale, allowed);
     std::string words = read.value_or("(no reader)");
     std::erase_if(words, [tight](char c) { return c == '\n' || (tight && c == ' '); });
     while (!words.empty() && words.back() == ' ') words.pop_back();
@@ -53,11 +54,18 @@ TEST(ServiceAreaWalk, TheRepairRowsStandWholeAfterTheCarScreensTurningModel) {
     START_WALK(run);
     WALK(run.to_service_area());
     SHOT_SHOWS(area, repair_rows_whole);
-    // A reader finds every row's caption (texts 1170 to 1183).
-    const std::optional<std::string> words = screen_words(*run.game, *area, run.folder.path());
-    ASSERT_TRUE(words) << "tesseract did not read the screen";
-    for (std::uint32_t id = 1170; id <= 1183; ++id)
-        EXPECT_NE(words->find(demo_message_shown(id)), std::string::npos) << "no \"" << demo_message_shown(id) << "\" in: " << *words;
+    // Every row's caption reads on its own row: the left column's seven (texts 1170 on), then the
+    // right's (1177 on), 29 apart from y 96. Each is read alone, from the row's top line (the
+    // reader wants a margin over the capitals) to above its time, and from its icon box to short
+    // of the row's large "Repair" label, at twice its size (larger, the reader splits the small
+    // face's words at its wide letter gaps). Among the whole screen's words, the reader took
+    // Bodywork's o for an e, the captions' capitals being six pixels tall.
+    for (std::uint32_t t = 0; t < 14; ++t) {
+        const std::uint32_t id = (t % 2 == 0 ? 1170 : 1177) + t / 2;
+        const std::uint32_t x = t % 2 == 0 ? 66 : 401, y = 96 + 29 * (t / 2);
+        EXPECT_EQ(line_read(run, *area, {x + 37, y, x + 104, y + 12}, {}, false, 2), demo_message_shown(id))
+            << "row " << t / 2 << " at x " << x;
+    }
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

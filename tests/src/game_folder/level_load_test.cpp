@@ -385,25 +385,34 @@ TEST_F(LevelLoadInFolder, TheParticlesCellsLieOnTheGroundMaskAndDrawSquares) {
     }
 }
 
-// The HUD's map of the loop: a car on the road a little past each road point, on the line
-// position nearest it (as the car's checkpoint follows it), has its map place (from the line's
-// map anchors and its distance from its line face's point) on the road the stage map draws, a
-// light band; the loop's middle is land, darker. (Every channel is tested, so that the map's
-// pixel layout does not matter.) The line's last position is left out: the best line gives it
-// its map place from the pair of anchors before it, not its own anchor's.
+// The HUD's map of the loop: a car on the road, on the line position nearest it (as the car's
+// checkpoint follows it), has its map place (from the line's map anchors and its distance from
+// its line face's point) on the road the stage map draws, a light band; the loop's middle is
+// land, darker. The cars stand abeam every line position the races drive (the close points after
+// the start line and those between the road points round the bends too): on the line, in the
+// road's middle and a metre in from each edge. (Every channel is tested, so that the map's pixel
+// layout does not matter.) The line's last position is left out: the best line gives it its map
+// place from the pair of anchors before it, not its own anchor's.
+// The place of the loop's line position r, its line face's point (x, z).
+std::optional<std::array<double, 2>> line_position_place(Session& session, std::uint32_t r) {
+    const auto place = session::CheckpointPlace::live(session.checkpoint_tables);
+    const auto point = course::face_word_at(session.course.faces, session::word_by_address(place, r), 4);
+    if (!point.ok()) return std::nullopt;
+    scene_points::PointOverlay overlay;
+    const auto px = scene_points::coordinate_at(session.course, overlay, *point, 0, "the test");
+    const auto pz = scene_points::coordinate_at(session.course, overlay, *point, 2, "the test");
+    if (!px.ok() || !pz.ok()) return std::nullopt;
+    return std::array{static_cast<double>(*px), static_cast<double>(*pz)};
+}
+
 // The loop's line position whose line face's point lies nearest (x, z).
 std::uint32_t nearest_line_position(Session& session, std::int32_t x, std::int32_t z) {
-    const auto place = session::CheckpointPlace::live(session.checkpoint_tables);
     std::uint32_t best = 0;
     double best_distance = -1;
-    for (std::uint32_t r = 0; r < 16 + demo_close_line_points; ++r) {
-        const auto point = course::face_word_at(session.course.faces, session::word_by_address(place, r), 4);
-        if (!point.ok()) continue;
-        scene_points::PointOverlay overlay;
-        const auto px = scene_points::coordinate_at(session.course, overlay, *point, 0, "the test");
-        const auto pz = scene_points::coordinate_at(session.course, overlay, *point, 2, "the test");
-        if (!px.ok() || !pz.ok()) continue;
-        const double distance = std::hypot(static_cast<double>(x) - *px, static_cast<double>(z) - *pz);
+    for (std::uint32_t r = 0; r < owner_shared::numsorted(session); ++r) {
+        const auto at = line_position_place(session, r);
+        if (!at) continue;
+        const double distance = std::hypot(static_cast<double>(x) - (*at)[0], static_cast<double>(z) - (*at)[1]);
         if (best_distance < 0 || distance < best_distance) best = r, best_distance = distance;
     }
     return best;
@@ -425,20 +434,29 @@ TEST_F(LevelLoadInFolder, ACarOnTheLoopsRoadStandsOnTheRoadOfTheStageMap) {
     const auto channels_at_least = [](std::uint32_t texel, std::uint32_t least) {
         return (texel & 0xFF) >= least && (texel >> 8 & 0xFF) >= least && (texel >> 16 & 0xFF) >= least;
     };
-    constexpr double metre = 65536.0, radius = 60.0;
-    for (std::uint32_t k = 0; k < 16; ++k) {
-        SCOPED_TRACE(k);
-        const double turn = 2 * 3.14159265358979 * (k + 0.3) / 16;  // a little past line point k
-        const auto x = static_cast<std::int32_t>(std::lround(radius * std::cos(turn) * metre));
-        const auto z = static_cast<std::int32_t>(std::lround(radius * std::sin(turn) * metre));
-        const std::uint32_t position = nearest_line_position(session, x, z);
-        // The line's last position has its map place only from the pair of anchors before it.
-        if (position + 1 == owner_shared::numsorted(session)) continue;
-        const auto at = map_scroll(session, position, x, z);
-        ASSERT_TRUE(at.ok()) << at.error().text;
-        const std::optional<std::uint32_t> road = texel_at((*at)[0] >> 16, (*at)[1] >> 16);
-        ASSERT_TRUE(road) << "a filled tile";
-        EXPECT_TRUE(channels_at_least(*road, 0xA0)) << std::hex << *road;
+    constexpr double metre = 65536.0;
+    // The loop's road runs 4 m either side of its middle, 60 m from the loop's middle.
+    constexpr std::array<double, 3> radii{57.0, 60.0, 63.0};
+    const std::uint32_t positions = owner_shared::numsorted(session);
+    ASSERT_EQ(positions, test::demo_loop_line_point(15) + 1);
+    for (std::uint32_t r = 0; r + 1 < positions; ++r) {
+        SCOPED_TRACE(r);
+        const auto on_line = line_position_place(session, r);
+        ASSERT_TRUE(on_line);
+        const double turn = std::atan2((*on_line)[1], (*on_line)[0]);
+        std::vector<std::array<double, 2>> cars{*on_line};
+        for (const double radius : radii) cars.push_back({radius * std::cos(turn) * metre, radius * std::sin(turn) * metre});
+        for (const auto& car : cars) {
+            const auto x = static_cast<std::int32_t>(std::lround(car[0])), z = static_cast<std::int32_t>(std::lround(car[1]));
+            SCOPED_TRACE(std::hypot(car[0], car[1]) / metre);
+            const std::uint32_t position = nearest_line_position(session, x, z);
+            if (position + 1 == positions) continue;
+            const auto at = map_scroll(session, position, x, z);
+            ASSERT_TRUE(at.ok()) << at.error().text;
+            const std::optional<std::uint32_t> road = texel_at((*at)[0] >> 16, (*at)[1] >> 16);
+            ASSERT_TRUE(road) << "a filled tile";
+            EXPECT_TRUE(channels_at_least(*road, 0xA0)) << std::hex << *road;
+        }
     }
     const auto middle = map_scroll(session, 0, 0, 0);
     ASSERT_TRUE(middle.ok());

@@ -912,6 +912,11 @@ Bytes course_map(const std::vector<RoadPoint>& road, bool closed) {
         }
         return nearest;
     };
+    // The road band reaches as far from the road's middle as the road's edges do at the map's
+    // scale, and at least 1.2 texels (at the step's own scale the road is a texel wide): a car on
+    // the loop's inner lane, where its line runs, stands on the band.
+    const double road_band =
+        std::max(1.2, map_texels_a_metre * map_scale(closed) * static_cast<double>(road_half_width) / double{metre});
     constexpr std::uint32_t tile = 16;
     constexpr double reach = 50;  // texels: the disc's radius at its scale, and a margin
     PackedMapBuilder map;
@@ -923,7 +928,9 @@ Bytes course_map(const std::vector<RoadPoint>& road, bool closed) {
             for (std::uint32_t k = 0; k < texels.size(); ++k) {
                 const double x = static_cast<double>(column * tile + k % tile) + 0.5, y = static_cast<double>(row * tile + k / tile) + 0.5;
                 const double d = from_road(x, y);
-                texels[k] = d < 1.2 ? map_road_colour : d < 2.2 ? map_verge_colour : map_land_colours[(k / tile / 4 + k % tile / 4) % 2];
+                texels[k] = d < road_band ? map_road_colour
+                            : d < road_band + 1 ? map_verge_colour
+                                                : map_land_colours[(k / tile / 4 + k % tile / 4) % 2];
             }
             map.add_tile_texels(row * 128 + column, texels);
         }

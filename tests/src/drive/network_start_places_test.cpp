@@ -22,6 +22,7 @@
 #include "physics/course/wear.hpp"
 #include "physics/race_fields.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/test/game_folder.hpp"
 
 namespace zelk::drive::test_race {
 namespace {
@@ -192,7 +193,7 @@ constexpr std::array<std::size_t, 6> hit_gauges{physics::gauge::engine, physics:
 constexpr std::array<const char*, 6> hit_gauge_names{"engine", "clutch", "differential", "gearbox", "electrics", "bodywork"};
 using HitGauges = std::array<float, hit_gauges.size()>;
 
-// A hard hit on the road's edge wears the car's parts in the steps of the hit; put back where it
+// A hard hit on the course's edge wears the car's parts in the steps of the hit; put back where it
 // started, it then stands beside the other car, which rolls into it gently: neither car's gauges
 // move beyond the general wear, and neither breaks down.
 TEST_F(NetworkStartPlaces, AHardHitWearsTheCarOnceAndTwoCarsTouchingGentlyKeepTheirGauges) {
@@ -237,11 +238,23 @@ TEST_F(NetworkStartPlaces, AHardHitWearsTheCarOnceAndTwoCarsTouchingGentlyKeepTh
     }
     const HitGauges fresh = gauges(0);
 
-    // Car 0 slides away from car 1 at 30 m/s into the road's edge.
+    // Car 0 runs nose first at 30 m/s into the course's edge, so that a front corner takes the
+    // hit. Grass reaches from the road inwards to the loop's middle (the stage's origin) and
+    // outwards to the edge, and car 1 stands on car 0's outer side: so car 0 is first set down on
+    // the line of its nose (its forward axis, the orientation's words 8 and 10 in the plan) where
+    // that line has come out from the loop's middle by the grass's width, a few metres short of
+    // the edge.
     {
         auto cars = session::car_blocks_mut(session());
-        cars->set_f32(car::velocity, static_cast<float>(30 * across[0]));
-        cars->set_f32(car::velocity + 8, static_cast<float>(30 * across[1]));
+        const double p[2] = {static_cast<double>(cars->i32(car::position)), static_cast<double>(cars->i32(car::position + 8))};
+        const double f[2] = {cars->f32(car::orientation + 4 * 8), cars->f32(car::orientation + 4 * 10)};
+        const double reach = std::hypot(p[0], p[1]) + test::outer_verge_edges[1] * metre;
+        const double along = p[0] * f[0] + p[1] * f[1];
+        const double d = -along + std::sqrt(along * along - (p[0] * p[0] + p[1] * p[1]) + reach * reach);
+        for (const std::size_t axis : {std::size_t{0}, std::size_t{1}}) {
+            cars->set_i32(car::position + 8 * axis, static_cast<std::int32_t>(std::lround(p[axis] + d * f[axis])));
+            cars->set_f32(car::velocity + 8 * axis, static_cast<float>(30 * f[axis]));
+        }
     }
     float hardest = 0;
     rounds(40, [&] { hardest = std::max(hardest, session::car_blocks_mut(session())->f32(car::strongest_impulse)); });

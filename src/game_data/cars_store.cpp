@@ -223,16 +223,21 @@ Status place_carousel(Owners& owners) {
 
 void turn_carousel(Owners& owners, bool forward) {
     {
+        // The turn is the drawn carousel's own: its last direction is the carousel's turning state
+        // and its offset the turn's phase, so that the middle car drawn once the turn has run is
+        // the shown car. A forward turn ends by moving the position on (the carousel's step), so
+        // the position moves here only when a forward turn is still under way; going back it
+        // moves at once, unless a forward turn is under way (that turn is undone instead).
         auto carousel = owners.screens->carousel_store.write();
         const std::uint32_t b = carousel->record.count;
         auto& c = reinterpret_cast<std::uint32_t&>(carousel->record.further[scene::carousel_position]);
-        const std::uint8_t d = read_events(owners, [](const EventStore& e) { return e.carousel.last_direction; });
-        // A carousel of no or one position never moves; the position moves back unless the last
-        // turn was forward, and forward only after a forward turn.
+        const bool turning_on = carousel->state == 1;
         if (b > 1) {
-            if (!forward && d != 1) c = c == 0 ? b - 1 : c - 1;
-            if (forward && d == 1) c = c + 1 >= b ? 0 : c + 1;
+            if (!forward && !turning_on) c = c == 0 ? b - 1 : c - 1;
+            if (forward && turning_on) c = c + 1 >= b ? 0 : c + 1;
         }
+        carousel->state = forward ? 1 : 2;
+        carousel->record.further[scene::carousel_motion] = forward ? 0 : -1;
     }
     change_events(owners, [&](EventStore& e) {
         const std::uint32_t last_shown = e.carousel_last_index;

@@ -170,7 +170,7 @@ Status carousel_set_up_of(LoopContext& context, std::uint8_t loop) {
         if (loop == information_loop) write_range(context, -40, 760);
     };
     const auto afterwards = [&]() -> Status {
-        if (row.follows_off) set_follows(menu, 0);
+        if (row.follows_off || row.follows_off_before_view) set_follows(menu, 0);
         if (row.reset_index) {
             set_carousel_index(context, 0);
             system::owner::write(menu.events, [](EventStore& e) { e.shown_car = 0; });

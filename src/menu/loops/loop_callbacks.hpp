@@ -43,7 +43,7 @@ struct CarouselRow {
     std::uint32_t view_scale = 0;
     std::uint8_t clear_flag = 255;  // cleared first: a menu flag, or 255
     bool follows_off = false;       // `carousel_follows_choice` := 0 afterwards
-    bool follows_off_before_view = false;
+    bool follows_off_before_view = false;  // the same, with the rest of afterwards, before the view
     bool reset_index = false;       // the carousel index and the shown car := 0
     bool loop_player = false;       // the loop context's last byte is the player byte
     bool index_shown_car = false;   // the carousel index := the shown car

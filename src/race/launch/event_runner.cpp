@@ -47,11 +47,16 @@ PlayerRecord player(Owners& owners, std::uint32_t n) {
 }
 
 // Player n into slot s, with the player's entry deciding whether the slot's car races.
+// The program's log names the car each player races (the player's `car_number`).
 void fill_slot(LaunchContext& context, std::uint32_t n, std::uint32_t s) {
     const PlayerRecord record = player(context.owners, n);
-    auto state = context.owners.session->race.state.write();
-    put_player(record, *state, context.slots, s);
-    if (record.u32(208) != 1) state->set_u32(state_word(s), 0);  // the player's `entry`
+    const bool races = record.u32(208) == 1;  // the player's `entry`
+    {
+        auto state = context.owners.session->race.state.write();
+        put_player(record, *state, context.slots, s);
+        if (!races) state->set_u32(state_word(s), 0);
+    }
+    if (races) logfile::write_program_line(fmt::format("race::launch: player {} races car {}", n + 1, record.u32(8)));
 }
 
 // The racing player's results out of slot s into player n's record.

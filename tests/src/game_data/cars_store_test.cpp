@@ -171,6 +171,9 @@ TEST_F(CarsStore, PlacingTheCarouselFindsThePlayersCarOrStartsAtZero) {
     EXPECT_EQ(events().shown_car, 0u);
 }
 
+// The turn's direction is the drawn carousel's turning state (1 a forward turn under way, 2 a back
+// one, 0 at rest): a forward turn moves the position at its end, so a turn moves it at once only
+// where that turn is not still to come.
 TEST_F(CarsStore, TurningMovesThePositionAfterItsDirectionAndWrapsTheShownIndex) {
     struct Case {
         bool forward;
@@ -185,11 +188,12 @@ TEST_F(CarsStore, TurningMovesThePositionAfterItsDirectionAndWrapsTheShownIndex)
         {false, 1, 0, 2, 4, 7, 0, 3},  // one position never moves
         {true, 5, 4, 1, 7, 7, 0, 0},   // forward from the end: both wrap to 0
         {true, 5, 2, 2, 2, 7, 2, 3},   // forward after a back turn: the position stays
+        {true, 5, 2, 0, 2, 7, 2, 3},   // forward at rest: the turn's end moves it
+        {false, 5, 2, 0, 2, 7, 1, 1},  // back at rest: at once
     };
     for (const Case& c : cases) {
         system::owner::write(owners->screens->events, [&](EventStore& e) {
             e.carousel_last_index = c.last_shown;
-            e.carousel.last_direction = c.last;
             e.shown_car = c.shown;
             e.text_entry_flag = 1;
         });
@@ -197,8 +201,14 @@ TEST_F(CarsStore, TurningMovesThePositionAfterItsDirectionAndWrapsTheShownIndex)
             auto carousel = owners->screens->carousel_store.write();
             carousel->record.count = c.count;
             carousel->record.further[scene::carousel_position] = static_cast<std::int32_t>(c.position);
+            carousel->state = c.last;
         }
         cars_store::turn_carousel(*owners, c.forward);
+        {
+            const auto carousel = owners->screens->carousel_store.read();
+            EXPECT_EQ(carousel->state, c.forward ? 1 : 2);
+            EXPECT_EQ(carousel->record.further[scene::carousel_motion], c.forward ? 0 : -1);
+        }
         const EventStore e = events();
         EXPECT_EQ(carousel_index(), c.new_position) << c.forward << c.position;
         EXPECT_EQ(e.shown_car, c.new_shown) << c.forward << c.shown;

@@ -13,6 +13,7 @@
 #include "menu/steps/speech_steps.hpp"
 #include "menu_state/menu_action.hpp"
 #include "owners/access.hpp"
+#include "screens/steps/carousel_steps.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 #include "gfx/owner.hpp"
 #include "zelk/test/menu_screen.hpp"
@@ -121,18 +122,16 @@ TEST_F(CarStreamAction, TheOpeningStepStartsTheCarsRowAsTheActionsDo) {
     EXPECT_EQ(row().row_position, 5u);
 }
 
-// The car choice screens' Left and Right turn the carousel: one on after a turn on, and one back
-// (the position kept after a turn on, the shown car one back).
+// The car choice screens' Left and Right turn the carousel: one on during a turn on, and one back
+// (the position kept while a turn on is under way, the shown car one back).
 TEST_F(CarStreamAction, TheChoiceCarActionsTurnTheCarousel) {
     {
         auto carousel = harness.menu.carousel_store.write();
         carousel->record.count = 5;
         carousel->record.further[scene::carousel_position] = 2;
+        carousel->state = 1;
     }
-    system::owner::write(harness.menu.events, [](EventStore& e) {
-        e.carousel.last_direction = 1;
-        e.shown_car = 2;
-    });
+    system::owner::write(harness.menu.events, [](EventStore& e) { e.shown_car = 2; });
     const auto position = [&] {
         return harness.menu.carousel_store.read()->record.further[scene::carousel_position];
     };
@@ -143,6 +142,46 @@ TEST_F(CarStreamAction, TheChoiceCarActionsTurnTheCarousel) {
     EXPECT_EQ(position(), 3);
     EXPECT_EQ(events().shown_car, 2u);
     EXPECT_EQ(events().carousel.last_direction, 2);
+}
+
+// Whatever the presses, once the carousel's turns have run to their end its middle entry is the
+// shown car, the one whose name the car screen prints (two cars wrapped round more than once; a
+// press in the middle of a turn; a turn back undoing a turn on still under way).
+TEST_F(CarStreamAction, TurnsRunToTheirEndLeaveTheShownCarInTheMiddle) {
+    struct Case {
+        std::uint32_t count;
+        std::string presses;  // R and L; '|' lets the turns under way run to their end
+    };
+    const Case cases[] = {
+        {2, "R|R|R|R|"}, {2, "L|L|L|"}, {5, "R|R|L|R|"}, {5, "RR|"}, {5, "RL|"}, {5, "LR|"}, {5, "LL|R|"}, {1, "R|L|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.presses);
+        std::uint32_t now = 1000;
+        {
+            auto carousel = harness.menu.carousel_store.write();
+            carousel->record.count = c.count;
+            carousel->record.further[scene::carousel_position] = 0;
+            carousel->record.further[scene::carousel_motion] = 0;
+            carousel->state = 0;
+            carousel->last_time = now;
+        }
+        system::owner::write(harness.menu.events, [&](EventStore& e) {
+            e.shown_car = 0;
+            e.carousel_last_index = c.count - 1;
+        });
+        for (const char p : c.presses) {
+            if (p != '|') {
+                ASSERT_TRUE(act(p == 'R' ? ActionId::NextChoiceCar : ActionId::PreviousChoiceCar).ok());
+                continue;
+            }
+            for (int frame = 0; frame < 200 && harness.menu.carousel_store.read()->state != 0; ++frame)
+                screens::step_carousel(*harness.menu.carousel_store.write(), now += 20);
+            const auto carousel = harness.menu.carousel_store.read();
+            ASSERT_EQ(carousel->state, 0) << "a turn that never ends";
+            EXPECT_EQ(static_cast<std::uint32_t>(carousel->record.further[scene::carousel_position]), events().shown_car);
+        }
+    }
 }
 
 }  // namespace car_stream_action_test

@@ -1,9 +1,12 @@
 // The credits race as a player meets it in the demo folder: the options' intro item plays the intro
-// films and then the credits race, whose credits scroll over the race up to their last lines (the
-// menus' made texts) and off the screen; the next credits race follows, and a key brings the
-// player back to the main menu (the intro item goes back there), its page drawn again. The game clock moves on a fixed step with
-// each frame (ZELK_FRAME_MS), so the credits roll off in a few seconds and the course and car are
-// the same every run. (The credits' last lines once asked the race's texts for the menus' made
+// films and then the credits race, whose credits scroll over the race; the race ends by itself,
+// either once the credits have rolled off or once its computer-driven car has driven the course
+// to its finish (every player out), whichever comes first. Each credits race starts its credits
+// from the bottom again. The next credits race follows, and a key brings the player back to the
+// main menu (the intro item goes back there), its page drawn again. The game clock moves on a
+// fixed step with each frame (ZELK_FRAME_MS), so the races pass in a few seconds and the course
+// and car are the same every run. The demo folder's courses are short: their car finishes before
+// the credits' last lines come up. (The credits' last lines once asked the race's texts for the menus' made
 // texts they did not hold, and the game stopped there.)
 //
 // What the credits show is read from the screen: their words are the makers' lines, never the
@@ -93,8 +96,15 @@ TEST(CreditsWalk, TheIntroFromTheOptionsRollsTheCreditsOverTheirRaceAndAKeyComes
     WALK(run.start());
     MenuWalk& walk = *run.walk;
     WALK(credits_from_options(run));
-    WALK(walk.wait("drive::race_loop: the credits race ends: rolled off"));
+    // The first credits race ends by itself: no key was pressed, and its end is one of the two
+    // that need none.
+    WALK(walk.wait("drive::race_loop: the credits race ends: "));
     WALK(walk.wait("race::credits_race: the demonstration starts"));
+    const std::string first_end = run.log();
+    EXPECT_EQ(count_of(first_end, "the credits race ends: rolled off") +
+                  count_of(first_end, "the credits race ends: every player out"),
+              1u)
+        << first_end;
 
     // While the next credits race runs, a key ends it and the films' run, and the main menu takes
     // keys again with its page on the screen: the picture holds drawn rows.
@@ -113,9 +123,9 @@ TEST(CreditsWalk, TheCreditsRollTheMakersLinesAndNoKeyNames) {
     run.environment = {"ZELK_FRAME_MS=200"};
     WALK(run.start());
     WALK(credits_from_options(run));
-    // A reading of the screen every few frames while the credits roll, until they have rolled off.
+    // A reading of the screen every few frames while the credits roll, until their race ends.
     std::string words;
-    for (int k = 0; k < 400 && count_of(run.log(), "the credits race ends: rolled off") == 0; ++k) {
+    for (int k = 0; k < 400 && count_of(run.log(), "the credits race ends: ") == 0; ++k) {
         const ScreenGrab grab = run.game->grab();
         if (!grab.present()) break;
         const std::optional<std::string> read = screen_words(*run.game, credits_inks(grab), run.folder.path());

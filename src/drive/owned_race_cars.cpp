@@ -13,6 +13,10 @@ namespace zelk::drive {
 namespace {
 
 constexpr std::size_t first_part_word = 16, first_mask_word = 64, row_end = 76;
+// The masks of the parts a car shows as its drawing word chooses them (words 68 and 72): the
+// body's group alone.
+constexpr std::size_t first_seen_mask_word = 68;
+constexpr std::uint8_t body_group_mask = 1;
 constexpr std::size_t car_matrix_at = 0, translation_row = 48;
 constexpr std::size_t wheel_body_matrix = 208;
 // The car block words the step gives each car: its steering angle and its mask.
@@ -29,7 +33,9 @@ void name_no_parts_in_empty_rows(std::span<std::uint8_t> models) {
         const auto row = models.subspan(at, blocks::car_model_row_size);
         if (std::any_of(row.begin(), row.end(), [](std::uint8_t b) { return b != 0; })) continue;
         std::fill(row.begin() + first_part_word, row.begin() + first_mask_word, std::uint8_t{0xFF});
-        std::fill(row.begin() + first_mask_word, row.begin() + row_end, std::uint8_t{0xFF});
+        std::fill(row.begin() + first_mask_word, row.begin() + first_seen_mask_word, std::uint8_t{0xFF});
+        std::fill(row.begin() + first_seen_mask_word, row.begin() + row_end, std::uint8_t{0});
+        for (std::size_t word = first_seen_mask_word; word < row_end; word += 4) row[word] = body_group_mask;
     }
 }
 

@@ -14,10 +14,13 @@ namespace zelk::drive {
 
 // No game data gives the car model rows (no file of the game folder holds them): each model
 // whose 164-byte row came as zeros gets, in the views' copy `models` (34
-// records of 308 bytes), a row that names no part (the part words at 16..60 -1) and allows every
-// part (the masks at 64..72 all set). A row of zeros names group 0, the body's own group, as the
-// damaged part, the lamp and both lamp pairs, and so hides the car. Rows the data filled, the
-// raw group masks at 0..12 and the light records at 164.. are left as they are.
+// records of 308 bytes), a row that names no part (the part words at 16..60 -1). Its damage mask
+// (64) allows every part; the two masks a car's drawing word chooses (72 for a car drawn from
+// outside, in any view, the car's own player's among them; 68 for the view from the car) allow
+// group 0 alone, the body's, so that what a car carries in its other groups for the car screens
+// (the demo cars' front-end box) is not drawn in a race. A row of zeros names group 0 as the
+// damaged part, the lamp and both lamp pairs, and so hides the car. Rows the data filled, the raw group masks at 0..12 and the light
+// records at 164.. are left as they are.
 void name_no_parts_in_empty_rows(std::span<std::uint8_t> models);
 
 // What the frame's car-parts step keeps from frame to frame: the car frame and wheel records it

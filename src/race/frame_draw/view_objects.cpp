@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "draw_calls/states/states.hpp"
+#include "zelk/core/race/plain_slot.hpp"
 #include "zelk/base/math/turns.hpp"
 #include "scene/drawing/described_objects.hpp"
 #include "scene/drawing/vertex_light.hpp"
@@ -184,8 +185,13 @@ Status ViewObjects::draw_described(std::span<const std::uint8_t> description) {
 
 Status ViewObjects::draw_car(const scene::CarDrawInputs& in) {
     fields->car_place = in.current_car;
+    // The car's drawing word, which the view set for each race car before its cars are drawn,
+    // chooses the parts the car shows (from outside: the mask of its model's word 72).
+    scene::CarDrawInputs car = in;
+    if (setup_.slot && in.current_car < 8)
+        car.draw_flags = setup_.slot->read<PlainCell::CarDraw>()->u32(4 * std::size_t{in.current_car});
     scene::ObjectDraw draw = object_draw();
-    return scene::car_draw(draw, in);
+    return scene::car_draw(draw, car);
 }
 
 Status ViewObjects::draw_car_objects(std::span<const scene::CarObjectSlot, scene::car_object_slot_count> slots,

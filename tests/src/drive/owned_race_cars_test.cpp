@@ -26,7 +26,7 @@ std::uint32_t word_of(std::span<const std::uint8_t> bytes, std::size_t at) {
     return word;
 }
 
-TEST(NameNoPartsInEmptyRows, AnEmptyRowNamesNoPartAndAllowsAllAFilledRowIsKept) {
+TEST(NameNoPartsInEmptyRows, AnEmptyRowNamesNoPartAndShowsOthersItsBodyAFilledRowIsKept) {
     std::vector<std::uint8_t> models(3 * blocks::car_model_size, 0);
     const auto record = [&](std::size_t m) { return std::span<std::uint8_t>(models).subspan(m * blocks::car_model_size, blocks::car_model_size); };
     record(0)[blocks::car_model_row_size] = 9;  // a light record of its own: not the row
@@ -35,7 +35,8 @@ TEST(NameNoPartsInEmptyRows, AnEmptyRowNamesNoPartAndAllowsAllAFilledRowIsKept) 
     for (const std::size_t m : {std::size_t{0}, std::size_t{2}}) {
         for (std::size_t at = 0; at < 16; at += 4) EXPECT_EQ(word_of(record(m), at), 0u) << m << " raw group mask " << at;
         for (std::size_t at = 16; at < 64; at += 4) EXPECT_EQ(word_of(record(m), at), 0xFFFFFFFFu) << m << " part " << at;
-        for (std::size_t at = 64; at < 76; at += 4) EXPECT_EQ(word_of(record(m), at), 0xFFFFFFFFu) << m << " mask " << at;
+        EXPECT_EQ(word_of(record(m), 64), 0xFFFFFFFFu) << m << " the damage mask";
+        for (std::size_t at = 68; at < 76; at += 4) EXPECT_EQ(word_of(record(m), at), 1u) << m << " a seen mask " << at;
         for (std::size_t at = 76; at < blocks::car_model_row_size; at += 4) EXPECT_EQ(word_of(record(m), at), 0u) << m << " " << at;
     }
     EXPECT_EQ(record(0)[blocks::car_model_row_size], 9);

@@ -704,9 +704,10 @@ demo::PlateCell car_side_cell(const std::array<std::uint32_t, 3>& f) {
 // The figures car's faces name their pictures 264 before its own: the front end and the race move
 // this model's face pictures on by that much.
 constexpr std::int32_t figures_car_picture_move = 264;
-// The front end leaves out the faces of part 0 (the lamps' part by the built-in model records) and
-// the race draws every part: a car's body lies in part 0, and its front-end box, which the car
-// screens turn, in part 1.
+// The front end leaves out the faces of part 0 (the lamps' part by the built-in model records); the
+// race draws part 0 alone of every car (each car's drawing word chooses the parts the race's model
+// rows allow a car drawn from outside): a car's body lies in part 0, and its front-end box, which
+// the car screens turn, in part 1.
 constexpr std::uint8_t race_body_part = 0, front_end_part = 1;
 // The floor of a car's front-end box, over the object's middle (car_object).
 constexpr std::int32_t cube_floor = 7 * metre / 4;
@@ -728,10 +729,10 @@ constexpr std::int32_t cube_floor = 7 * metre / 4;
 // object's middle, where the car screens turn it over the car's name (and the car figures screen
 // over the figures' first line) (the body, 5 metres under the middle
 // for the race's lift, stands below the front end's view). It comes after the body's points, higher
-// than any of them, so that the sort keeps it last. The race lifts it 5 metres over the car, where
-// the marks' first morph moves every point on the car's right (x from 0 up) to the morphed-toward
-// body's point of its number: on a car whose two bodies are two objects the box stands on the
-// right and the second body holds it inside the body, out of sight.
+// than any of them, so that the sort keeps it last. The race lifts it 5 metres over the car (where
+// it is not drawn), and on a player's car the marks' first morph moves every point on the car's
+// right (x from 0 up) to the morphed-toward body's point of its number: on a car whose two bodies
+// are two objects the box stands on the right and the second body holds it inside the body.
 //
 // A few models' table rows name one object for both bodies (the figures car's among them). The
 // level load raises the first copy's points and not the second's, and the morph would move the

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "physics/course/model_eyes.hpp"
 #include "zelk/base/math/engine_tables.hpp"
 #include "zelk/base/math/turns.hpp"
 #include "zelk/base/memory/checkpoint_tables.hpp"
@@ -38,9 +39,14 @@ Status update_camera(Session& session, RaceCamera& camera, GroundRecords& ground
     std::vector<std::array<std::uint32_t, 11>> models(blocks::car_model_count);
     {
         auto held = session::read(session.car_models);
-        for (std::size_t m = 0; m < models.size(); ++m)
+        for (std::size_t m = 0; m < models.size(); ++m) {
+            if (empty_model_row(held->bytes(m * blocks::car_model_size, blocks::car_model_row_size))) {
+                models[m] = empty_row_camera_words();
+                continue;
+            }
             for (std::size_t w = 0; w < model_words; ++w)
                 models[m][w] = held->u32(m * blocks::car_model_size + 4 * w);
+        }
     }
     auto block = session::write(session.view_block);
     CameraContext c{camera.words, camera.work, camera.settings, block.image(), camera.course_view, camera.car_point};

@@ -445,9 +445,13 @@ race::LaunchOps launch_ops(Owners& owners) {
     ops.set_menu_screen_mode = menu_screen;
     ops.menu_screen_mode_without_race = menu_screen;
     // Every texture released before the race and when its level is taken down; the engine tables
-    // of the loaded cars filled for the front end.
+    // of the loaded cars filled for the front end. With the textures gone no system place holds
+    // its picture any more: the next level load reads each one again. (A credits race follows the
+    // last one's tidy straight on, with no front end between to forget them: it would otherwise
+    // draw its course and sky from the empty textures and only its car, whose pictures changed.)
     auto release_textures = [&owners]() -> Status {
         draw_calls::texture_store::release_all_textures(owners.picture->gfx);
+        owners.scene->texture_slots.loaded_pictures.fill(scene::no_texture);
         return ok();
     };
     ops.release_textures = release_textures;

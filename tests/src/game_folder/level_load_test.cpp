@@ -149,18 +149,20 @@ TEST_F(LevelLoadInFolder, ARaceWithMipMappingAllocatesTheTexturesLevels) {
     EXPECT_GT(most_levels(mipmapped.owners), 1u);
 }
 
+// The first texel of each system texture's first level (0 for a texture of no pixels).
+std::vector<std::uint32_t> first_texels(Owners& owners) {
+    const gfx::TexturePool& pool = owners.picture->gfx.textures.system;
+    std::vector<std::uint32_t> texels;
+    for (std::uint32_t n = 0; n < pool.count; ++n) {
+        const gfx::SharedPixels level = pool.textures[n].level_count == 0 ? nullptr : gfx::find_locked_pixels(pool.textures[n].levels[0] + 1);
+        texels.push_back(level && !level->words.empty() ? level->words[0] : 0);
+    }
+    return texels;
+}
+
 // The stage's preferences give the textures their tone: with the brightness halved every texture
 // that takes the tone loads darker than the same load at the unchanged 256, and none lighter.
 TEST_F(LevelLoadInFolder, TheStagesPreferencesToneTheSystemTextures) {
-    auto first_texels = [](Owners& owners) {
-        const gfx::TexturePool& pool = owners.picture->gfx.textures.system;
-        std::vector<std::uint32_t> texels;
-        for (std::uint32_t n = 0; n < pool.count; ++n) {
-            const gfx::SharedPixels level = pool.textures[n].level_count == 0 ? nullptr : gfx::find_locked_pixels(pool.textures[n].levels[0] + 1);
-            texels.push_back(level && !level->words.empty() ? level->words[0] : 0);
-        }
-        return texels;
-    };
     std::vector<std::uint32_t> plain, dark;
     {
         StageLoad stage;
@@ -203,6 +205,7 @@ TEST_F(LevelLoadInFolder, TheTidyGivesTheCourseListsBackAndTheNextRaceLoadsItsLe
     const Status first = stage.run();
     ASSERT_TRUE(first.ok()) << first.error().text;
     const std::array<std::uint32_t, 2> loaded = sizes();
+    const std::vector<std::uint32_t> texels = first_texels(stage.owners);
     EXPECT_EQ(loaded, (std::array<std::uint32_t, 2>{0x1300000, 0x400000}));
     race::LaunchContext context{stage.owners, drive::launch_ops(stage.owners)};
     ASSERT_TRUE(race::unload_game_fonts(stage.owners.picture->gfx.glyph_store, stage.level.fonts).ok());
@@ -215,6 +218,9 @@ TEST_F(LevelLoadInFolder, TheTidyGivesTheCourseListsBackAndTheNextRaceLoadsItsLe
     const Status again = stage.run();
     ASSERT_TRUE(again.ok()) << again.error().text;
     EXPECT_EQ(sizes(), loaded);
+    // The tidy released every texture: the second load reads each picture into them again (the
+    // credits race that follows another once drew its course from empty textures).
+    EXPECT_EQ(first_texels(stage.owners), texels);
     EXPECT_NE(game_log().find("LOADLEVEL_TIDY : dealloc course"), std::string::npos);
 }
 

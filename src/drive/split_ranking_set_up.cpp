@@ -4,7 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "owners/access.hpp"
 #include "race/closing/line_tables.hpp"
+#include "race/launch/copy_rally_times.hpp"
+#include "records/stage_list.hpp"
+#include "records/stages_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/split_record.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -40,7 +44,43 @@ std::vector<std::int64_t> split_distances(Session& session) {
     return distances;
 }
 
+constexpr std::uint32_t first_driver_name = 1445, driver_logos = 23;
+
+// The class times of the event's stage record; none when the event names no stage record.
+std::optional<std::array<std::int32_t, 4>> stage_class_times(Owners& owners) {
+    if (owners.screens == nullptr || owners.system == nullptr) return std::nullopt;
+    const auto [group, stage, index] = system::owner::read(owners.screens->events, [](const EventStore& e) {
+        return std::array<std::uint32_t, 3>{e.stage_group, e.stage, e.entry};
+    });
+    const Result<records::StageListEntry> listed = records::stage_list_entry(group, stage);
+    if (!listed) return std::nullopt;
+    const Result<race::rally::StagePlace> place = race::rally::stage_place(*listed, index);
+    if (!place) return std::nullopt;
+    return system::owner::read(owners.system->stage_tables,
+                               [&](const records::StagesStore& tables) -> std::optional<std::array<std::int32_t, 4>> {
+                                   const auto record = records::stages_store::record_of(tables, place->table);
+                                   if (!record) return std::nullopt;
+                                   std::array<std::int32_t, 4> times{};
+                                   for (std::size_t c = 0; c < times.size(); ++c)
+                                       times[c] = records::stages_store::field_i32(*record, records::record_field::class_times + 4 * c);
+                                   return times;
+                               });
+}
+
 }  // namespace
+
+std::optional<std::array<physics::FieldDriver, physics::field_size>> stage_field(const std::array<std::int32_t, 4>& class_times) {
+    const std::int64_t fastest = class_times.front(), slowest = class_times.back();
+    if (fastest <= 0 || slowest < fastest) return std::nullopt;
+    std::array<physics::FieldDriver, physics::field_size> field;
+    const auto last = static_cast<std::int64_t>(field.size() - 1);
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto n = static_cast<std::int64_t>(i);
+        field[i] = {first_driver_name + static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i) % driver_logos,
+                    static_cast<std::uint32_t>(fastest + (slowest - fastest) * n / last)};
+    }
+    return field;
+}
 
 std::int32_t ranking_mode(const RankedRace& race) {
     if (race.credits) return rank_none;
@@ -79,6 +119,12 @@ void fill_split_ranking(physics::SplitRanking& ranking, Owners& owners) {
         const auto settings = race::owner_shared::settings::read(session);
         ranking.ranking_mode =
             ranking_mode({settings->u32(sc::league) != 0, settings->u32(sc::game_mode), settings->u8(sc::credits_byte) != 0});
+    }
+    if (const auto times = stage_class_times(owners)) {
+        if (const auto drivers = stage_field(*times)) {
+            ranking.driver_table = *drivers;
+            ranking.driver_table_on = true;
+        }
     }
     const plain_run::RankingTable field = physics::race_field(ranking);
     physics::take_field(ranking, field);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "owners/owners.hpp"
@@ -40,8 +41,15 @@ std::array<std::uint32_t, 64> reference_split_times(std::uint32_t best_time, std
 // not there.
 std::uint32_t best_start_entry_time(saves::BestTimesStore* store);
 
-// Fills the race's split ranking record from the race settings, the split record, the best line
-// and the best-times store. A race whose reference run takes no time (no best time, and a field
+// The race's driver table, the field of 90 a car's splits rank against, from the stage's four
+// class times (the fastest class's first), the project's choice: driver i has the driver name
+// text 1445 + i and logo i mod 23, as the default field's, and a stage time spread evenly from the
+// fastest class's time (driver 0) to the slowest's (driver 89), so that a car on the stage's own
+// pace places among them. None when the class times go the wrong way or a class takes no time.
+std::optional<std::array<physics::FieldDriver, physics::field_size>> stage_field(const std::array<std::int32_t, 4>& class_times);
+
+// Fills the race's split ranking record from the race settings, the split record, the best line,
+// the best-times store and the event's stage record (its field, when its class times give one). A race whose reference run takes no time (no best time, and a field
 // whose leader takes none either) ranks nothing.
 void fill_split_ranking(physics::SplitRanking& ranking, Owners& owners);
 

@@ -248,17 +248,22 @@ constexpr std::uint32_t stage_length(std::uint32_t rally, std::uint32_t stage) {
     const std::uint32_t metres = built_in_road(rally, stage) == BuiltInRoad::loop ? 187 : 200;
     return (metres * 100 + 804) / 1'609;
 }
-// The four classes' reference times in hundredths of a second, from a reference length of the
-// stage's number and rally (a reference, not the course's): the faster classes a little quicker.
-// The stage scores are counted against them, and the played championships score inside them.
-constexpr std::uint32_t reference_length(std::uint32_t rally, std::uint32_t stage) { return 600 + 150 * stage + 40 * rally; }
-constexpr std::uint32_t class_time(std::uint32_t length, std::uint32_t car_class) {
-    return length * 60 + 1'500 * car_class;
+// The built-in stages' reference times, in hundredths of a second, the project's own: the time of
+// a run on the demo folder's course at a fair pace, from the go to the finish line, measured on
+// played runs (the loop at about 38 mph on its inner lane, where the road holds the car; the
+// sprint and the loose straight flat out), one a road in the order of `BuiltInRoad`. The fastest
+// class's reference time is the road's; each slower class takes a tenth of it more. The stage
+// scores are counted against them, the computer drivers' times and the races' fields of 90 are
+// made from them, and the played championships score inside them.
+constexpr std::array<std::uint32_t, 3> road_reference_times{1'200, 1'050, 1'300};
+constexpr std::uint32_t class_time(std::uint32_t rally, std::uint32_t stage, std::uint32_t car_class) {
+    const std::uint32_t reference = road_reference_times[static_cast<std::size_t>(built_in_road(rally, stage))];
+    return reference * (10 + car_class) / 10;
 }
 
 // The stage's target time for the players' stage scores: its slowest class's reference time, so
 // that a player inside it scores the hundredths he is inside it by.
-constexpr std::uint32_t stage_target_time(std::uint32_t length) { return class_time(length, 3); }
+constexpr std::uint32_t stage_target_time(std::uint32_t rally, std::uint32_t stage) { return class_time(rally, stage, 3); }
 
 constexpr std::uint32_t built_in_pack_id = 0x5A454C4B;
 
@@ -343,9 +348,8 @@ void put_stage(std::span<std::uint8_t> record, std::uint32_t rally, std::uint32_
         stages_store::set_field(record, rf::marker_points + 8 * end, static_cast<std::uint32_t>(x));
         stages_store::set_field(record, rf::marker_points + 8 * end + 4, static_cast<std::uint32_t>(marks_y));
     }
-    for (std::uint32_t c = 0; c < 4; ++c)
-        stages_store::set_field(record, rf::class_times + 4 * c, class_time(reference_length(rally, stage), c));
-    stages_store::set_field(record, rf::race_stage, stage_target_time(reference_length(rally, stage)));
+    for (std::uint32_t c = 0; c < 4; ++c) stages_store::set_field(record, rf::class_times + 4 * c, class_time(rally, stage, c));
+    stages_store::set_field(record, rf::race_stage, stage_target_time(rally, stage));
 }
 
 }  // namespace

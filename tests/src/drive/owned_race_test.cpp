@@ -91,8 +91,9 @@ TEST_F(OwnedRaceTest, EachRaceHasItsOwnSplitRankingAndAFreshRaceCamera) {
     EXPECT_EQ(owned->split_ranking.split_count, 5u);
     EXPECT_EQ(owned->split_ranking.ranking_mode, 1) << "a single rally ranks against the field";
     // Without a best line, or a best time in the start entries, every split takes the whole of
-    // the field leader's time.
-    for (std::size_t s = 0; s < 5; ++s) EXPECT_EQ(owned->split_ranking.reference_split_times[s], 12000u) << s;
+    // the field leader's time: the fastest class's time of the event's stage as the owners start
+    // (a loop of the built-in tables, 12.00 s).
+    for (std::size_t s = 0; s < 5; ++s) EXPECT_EQ(owned->split_ranking.reference_split_times[s], 1200u) << s;
     EXPECT_EQ(owned->split_ranking.reference_split_times[5], 0u);
     const auto camera = session().race.race_camera.read();
     EXPECT_EQ(camera->work.zoom_word, 0);
@@ -103,7 +104,9 @@ TEST_F(OwnedRaceTest, EachRaceHasItsOwnSplitRankingAndAFreshRaceCamera) {
 // The race's ranking mode as its cells set it when the race starts: the league switch ranks
 // against the league, the arcade (game mode 2) takes the place kept in the first car block, the
 // credits race ranks nothing, and every other race ranks against the field, whose names, logos
-// and stage times the record holds from the start. A replay playing back ranks as its race did.
+// and stage times the record holds from the start (the event's stage's field: its slowest driver
+// on the slowest class's time, 15.60 s on the loop the owners start with). A replay playing back
+// ranks as its race did.
 TEST_F(OwnedRaceTest, TheRaceStartSetsTheRankingModeFromTheRaceCells) {
     namespace sc = race::settings_cell;
     struct Case {
@@ -127,7 +130,7 @@ TEST_F(OwnedRaceTest, TheRaceStartSetsTheRankingModeFromTheRaceCells) {
         EXPECT_EQ(ranking.ranking_mode, c.mode);
         EXPECT_EQ(physics::name_value(ranking.field_names[89]), 1534u);
         EXPECT_EQ(ranking.field_logos[89], 20u);
-        EXPECT_EQ(ranking.field_stage_times[89], 101000u);
+        EXPECT_EQ(ranking.field_stage_times[89], 1560u);
     }
 }
 

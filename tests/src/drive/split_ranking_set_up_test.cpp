@@ -59,5 +59,32 @@ TEST(SplitRankingSetUp, TheBestTimeIsTheFastestStartEntrysTime) {
     EXPECT_EQ(best_start_entry_time(&store), 12990u);
 }
 
+// The field a stage's class times give: its fastest driver on the fastest class's time, its
+// slowest on the slowest class's, evenly between, with the default field's names and logos; a
+// car on the stage's pace ranks inside it, where the default field's minutes would leave it
+// first by a minute.
+TEST(SplitRankingSetUp, TheStagesFieldRunsFromItsFastestClassTimeToItsSlowest) {
+    const auto field = stage_field({1200, 1320, 1440, 1560});
+    ASSERT_TRUE(field);
+    EXPECT_EQ((*field)[0].stage_time, 1200u);
+    EXPECT_EQ((*field)[89].stage_time, 1560u);
+    for (std::size_t i = 1; i < field->size(); ++i) EXPECT_GE((*field)[i].stage_time, (*field)[i - 1].stage_time);
+    EXPECT_EQ((*field)[45].stage_time, 1200u + 360u * 45 / 89);
+    EXPECT_EQ((*field)[0].name, 1445u);
+    EXPECT_EQ((*field)[89].name, 1534u);
+    EXPECT_EQ((*field)[23].logo, 0u);
+    EXPECT_EQ((*field)[24].logo, 1u);
+    // All classes on one time: the field stands on it.
+    const auto level = stage_field({900, 900, 900, 900});
+    ASSERT_TRUE(level);
+    EXPECT_EQ((*level)[89].stage_time, 900u);
+}
+
+TEST(SplitRankingSetUp, ClassTimesThatGiveNoFieldLeaveTheDefaultOne) {
+    EXPECT_FALSE(stage_field({0, 100, 200, 300})) << "a class of no time";
+    EXPECT_FALSE(stage_field({-5, 100, 200, 300})) << "a class of negative time";
+    EXPECT_FALSE(stage_field({1500, 1400, 1300, 1200})) << "the slowest class faster than the fastest";
+}
+
 }  // namespace
 }  // namespace zelk::drive

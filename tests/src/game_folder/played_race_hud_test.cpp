@@ -81,15 +81,19 @@ double dial_degrees(double revs) {
     return std::clamp(revs, 0.0, 9000.0) / 1000 * 30;
 }
 
-// The light pixels of the left time box (the split's place, right of the top-left corner).
+// The light pixels of the two time boxes (the split's gaps, right of the top-left corner and left
+// of the top-right one): the left one shows while a rival is placed behind the car, the right one
+// while one is placed ahead.
 std::size_t split_box_ink(const ScreenGrab& grab) {
-    const HudPlace from = on_grab(grab, 15, 15), to = on_grab(grab, 120, 31);
     std::size_t ink = 0;
-    for (std::uint32_t y = from.y; y < to.y; ++y)
-        for (std::uint32_t x = from.x; x < to.x; ++x) {
-            const std::uint32_t p = grab.at(x, y);
-            if ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) > 3 * 170) ++ink;
-        }
+    for (const std::uint32_t left : {15u, 694u}) {
+        const HudPlace from = on_grab(grab, left, 15), to = on_grab(grab, left + 105, 31);
+        for (std::uint32_t y = from.y; y < to.y; ++y)
+            for (std::uint32_t x = from.x; x < to.x; ++x) {
+                const std::uint32_t p = grab.at(x, y);
+                if ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) > 3 * 170) ++ink;
+            }
+    }
     return ink;
 }
 

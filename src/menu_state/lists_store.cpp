@@ -17,6 +17,9 @@ WordLists ListsStore::initial_word_lists() {
     // The stages' durations (hours × 100 + minutes), the project's own: five minutes a step.
     std::vector<std::uint32_t>& durations = made[list_id::stage_durations];
     for (std::uint32_t k = 0; k < durations.size(); ++k) durations[k] = 5 * k / 60 * 100 + 5 * k % 60;
+    // The car figures screen's four pages' titles (text ids), the project's own: the car itself,
+    // its engine, its chassis and its sizes, as the pages show them in that order.
+    made[list_id::page_titles] = {first_page_title, first_page_title + 1, first_page_title + 2, first_page_title + 3};
     return made;
 }
 

@@ -44,6 +44,9 @@ inline constexpr std::uint32_t stage_durations = 25;
 inline constexpr std::uint32_t rally_speeches = 18, car_speeches = 20, further_speeches = 21;
 }
 
+// The text id of the first of the four page titles the lists start with; the others follow it.
+inline constexpr std::uint32_t first_page_title = 610;
+
 // The cars' speech keys the lists start with: stream h (0 to 23) names the car speech row h
 // (key 0x1000 + 3 h, the row's first name); the streams past the rows (24 to 59) name the car
 // speech table's last word, which speaks nothing.

@@ -172,10 +172,11 @@ const std::vector<LookRow>& menu_look_rows() {
           "control_rows.gear_down", "control_rows.handbrake", "control_rows.camera", "control_rows.pause",
           "control_rows.reset_car", "more_controls", "menus.keep_keys", "default_controls"}},
         // The car screens' car item is the car's name (the caption their programs write from the
-        // carousel's car), the gearing item the gearing's (the title their programs write).
+        // carousel's car), the gearing item the gearing's and the car figures' page item the open
+        // page's (the title their programs write).
         {{20},
          in_column(360, 400, 32),
-         {caption_key, "menus.car_page", "menus.slideshow", "menus.pictures", "menus.back"}},
+         {caption_key, title_key, "menus.slideshow", "menus.pictures", "menus.back"}},
         {{21}, in_column(360, 460, 32), {caption_key, "menus.picture", "menus.back"}},
         {{22}, in_column(360, 480, 32), {caption_key, title_key}},
         {{23}, in_column(360, 500, 32), {caption_key}},

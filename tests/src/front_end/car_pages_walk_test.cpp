@@ -16,12 +16,22 @@
 #include "zelk/test/picture_ink.hpp"
 
 #include "game_data/cars_store.hpp"
+#include "menu_state/lists_store.hpp"
+#include "menu_state/menus_store.hpp"
 
 namespace zelk::test {
 namespace car_pages_walk_test {
 
 constexpr std::string_view car_figures = "menu::car_specification_loop";
 constexpr std::uint32_t car_count = 34, torque_unit_text = 1372, revs_text = 1369;
+
+// Main menu → Options → Information → Cars: the car figures screen, on its first page.
+WalkStep car_figures_from_main_menu(MenuWalk& walk) {
+    if (WalkStep options = options_from_main_menu(walk); !options) return options;
+    if (WalkStep down = walk.move("Down"); !down) return down;
+    if (WalkStep information = walk.open("menu::information_loop"); !information) return information;
+    return walk.open(car_figures);
+}
 
 // The car page's picture behind the texts: the backdrops' calm body colour where nothing is drawn
 // (left of the items, over the lower half) and the top band's own colours above it.
@@ -68,10 +78,7 @@ std::vector<std::string> description_read(const WalkedGame& run, const ScreenGra
 
 TEST(CarPagesWalk, TheCarFiguresShowTheBackdropTheLongDescriptionAndTheUnitsAsWritten) {
     START_WALK(run);
-    WALK(options_from_main_menu(walk));
-    WALK(walk.move("Down"));
-    WALK(walk.open("menu::information_loop"));
-    WALK(walk.open(car_figures));
+    WALK(car_figures_from_main_menu(walk));
 
     // The first page: the backdrop, and at the name's place the long description of the car the
     // first item names (shot again while the turning car reaches over the name's end).
@@ -107,6 +114,29 @@ TEST(CarPagesWalk, TheCarFiguresShowTheBackdropTheLongDescriptionAndTheUnitsAsWr
             return ::testing::AssertionFailure() << "the torque reads \"" << torque << "\"";
         return ::testing::AssertionSuccess();
     });
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The page item names the page it shows: from the first page (where the screen opens) through
+// the three figures pages, each Right on the item turns to the next page, and the item reads
+// that page's title.
+TEST(CarPagesWalk, ThePageItemReadsTheTitleOfThePageShown) {
+    START_WALK(run);
+    WALK(car_figures_from_main_menu(walk));
+    WALK(walk.move("Down"));
+    for (std::uint32_t page = 0; page < 4; ++page) {
+        if (page > 0) WALK(walk.move("Right"));
+        const std::string title = demo_message_shown(menu::first_page_title + page);
+        SHOT_SHOWS(shown, [&](const ScreenGrab& g) -> ::testing::AssertionResult {
+            // The item's line (its text ends at x 360), short of the figures (from x 520 on).
+            const PictureRect at = picture_of(g);
+            const std::string line =
+                trimmed(read_words(*run.game, g, {at.x0 + 160, at.y0 + 424, at.x0 + 515, at.y0 + 454}, 4).value_or(""));
+            if (line.find(title) == std::string::npos)
+                return ::testing::AssertionFailure() << "page " << page << "'s item reads \"" << line << "\", not \"" << title << "\"";
+            return ::testing::AssertionSuccess();
+        });
+    }
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

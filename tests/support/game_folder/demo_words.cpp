@@ -88,6 +88,9 @@ constexpr DemoText worded_texts[] = {
     // The stage list's other column heads (the stage's name, its length) and its heading rows'
     // texts, one a service area of the section (the built-in tables hold three).
     {1150, "Name"}, {1152, "Length"}, {1144, "Service 1"}, {1145, "Service 2"}, {1146, "Service 3"},
+    // The car figures screen's page titles, which its page item shows: the car, its engine, its
+    // chassis, its sizes.
+    {610, "Page: car"}, {611, "Page: engine"}, {612, "Page: chassis"}, {613, "Page: sizes"},
     // The car figures pages' labels (the engine's, the chassis', the sizes'; each ends in a blank,
     // as its value starts where the label ends), the units after their values (in the player's
     // units: power, revs, lengths, torque, weight) and the words the built-in cars' figures name

@@ -129,7 +129,7 @@ Status add_shown_car(Owners& owners) {
     return car_lists::add_shown_car(*owners.players->car_lists, shown);
 }
 
-Status network_car_choice(Owners& owners, const NetworkCarSteps& steps) {
+Result<bool> network_car_choice(Owners& owners, const NetworkCarSteps& steps) {
     constexpr std::size_t session_record_word = 48;
     change_events(owners, [](EventStore& e) { e.current_player = 0; });
     const auto cars_of = [&owners](std::size_t list) -> Result<car_lists::Entries> {
@@ -143,13 +143,13 @@ Status network_car_choice(Owners& owners, const NetworkCarSteps& steps) {
         return std::find(kept.begin(), kept.end(), car) != kept.end();
     });
     const std::uint8_t kind = secret_kept ? 2 : 0;
-    if (steps.run_carousel) ZELK_TRY(steps.run_carousel(kind));
+    if (steps.run_carousel && ZELK_TRY(steps.run_carousel(kind))) return true;
     ZELK_TRY(current_player_car(owners, kind));
     const PlayerRecord record = players_store::record(owners, 0);
     if (steps.hand_to_session)
         steps.hand_to_session(static_cast<std::uint8_t>(record.u32(pf::car_number)),
                               static_cast<std::uint8_t>(record.u32(session_record_word)));
-    return ok();
+    return false;
 }
 
 namespace {

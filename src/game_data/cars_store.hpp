@@ -51,13 +51,15 @@ Status add_shown_car(Owners& owners);
 
 // The lobby's car step: player 1 becomes the current player and chooses a car on the carousel, of
 // list kind 2 when one of the secret cars stands among the kept cars, else of kind 0 ("a car list's
-// entry past its field" for a list without its end mark); the chosen car becomes the player's, and
-// its car number and the record's word at 48, each as one byte, go to the network session.
+// entry past its field" for a list without its end mark). The carousel answers whether the player
+// left it with Escape: then the player keeps his car and the step answers true. Otherwise the
+// chosen car becomes the player's, and its car number and the record's word at 48, each as one
+// byte, go to the network session.
 struct NetworkCarSteps {
-    std::function<Status(std::uint8_t kind)> run_carousel;
+    std::function<Result<bool>(std::uint8_t kind)> run_carousel;
     std::function<void(std::uint8_t car_number, std::uint8_t record_byte)> hand_to_session;
 };
-Status network_car_choice(Owners& owners, const NetworkCarSteps& steps);
+Result<bool> network_car_choice(Owners& owners, const NetworkCarSteps& steps);
 
 // The car number (33 read as 23) of the carousel's entry at the shown-car index.
 Result<std::uint32_t> carousel_car(Owners& owners);

@@ -228,4 +228,8 @@ bool launch_waiting() {
     return !launch_request_taken().load() && !std::holds_alternative<std::monostate>(launch_request());
 }
 
+bool race_launch_waiting() {
+    return launch_waiting() && !std::holds_alternative<NetLaunch>(launch_request());
+}
+
 }  // namespace zelk::menu::launch

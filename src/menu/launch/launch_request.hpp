@@ -68,5 +68,8 @@ const LaunchRequest& launch_request();
 LaunchRequest take_launch_request();
 // Whether the command line asked for something that has not been taken yet.
 bool launch_waiting();
+// Whether what waits is a race or a replay, which load scenes of their own: a lobby runs the
+// menus' car and stage screens over the front end's scene.
+bool race_launch_waiting();
 
 }  // namespace zelk::menu::launch

@@ -20,6 +20,7 @@
 #include "net/store.hpp"
 #include "net/steam/open_callbacks.hpp"
 #include "drive/network_race.hpp"
+#include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
 #include "race/launch/event_runner.hpp"
@@ -122,10 +123,31 @@ Result<bool> run_lobby(Owners& owners, std::uint8_t role, const LobbyEntry& entr
     race::PlainSlot own_plain;
     LoopContext menu_context = loop_context(owners, plain ? *plain : own_plain);
     calls.run_menu_loop = [&owners, &menu_context](std::uint8_t loop) -> Result<bool> {
-        owners.screens->draw_work_store.write()->escape_flag = 0;
-        if (loop == in_game_options_loop) ZELK_TRY(run_nested_loop(menu_context, loop));
-        else (void)ZELK_TRY(run_loop(loop, menu_context));
-        const bool escaped = owners.screens->draw_work_store.read()->escape_flag == 1;
+        const auto escaped_from = [&](std::uint8_t shown) -> Result<bool> {
+            owners.screens->draw_work_store.write()->escape_flag = 0;
+            if (shown == in_game_options_loop) ZELK_TRY(run_nested_loop(menu_context, shown));
+            else (void)ZELK_TRY(run_loop(shown, menu_context));
+            return owners.screens->draw_work_store.read()->escape_flag == 1;
+        };
+        // The car screen turns the carousel of the list the kept cars give, handed to it as the
+        // loop's player byte, as the event flow hands a player's list; the chosen car becomes
+        // the first player's, which the lobby then publishes. The car screen's Escape flag is gone
+        // once the screen has left, so whether it was left with Escape is read as the event flow
+        // reads it, from the leave question's mark that Escape sets.
+        if (loop == car_choice_loop) {
+            cars_store::NetworkCarSteps steps;
+            steps.run_carousel = [&](std::uint8_t kind) -> Result<bool> {
+                const std::uint8_t kept = menu_context.last;
+                menu_context.last = kind;
+                owners.screens->captions_store.write()->ask_before_leaving = 0;
+                const Result<bool> ran = escaped_from(loop);
+                menu_context.last = kept;
+                if (!ran) return ran.error();
+                return *ran || (owners.screens->captions_store.read()->ask_before_leaving & 1) != 0;
+            };
+            return cars_store::network_car_choice(owners, steps);
+        }
+        const bool escaped = ZELK_TRY(escaped_from(loop));
         // The stage screen steps the event store's choice; taken, it becomes the race's stage,
         // as the event flow takes it after the same screen, so the course the lobby then reads
         // from the race settings is the chosen stage's.

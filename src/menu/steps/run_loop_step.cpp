@@ -90,11 +90,12 @@ Ran fill_engine_tables(const LoopStep&, LoopContext& c) {
     return false;
 }
 
-// The front end's scene objects, unless the command line's launch is still to run: the launched
-// race loads its own scene and, as it hands back to the menus, the front end's again, so a file
-// the race cannot use is refused by the race.
+// The front end's scene objects, unless the command line's launched race or replay is still to
+// run: it loads its own scene and, as it hands back to the menus, the front end's again, so a file
+// the race cannot use is refused by the race. A launched lobby takes them here: its car screen
+// turns the front end's car models.
 Ran load_scene_objects_step(const LoopStep&, LoopContext& c) {
-    if (launch::launch_waiting()) return false;
+    if (launch::race_launch_waiting()) return false;
     ZELK_TRY(scene::load_owned_scene_objects(c.owners, &c.plain));
     return false;
 }

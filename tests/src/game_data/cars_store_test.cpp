@@ -375,28 +375,40 @@ TEST_F(CarsStore, TheLobbysCarStepChoosesItsListByTheSecretCarsKept) {
         std::vector<int> ran;
         std::vector<std::pair<int, int>> handed;
         const cars_store::NetworkCarSteps steps{
-            [&](std::uint8_t kind) {
+            [&](std::uint8_t kind) -> Result<bool> {
                 ran.push_back(kind);
                 set_carousel(kind, 1);  // the player stops on the second car
-                return ok();
+                return false;
             },
             [&](std::uint8_t car, std::uint8_t word) { handed.emplace_back(car, word); }};
-        ASSERT_TRUE(cars_store::network_car_choice(*owners, steps));
+        const Result<bool> left = cars_store::network_car_choice(*owners, steps);
+        ASSERT_TRUE(left.ok()) << left.error().text;
+        EXPECT_FALSE(*left);
         EXPECT_EQ(ran, std::vector<int>{c.kind});
         EXPECT_EQ(events().current_player, 0u);
         EXPECT_EQ(player_word(0, pf::car_number), c.car_number);
         EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{static_cast<int>(c.car_number), 0x34}}));
     }
 
-    // A list without its end mark, or a carousel that fails, hands nothing on.
+    // A list without its end mark, a carousel that fails, or one left with Escape hands nothing
+    // on; the one left keeps the player's car.
     std::vector<std::pair<int, int>> handed;
     const auto hand = [&](std::uint8_t car, std::uint8_t word) { handed.emplace_back(car, word); };
     set_store_list(car_lists::secret_list, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    EXPECT_EQ(cars_store::network_car_choice(*owners, {[](std::uint8_t) { return ok(); }, hand}).error().text,
-              "a car list's entry past its field");
+    const auto stays = [](std::uint8_t) -> Result<bool> { return false; };
+    EXPECT_EQ(cars_store::network_car_choice(*owners, {stays, hand}).error().text, "a car list's entry past its field");
     set_store_list(car_lists::secret_list, {9});
-    const auto refused = [](std::uint8_t) -> Status { return Error::bad_input("the carousel was left"); };
+    const auto refused = [](std::uint8_t) -> Result<bool> { return Error::bad_input("the carousel was left"); };
     EXPECT_EQ(cars_store::network_car_choice(*owners, {refused, hand}).error().text, "the carousel was left");
+    const std::uint32_t car_before = player_word(0, pf::car_number);
+    const auto escaped = [&](std::uint8_t kind) -> Result<bool> {
+        set_carousel(kind, 2);  // the carousel turned on before the player left it
+        return true;
+    };
+    const Result<bool> left = cars_store::network_car_choice(*owners, {escaped, hand});
+    ASSERT_TRUE(left.ok()) << left.error().text;
+    EXPECT_TRUE(*left);
+    EXPECT_EQ(player_word(0, pf::car_number), car_before);
     EXPECT_TRUE(handed.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "net/hosting.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -150,12 +151,11 @@ Result<bool> open_connection(ScreenPort& port, NetStore& store, std::uint32_t in
     store.other_provider.store(0);
     chunks.push_back({address::service_provider_type, Bytes(provider.begin(), provider.end())});
     if (provider == tcp_ip_provider) {
-        const auto host_image = *store::host_address(store).read();
-        const auto host = host_image.all();
+        const std::array<std::uint8_t, 64> host = store::connection_host_address(store);
         const auto end = std::find(host.begin(), host.end(), std::uint8_t{0});
         if (end == host.end()) return Error::bad_input("a host address without its end");
         chunks.push_back({address::inet_type, Bytes(host.begin(), end + 1)});
-        if (const std::uint32_t chosen_port = store::port(store); chosen_port != 0)
+        if (const std::uint32_t chosen_port = store::connection_port(store); chosen_port != 0)
             chunks.push_back({address::inet_port_type, {static_cast<std::uint8_t>(chosen_port),
                                                         static_cast<std::uint8_t>(chosen_port >> 8)}});
     } else {

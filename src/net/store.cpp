@@ -32,4 +32,17 @@ std::uint32_t port_or_default(NetStore& store) {
     return chosen == 0 ? default_port : chosen;
 }
 
+std::array<std::uint8_t, 64> connection_host_address(NetStore& store) {
+    if (const auto laid = store.launch_overlay.read()->host_address) return *laid;
+    std::array<std::uint8_t, 64> host{};
+    const auto kept = *host_address(store).read();
+    std::copy_n(kept.all().begin(), host.size(), host.begin());
+    return host;
+}
+
+std::uint32_t connection_port(NetStore& store) {
+    if (const auto laid = store.launch_overlay.read()->port) return *laid;
+    return port(store);
+}
+
 }  // namespace zelk::net::store

@@ -21,6 +21,7 @@
 
 #include "gfx/typefaces/typefaces_edit.hpp"
 #include "net/dp_session/wire_records.hpp"
+#include "net/launch_overlay.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/inline_section.hpp"
@@ -167,6 +168,8 @@ struct NetStore {
     PlainBuffer<768> chat_text;  // lines separated by a line feed
     PlainBuffer<128> chat_line;
     InlineSection<LobbyCell> lobby;
+    // Laid on while a lobby the command line opened runs, and taken off when it ends.
+    InlineSection<LaunchOverlay> launch_overlay;
     // Set while a session is open for the lobby and its races. Beside the lobby's cell, as an
     // atomic word, because the net receive worker reads it on its own thread.
     std::atomic<std::uint8_t> race_networked{0};
@@ -245,5 +248,10 @@ inline std::uint32_t lobby_word_unborrowed(NetStore& store, std::uint32_t LobbyC
 
 // The player port: the options' port, 0 meaning the default.
 std::uint32_t port_or_default(NetStore& store);
+
+// The host address (64 zero-filled bytes) and the port (0: the default) a connection is made
+// with: the launch overlay's where it has them, else the options'.
+std::array<std::uint8_t, 64> connection_host_address(NetStore& store);
+std::uint32_t connection_port(NetStore& store);
 
 }  // namespace zelk::net::store

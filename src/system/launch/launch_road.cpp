@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -56,25 +57,19 @@ void treat_failure(Owners& owners, const Error& error) {
     leave_if_then_quit(owners, error.text);
 }
 
-// The lobby's connection values as they were before the launch, put back after its lobby.
-class KeptLobbyValues {
+// The launch's host and port laid over the options' for its lobby alone, taken off when the
+// lobby ends however it ends: the options keep the player's own network settings.
+class LaidOverlay {
   public:
-    explicit KeptLobbyValues(net::NetStore& store) : store_(store), port_(net::store::port(store)) {
-        auto& host = net::store::host_address(store);
-        for (std::size_t k = 0; k < host_.size(); ++k) host_[k] = host.read_byte(k);
+    LaidOverlay(net::NetStore& store, const net::LaunchOverlay& overlay) : store_(store) {
+        *store_.launch_overlay.write() = overlay;
     }
-    ~KeptLobbyValues() {
-        net::store::set_port(store_, port_);
-        auto& host = net::store::host_address(store_);
-        for (std::size_t k = 0; k < host_.size(); ++k) host.write_byte(k, host_[k]);
-    }
-    KeptLobbyValues(const KeptLobbyValues&) = delete;
-    KeptLobbyValues& operator=(const KeptLobbyValues&) = delete;
+    ~LaidOverlay() { *store_.launch_overlay.write() = {}; }
+    LaidOverlay(const LaidOverlay&) = delete;
+    LaidOverlay& operator=(const LaidOverlay&) = delete;
 
   private:
     net::NetStore& store_;
-    std::uint32_t port_;
-    std::array<std::uint8_t, 64> host_{};
 };
 
 // A replay the launch names, checked whole first: by its slot (0-99), or as the named replay
@@ -131,23 +126,24 @@ Status choose_lobby_stage(Owners& owners) {
     return ok();
 }
 
-// The network launch: the host address, the port and the TCP/IP connection put where the
-// lobby finds them for this run only, then the lobby entered from the command line; whether it
-// opened.
+// The network launch: the host address and the port of the command line laid over the options'
+// for this lobby only, the TCP/IP connection chosen, then the lobby entered from the command
+// line; whether it opened.
 Result<bool> launch_lobby(Owners& owners, const menu::launch::NetLaunch& launch) {
     if (!owners.network) return Error::bad_input("the network lobby without the network's store");
     logfile::write_program_line("menu::launch: " + menu::launch::net_launch_form(launch));
     net::NetStore& store = *owners.network;
-    KeptLobbyValues kept(store);
+    net::LaunchOverlay overlay;
     std::uint8_t role = menu::net_screens::lobby_role_host;
     if (const auto* join = std::get_if<menu::launch::NetJoin>(&launch.role)) {
         role = menu::net_screens::lobby_role_join;
         const menu::launch::JoinAddress address = ZELK_TRY(menu::launch::parse_join_address(join->host));
-        auto& host = net::store::host_address(store);
-        for (std::size_t k = 0; k < 64; ++k)
-            host.write_byte(k, k < std::min<std::size_t>(address.host.size(), 63) ? static_cast<std::uint8_t>(address.host[k]) : 0);
+        auto& host = overlay.host_address.emplace();
+        std::copy_n(address.host.begin(), std::min<std::size_t>(address.host.size(), host.size() - 1), host.begin());
     }
-    if (launch.port) net::store::set_port(store, *launch.port);
+    overlay.port = launch.port;
+    const LaidOverlay laid(store, overlay);
+    // The connection choice stays TCP/IP after the lobby.
     std::memcpy(net::store::chosen_connection_id(store).write()->data(), net::tcp_ip_provider.data(), 16);
     ZELK_TRY(choose_lobby_stage(owners));
     menu::net_screens::LobbyEntry entry;

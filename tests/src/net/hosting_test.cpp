@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "lobby_port.hpp"
@@ -93,6 +97,33 @@ TEST(HostingSteps, TheHostAddressBecomesTheConnectionsChunks) {
     const Result<bool> refused = unended.open();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, "a host address without its end");
+}
+
+// A launch's overlay makes the connection with what it lays on, each value apart; the options'
+// host address and port under it stay as the player set them.
+TEST(HostingSteps, ALaunchOverlayMakesTheConnectionAndLeavesTheOptionsAlone) {
+    struct Case {
+        std::optional<std::string> host;
+        std::optional<std::uint32_t> port;
+        std::string_view line;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", 4000, "net: TCP/IP connection, host \"127.0.0.1\", port 4000"},
+        {std::nullopt, 4000, "net: TCP/IP connection, host \"192.0.2.7\", port 4000"},
+        {"127.0.0.1", std::nullopt, "net: TCP/IP connection, host \"127.0.0.1\", port 3000"},
+    };
+    for (const Case& c : cases) {
+        const test::ProgramLog lines;
+        HostingMachine machine("Ann", "192.0.2.7", 3000);
+        LaunchOverlay overlay;
+        if (c.host) std::copy(c.host->begin(), c.host->end(), overlay.host_address.emplace().begin());
+        overlay.port = c.port;
+        *machine.store.launch_overlay.write() = overlay;
+        ASSERT_TRUE(*machine.open());
+        EXPECT_TRUE(lines.contains(c.line)) << c.line;
+        EXPECT_EQ(*store::host_address(machine.store).read_text(), "192.0.2.7");
+        EXPECT_EQ(store::port(machine.store), 3000u);
+    }
 }
 
 TEST(HostingSteps, WithoutASessionLayerNothingIsHostedOrSearched) {

@@ -98,10 +98,12 @@ std::int32_t LoopLoadFrame::line_height() {
     return static_cast<std::int32_t>(handles_.gfx->glyph_store.typefaces[players_typeface].line_step);
 }
 
+// Measured as the box's texts are printed, in the players' typeface (the current one) put in
+// measure mode on a copy: the slot itself lays texts out left-aligned, and laying them out
+// through it would draw them and give no width.
 std::int32_t LoopLoadFrame::text_width(std::string_view text) {
-    const std::vector<std::uint8_t> bytes = text_bytes(text);
-    return static_cast<std::int32_t>(gfx::slot_text_width(players_typeface, *handles_.gfx,
-                                                          std::span<const std::uint8_t>(bytes.data(), bytes.size() - 1)));
+    static_assert(players_typeface == gfx::current_typeface_slot);
+    return static_cast<std::int32_t>(gfx::text_width(gfx::text_bytes(text), *handles_.gfx));
 }
 
 Status LoopLoadFrame::fill_rect(const BoxRect& box, std::uint32_t colour) {

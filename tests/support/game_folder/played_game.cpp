@@ -270,6 +270,7 @@ ScreenGrab PlayedGame::grab_until(const std::function<bool(const ScreenGrab&)>& 
 int PlayedGame::stop() {
     if (pid_ <= 0) return exit_code_;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);  // a held program takes it too
     const auto give_up = std::chrono::steady_clock::now() + give_up_;
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
@@ -284,5 +285,9 @@ int PlayedGame::stop() {
     pid_ = -1;
     return exit_code_;
 }
+
+bool PlayedGame::hold() { return pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
+
+bool PlayedGame::go_on() { return pid_ > 0 && ::kill(pid_, SIGCONT) == 0; }
 
 }  // namespace zelk::test

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "net/progress.hpp"
 #include "net/store.hpp"
+#include "draw_calls/frame_record/typefaces.hpp"
+#include "gfx/screen/lock_screen.hpp"
 #include "opened_screen.hpp"
 #include "zelk/test/hosted_race.hpp"
+#include "zelk/test/plain_typeface.hpp"
 
 namespace zelk::race {
 namespace {
@@ -54,6 +59,28 @@ TEST_F(LoopLoadFrameTest, TheNetworkPlayersComeFromTheNetStore) {
     EXPECT_FALSE(frame.network_loading().has_value());
     EXPECT_FALSE(LoopLoadFrame(handles).network_loading().has_value());
     net::load_progress_list().clear();
+}
+
+// The players' box is as wide as its names and percentages measure in the players' typeface,
+// left-aligned as the game leaves it: measuring lays the texts out in measure mode, drawing none
+// of them and leaving the slot as it was. (Laid out through the slot itself, each measure drew
+// its text at the screen's corner and gave no width: the percentages stood over the names.)
+TEST_F(LoopLoadFrameTest, TheBoxsTextsAreMeasuredWithoutBeingDrawn) {
+    ASSERT_TRUE(test::make_varied_typeface(*screen.owner, players_typeface));
+    const auto slot_before = gfx::typeface_to_bytes(screen.owner->glyph_store.typefaces[players_typeface]);
+    ASSERT_TRUE(gfx::lock_screen(*screen.owner, screen.window));
+    auto& pixels = shell::screen_slot().record.pixels->words;
+    std::fill(pixels.begin(), pixels.end(), 0u);
+    LoopLoadFrame frame(handles);
+    const std::int32_t name = frame.text_width("ADA"), longer = frame.text_width("ADAM"), percent = frame.text_width("100%");
+    EXPECT_GT(name, 0);
+    EXPECT_GT(longer, name);
+    EXPECT_GT(percent, 0);
+    EXPECT_EQ(frame.text_width(""), 0);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFFu) == 0; }))
+        << "a measured text was drawn";
+    EXPECT_EQ(gfx::typeface_to_bytes(screen.owner->glyph_store.typefaces[players_typeface]), slot_before);
+    screen.owner->surface.locked = 0;
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ class PlayedGame {
     std::optional<std::string> read_symbol() const;
     // Asks the program to end (SIGTERM) and waits for it; its exit code, -1 when it was killed.
     int stop();
+    // Holds the program where it is (SIGSTOP), and lets it go on (SIGCONT); false when it has
+    // ended.
+    bool hold();
+    bool go_on();
     bool running();
 
   private:

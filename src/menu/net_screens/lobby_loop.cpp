@@ -162,6 +162,10 @@ struct LobbyRun {
     Status begin_cycle() {
         store().start_flag.store(0);
         store().check_flag.store(0);
+        // The frames of a cycle begin afresh: the round the last cycle's frames agreed on is not
+        // one that failed, and counting it so would move the token past the joiners', who raise
+        // theirs once a cycle as the host does.
+        start_held = false;
         if (calls.lobby_tune) calls.lobby_tune();
         net::store::set_human_players(store(), 0);
         net::store::set_computer_cars(store(), 0);

@@ -247,7 +247,9 @@ TEST(InNamespace, TheLobbyReadsAsAPlayerSeesItAndANetworkRacesReplaysPlayBack) {
     for (const char* replay : {"tmpreplay", "joiners"}) {
         std::filesystem::remove(pair.host_program_log);
         GameCopy played(pair.dir.path(), {"--replay", std::string("savedata/replay/") + replay, "--then", "quit"});
-        EXPECT_TRUE(file_gets(pair.host_program_log, "replay check: playing, clock 3000", 60s)) << replay;
+        // A bound, not a pace: the play-back's 30 s of game time take longer on a loaded machine
+        // under the sanitizers (the second it checks is the same whenever it comes).
+        EXPECT_TRUE(file_gets(pair.host_program_log, "replay check: playing, clock 3000", 180s)) << replay;
         EXPECT_EQ(played.end_code(), 0) << replay;
         const std::string log = meeting_text(pair.host_program_log);
         EXPECT_NE(log.find("replay check: playing, clock 1000"), std::string::npos) << replay << log;

@@ -63,10 +63,16 @@ Status share_view_cars(Session& session, SharedCarState& state, const ViewShare&
     while (in.snapshots < cars && in.places[in.snapshots] != 0) ++in.snapshots;
     in.viewed_car = view.viewed_car;
     in.level_step = marks_level_step;
+    // The view's car word is the car this view shows: its block takes the camera words and the
+    // lit byte back, so each view of a split race keeps to its own player's car (handed to car 0,
+    // player 2's view set player 1's camera view every frame and undid his view key).
+    in.live_cell = false;
+    in.view_car_word = static_cast<std::uint32_t>(blocks::car_count);
     // The viewed car's parts record: the block its place names.
     std::array<std::uint8_t, blocks::car_parts_size> parts{};
     if (view.viewed_car < blocks::car_count && in.places[view.viewed_car] != 0) {
         const std::uint32_t car = race::blocks_store::checked_handle_car(in.places[view.viewed_car]);
+        in.view_car_word = car;
         const auto held = session::read(session.car_parts);
         const auto all = held->all();
         std::copy_n(all.begin() + std::size_t{car} * blocks::car_parts_size, parts.size(), parts.begin());

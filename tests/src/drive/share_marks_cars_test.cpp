@@ -126,6 +126,34 @@ TEST_F(ShareMarks, TheViewsLightIsTheLensFlaresWhileTheOptionIsOn) {
     EXPECT_EQ(std::get<0>(flare()), 0) << "a view without a light";
 }
 
+// A split race's views share in turn, each over its own car: the camera words and the lit byte
+// go back to the car the view shows, and no other car's camera view follows it (car 0 here stands
+// in no view).
+TEST_F(ShareMarks, EachViewHandsTheCameraBackToItsOwnCar) {
+    struct Car {
+        std::uint32_t block, view;
+        bool shown;
+    };
+    constexpr Car cars_at[] = {{3, 4, true}, {1, 5, true}, {0, 6, false}};  // places 0 and 1, then no place
+    {
+        auto cars = session::car_blocks_mut(*session);
+        for (const Car& c : cars_at) {
+            car(c.block, cars).set_u32(f::camera_view, c.view);
+            car(c.block, cars).set_u8(f::lit, 1);
+        }
+    }
+    for (const std::uint32_t place : {0u, 1u}) {
+        ASSERT_TRUE(share(place).ok()) << place;
+        EXPECT_EQ(state.camera.u32(fields::camera::pending_view), cars_at[place].view) << "the view of place " << place;
+    }
+    const auto cars = session::read(session->car_blocks);
+    for (const Car& c : cars_at) {
+        const std::size_t at = std::size_t{c.block} * blocks::car_size;
+        EXPECT_EQ(cars->u32(at + f::camera_view), c.view) << "block " << c.block;
+        EXPECT_EQ(cars->u8(at + f::lit), c.shown ? 0 : 1) << "block " << c.block << ": passed on by its own view alone";
+    }
+}
+
 TEST_F(ShareMarks, NothingIsSharedBeforeTheHandOver) {
     session->marks.handover.write()->handed = 0;
     EXPECT_EQ(share().error().text, "no marks settings");

@@ -1,10 +1,12 @@
-// Each view of a split race follows its own player's car: two and four players straight into a
+// Each view of a split race follows its own player's car: two, three and four players straight into a
 // race on the automatic box, only one player's accelerator held (the folder's keys) for one of
 // the check lines' seconds. That player's car drives off and his view goes with it, the car drawn
 // in the view's lower middle as a chase view shows it; every other view still shows its own car
 // standing at the start. (A view that took another player's car showed the empty road.) Each
-// view's map goes with its own car too.
+// view's map goes with its own car too, and each player's view key changes his own view alone.
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <array>
 #include <cstdint>
@@ -32,9 +34,23 @@ struct ViewsCase {
 
 class SplitViewsWalk : public ::testing::TestWithParam<ViewsCase> {};
 
-// View v's rectangle of the 800 x 600 picture: side by side for two views, two by two for four.
+// The game started straight into a race of `players` on stage 1-2, on the automatic box, and the
+// walk over it.
+MenuWalk& start_split_race(WalkedGame& run, std::uint32_t players) {
+    run.game = std::make_unique<PlayedGame>(
+        run.display, run.folder.path(),
+        std::vector<std::string>{"--players", std::to_string(players), "--stage", "1-2", "--gearbox", "automatic"},
+        run.environment);
+    run.walk = std::make_unique<MenuWalk>(*run.game);
+    return *run.walk;
+}
+
+// View v's rectangle of the 800 x 600 picture: side by side for two views; for three the first
+// across the top half and the others side by side below; two by two for four.
 PictureRect view_rect(std::uint32_t players, std::uint32_t v) {
     if (players == 2) return {400 * v, 0, 400 * v + 400, 600};
+    if (players == 3 && v == 0) return {0, 0, 800, 300};
+    if (players == 3) return {400 * (v - 1), 300, 400 * v, 600};
     return {400 * (v % 2), 300 * (v / 2), 400 * (v % 2) + 400, 300 * (v / 2) + 300};
 }
 
@@ -42,12 +58,7 @@ TEST_P(SplitViewsWalk, EachViewShowsItsOwnPlayersCar) {
     const ViewsCase c = GetParam();
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
-    run.game = std::make_unique<PlayedGame>(
-        run.display, run.folder.path(),
-        std::vector<std::string>{"--players", std::to_string(c.players), "--stage", "1-2", "--gearbox", "automatic"},
-        run.environment);
-    run.walk = std::make_unique<MenuWalk>(*run.game);
-    MenuWalk& walk = *run.walk;
+    MenuWalk& walk = start_split_race(run, c.players);
     const std::string accelerator = player_keys(run.folder.path(), c.driver)[accelerate_key];
     ASSERT_FALSE(accelerator.empty());
     WALK(walk.wait("replay check: recording, clock 1000:"));
@@ -98,11 +109,7 @@ MarkerRows marker_rows(const ScreenGrab& grab, std::uint32_t cx, std::uint32_t c
 TEST(SplitViewsMaps, EachMapIsCentredOnItsOwnCarAndMarksTheOther) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
-    run.game = std::make_unique<PlayedGame>(
-        run.display, run.folder.path(),
-        std::vector<std::string>{"--players", "2", "--stage", "1-2", "--gearbox", "automatic"}, run.environment);
-    run.walk = std::make_unique<MenuWalk>(*run.game);
-    MenuWalk& walk = *run.walk;
+    MenuWalk& walk = start_split_race(run, 2);
     const std::string accelerator = player_keys(run.folder.path(), 1)[accelerate_key];
     WALK(walk.wait("replay check: recording, clock 1000:"));
     WALK(walk.hold(accelerator));
@@ -123,7 +130,50 @@ TEST(SplitViewsMaps, EachMapIsCentredOnItsOwnCarAndMarksTheOther) {
     EXPECT_EQ(marker_rows(*shot, 725, disc_y, disc_radius, red, 60).count, 0u) << "player 2's map marks his own car";
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, SplitViewsWalk, ::testing::Values(ViewsCase{2, 1}, ViewsCase{4, 3}),
+// Each player's view key changes his own view alone: two players straight into a race, both cars
+// standing in their chase view (4), the view key of player 1 and then of player 2 (the folder's
+// keys) held up to the next check line. The next view (5) stands farther back, the car drawn
+// smaller; a view whose key was not pressed shows its car as it was. (Handed every view's camera,
+// car 0 took player 2's view: player 1's key changed nothing, player 2's both views.)
+TEST(SplitViewKeys, EachPlayersViewKeyChangesHisOwnView) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    MenuWalk& walk = start_split_race(run, 2);
+    // The yellow of each view's car (every second pixel counted) in a screenshot of the race.
+    const auto car_paint = [&](std::array<std::uint32_t, 2>& paint) {
+        std::string why;
+        const std::optional<ScreenGrab> shot = snapshot(*run.game, run.folder.path(), &why);
+        ASSERT_TRUE(shot) << why << "\n" << run.log();
+        for (std::uint32_t v = 0; v < 2; ++v) paint[v] = paint_count(*shot, view_rect(2, v), car_yellow, paint_step);
+    };
+    std::array<std::array<std::uint32_t, 2>, 3> seen{};  // before any key, after player 1's, after player 2's
+    WALK(walk.wait("replay check: recording, clock 1:"));
+    ASSERT_NO_FATAL_FAILURE(car_paint(seen[0]));
+    for (std::uint32_t player = 0; player < 2; ++player) {
+        const std::string key = player_keys(run.folder.path(), player)[view_key];
+        ASSERT_FALSE(key.empty());
+        WALK(walk.hold(key));
+        WALK(walk.wait(fmt::format("replay check: recording, clock {}:", 1000 + 1000 * player)));
+        WALK(walk.release(key));
+        ASSERT_NO_FATAL_FAILURE(car_paint(seen[player + 1]));
+    }
+    for (std::uint32_t player = 0; player < 2; ++player) {
+        const std::array<std::uint32_t, 2>& before = seen[player];
+        const std::array<std::uint32_t, 2>& after = seen[player + 1];
+        for (std::uint32_t v = 0; v < 2; ++v) {
+            ASSERT_GT(before[v], car_drawn) << "view " << v + 1 << " shows no car";
+            const double kept = static_cast<double>(after[v]) / before[v];
+            if (v == player)
+                EXPECT_LT(kept, 0.85) << "player " << player + 1 << "'s view key left his view " << v + 1
+                                      << " as it was: car paint " << before[v] << " then " << after[v];
+            else
+                EXPECT_NEAR(kept, 1.0, 0.05) << "player " << player + 1 << "'s view key changed view " << v + 1
+                                             << ": car paint " << before[v] << " then " << after[v];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, SplitViewsWalk, ::testing::Values(ViewsCase{2, 1}, ViewsCase{3, 2}, ViewsCase{4, 3}),
                          [](const ::testing::TestParamInfo<ViewsCase>& info) {
                              return std::to_string(info.param.players) + "PlayersPlayer" +
                                     std::to_string(info.param.driver + 1) + "Drives";

@@ -73,9 +73,7 @@ TEST(CarScreenWalk, AfterEachRightTheMiddleCarIsTheNamedCarAndTheOneRaced) {
         const ListedCar& other = cars[(chosen + 1) % cars.size()];
         WALK(run.start());
         MenuWalk& walk = *run.walk;
-        WALK(walk.open("menu::start_rally_loop"));
-        WALK(walk.open("menu::simple_select_players_loop"));
-        WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+        WALK(car_screen_from_main_menu(walk));
         for (std::size_t k = 0; k < rights; ++k) WALK(walk.move("Right"));
         // Down to the gearbox word and back leave the carousel as it is, and the last turn time to end.
         WALK(walk.move("Down"));

@@ -131,9 +131,7 @@ TEST(EveryCarWalk, EachCarTheCarScreenOffersIsShownClearOfItsNameAndRacesOnStage
         SCOPED_TRACE(fmt::format("car {}", car.number));
         WALK(run.start());
         MenuWalk& walk = *run.walk;
-        WALK(walk.open("menu::start_rally_loop"));
-        WALK(walk.open("menu::simple_select_players_loop"));
-        WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+        WALK(car_screen_from_main_menu(walk));
         for (std::size_t k = 0; k < rights; ++k) WALK(walk.move("Right"));
         ++rights;
         SHOT_SHOWS(car_screen, [&](const ScreenGrab& g) { return car_screen_shown(g, car); });

@@ -214,7 +214,7 @@ std::string message(std::uint32_t k) { return demo_message_shown(k); }
 // players' panel puts player 2's line first, and leaving it goes on to the rally's review. Each
 // turn's race shows its scene and HUD ten seconds in.
 TEST(RallyWalk, TwoPlayersInTurnRaceTheSprintAndThePanelPutsTheFasterSecondPlayerFirst) {
-    START_WALK(run);
+    START_WALK_WITH(run, race_fixed_clock);
     WALK(into_the_sprint_in_turn(run, 2, 2));
     WALK(race_the_turns(run, {{0, 1000, false, true}, {1, 1, false, true}}, "menu::single_rally_two_results_loop"));
     SHOT_SHOWS(panel, [](const ScreenGrab& g) { return duel_panel_shown(g, 1); });
@@ -228,7 +228,7 @@ TEST(RallyWalk, TwoPlayersInTurnRaceTheSprintAndThePanelPutsTheFasterSecondPlaye
 // page; the second (player 1 drives, players 2 and 3 leave their races) goes from its results
 // page on to the rally's overall page, a row for each player.
 TEST(RallyWalk, ThreePlayersInTurnRaceTheSprintTheResultsListThemInFinishingOrderThenTheRallysOverallPage) {
-    START_WALK(run);
+    START_WALK_WITH(run, race_fixed_clock);
     WALK(into_the_sprint_in_turn(run, 3, 3));
     const std::string_view results = "menu::single_rally_three_four_results_loop";
     WALK(race_the_turns(run, {{0, 1000, false, true}, {1, 2000, false, true}, {2, 1, false, true}}, results));
@@ -245,7 +245,7 @@ TEST(RallyWalk, ThreePlayersInTurnRaceTheSprintTheResultsListThemInFinishingOrde
 // the start line longer and longer; the players' results page lists all four in that order, and
 // like every walk's screenshot it reads as words.
 TEST(RallyWalk, FourPlayersInTurnRaceTheSprintAndTheResultsListAllFourInFinishingOrder) {
-    START_WALK(run);
+    START_WALK_WITH(run, race_fixed_clock);
     WALK(into_the_sprint_in_turn(run, 4, 4));
     WALK(race_the_turns(run, {{0, 2000}, {1, 3000}, {2, 1000}, {3, 1}}, "menu::single_rally_three_four_results_loop"));
     SHOT_SHOWS(page, [](const ScreenGrab& g) { return players_rows_shown(g, {3, 2, 0, 1}); });

@@ -101,9 +101,7 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
     MenuWalk& walk = *run.walk;
     // Player 1 takes a gamepad by the pad alone, and races with it until it is unplugged.
     WALK(pad.choose_for_player_one(run));
-    WALK(walk.open("menu::start_rally_loop"));
-    WALK(walk.open("menu::simple_select_players_loop"));
-    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+    WALK(car_screen_from_main_menu(walk));
     WALK(run.automatic_box_to("menu::select_stage_loop"));
     ASSERT_TRUE(run.game->grab_until(stage_choice_shown).present()) << run.log();
     WALK(run.move_to_stage_two());
@@ -138,12 +136,10 @@ TEST(RallyWalk, ASingleRallyOnStageOneTwoRacesTheSprintToItsFinishThenLeavesToTh
 // step 800, the check line at 1000 finds it moving in a gear) and on to the finish. (It once stood
 // in neutral at 0.01 for the whole stage, the key let go and pressed again or not.)
 TEST(RallyWalk, TheAcceleratorHeldThroughTheCountDownTakesTheCarOffAtTheGoAndToTheFinish) {
-    START_WALK(run);
+    START_WALK_WITH(run, race_fixed_clock);
     const std::string accelerate = player_keys(run.folder.path(), 0)[accelerate_key];
     ASSERT_FALSE(accelerate.empty());
-    WALK(walk.open("menu::start_rally_loop"));
-    WALK(walk.open("menu::simple_select_players_loop"));
-    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+    WALK(car_screen_from_main_menu(walk));
     WALK(run.automatic_box_to("menu::select_stage_loop"));
     WALK(run.move_to_stage_two());
     WALK(walk.press("Return", sprint_chosen));
@@ -201,6 +197,7 @@ TEST(RallyWalk, TheFirstStageRacesItsReplayIsViewedAndSavedAndTheEventIsLeftFrom
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
     // The viewer's direct keys (S saves into a slot chosen on the save slot screen).
     std::ofstream(run.folder.path() / "var/tov.cfg", std::ios::app) << "replaykeys 1\r\n";
+    run.environment = {race_fixed_clock};
     WALK(run.start());
     MenuWalk& walk = *run.walk;
     WALK(run.into_a_single_rally());

@@ -65,6 +65,7 @@ WalkStep race_all_to_the_results(WalkedGame& run, std::uint32_t players, std::st
 TEST(DuelResultsWalk, TheTwoPlayersPanelReadsEachPlayersTopSpeedAndHisTimeAgainstTheTarget) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    run.environment = {race_fixed_clock};
     WALK(race_all_to_the_results(run, 2, "menu::single_rally_two_results_loop"));
     SHOT_SHOWS(panel, duel_figures_read);
 }
@@ -96,6 +97,7 @@ TEST_P(PlayersResultsWalk, TheRaceWaitsForTheLatePlayerAndEachRowReadsItsPlayers
     const std::uint32_t players = GetParam();
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    run.environment = {race_fixed_clock};
     WALK(race_all_to_the_results(run, players, "menu::single_rally_three_four_results_loop", true));
     SHOT_SHOWS(page, [players](const ScreenGrab& g) { return row_speeds_read(g, players); });
 }

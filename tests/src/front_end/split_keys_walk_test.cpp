@@ -106,7 +106,7 @@ WalkStep two_players_and_their_cars(WalkedGame& run, std::string_view players_lo
 }
 
 TEST(SplitKeysWalk, InATwoPlayerTimeTrialEachCarMovesOnItsOwnPlayersKeys) {
-    START_WALK(run);
+    START_WALK_WITH(run, race_fixed_clock);
     WALK(time_trial_from_main_menu(walk));
     WALK(two_players_and_their_cars(run, "menu::time_trial_select_players_loop", "menu::time_trial_select_stage_loop"));
     WALK(walk.press("Return", "player 1 to the service area"));
@@ -118,7 +118,7 @@ TEST(SplitKeysWalk, InATwoPlayerTimeTrialEachCarMovesOnItsOwnPlayersKeys) {
 }
 
 TEST(SplitKeysWalk, InATwoPlayerSingleRallyEachCarMovesOnItsOwnPlayersKeys) {
-    START_WALK(run);
+    START_WALK_WITH(run, race_fixed_clock);
     WALK(walk.open("menu::start_rally_loop"));
     WALK(two_players_and_their_cars(run, "menu::simple_select_players_loop", "menu::select_stage_loop"));
     WALK(walk.press("Return", "race::load_stage: loaded"));

@@ -37,12 +37,22 @@
 namespace zelk::test {
 
 // A walk's game started and standing at the main menu, `run` and its `walk` declared; the test
-// skips without a virtual display.
-#define START_WALK(run)                                                                        \
+// skips without a virtual display. START_WALK_WITH adds entries to the program's environment.
+#define START_WALK_WITH(run, ...)                                                              \
     WalkedGame run;                                                                            \
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why(); \
+    run.environment = {__VA_ARGS__};                                                           \
     WALK(run.start());                                                                         \
     [[maybe_unused]] MenuWalk& walk = *run.walk
+#define START_WALK(run) START_WALK_WITH(run)
+
+// The game clock of a walk that drives its races to their finishes: 200 ms a frame shown, as the
+// credits walks run. The race's physics steps follow the clock, 10 ms each, so a race runs the
+// same steps as on the real clock, while the game, which draws a race's frames some 20 a second
+// (50 ms each on the real clock), draws a quarter of the frames for them and the walk's wait for
+// the finish ends four times sooner. A key the walk holds once a check line is logged comes a
+// frame or so later, some tens of steps, well inside the 1000 steps between two turns' starts.
+inline const std::string race_fixed_clock = "ZELK_FRAME_MS=200";
 
 // The screenshot `name` of the screen the walk stands on, shot until `check(shot)` holds, and the
 // check expected of it (its failure tells what the last shot lacked); the test stops when no
@@ -71,6 +81,8 @@ inline std::array<std::string, 12> player_keys(const std::filesystem::path& fold
     return names;
 }
 inline constexpr std::size_t accelerate_key = 2;
+// The view key: keys 4 to 11 are the bits 0 to 7 of the button word, the view's bit 0x20 key 9.
+inline constexpr std::size_t view_key = 9;
 
 // A car's speed (its check line's word, a float's bits) and gear on the recording's check line of
 // a clock; not read when the log holds no such line or car.

@@ -42,6 +42,12 @@ WalkStep options_from_main_menu(MenuWalk& walk) {
     return walk.open("menu::options_loop");
 }
 
+WalkStep car_screen_from_main_menu(MenuWalk& walk) {
+    if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
+    if (WalkStep players = walk.open("menu::simple_select_players_loop"); !players) return players;
+    return walk.press("Return", "menu::select_car_loop: takes keys");
+}
+
 WalkStep time_trial_from_main_menu(MenuWalk& walk) {
     if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
     for (int k = 0; k < 4; ++k)

@@ -20,6 +20,8 @@ WalkStep network_from_main_menu(MenuWalk& walk);
 WalkStep type_into_field(PlayedGame& game, MenuWalk& walk, std::string_view text);
 // From the main menu to its options item (three to the right), opened.
 WalkStep options_from_main_menu(MenuWalk& walk);
+// From the main menu through Start rally and Single rally, one player, to the car screen taking keys.
+WalkStep car_screen_from_main_menu(MenuWalk& walk);
 // From the main menu to the start-rally page's time trial item (its fifth).
 WalkStep time_trial_from_main_menu(MenuWalk& walk);
 // From the start-rally page's time trial item to its stage choice: one player and the car as they

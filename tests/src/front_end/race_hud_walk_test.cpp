@@ -1,8 +1,9 @@
 // The race's HUD and ground on the demo folder as a player sees them: a single rally started from
 // the menus (one player, the car as it comes, the loop of stage 1-1), read on the game's own
 // screenshots. The map disc shows the loop's road round the car, a race notice is written where
-// the view strips show it (not an empty box), and the skid marks darken the ground without lying
-// on it as black streaks.
+// the view strips show it (not an empty box) and says what happened (the count-down's start, a
+// false start and its cost), and the skid marks darken the ground without lying on it as black
+// streaks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "walked_game.hpp"
 #include "zelk/test/picture_ink.hpp"
+#include "zelk/test/screen_words.hpp"
 
 namespace zelk::test {
 namespace race_hud_walk_test {
@@ -113,6 +115,54 @@ TEST(RaceHudWalk, ARaceNoticeIsWrittenInTheViewStripsNotAnEmptyBox) {
     WALK(walk.release(accelerate));
     WALK(walk.ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys"));
     WALK(run.leave_event_from_review());
+}
+
+// The notice's words as tesseract reads them in the view strips, the plate's yellow ink taken as
+// ink over the sky, which is darker.
+std::string notice_read(const PlayedGame& game, const ScreenGrab& shot) {
+    const PictureRect at = picture_of(shot);
+    constexpr std::uint32_t yellow_over_sky = 185;
+    return read_words(game, shot, {at.x0 + strips.x0, at.y0 + strips.y0, at.x0 + strips.x1, at.y0 + strips.y1}, 3, {},
+                      yellow_over_sky)
+        .value_or("");
+}
+
+// A check that the view strips read `words` (the notice shown over the view).
+auto notice_reads(WalkedGame& run, std::string_view words) {
+    return [&run, words](const ScreenGrab& g) -> ::testing::AssertionResult {
+        const std::string read = notice_read(*run.game, g);
+        if (read.find(words) != std::string::npos) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the view strips read \"" << read << "\", not \"" << words << "\"";
+    };
+}
+
+// Every race's first seconds, as each car's notice starts, show the count-down's notice, not a
+// penalty the player did not earn (it once read "Restart +10 s" at every start).
+TEST(RaceHudWalk, TheCountDownsNoticeSaysGetReady) {
+    START_WALK(run);
+    WALK(run.into_a_single_rally());
+    WALK(walk.wait("replay check: recording, clock 1:"));
+    SHOT_SHOWS(start, notice_reads(run, "Get ready"));
+    WALK(walk.ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys"));
+    WALK(run.leave_event_from_review());
+}
+
+// On the manual box (the command line's race of README's folder), a gear taken in the count-down
+// jumps the start: the notice names the false start and the ten seconds it costs.
+TEST(RaceHudWalk, AFalseStartsNoticeNamesTheTenSecondsItCosts) {
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    run.game = std::make_unique<PlayedGame>(run.display, run.folder.path(),
+                                            std::vector<std::string>{"--stage", "1-1", "--gearbox", "manual"});
+    run.walk = std::make_unique<MenuWalk>(*run.game);
+    MenuWalk& walk = *run.walk;
+    constexpr std::size_t gear_up_key = 5;
+    const std::string gear_up = player_keys(run.folder.path(), 0)[gear_up_key];
+    ASSERT_FALSE(gear_up.empty());
+    WALK(walk.wait("replay check: recording, clock 1:"));
+    WALK(walk.hold(gear_up));
+    WALK(walk.release(gear_up));
+    SHOT_SHOWS(false_start, notice_reads(run, "False start +10"));
 }
 
 TEST(RaceHudWalk, TheSkidMarksLeaveNoBlackStreaksOnTheGround) {

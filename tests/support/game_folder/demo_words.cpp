@@ -340,13 +340,15 @@ std::string place_name(std::uint32_t k) {
 }
 
 // The race's notices, which the name plates write over the view: the race rules' (texts 199 to
-// 206: time up, finished, a split's bonus, the restart after a false start with its ten seconds,
-// the false start, off the course) and the damage notices' (207 to 267): the engine's heat and
+// 206: time up, finished, a split's bonus, the count-down's start, the false start with the ten
+// seconds it costs, off the course) and the damage notices' (207 to 267): the engine's heat and
 // the brakes', then each part's stages (a part's first text for its first two stages, then its
 // next two), the lights, the wheels, the tyres and the gears. At most 360 pixels in the plates'
 // typeface: the plate's three bands.
+// Text 202 stands over every race's first three seconds, as each car's notice starts, and again
+// when a false start puts the car back to count down once more: both are a count-down's start.
 constexpr DemoText rule_notices[] = {{199, "Time up"},       {200, "Finished"},    {201, "Split bonus"},
-                                     {202, "Restart +10 s"}, {204, "False start"}, {206, "Off course"},
+                                     {202, "Get ready"},     {204, "False start +10 s"}, {206, "Off course"},
                                      {207, "Engine hot"},    {208, "Engine overheating"}, {209, "Brakes hot"}};
 constexpr std::uint32_t first_part_notice = 210;
 constexpr std::string_view damaged_parts[] = {"Engine",  "Exhaust",  "Turbo",     "Radiator", "Clutch",   "Differential",

@@ -152,9 +152,11 @@ const std::vector<LookRow>& menu_look_rows() {
          plain_row(515, {77, 168, 264, 369, 475, 571, 657, 732}),
          {"menus.one_player", "menus.two_split", "menus.two_players", "menus.three_players",
           "menus.four_players", "menus.three_split", "menus.four_split", "menus.back"}},
+        // The main menu's second item opens the saved games' page and says so: the start-rally
+        // page's "Championship" is the one that starts a new championship.
         {{5},
          plain_row(515, {109, 278, 462, 615, 721}),
-         {"menus.start_rally", "menus.championship", "menus.network_rally", "menus.options", "menus.quit"}},
+         {"menus.start_rally", "menus.load_championship", "menus.network_rally", "menus.options", "menus.quit"}},
         {{6},
          plain_row(515, {70, 180, 290, 400, 510, 620, 730}),
          {"menus.start", "menus.level_1", "menus.level_2", "menus.level_3", "menus.level_4", "menus.level_5",

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "physics/course/model_eyes.hpp"
 #include "physics/layout.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
@@ -31,7 +32,7 @@ void put_f32(std::span<std::uint8_t> bytes, std::size_t at, float value) {
 void name_no_parts_in_empty_rows(std::span<std::uint8_t> models) {
     for (std::size_t at = 0; at + blocks::car_model_size <= models.size(); at += blocks::car_model_size) {
         const auto row = models.subspan(at, blocks::car_model_row_size);
-        if (std::any_of(row.begin(), row.end(), [](std::uint8_t b) { return b != 0; })) continue;
+        if (!physics::empty_model_row(row)) continue;
         std::fill(row.begin() + first_part_word, row.begin() + first_mask_word, std::uint8_t{0xFF});
         std::fill(row.begin() + first_mask_word, row.begin() + first_seen_mask_word, std::uint8_t{0xFF});
         std::fill(row.begin() + first_seen_mask_word, row.begin() + row_end, std::uint8_t{0});

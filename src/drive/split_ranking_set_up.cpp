@@ -9,6 +9,7 @@
 #include "race/launch/copy_rally_times.hpp"
 #include "records/stage_list.hpp"
 #include "records/stages_store.hpp"
+#include "zelk/base/memory/plain_run.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/split_record.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -44,8 +45,6 @@ std::vector<std::int64_t> split_distances(Session& session) {
     return distances;
 }
 
-constexpr std::uint32_t first_driver_name = 1445, driver_logos = 23;
-
 // The class times of the event's stage record; none when the event names no stage record.
 std::optional<std::array<std::int32_t, 4>> stage_class_times(Owners& owners) {
     if (owners.screens == nullptr || owners.system == nullptr) return std::nullopt;
@@ -72,12 +71,14 @@ std::optional<std::array<std::int32_t, 4>> stage_class_times(Owners& owners) {
 std::optional<std::array<physics::FieldDriver, physics::field_size>> stage_field(const std::array<std::int32_t, 4>& class_times) {
     const std::int64_t fastest = class_times.front(), slowest = class_times.back();
     if (fastest <= 0 || slowest < fastest) return std::nullopt;
+    // The default field's names and logos, the stage's times.
+    const plain_run::RankingTable named = plain_run::default_ranking_table();
+    static_assert(std::tuple_size_v<plain_run::RankingTable> == physics::field_size);
     std::array<physics::FieldDriver, physics::field_size> field;
     const auto last = static_cast<std::int64_t>(field.size() - 1);
     for (std::size_t i = 0; i < field.size(); ++i) {
         const auto n = static_cast<std::int64_t>(i);
-        field[i] = {first_driver_name + static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i) % driver_logos,
-                    static_cast<std::uint32_t>(fastest + (slowest - fastest) * n / last)};
+        field[i] = {named[i].first, named[i].second, static_cast<std::uint32_t>(fastest + (slowest - fastest) * n / last)};
     }
     return field;
 }

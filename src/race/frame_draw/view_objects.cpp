@@ -188,7 +188,7 @@ Status ViewObjects::draw_car(const scene::CarDrawInputs& in) {
     // The car's drawing word, which the view set for each race car before its cars are drawn,
     // chooses the parts the car shows (from outside: the mask of its model's word 72).
     scene::CarDrawInputs car = in;
-    if (setup_.slot && in.current_car < 8)
+    if (setup_.slot && in.current_car < blocks::car_count)
         car.draw_flags = setup_.slot->read<PlainCell::CarDraw>()->u32(4 * std::size_t{in.current_car});
     scene::ObjectDraw draw = object_draw();
     return scene::car_draw(draw, car);

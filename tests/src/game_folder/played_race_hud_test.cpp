@@ -81,6 +81,24 @@ double dial_degrees(double revs) {
     return std::clamp(revs, 0.0, 9000.0) / 1000 * 30;
 }
 
+// The speed figure under the first view's dial (its box from `top` to `bottom` of the reference picture)
+// reads the car's speed to within a mile an hour (the figure drops the tenths). Its digits stand
+// white on plates of their own with the road between the plates, whose grain or dust now and then
+// leaves tesseract reading nothing; read as it is and, failing that, as its light ink alone (which
+// in turn now and then loses a thin "1").
+::testing::AssertionResult speed_figure_reads(const PlayedGame& game, const ScreenGrab& grab, std::uint32_t top,
+                                              std::uint32_t bottom, double speed) {
+    const HudPlace from = on_grab(grab, 63, top), to = on_grab(grab, 130, bottom);
+    std::string seen;
+    for (const std::uint32_t ink : {0u, 200u}) {
+        const auto figure = read_words(game, grab, {from.x, from.y, to.x, to.y}, 4, "0123456789", ink);
+        if (!figure.has_value()) return ::testing::AssertionFailure() << "tesseract could not be run";
+        if (!figure->empty() && std::abs(std::stod(*figure) - speed) <= 1.0) return ::testing::AssertionSuccess();
+        seen += " \"" + *figure + "\"";
+    }
+    return ::testing::AssertionFailure() << "the car's speed " << speed << ", the figure read as" << seen;
+}
+
 // The light pixels of the two time boxes (the split's gaps, right of the top-left corner and left
 // of the top-right one): the left one shows while a rival is placed behind the car, the right one
 // while one is placed ahead.
@@ -170,11 +188,7 @@ TEST(PlayedRaceHud, TheNeedleTheSpeedAndTheSplitFollowTheCar) {
             EXPECT_NEAR(*degrees, dial_degrees(car.revs), 12.0) << "the needle's angle";
             // The figure of a moving car (tesseract takes a lone digit for none).
             if (car.speed >= 10) {
-                const HudPlace from = on_grab(pause.grab, 63, 571), to = on_grab(pause.grab, 130, 594);
-                const auto figure = read_words(game, pause.grab, {from.x, from.y, to.x, to.y}, 4, "0123456789");
-                ASSERT_TRUE(figure.has_value()) << "tesseract";
-                ASSERT_FALSE(figure->empty()) << "no speed figure";
-                EXPECT_NEAR(std::stod(*figure), car.speed, 1.0) << "the speed figure";
+                EXPECT_TRUE(speed_figure_reads(game, pause.grab, 571, 594, car.speed)) << "the speed figure";
             }
             standing |= car.gear == 0;
             second |= car.gear == 2;
@@ -220,10 +234,7 @@ TEST(PlayedRaceHud, BothViewsOfATwoPlayerRaceFollowTheirCars) {
             EXPECT_NEAR(*left, dial_degrees(first.revs), 12.0) << "the first view's needle";
             EXPECT_NEAR(*right, dial_degrees(second->revs), 12.0) << "the second view's needle";
             EXPECT_GT(std::abs(*left - *right), 20.0) << "each view its own car's";
-            const HudPlace from = on_grab(pause.grab, 63, 577), to = on_grab(pause.grab, 130, 598);
-            const auto figure = read_words(game, pause.grab, {from.x, from.y, to.x, to.y}, 4, "0123456789");
-            ASSERT_TRUE(figure.has_value() && !figure->empty()) << "no speed figure";
-            EXPECT_NEAR(std::stod(*figure), first.speed, 1.0) << "the first view's speed figure";
+            EXPECT_TRUE(speed_figure_reads(game, pause.grab, 577, 598, first.speed)) << "the first view's speed figure";
         }
         ASSERT_TRUE(race_on(game, walk));
     }

@@ -58,13 +58,17 @@ TEST(PlayedViewer, TheStripsWordsAndTheTipLineReadOnAGrabOfTheScreen) {
     ASSERT_TRUE(game.wait_for("menu::replay_viewer: takes keys")) << game.log();
 
     // The highlight moved from play to the next item, whose tip shows for a second: moved there
-    // again (away and back) until a grab holds the tip at its full white.
+    // again (away and back) until a grab holds the tip at its full white. Each move waits for
+    // the band to be clear first, so that the tip a grab then shows is the next item's and not
+    // the one before it, still shown on a slow machine when the key's line is logged.
     std::optional<ScreenGrab> shot;
     for (int attempt = 0; attempt < 10 && !shot; ++attempt) {
         if (attempt > 0) {
             ASSERT_TRUE(game.key("Left"));
             ASSERT_TRUE(game.wait_for("menu::replay_viewer: item 6", static_cast<std::size_t>(attempt))) << game.log();
         }
+        ASSERT_TRUE(game.grab_until([](const ScreenGrab& grab) { return !shows_tip(grab); }).present())
+            << "a tip that stays\n" << game.log();
         ASSERT_TRUE(game.key("Right"));
         ASSERT_TRUE(game.wait_for("menu::replay_viewer: item 7", static_cast<std::size_t>(attempt) + 1)) << game.log();
         // A few grabs at once: the frame that draws the tip may come after the key's line.

@@ -101,8 +101,15 @@ TEST(InNamespace, AHostsPasswordLocksItsSessionAndAJoinerIsAskedForIt) {
         WALK(type_setting(searcher, walk, 3, "127.0.0.1"));
         WALK(walk.back("menu::network_rally_loop"));
         for (int k = 0; k < 2; ++k) WALK(walk.move("Left"));
-        WALK(walk.press("Return", "menu::list_state::connections: takes keys"));
-        WALK(walk.press("Return", "menu::list_state::sessions: takes keys"));
+        // Join lists the ways to connect unless a connection is chosen already, which it then
+        // takes; on a loaded machine this copy has been seen to start with one chosen (the two
+        // copies share the folder's options), and either road reaches the session list.
+        WALK(walk.press("Return", "menu::list_state::"));
+        if (count_of(searcher.log(), "menu::list_state::sessions: takes keys") == 0 &&
+            count_of(searcher.log(), "menu::list_state::connections: takes keys") == 1)
+            WALK(walk.press("Return", "menu::list_state::sessions: takes keys"));
+        else
+            WALK(walk.wait("menu::list_state::sessions: takes keys"));
         EXPECT_TRUE(searcher.grab_until(locked_row_shown).present()) << searcher.log();
         WALK(walk.back("menu::network_rally_loop"));
         EXPECT_EQ(searcher.stop(), 0);

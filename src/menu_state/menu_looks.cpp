@@ -378,7 +378,9 @@ constexpr std::array<std::string_view, menu_count> menu_title_keys{
     "menus.level_results",
     "menus.results",
     "menus.stage_details",
-    "menus.service_area",
+    // The service area draws its own title ("Player 1 service") above its clocks; the menu's
+    // would stand faint under the screen's panel, a second title half hidden.
+    "blank",
     "menus.next_stage",
     "menus.stage_details",
     "menus.rally_stages",

@@ -57,6 +57,10 @@ bool goes_to_item(const ItemLink& link) {
 // heading, the caption, the title): an item that shows one reads what its screen wrote there.
 bool a_buffer_text(std::uint32_t id) { return id >= 0x1003 && id <= 0x1005; }
 
+// The service area's screen draws a title of its own, the player's service, where the menu's
+// would stand under its panel: the menu's title is blank.
+constexpr std::uint16_t own_title_menu = 35;
+
 TEST(MenuLooks, EveryItemAndEveryMenusTitleHasAText) {
     const auto owner = build_menu_owner();
     for (std::uint16_t m = 0; m < menu_count; ++m) {
@@ -72,8 +76,9 @@ TEST(MenuLooks, EveryItemAndEveryMenusTitleHasAText) {
         ASSERT_TRUE(labels) << "menu " << m << ": " << labels.error().text;
         ASSERT_EQ(labels->size(), 1u) << "menu " << m;
         const screens::MenuLabel& title = labels->front();
-        EXPECT_NE(english_text(title.text), "")
-            << "menu " << m << "'s title label " << int{static_menu(m).first_label};
+        EXPECT_EQ(english_text(title.text) == "", m == own_title_menu)
+            << "menu " << m << "'s title label " << int{static_menu(m).first_label} << " reads \""
+            << english_text(title.text) << "\"";
         EXPECT_LE(title.typeface, 62u) << "menu " << m;
         EXPECT_EQ(std::pair(title.x, title.y), std::pair(title_x, title_y)) << "menu " << m;
     }

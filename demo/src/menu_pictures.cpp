@@ -313,21 +313,30 @@ constexpr std::uint32_t lit_marker = 0, marker_width = 5, marker_height = 12;
 // bar that fills it as far as the volume goes (the bar a pixel wider than the track's 118, so that
 // a full one reaches its end), the knob at the bar's end, and a speaker before each row's "Min".
 // The player page's sensitivity slider: its track (4), 0 to 100 two pixels a step and the knob's
-// width beyond, and its knob (6).
+// width beyond, and its knob (6). The service area's: its set-up sliders' knob (118) and the
+// applied setting's mark (119) on the strips under steering, brakes, ride height and suspension;
+// a part's damage share (134) in its row's dark gauge, 160 pixels at the full; and the check-up's
+// score (137) along its strip between "Poor" and "Good", 208 pixels at a score of 100.
 struct FilledSprite {
     std::uint32_t glyph, width, height;
-    std::uint32_t red;     // the ink's red (its green and blue the sprites')
+    std::uint32_t ink;
     bool framed = false;   // only the frame inked: the inside shows what lies under it
 };
-// (Each ink's red is past the sprites' numbers, which the key pixels' reds are.)
+// (An ink in the sprites' green and blue has its red past the sprites' numbers, which the key
+// pixels' reds are.) The service area's inks are its own, on the screen's blue: a gold knob, a
+// pale mark, the damage in red and the check-up's score in green (the header's).
 constexpr std::uint32_t slider_height = 10;
-constexpr std::array<FilledSprite, 6> slider_sprites{{
-    {24, 119, slider_height, 0xC8},
-    {25, 118, slider_height, 0xA8, true},
-    {27, 14, slider_height, 0xB0},
-    {135, 5, slider_height + 4, 0xF8},
-    {4, 205, slider_height, 0xA8, true},
-    {6, 5, slider_height + 4, 0xF8},
+constexpr std::array<FilledSprite, 10> slider_sprites{{
+    {24, 119, slider_height, sprite_colour(0xC8)},
+    {25, 118, slider_height, sprite_colour(0xA8), true},
+    {27, 14, slider_height, sprite_colour(0xB0)},
+    {135, 5, slider_height + 4, sprite_colour(0xF8)},
+    {4, 205, slider_height, sprite_colour(0xA8), true},
+    {6, 5, slider_height + 4, sprite_colour(0xF8)},
+    {118, 5, slider_height + 4, setup_knob_ink},
+    {119, 3, slider_height + 4, setup_mark_ink},
+    {134, 160, slider_height + 6, damage_ink},
+    {137, 208, slider_height + 2, check_up_ink},
 }};
 
 void draw_filled_sprite(SpriteSheet& sheet, const FilledSprite& sprite) {
@@ -341,7 +350,7 @@ void draw_filled_sprite(SpriteSheet& sheet, const FilledSprite& sprite) {
                 const std::uint32_t half = sprite.height / 2, from_middle = r < half ? half - r : r - half;
                 if (c < 5 ? from_middle > 2 : from_middle > (c - 3) / 2) continue;
             }
-            sheet.set(left + c, top + r, sprite_colour(sprite.red));
+            sheet.set(left + c, top + r, sprite.ink);
         }
     sheet.set(left, top, sprite_colour(sprite.glyph));
 }

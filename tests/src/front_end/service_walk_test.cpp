@@ -14,6 +14,7 @@
 
 #include "walked_game.hpp"
 #include "zelk/core/strings/added_texts.hpp"
+#include "zelk/demo/menu_pictures.hpp"
 #include "zelk/test/picture_ink.hpp"
 
 namespace zelk::test {
@@ -50,10 +51,43 @@ std::string line_read(const WalkedGame& run, const ScreenGrab& shot, GrabBox box
     return ::testing::AssertionSuccess();
 }
 
+// The box of one ink's pixels within a box of the 800 x 600 picture (empty: x0 >= x1).
+GrabBox ink_box(const ScreenGrab& shot, std::uint32_t ink, GrabBox within) {
+    const PictureRect at = picture_of(shot);
+    GrabBox found{within.x1, within.y1, 0, 0};
+    for (std::uint32_t y = within.y0; y < within.y1; ++y)
+        for (std::uint32_t x = within.x0; x < within.x1; ++x)
+            if ((shot.at(at.x0 + x, at.y0 + y) & 0xFFFFFF) == ink)
+                found = {std::min(found.x0, x), std::min(found.y0, y), std::max(found.x1, x + 1), std::max(found.y1, y + 1)};
+    return found;
+}
+
+// The service area's gauges before a set-up is changed or a part is damaged: the check-up's
+// score along its strip in full (208 pixels from x 413, a score of 100); the knobs of the
+// steering and brakes sliders (on line 409) and the applied marks of ride height and suspension
+// (line 465) at their strips' starts (x 129 and 464: the demo player's set-ups are at 0); and no
+// damage in any part's gauge.
+::testing::AssertionResult gauges_at_rest(const ScreenGrab& shot) {
+    const GrabBox score = ink_box(shot, demo::check_up_ink, {340, 540, 700, 580});
+    if (score.x1 - std::min(score.x1, score.x0) != 208 || score.x0 < 412 || score.x0 > 415)
+        return ::testing::AssertionFailure() << fmt::format("the check-up's score from x {} to {}", score.x0, score.x1);
+    for (const auto& [ink, line] : {std::pair{demo::setup_knob_ink, 409u}, std::pair{demo::setup_mark_ink, 465u}})
+        for (const std::uint32_t start : {129u, 464u}) {
+            const GrabBox mark = ink_box(shot, ink, {start - 20, line - 6, start + 220, line + 20});
+            if (mark.x0 >= mark.x1 || mark.x0 > start + 3)
+                return ::testing::AssertionFailure()
+                       << fmt::format("the slider from x {} on line {}: its mark from x {} to {}", start, line, mark.x0, mark.x1);
+        }
+    if (const GrabBox damage = ink_box(shot, demo::damage_ink, {0, 0, 800, 600}); damage.x0 < damage.x1)
+        return ::testing::AssertionFailure() << fmt::format("damage shown at ({}, {})", damage.x0, damage.y0);
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ServiceAreaWalk, TheRepairRowsStandWholeAfterTheCarScreensTurningModel) {
     START_WALK(run);
     WALK(run.to_service_area());
     SHOT_SHOWS(area, repair_rows_whole);
+    EXPECT_TRUE(gauges_at_rest(*area));
     // Every row's caption reads on its own row: the left column's seven (texts 1170 on), then the
     // right's (1177 on), 29 apart from y 96. Each is read alone, from the row's top line (the
     // reader wants a margin over the capitals) to above its time, and from its icon box to short

@@ -60,14 +60,17 @@ Bytes lobby_picture();
 // the lit texts' gold (`lit_marker_ink`). The buttons' caps and middles are trays under their
 // texts, the lit caps in a light colour; the sound page's slider track, bar, knob and speaker
 // (24, 25, 135, 27) and a stage's two markers on its map (156, 157: a disc and a chequered
-// square, 11 pixels each, in inks of their own like the lit marker's) drawn whole; the drivers'
-// flags and the cars' badges (below) in colours of their own; the other sprites their key pixel
-// alone.
+// square, 11 pixels each, in inks of their own like the lit marker's) drawn whole; the service
+// area's set-up knob and applied mark (118, 119), damage gauge (134) and check-up score (137) in
+// inks of their own (below); the drivers' flags and the cars' badges (below) in colours of their
+// own; the other sprites their key pixel alone.
 inline constexpr std::uint16_t menu_sprite_count = 161;
 inline constexpr std::uint32_t sprite_green_blue = 0x40C0;
 inline constexpr std::uint32_t lit_marker_ink = 0xF8D870;
 inline constexpr std::uint32_t stage_start_ink = 0xFFE030, stage_rim_ink = 0x402000;
 inline constexpr std::uint32_t stage_finish_light_ink = 0xFFFFFF, stage_finish_dark_ink = 0x181818;
+inline constexpr std::uint32_t setup_knob_ink = lit_marker_ink, setup_mark_ink = 0xA0B8D0, damage_ink = 0xD04020,
+                               check_up_ink = 0x40B060;
 // The tables' emblems, each standing before a name or a time on rows 25 pixels apart: a driver's
 // flag (glyph 28 + nationality, the 40 nationalities the players pick from), a framed field of
 // stripes, a cross or a disc, no wider than the gap before the name that follows it; a car's badge

@@ -51,35 +51,28 @@ std::string line_read(const WalkedGame& run, const ScreenGrab& shot, GrabBox box
     return ::testing::AssertionSuccess();
 }
 
-// The box of one ink's pixels within a box of the 800 x 600 picture (empty: x0 >= x1).
-GrabBox ink_box(const ScreenGrab& shot, std::uint32_t ink, GrabBox within) {
-    const PictureRect at = picture_of(shot);
-    GrabBox found{within.x1, within.y1, 0, 0};
-    for (std::uint32_t y = within.y0; y < within.y1; ++y)
-        for (std::uint32_t x = within.x0; x < within.x1; ++x)
-            if ((shot.at(at.x0 + x, at.y0 + y) & 0xFFFFFF) == ink)
-                found = {std::min(found.x0, x), std::min(found.y0, y), std::max(found.x1, x + 1), std::max(found.y1, y + 1)};
-    return found;
-}
-
 // The service area's gauges before a set-up is changed or a part is damaged: the check-up's
 // score along its strip in full (208 pixels from x 413, a score of 100); the knobs of the
 // steering and brakes sliders (on line 409) and the applied marks of ride height and suspension
 // (line 465) at their strips' starts (x 129 and 464: the demo player's set-ups are at 0); and no
 // damage in any part's gauge.
 ::testing::AssertionResult gauges_at_rest(const ScreenGrab& shot) {
-    const GrabBox score = ink_box(shot, demo::check_up_ink, {340, 540, 700, 580});
-    if (score.x1 - std::min(score.x1, score.x0) != 208 || score.x0 < 412 || score.x0 > 415)
-        return ::testing::AssertionFailure() << fmt::format("the check-up's score from x {} to {}", score.x0, score.x1);
-    for (const auto& [ink, line] : {std::pair{demo::setup_knob_ink, 409u}, std::pair{demo::setup_mark_ink, 465u}})
+    constexpr InkTest score_ink = [](std::uint32_t p) { return (p & 0xFFFFFF) == demo::check_up_ink; };
+    constexpr InkTest knob_ink = [](std::uint32_t p) { return (p & 0xFFFFFF) == demo::setup_knob_ink; };
+    constexpr InkTest mark_ink = [](std::uint32_t p) { return (p & 0xFFFFFF) == demo::setup_mark_ink; };
+    constexpr InkTest damage_ink = [](std::uint32_t p) { return (p & 0xFFFFFF) == demo::damage_ink; };
+    const InkSpan score = ink_span(shot, 340, 700, 540, score_ink, 40);
+    if (score.last - std::min(score.last, score.first) != 208 || score.first < 412 || score.first > 415)
+        return ::testing::AssertionFailure() << fmt::format("the check-up's score from x {} to {}", score.first, score.last);
+    for (const auto& [ink, line] : {std::pair{knob_ink, 409u}, std::pair{mark_ink, 465u}})
         for (const std::uint32_t start : {129u, 464u}) {
-            const GrabBox mark = ink_box(shot, ink, {start - 20, line - 6, start + 220, line + 20});
-            if (mark.x0 >= mark.x1 || mark.x0 > start + 3)
+            const InkSpan mark = ink_span(shot, start - 20, start + 220, line - 6, ink, 26);
+            if (mark.first >= mark.last || mark.first > start + 3)
                 return ::testing::AssertionFailure()
-                       << fmt::format("the slider from x {} on line {}: its mark from x {} to {}", start, line, mark.x0, mark.x1);
+                       << fmt::format("the slider from x {} on line {}: its mark from x {} to {}", start, line, mark.first, mark.last);
         }
-    if (const GrabBox damage = ink_box(shot, demo::damage_ink, {0, 0, 800, 600}); damage.x0 < damage.x1)
-        return ::testing::AssertionFailure() << fmt::format("damage shown at ({}, {})", damage.x0, damage.y0);
+    if (const InkSpan damage = ink_span(shot, 0, 800, 0, damage_ink, 600); damage.first < damage.last)
+        return ::testing::AssertionFailure() << fmt::format("damage shown from x {}", damage.first);
     return ::testing::AssertionSuccess();
 }
 

@@ -86,18 +86,29 @@ inline std::vector<std::uint32_t> run_starts(const std::set<std::uint32_t>& rows
     return starts;
 }
 
-// The inked pixels' span in [x0, x1) across the `height` rows from picture row y.
-inline std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::uint32_t y,
-                               InkTest ink = any_ink, std::uint32_t height = 28) {
+// The columns [first, last) of picture x that the inked pixels in [x0, x1) reach across the
+// `height` rows from picture row y; first >= last when none is inked.
+struct InkSpan {
+    std::uint32_t first, last;
+};
+inline InkSpan ink_span(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::uint32_t y,
+                        InkTest ink = any_ink, std::uint32_t height = 28) {
     const PictureRect at = picture_of(grab);
-    std::uint32_t first = x1, last = x0;
+    InkSpan span{x1, x0};
     for (std::uint32_t row = y; row < y + height; ++row)
         for (std::uint32_t x = x0; x < x1; ++x)
             if (ink(grab.at(at.x0 + x, at.y0 + row))) {
-                first = std::min(first, x);
-                last = std::max(last, x + 1);
+                span.first = std::min(span.first, x);
+                span.last = std::max(span.last, x + 1);
             }
-    return last > first ? last - first : 0;
+    return span;
+}
+
+// The inked pixels' span in [x0, x1) across the `height` rows from picture row y.
+inline std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::uint32_t x1, std::uint32_t y,
+                               InkTest ink = any_ink, std::uint32_t height = 28) {
+    const InkSpan span = ink_span(grab, x0, x1, y, ink, height);
+    return span.last > span.first ? span.last - span.first : 0;
 }
 
 // Whether the demo folder's menu sprite `glyph`, drawn at (x, y) of the picture, is there: each of

@@ -197,15 +197,15 @@ TEST(PlayedRaceHud, TheNeedleTheSpeedAndTheSplitFollowTheCar) {
         if (car.lines <= 1) {
             EXPECT_LT(split_box_ink(pause.grab), 10u) << "a split before the first split point";
         }
-        if (car.lines >= 2 && !split_seen) {
-            EXPECT_GT(split_box_ink(pause.grab), 30u) << "no split past the first split point";
-            split_seen = true;
-        }
+        // A car paused in the steps it crosses the split point may show its paused picture
+        // before the box comes (seen on a loaded machine: two lines crossed, no box); a sample
+        // past the point must show it, the first that does counts.
+        if (car.lines >= 2 && !split_seen) split_seen = split_box_ink(pause.grab) > 30;
         ASSERT_TRUE(race_on(game, walk));
         if (sample == 0) WALK(walk.hold("Up"));
     }
     EXPECT_TRUE(standing && second && fourth) << "the gears met: " << standing << second << fourth;
-    EXPECT_TRUE(split_seen);
+    EXPECT_TRUE(split_seen) << "no split past the first split point";
     WALK(walk.release("Up"));
     game.stop();
 }

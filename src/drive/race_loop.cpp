@@ -63,12 +63,11 @@ void for_each_car(Session& session, Each&& each) {
     for (std::size_t c = 0; c < blocks::car_count; ++c) each(physics::CarRef(cars->data() + c * blocks::car_size));
 }
 
-// Bit 0x40 of input_keys of the car a handle names; "a view's block" for a zero handle.
+// Bit 0x40 of input_keys (bit 6 of byte 944) of the car a handle names; "a view's block" for a
+// zero handle.
 Result<bool> quit_bit_of(Session& session, std::uint32_t handle) {
-    if (handle == race::blocks_store::no_car) return Error::bad_input("a view's block");
-    const std::uint32_t car = race::blocks_store::checked_handle_car(handle);
-    auto cars = race::blocks_store::car_blocks_ref(session);
-    return (cars->u32(car * blocks::car_size + car::input_keys) & car::quit_request_bit) != 0;
+    static_assert(car::input_keys == race::blocks_store::view_flags && car::quit_request_bit == 0x40);
+    return race::blocks_store::view_car_flag(session.car_blocks, handle);
 }
 
 Result<bool> quit_requested(RaceContext& context) {

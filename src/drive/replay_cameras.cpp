@@ -1,4 +1,5 @@
 #include "drive/replay_cameras.hpp"
+#include "zelk/base/math/random.hpp"
 
 #include <cstring>
 
@@ -31,7 +32,7 @@ Status choose_camera(const ReplayCameraInputs& in, std::uint32_t code, CarCamera
     std::uint32_t index = 0;
     do {
         if (wait_for_turn) wait_for_turn();
-        random = step_camera_random(random);
+        random = math::step_random_word(random);
         index = static_cast<std::uint32_t>((std::uint64_t{random} * 52) >> 32);
     } while (!class_fits(code, in.camera_classes[index]));
     if ((index == 2 || index == 3) && (in.car0_kind > 22 || (in.players != 1 && in.car1_kind >= 23))) index = 4;
@@ -60,11 +61,6 @@ void hand_option_bits(const ReplayCameraInputs& in, std::span<CarCamera, 8> cars
 }
 
 }  // namespace
-
-std::uint32_t step_camera_random(std::uint32_t w) {
-    const std::uint32_t top = (w ^ (w >> 1) ^ (w >> 2) ^ (w >> 22)) & 1;
-    return top << 31 | w >> 1;
-}
 
 Status replay_cameras(ReplayWork& work, const ReplayCameraInputs& in, std::span<CarCamera, 8> cars,
                       std::uint32_t& random, const std::function<void()>& wait_for_turn, ReplayCameraWords& words) {

@@ -66,10 +66,6 @@ struct ReplayCameraWords {
     std::uint8_t view_1_on = 0, view_2_on = 0, after_credits = 0, view_switch = 0;
 };
 
-// The random word's step: the new top bit is bit 0 ^ bit 1 ^ bit 2 ^ bit 22, the rest the old
-// word shifted right.
-std::uint32_t step_camera_random(std::uint32_t word);
-
 // The camera step over cars 0 and 1 (0 to 7 with the four-car flag). The random word steps
 // after each wait for the thread's turn.
 Status replay_cameras(ReplayWork& work, const ReplayCameraInputs& in, std::span<CarCamera, 8> cars,

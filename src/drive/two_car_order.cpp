@@ -6,6 +6,7 @@
 #include "drive/car_fields.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/base/memory/blocks.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -42,16 +43,11 @@ bool finished(std::span<std::uint8_t> cars, std::uint32_t n) {
 
 }  // namespace
 
-std::uint32_t step_second_random(std::uint32_t w) {
-    const std::uint32_t bit = (w ^ (w >> 1) ^ (w >> 2) ^ (w >> 22)) & 1;
-    return std::rotr((w & ~1u) | bit, 1);
-}
-
 void duel_sound_levels(std::span<const std::uint8_t> car0, DuelSounds& sounds, std::uint32_t& second_random) {
     const auto a = static_cast<std::uint32_t>(i32_at(car0, car::surface_noise_a));
     sounds.first_level = a >= 272 ? 64 : a < 16 ? 0 : a / 4 - 4;
     if (sounds.first_level > 55) {
-        second_random = step_second_random(second_random);
+        second_random = math::step_random_word(second_random);
         const auto v = static_cast<std::int32_t>(second_random);
         if (v >= 0 && v <= 8589934) sounds.timed_request = 1;
     }

@@ -21,10 +21,6 @@ struct DuelSounds {
     std::uint8_t timed_request = 0;
 };
 
-// The second random word's step: bit 0 takes the xor of bits 0, 1, 2 and 22, then the word
-// turns right by one bit.
-std::uint32_t step_second_random(std::uint32_t word);
-
 // From car 0's block: the levels, and the timed request about once in 500 steps while the first
 // level is above 55.
 void duel_sound_levels(std::span<const std::uint8_t> car0, DuelSounds& sounds, std::uint32_t& second_random);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "save_code/page_text.hpp"
+#include "strings/language_text.hpp"
 
 namespace zelk::save_code {
 namespace {
@@ -65,8 +66,15 @@ QuestionColumns question_columns(std::int32_t screen_width) {
 ReplaceAnswer ask_replace(QuestionContext& context, const SavesSummary& code, const SavesSummary& now) {
     ScanPorts& ports = context.ports;
     const std::string not_held = page_text(context.language, text_id::not_held);
-    QuestionRows rows{{}, summary_cells(code, not_held), summary_cells(now, not_held)};
-    for (const strings::TextId id : row_labels) rows.labels.push_back(page_text(context.language, id));
+    const auto code_cells = summary_cells(code), now_cells = summary_cells(now);
+    const TextById text_of = [&](std::uint16_t id) { return language::added_text_of(context.language, id); };
+    QuestionRows rows;
+    for (std::size_t r = 0; r < row_labels.size(); ++r) {
+        NamedTexts row = named_texts(text_of, row_labels[r], not_held, code_cells[r], now_cells[r]);
+        rows.labels.push_back(std::move(row.label));
+        rows.code.push_back(std::move(row.first));
+        rows.now.push_back(std::move(row.second));
+    }
     ports.clear_keys();
     bool yes_selected = false;
     for (;;) {

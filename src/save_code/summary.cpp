@@ -16,8 +16,10 @@ SavesSummary summarize_saves(const saves::code::SaveCodeContent& saves) {
     if (saves.saved_games) {
         auto& games = summary.saved_games.emplace();
         for (const auto& game : *saves.saved_games) {
-            const auto end = std::find(game.name.begin(), game.name.end(), std::uint8_t{0});
-            games.push_back({game.slot, strings::from_windows_1252(std::string(game.name.begin(), end))});
+            ListEntry entry{};
+            entry[0] = game.slot;
+            std::copy_n(game.name.begin(), entry.size() - 1, entry.begin() + 1);
+            games.push_back(entry);
         }
     }
     if (saves.set_ups) summary.set_ups = saves.set_ups->size();
@@ -36,21 +38,14 @@ std::string made_at_text(std::uint32_t made_at) {
                        seconds % 3'600 / 60);
 }
 
-std::string games_text(const std::vector<SummaryGame>& games) {
-    if (games.empty()) return "0";
-    std::string text = fmt::format("{} (", games.size());
-    for (std::size_t k = 0; k < games.size(); ++k)
-        text += fmt::format("{}{}: {}", k == 0 ? "" : ", ", unsigned{games[k].slot} + 1, games[k].name);
-    return text + ")";
-}
-
-std::vector<std::string> summary_cells(const SavesSummary& summary, const std::string& not_held) {
-    const auto count = [&](const std::optional<std::size_t>& value) {
-        return value ? std::to_string(*value) : not_held;
+std::vector<std::optional<std::string>> summary_cells(const SavesSummary& summary) {
+    const auto count = [](const std::optional<std::size_t>& value) -> std::optional<std::string> {
+        if (!value) return std::nullopt;
+        return std::to_string(*value);
     };
-    return {made_at_text(summary.made_at), summary.program,
-            summary.saved_games ? games_text(*summary.saved_games) : not_held, count(summary.set_ups),
-            count(summary.best)};
+    std::optional<std::string> games;
+    if (summary.saved_games) games = strings::from_windows_1252(list_text(*summary.saved_games));
+    return {made_at_text(summary.made_at), summary.program, games, count(summary.set_ups), count(summary.best)};
 }
 
 }  // namespace zelk::save_code

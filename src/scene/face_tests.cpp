@@ -52,6 +52,17 @@ Result<bool> faces_away(PolygonWork& work, const PointTable& points, std::uint8_
     return true;
 }
 
+Result<bool> face_faces_away(PolygonWork& work, const PointTable& points, std::uint8_t points_flag,
+                             const SharedTable& faces, std::uint32_t address, std::uint32_t count,
+                             std::vector<std::uint32_t>& numbers, FaceTriangle& last) {
+    if (points_flag == 0) return Error::bad_input("no face or no records");
+    numbers.clear();
+    work.vertex_count = static_cast<std::int32_t>(count);
+    if (count < 3) return true;
+    numbers = ZELK_TRY(face_point_numbers(faces, address, count));
+    return faces_away(work, points, points_flag, numbers, last);
+}
+
 Result<std::vector<std::uint32_t>> face_point_numbers(const SharedTable& faces, std::uint32_t address, std::uint32_t count) {
     if (count > 0x0FFFFFFFu || std::uint64_t{address} + 16u * std::uint64_t{count} > 0xFFFFFFFFu)
         return Error::bad_input(std::string(face_too_many_vertices));

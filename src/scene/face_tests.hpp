@@ -41,6 +41,13 @@ Result<std::int32_t> face_sort_key(PolygonWork& work, const PointTable& points, 
                                    const std::array<float, 256>& count_factors, std::span<const std::uint32_t> numbers,
                                    std::uint32_t count);
 
+// The back-face test of the face of `count` vertices at byte address `address` of the objects'
+// faces table, in its order: no points flag refuses; fewer than 3 vertices turn away before any of
+// the face is read; then the face's point numbers (`numbers`, emptied first) and faces_away.
+Result<bool> face_faces_away(PolygonWork& work, const PointTable& points, std::uint8_t points_flag,
+                             const SharedTable& faces, std::uint32_t address, std::uint32_t count,
+                             std::vector<std::uint32_t>& numbers, FaceTriangle& last);
+
 // The point numbers of a face of `count` vertices at byte address `address` of the objects'
 // faces table (counted from 1): the first word of each 16-byte vertex record after the face's
 // 16-byte header. A count above 0x0FFFFFFF or a face ending past 32 bits is "a face of too many

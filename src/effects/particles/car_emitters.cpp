@@ -36,7 +36,7 @@ Status hand_over(Session& session, CarMarks car, std::size_t k, std::int32_t gro
 Status emit_car_particles(Session& session, CarMarks car) {
     marks::MarksBlock& block = session.marks;
     const std::uint32_t handle = car.u32(ms::matrix_car);
-    const x87::Matrix4 m = ZELK_TRY(car_matrix(session, handle));
+    const x87::Matrix4 m = ZELK_TRY(car_block_matrix(session, handle));
 
     // The wheels laid out in the car's own space.
     const auto s = block.car_pass.read()->wheel_scales;

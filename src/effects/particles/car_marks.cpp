@@ -18,11 +18,15 @@ Result<std::size_t> parts_record_at(std::uint32_t handle) {
 }  // namespace
 
 Result<x87::Matrix4> car_matrix(Session& session, std::uint32_t handle) {
-    const auto parts = ZELK_TRY(bs::car_record_block(&session.car_parts));
-    const std::size_t at = ZELK_TRY(parts_record_at(handle)) + bs::ring_object;
+    const auto object = ZELK_TRY(bs::ring_entry_object(handle, &session.car_parts));
     x87::Matrix4 m;
-    for (std::size_t k = 0; k < 16; ++k) m.m[k] = parts->f32(at + 4 * k);
+    for (std::size_t k = 0; k < 16; ++k) m.m[k] = object.f32(4 * k);
     return m;
+}
+
+Result<x87::Matrix4> car_block_matrix(Session& session, std::uint32_t handle) {
+    if (handle == 0) return Error::bad_input(std::string(car_record_without_block));
+    return car_matrix(session, handle);
 }
 
 Result<std::array<float, 3>> car_vector(Session& session, std::uint32_t handle) {

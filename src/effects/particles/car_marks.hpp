@@ -24,10 +24,13 @@ using CarMarks = ImageRef<marks_settings::car_part_size>;
 using CarMarksC = ImageCRef<marks_settings::car_part_size>;
 using WheelContact = Image<marks_settings::contact_size>;
 
-// The car's 4 x 4 matrix (byte 384 of its car-parts record) and its vector (the record's first
-// three f32). A zero handle fails with "a car record without its block"; a word that names no
-// car block is refused.
+// The car's 4 x 4 matrix, the ring object of its car-parts record (a zero handle or no car-parts
+// store: "a ring entry without its object"); and the car's vector (the record's first three f32;
+// a zero handle: "a car record without its block"). A word that names no car block is refused.
 Result<x87::Matrix4> car_matrix(Session& session, std::uint32_t handle);
+// The matrix where a car record's block must be there: a zero handle is "a car record without its
+// block" before the ring object is read.
+Result<x87::Matrix4> car_block_matrix(Session& session, std::uint32_t handle);
 Result<std::array<float, 3>> car_vector(Session& session, std::uint32_t handle);
 
 // Whether the handle names a car block (0: no; a word that names none is refused).

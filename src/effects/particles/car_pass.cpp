@@ -131,7 +131,7 @@ Status run_car(Session& session, std::uint32_t i) {
     auto* settings = ZELK_TRY(present_settings(block));
     auto record = settings->write();
     CarMarks car(record->data() + ms::car_part(i));
-    const x87::Matrix4 m = ZELK_TRY(car_matrix(session, car.u32(ms::matrix_car)));
+    const x87::Matrix4 m = ZELK_TRY(car_block_matrix(session, car.u32(ms::matrix_car)));
     keep_inverse(car, m);
     follow_motion(block, car, {m.at(3, 0), m.at(3, 1), m.at(3, 2)});
     ZELK_TRY(turn_side_vectors(session, car, m));

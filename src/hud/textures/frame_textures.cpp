@@ -124,12 +124,6 @@ PanelPiece panel_piece_changed(Session& session, const FrameContext& context, st
     return out;
 }
 
-std::uint32_t mud_random_step(std::uint32_t& state) {
-    const std::uint32_t bit = (state ^ state >> 1 ^ state >> 2 ^ state >> 22) & 1;
-    state = std::rotr((state & ~1u) | bit, 1);
-    return state;
-}
-
 void take_level_values(Session& session) {
     namespace p = prefs;
     auto vars = session::write(session.scene_vars);

@@ -14,10 +14,6 @@ namespace zelk::race {
 
 inline constexpr std::string_view view_without_block = "a view without its car block";
 
-// One step of the mud's random generator: bit 0 becomes bit 0 ^ bit 1 ^ bit 2 ^ bit 22, then the
-// word turns right by one. The new state is stored and returned.
-std::uint32_t mud_random_step(std::uint32_t& state);
-
 // Whether a panel piece changed and its texture slot: kind 0 the view car's map (redrawn this
 // frame), 1 its name plate (a repaint asked for), 2 its countdown icon; view 0 or 1.
 struct PanelPiece {

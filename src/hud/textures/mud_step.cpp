@@ -14,6 +14,7 @@
 #include "zelk/base/math/value.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk::race {
 namespace {
@@ -141,7 +142,7 @@ Status throw_texels(MudState& mud, const MudPaint& paint, std::span<const std::u
         const std::uint32_t old = mud.nibble;
         mud.nibble += 0x10000000u;
         if (old >= 0xF0000000u) {
-            const auto [x2, y2] = place(mud_random_step(mud.random));
+            const auto [x2, y2] = place(math::advance_random_word(mud.random));
             ZELK_TRY(throw_at(paint, mud.colour, x2, y2));
         }
     }
@@ -156,12 +157,12 @@ Status splash(MudState& mud, const MudPaint& paint, const std::array<std::uint32
     mud.splash_amounts[t] = take_mud_amount(mud.splash_amounts[t], m);
     for (std::int32_t i = 0; i < m && mud.splashes[t] <= 0xFFF; ++i) {
         ++mud.splashes[t];
-        const std::uint32_t r = mud_random_step(mud.random);
+        const std::uint32_t r = math::advance_random_word(mud.random);
         const std::uint32_t x = r & 0xFF, y = (r >> 8) & 0xFF;
         const std::uint32_t s = ZELK_TRY(paint.strength(x, y));
         if (s < 32) continue;
-        if ((mud_random_step(mud.random) & 0xFF) > s) continue;
-        const std::uint32_t pattern = mud_random_step(mud.random) & 0xF;
+        if ((math::advance_random_word(mud.random) & 0xFF) > s) continue;
+        const std::uint32_t pattern = math::advance_random_word(mud.random) & 0xF;
         ZELK_TRY(splash_at(paint, table, pattern, x, y));
     }
     return ok();

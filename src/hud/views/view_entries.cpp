@@ -99,22 +99,16 @@ Status copy_view_car_block(Session& session, const WorkerCopy* copy, ViewSlot& s
     const ViewRecord cell = view_cell_of(session, copy);
     const std::uint32_t place =
         (player < 2 ? cell.u32(view_cell::player_places + 4 * player) : player + cell.u32(view_cell::car_base)) & 7;
-    std::uint32_t handle = 0;
-    if (copy != nullptr) {
-        handle = copy->car_places[place];
-    } else {
-        handle = blocks_store::blocks_store_ref(session)->u32(blocks_store::word_at(blocks_store::car_places_word + place));
-    }
-    if (handle == blocks_store::no_car) return view_refusal(current_car_null);
-    const std::uint32_t car = blocks_store::checked_handle_car(handle);
-    if (car >= blocks::car_count) panic("a view's car past the blocks");
-    auto destination = slot.plain.write<PlainCell::Car>();
-    if (copy != nullptr) {
-        physics::Car::clone(destination.image, physics::CarCRef(copy->cars.image().data() + car * blocks::car_size));
-    } else {
+    // The car block the place names, from the frame's copies on a worker or the live cells.
+    const auto found = [&]() -> Result<Image<blocks::car_size>> {
+        if (copy != nullptr)
+            return blocks_store::car_block_copy(blocks_store::StorePlace::copy(copy->store), place,
+                                                copy->cars.image().data());
         auto cars = session::read(session.car_blocks);
-        physics::Car::clone(destination.image, physics::CarCRef(cars->data() + car * blocks::car_size));
-    }
+        return blocks_store::car_block_copy(blocks_store::StorePlace::live(session.blocks_store), place, cars->data());
+    }();
+    if (!found) return view_refusal(current_car_null);
+    physics::Car::clone(slot.plain.write<PlainCell::Car>().image, *found);
     return ok();
 }
 

@@ -304,29 +304,40 @@ Status finish_view_frame(Session& session, FrameContext& context, std::uint32_t 
     // would be a second piece of the scene frame, drawn and hashed apart from the first.
     states::set_depth(*recorder, 1);
     states::set_texture_filters(*recorder, context.settings.mipmapping);
-    // While the blocks store's loading word is set the view is washed with the loading colour.
+    // While the blocks store's loading word is set the view is washed with the loading colour;
+    // otherwise a fade level above 0 lays the fade colour over it (no step of the race sets a
+    // view's fade level yet, so a race view shows no fade).
     const std::uint32_t loading = blocks_store::blocks_store_ref(session)->u32(overlays_off_byte);
-    if (loading != 0) {
-        const scene::ViewPlace place = scene::place_of(slot.plain);
-        frame_draw::WashInput input;
-        input.loading_word = loading;
-        input.view_width = place.width;
-        input.view_height = place.height;
-        const frame_draw::Wash wash = frame_draw::wash_or_fade(input);
-        if (wash.quad) {
-            auto points = std::make_unique<scene::PointTable>();
-            points->set_u8(memory::point_table_ready_at, 1);
-            scene::PolygonWork work;
-            work.depth_scale = place.inverse_o;
-            scene::PolygonSettings settings;
-            draw_calls::fans::SceneContext scene_context;
-            scene_context.type6_alpha = wash.quad->alpha;
-            draw_calls::fans::ViewReport report;
-            report.width = place.width;
-            report.height = place.height;
-            ZELK_TRY(frame_draw::draw_wash_quad({work, settings, *points, scene_context, report}, place, *wash.quad,
-                                                *recorder));
-        }
+    const scene::ViewPlace place = scene::place_of(slot.plain);
+    frame_draw::WashInput input;
+    input.loading_word = loading;
+    input.view_width = place.width;
+    input.view_height = place.height;
+    const frame_draw::Wash wash = frame_draw::wash_or_fade(input);
+    if (wash.quad) {
+        auto points = std::make_unique<scene::PointTable>();
+        points->set_u8(memory::point_table_ready_at, 1);
+        scene::PolygonWork work;
+        work.depth_scale = place.inverse_o;
+        scene::PolygonSettings settings;
+        draw_calls::fans::SceneContext scene_context;
+        draw_calls::fans::ViewReport report;
+        report.width = place.width;
+        report.height = place.height;
+        const scene::ScreenRectangle& quad = *wash.quad;
+        scene::FlatQuadSteps steps;
+        steps.set_depth = [recorder](bool on) { states::set_depth(*recorder, on ? 1 : 0); };
+        // A flat see-through polygon: the quad's colour as the work's tint at the quad's alpha.
+        steps.to_fan = [&](scene::PointTable& table, scene::PolygonWork& polygon) -> Status {
+            settings.type = frame_draw::wash_polygon_type;
+            scene_context.type6_alpha = quad.alpha;
+            polygon.tint = quad.colour;
+            return draw_calls::fans::polygon_to_fan({polygon, settings, table, scene_context, report}, *recorder);
+        };
+        std::uint32_t draw_pass = 0;
+        ZELK_TRY(scene::draw_flat_quad(*points, work, scene::ClipView{place, false, 0}, quad,
+                                       session.physics_constants.at(scene::screen_quad::depth_constant), draw_pass,
+                                       steps));
     }
     states::set_texture_filters(*recorder, context.settings.mipmapping);
     return gather_view_spots(session, context, view);

@@ -9,6 +9,7 @@
 #include "zelk/base/math/transcendental.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/wrapping.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk::physics {
 
@@ -53,9 +54,7 @@ void shake(CameraContext& c, CarImage car) {
     float amount = (Value(car.f32(cc::shake_source)) * Value(shake_factor)).f32();
     if (!std::isnan(amount)) amount = std::max(std::min(amount, shake_limit), -shake_limit);
     if (c.wait_for_turn) c.wait_for_turn();
-    std::uint32_t seed = w.seed;
-    seed ^= ((seed >> 22) ^ (seed >> 2) ^ (seed >> 1)) & 1;
-    w.seed = seed >> 1 | seed << 31;
+    w.seed = math::step_random_word(w.seed);
     const float offset = (Value(static_cast<std::int32_t>(w.seed)) / Value(race_camera_fixed) / Value(angle_factor) *
                           Value(shake_scale) * Value(amount))
                              .f32();

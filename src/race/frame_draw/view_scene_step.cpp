@@ -98,15 +98,4 @@ Status draw_blank_view(const draw_calls::fans::PolygonDraw& polygon, scene::View
     return draw_view_quad(polygon, place, recorder);
 }
 
-Status draw_wash_quad(const draw_calls::fans::PolygonDraw& polygon, const scene::ViewPlace& place,
-                      const scene::ScreenRectangle& quad, draw_calls::DrawRecorder& recorder) {
-    polygon.work.tint = quad.colour;
-    polygon.settings.type = wash_polygon_type;
-    const auto x0 = static_cast<float>(quad.x0), x1 = static_cast<float>(quad.x1);
-    const auto y0 = static_cast<float>(quad.y0), y1 = static_cast<float>(quad.y1);
-    const std::array<std::array<float, 2>, 4> corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
-    for (std::size_t i = 0; i < 4; ++i) polygon.work.quad[i] = {0, corners[i][0], 0, 0, 4096.0f, corners[i][1]};
-    return draw_view_quad(polygon, place, recorder);
-}
-
 }  // namespace zelk::race::frame_draw

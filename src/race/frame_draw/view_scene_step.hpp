@@ -65,10 +65,4 @@ Status draw_view_quad(const draw_calls::fans::PolygonDraw& polygon, const scene:
 Status draw_blank_view(const draw_calls::fans::PolygonDraw& polygon, scene::ViewPlace& place, std::uint32_t width,
                        std::uint32_t height, std::int32_t& mirror_place, draw_calls::DrawRecorder& recorder);
 
-// The view's wash or fade quad over the rectangle (0, 0)..(width, height) of the quad, clipped to
-// the view's place and drawn see-through (polygon type 6) at the quad's alpha, which the
-// polygon's context must carry.
-Status draw_wash_quad(const draw_calls::fans::PolygonDraw& polygon, const scene::ViewPlace& place,
-                      const scene::ScreenRectangle& quad, draw_calls::DrawRecorder& recorder);
-
 }  // namespace zelk::race::frame_draw

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "draw_calls/states/states.hpp"
+#include "scene/drawing/flat_quad.hpp"
 #include "scene/project_point.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/car_places.hpp"
@@ -366,9 +367,12 @@ Status take_private_corners(FaceContext& context, FaceWork& work) {
     scene::PointTable& points = context.path.draw.points;
     if (!memory::point_table_ready(points)) return refused(scene::no_point_records);
     const std::size_t count = corner_count(work);
-    std::array<std::uint32_t, 4> own{};
+    // The face's points paired with the scratch records that will hold their copies.
+    const scene::PointSlots paired =
+        scene::face_point_slots(context.scratch_base, work.corners[0], work.corners[1], work.corners[2],
+                                count == 4 ? static_cast<std::int32_t>(work.corners[3]) : -1);
+    const std::array<std::uint32_t, 4>& own = paired.slots;
     for (std::size_t c = 0; c < count; ++c) {
-        own[c] = (context.scratch_base + static_cast<std::uint32_t>(c)) % 4096;
         // Every such face reuses these numbers: a record still keyed by one holds the place of
         // an earlier face's copy, so the key and the filled bit go.
         points.set_i32(scene::record_at(own[c]) + at::key, -1);
@@ -376,9 +380,10 @@ Status take_private_corners(FaceContext& context, FaceWork& work) {
         points.set_u8(bit, static_cast<std::uint8_t>(points.u8(bit) & ~(1u << (own[c] % 8))));
     }
     if (!context.write_point) return refused(no_scratch_points);
-    for (std::size_t c = 0; c < count; ++c) {
-        ZELK_TRY(context.write_point(own[c], ZELK_TRY(scene_point(context.course, work.corners[c]))));
-        work.corners[c] = own[c];
+    for (std::size_t c = 0; c < paired.count; ++c) {
+        const auto [point, slot] = paired.pairs[c];
+        ZELK_TRY(context.write_point(slot & 0xFFF, ZELK_TRY(scene_point(context.course, point))));
+        work.corners[c] = slot & 0xFFF;
     }
     return ok();
 }
@@ -409,17 +414,6 @@ bool camera_behind_triangle(const std::array<std::int32_t, 3>& p, const std::arr
     for (int i = 0; i < 3; ++i) term[i] = (Value(p[i]) - Value(camera[i])) * Value(normal[i]);
     const Value dot = term[0] + (term[1] + term[2]);
     return !(dot <= Value(0.0));
-}
-
-bool face_off_view(std::span<const scene::PointRecord> corners, const std::array<float, 4>& rectangle) {
-    const float top = rectangle[0], bottom = rectangle[1], left = rectangle[2], right = rectangle[3];
-    for (const scene::PointRecord& r : corners)
-        if (!(r.depth >= 4096.0f) || std::isnan(r.screen_x) || std::isnan(r.screen_y)) return false;
-    const auto all = [&](auto beyond) { return std::all_of(corners.begin(), corners.end(), beyond); };
-    return all([&](const scene::PointRecord& r) { return r.screen_y < top; }) ||
-           all([&](const scene::PointRecord& r) { return r.screen_y > bottom; }) ||
-           all([&](const scene::PointRecord& r) { return r.screen_x < left; }) ||
-           all([&](const scene::PointRecord& r) { return r.screen_x > right; });
 }
 
 std::uint8_t animated_texture(const FaceContext& context, std::uint8_t texture) {
@@ -512,13 +506,14 @@ Status draw_course_face(FaceContext& context, std::uint32_t face) {
         if (!seen) return restore(seen.error());
         if (!*seen) return restore(ok());
     }
-    std::array<scene::PointRecord, 4> records{};
+    std::array<scene::ProjectedVertex, 4> projected{};
     for (std::size_t c = 0; c < corner_count(work); ++c) {
         auto record = corner_record(context, work.corners[c]);
         if (!record) return restore(record.error());
-        records[c] = *record;
+        projected[c] = {record->depth, record->screen_x, record->screen_y};
     }
-    if (face_off_view(std::span<const scene::PointRecord>(records.data(), corner_count(work)), context.path.view.place.clip_f))
+    if (scene::face_off_screen(std::span<const scene::ProjectedVertex>(projected.data(), corner_count(work)),
+                               context.path.view.place.clip_f))
         return restore(ok());
     if (Status sides = test_face_sides(context, work, bytes); !sides.ok()) return restore(sides);
     return restore(draw_face_sides(context, work, bytes));

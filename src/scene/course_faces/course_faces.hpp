@@ -117,10 +117,6 @@ Result<std::uint32_t> surface_type(std::uint8_t kind);
 bool camera_behind_triangle(const std::array<std::int32_t, 3>& p, const std::array<float, 3>& camera,
                             const std::array<float, 3>& normal);
 
-// 1 when every corner has depth 4,096 or more and all lie beyond one and the same edge of the
-// rectangle (top, bottom, left, right); a corner nearer or unordered keeps the face.
-bool face_off_view(std::span<const scene::PointRecord> corners, const std::array<float, 4>& rectangle);
-
 // A layer's texture after animation: frame (clock x rate x f1 x f2 in the mode) & 7 of its
 // animation, or the texture itself.
 std::uint8_t animated_texture(const FaceContext& context, std::uint8_t texture);

@@ -182,9 +182,11 @@ Status list_object_face(ObjectDraw& draw, std::vector<FaceEntry>& faces) {
         if (!ZELK_TRY(switch_shows(draw, head))) continue;
 
         if (head.vertex_count < 1) continue;
-        const auto numbers = ZELK_TRY(face_point_numbers(draw.scene.faces, addresses[i], head.vertex_count));
+        std::vector<std::uint32_t> numbers;
         FaceTriangle last;
-        if (ZELK_TRY(faces_away(draw.work, draw.points, draw.scene.points_flag, numbers, last))) continue;
+        if (ZELK_TRY(face_faces_away(draw.work, draw.points, draw.scene.points_flag, draw.scene.faces, addresses[i],
+                                     head.vertex_count, numbers, last)))
+            continue;
         f.sort_key = ZELK_TRY(face_sort_key(draw.work, draw.points, draw.scene.points_flag, draw.scene.count_factors,
                                             numbers, head.vertex_count));
         f.sort_extra = 0;

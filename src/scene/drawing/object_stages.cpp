@@ -9,6 +9,7 @@
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/memory/course_points.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk::scene {
 namespace {
@@ -162,10 +163,6 @@ Result<MovingState> read_state(const ObjectDraw& draw, std::size_t at) {
     return state;
 }
 
-std::uint32_t step_random(std::uint32_t v) {
-    return (((v ^ (v >> 1) ^ (v >> 2) ^ (v >> 22)) & 1) << 31) | (v >> 1);
-}
-
 Status step_moving_object(ObjectDraw& draw) {
     ObjectFields& f = draw.fields;
     CourseTables* course = draw.scene.course;
@@ -192,7 +189,7 @@ Status step_moving_object(ObjectDraw& draw) {
         }
         if (draw.scene.random_word == nullptr) panic("a moving object drawn without the scene's random word");
         std::uint32_t& v = *draw.scene.random_word;
-        v = step_random(v);
+        v = math::step_random_word(v);
         state.spent -= state.length;
         state.phase = (state.phase + 1) & 3;
         state.length = phase_base[state.phase] +

@@ -20,11 +20,8 @@ std::unique_ptr<WorkerCopy> make_worker_copy(Session& session) {
     }
     copy->camera.put_bytes(0, session::read(session.view_block)->bytes(0, race::camera_record_size));
     copy->transforms = *session.frame.view_transforms.read();
-    {
-        auto store = race::blocks_store::blocks_store_ref(session);
-        for (std::uint32_t p = 0; p < 8; ++p)
-            copy->car_places[p] = store->u32(race::blocks_store::word_at(race::blocks_store::car_places_word + p));
-    }
+    copy->store.put_bytes(
+        0, race::blocks_store::blocks_store_ref(session)->bytes(0, blocks::BlocksStore::size));
     copy->cars = session::share(session.car_blocks);
     return copy;
 }

@@ -29,7 +29,7 @@ struct WorkerCopy {
     race::SnapshotTable snapshots;
     Image<race::camera_record_size> camera;
     race::ViewTransforms transforms;
-    std::array<std::uint32_t, 8> car_places{};
+    Image<blocks::BlocksStore::size> store;  // the blocks store as the frame began
     Shared<blocks::CarBlocks> cars;
 };
 

@@ -30,13 +30,6 @@ Status play_request(RequestedSound& request, PlacedSound& placed, SoundStep& ste
 
 }  // namespace
 
-std::uint32_t step_random(std::uint32_t& word) {
-    const std::uint32_t w = word;
-    const std::uint32_t bit = (w ^ (w >> 1) ^ (w >> 2) ^ (w >> 22)) & 1;
-    word = std::rotr((w & ~1u) | bit, 1);
-    return word;
-}
-
 void place_at(PlacedSound& placed, const std::array<float, 3>& point) {
     placed.x = point[0];
     placed.y = point[1];

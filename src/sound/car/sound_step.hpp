@@ -21,10 +21,6 @@ struct SoundStep {
     std::uint32_t now() const { return sounds.race_clock.time; }
 };
 
-// The shared random word's step without a worker's turn: the new low bit is the xor of bits 0,
-// 1, 2 and 22, then the word turns right by one.
-std::uint32_t step_random(std::uint32_t& word);
-
 // a - b < 0 as the game's signed 32-bit clock difference.
 inline bool before(std::uint32_t a, std::uint32_t b) {
     return static_cast<std::int32_t>(a - b) < 0;

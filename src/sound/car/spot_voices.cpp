@@ -1,4 +1,5 @@
 #include "sound/car/spot_voices.hpp"
+#include "zelk/base/math/random.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -136,7 +137,7 @@ void pick_one_voices(SoundStep& step, Voices& voices) {
             ++found;
         }
         if (one_plays || found < 2) continue;
-        const std::uint32_t x = step_random(step.random_word);
+        const std::uint32_t x = math::advance_random_word(step.random_word);
         voices[(x & 1) != 0 ? *nearest.first : *nearest.second].present = 1;
     }
 }
@@ -162,7 +163,7 @@ Status decide_pauses(SoundStep& step, Voices& voices) {
         voice.pause = kind.pause_min;
         if (kind.pause_min != kind.pause_max) {
             const std::uint32_t range = static_cast<std::uint32_t>(kind.pause_max - kind.pause_min);
-            voice.pause = kind.pause_min + static_cast<std::int32_t>(step_random(step.random_word) % range);
+            voice.pause = kind.pause_min + static_cast<std::int32_t>(math::advance_random_word(step.random_word) % range);
         }
         if (kind.max_plays != 0 && voice.plays >= kind.max_plays) continue;
         if (kind.max_plays != 0) ++voice.plays;

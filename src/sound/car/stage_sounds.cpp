@@ -1,4 +1,5 @@
 #include "sound/car/stage_sounds.hpp"
+#include "zelk/base/math/random.hpp"
 
 #include "sound/car/placed_sound.hpp"
 #include "sound/car/slot_sounds.hpp"
@@ -76,7 +77,7 @@ Status stage_sounds(SoundStep& step) {
         const std::uint8_t flag = stage.random_flags[k];
         stage.random_flags[k] = 0;
         if (!flag_counts(k, flag)) continue;
-        const std::uint32_t x = step_random(step.random_word);
+        const std::uint32_t x = math::advance_random_word(step.random_word);
         step.scratch_float = (Value(static_cast<std::int32_t>(x >> 23)) * Value(0.01)).f32();
         if (!held) {
             const auto base_rate = static_cast<std::int32_t>(step.shared.device.audiobasefreq.load());

@@ -8,6 +8,7 @@
 #include "drive/replay_cameras_step.hpp"
 #include "race_fixture.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk::drive {
 namespace {
@@ -103,9 +104,9 @@ TEST_F(ReplayCamerasTest, NoFittingRecordAndKindsThatLoseCameras2And3) {
 }
 
 TEST(CameraRandom, TheShiftRegisterStep) {
-    EXPECT_EQ(step_camera_random(1), 0x80000000u);
-    EXPECT_EQ(step_camera_random(6), 3u);
-    EXPECT_EQ(step_camera_random(0x400000), 0x80200000u);
+    EXPECT_EQ(math::step_random_word(1), 0x80000000u);
+    EXPECT_EQ(math::step_random_word(6), 3u);
+    EXPECT_EQ(math::step_random_word(0x400000), 0x80200000u);
 }
 
 TEST_F(ReplayCamerasTest, OptionBitsGoToTheCarsTheViewsShow) {

@@ -14,6 +14,7 @@
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/race_frame.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk::race {
 namespace {
@@ -143,11 +144,11 @@ TEST(MudStep, AtHalfSizeASplashAtAnOddColumnPaintsTheEvenPlacesOnly) {
     std::uint32_t seed = 1;
     for (;; ++seed) {
         std::uint32_t s = seed;
-        const std::uint32_t r = mud_random_step(s);
+        const std::uint32_t r = math::advance_random_word(s);
         if ((r & 1) == 1 && ((r >> 8) & 1) == 0 && (r & 0xFF) < 250 && ((r >> 8) & 0xFF) < 250) break;
     }
     std::uint32_t s = seed;
-    const std::uint32_t r = mud_random_step(s);
+    const std::uint32_t r = math::advance_random_word(s);
     const std::uint32_t x = r & 0xFF, y = (r >> 8) & 0xFF;
     Mud m(255, 1);
     m.edit([&](MudState& s) { s.random = seed; });

@@ -16,6 +16,7 @@
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/race_frame.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk::race {
 namespace {
@@ -270,7 +271,7 @@ TEST(MudRandom, TheGeneratorStepsAsItsBitsSay) {
     } cases[] = {{0x00400000, 0x80200000}, {0x00000001, 0x80000000}, {0x80000000, 0x40000000}, {0, 0}};
     for (const auto& c : cases) {
         std::uint32_t state = c.from;
-        EXPECT_EQ(mud_random_step(state), c.to) << std::hex << c.from;
+        EXPECT_EQ(math::advance_random_word(state), c.to) << std::hex << c.from;
         EXPECT_EQ(state, c.to);
     }
 }

@@ -54,11 +54,13 @@ TEST(ReplaceQuestionCells, TheSummaryAsTheRowsShowIt) {
     saves.saved_games->push_back({41, name("\xE9tape"), {}});
     saves.set_ups.emplace(3);
     const SavesSummary summary = summarize_saves(saves);
-    EXPECT_EQ(summary_cells(summary, "not in the code"),
-              (std::vector<std::string>{"1970-01-01 00:00", "0.1.0", "2 (1: First, 42: \xC3\xA9tape)", "3",
-                                        "not in the code"}));
-    EXPECT_EQ(games_text({}), "0");
-    EXPECT_EQ(summary_cells(SavesSummary{}, "-")[2], "-");
+    EXPECT_EQ(summary_cells(summary),
+              (std::vector<std::optional<std::string>>{"1970-01-01 00:00", "0.1.0", "2 (1: First, 42: \xC3\xA9tape)",
+                                                       "3", std::nullopt}));
+    EXPECT_EQ(summary_cells(SavesSummary{})[2], std::nullopt);
+    SavesSummary none_saved;
+    none_saved.saved_games.emplace();
+    EXPECT_EQ(summary_cells(none_saved)[2], "0");
     EXPECT_EQ(made_at_text(951'782'400 + 23 * 3'600 + 59 * 60 + 59), "2000-02-29 23:59");
     EXPECT_EQ(made_at_text(0xFFFFFFFF), "2106-02-07 06:28");
 

@@ -228,20 +228,5 @@ TEST(FaceRunsSwitch, AnUnsignedDecimalWithAnOptionalPlus) {
         EXPECT_EQ(face_runs::face_runs_of(c.value), c.runs) << (c.value ? c.value : "(unset)");
 }
 
-TEST(FaceOffView, AllBeyondOneEdgeOnly) {
-    const std::array<float, 4> rect{0, 100, 0, 100};
-    const auto at = [](float x, float y, float depth = 5000) { return scene::PointRecord{0, x, 0, 0, depth, y}; };
-    const std::array<scene::PointRecord, 3> left{at(-5, 10), at(-1, 50), at(-9, 90)};
-    const std::array<scene::PointRecord, 3> split{at(-5, 10), at(105, 50), at(-9, 90)};
-    const std::array<scene::PointRecord, 3> near{at(-5, 10), at(-1, 50, 4000), at(-9, 90)};
-    const std::array<scene::PointRecord, 3> nan{at(-5, 10), at(std::nanf(""), 50), at(-9, 90)};
-    const std::array<scene::PointRecord, 3> edge{at(0, 10), at(-1, 50), at(-9, 90)};
-    EXPECT_TRUE(face_off_view(left, rect));
-    EXPECT_FALSE(face_off_view(split, rect));
-    EXPECT_FALSE(face_off_view(near, rect)) << "a corner nearer than 4,096 keeps the face";
-    EXPECT_FALSE(face_off_view(nan, rect));
-    EXPECT_FALSE(face_off_view(edge, rect)) << "on the edge is not beyond it";
-}
-
 }  // namespace
 }  // namespace zelk::course_faces

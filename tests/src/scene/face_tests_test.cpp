@@ -97,5 +97,27 @@ TEST(FacePointNumbers, AFaceIsReadWholeOrRefusedByItsSize) {
     }
 }
 
+TEST_F(FaceTest, TheFaceTestTurnsAShortFaceAwayBeforeReadingIt) {
+    // One face of three vertex records (points 0, 2, 1: seen) at address 1; the table ends there.
+    std::vector<std::uint8_t> bytes(64, 0);
+    for (const auto& [k, number] : {std::pair{0u, 0u}, std::pair{1u, 2u}, std::pair{2u, 1u}})
+        std::memcpy(bytes.data() + 16 + 16 * k, &number, 4);
+    SharedTable faces("no objects' faces", 0x1000);
+    ASSERT_TRUE(shared_table::replace_all(faces, bytes).ok());
+    point(0, 0, 0, 10);
+    point(1, 1, 0, 10);
+    point(2, 0, 1, 10);
+    std::vector<std::uint32_t> numbers{99};
+    // A two-vertex face past the table's end faces away: nothing of it is read.
+    EXPECT_TRUE(*face_faces_away(work, *table, 1, faces, 0x800, 2, numbers, last));
+    EXPECT_TRUE(numbers.empty());
+    EXPECT_EQ(work.vertex_count, 2);
+    EXPECT_FALSE(*face_faces_away(work, *table, 1, faces, 1, 3, numbers, last));
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{0, 2, 1}));
+    EXPECT_EQ(face_faces_away(work, *table, 1, faces, 0x800, 3, numbers, last).error().text,
+              shared_table::outside_object_faces);
+    EXPECT_EQ(face_faces_away(work, *table, 0, faces, 0x800, 2, numbers, last).error().text, "no face or no records");
+}
+
 }  // namespace
 }  // namespace zelk::scene

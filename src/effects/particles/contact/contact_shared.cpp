@@ -27,7 +27,7 @@ Result<ContactEntry> start_contact_entry(Session& session, CarMarksC car, std::u
     const marks::CarPass pass = *block.car_pass.read();
     const std::uint32_t index = ZELK_TRY(
         emitters::start_ring_entry(block.ring, pass.car_tag, car.u32(marks_settings::colour) & 0xFFFFFF, kind));
-    const x87::Matrix4 m = ZELK_TRY(car_matrix(session, car.u32(marks_settings::matrix_car)));
+    const x87::Matrix4 m = ZELK_TRY(car_block_matrix(session, car.u32(marks_settings::matrix_car)));
     return ContactEntry{pass, {&block.ring, index}, m};
 }
 

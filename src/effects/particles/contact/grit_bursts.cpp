@@ -75,7 +75,7 @@ Status add_grit(Session& session, const GritBurst& d, std::int32_t& look, const 
     ZELK_TRY(entry.set_f32(RingField::word18, (Value(fig::grit_drift) * Value(motion[0])).f32()));
     for (RingField w : {RingField::word21, RingField::word22, RingField::word23}) ZELK_TRY(entry.set_word(w, 0));
 
-    const x87::Matrix4 m = ZELK_TRY(car_matrix(session, car.u32(ms::matrix_car)));
+    const x87::Matrix4 m = ZELK_TRY(car_block_matrix(session, car.u32(ms::matrix_car)));
     const Value r = static_cast<std::int32_t>(h & 0x3FFFu) - 8192;
     std::array<float, 3> p{};
     for (int k = 0; k < 3; ++k)

@@ -78,7 +78,7 @@ Status emit_slip_spray(Session& session, const SprayDescriptor& d, const WheelCo
         p->spray_side = side;
         p->slip = slip;
     }
-    const x87::Matrix4 m = ZELK_TRY(car_matrix(session, matrix_car));
+    const x87::Matrix4 m = ZELK_TRY(car_block_matrix(session, matrix_car));
 
     marks::SprayParams& params = *d.params;
     params.side_seed = next_draw(params.side_seed);

@@ -182,10 +182,20 @@ Status draw_view_parted(Session& session, FrameContext& context, std::uint32_t n
         main.word_override = true;
         main.override_words = base;
         ViewWork work{session, context, n, owner.slots[n], main, copy->transforms, true, pool};
-        auto part = [&] {
+        // The view on this thread through the view body, in the frame's recorder and the slot's
+        // plain-slot copy; its lists take the pool the work holds.
+        scene::workers::ViewScratches bodies;
+        serial_scratches(bodies, owner);
+        scene::workers::FrameViewSteps here;
+        here.draw_view_to_scratch = [&](const scene::workers::ViewOutput&, std::uint32_t flags) {
             x87::load_control_word(control);
-            drawn = draw_view_to_scratch(work, draw_value, copy.get());
+            return draw_view_to_scratch(work, flags, copy.get());
         };
+        scene::workers::ViewInput input;
+        input.slot = n;
+        input.plain_index = n;
+        input.view_flags = draw_value;
+        auto part = [&] { drawn = scene::workers::draw_view_here(bodies, input, here); };
         if (pool != nullptr)
             pool->scope({}, part);
         else
@@ -228,20 +238,38 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
         ViewTransforms transforms;
     };
     std::vector<PartRun> runs(count);
-    for (std::size_t d = 1; d < count; ++d) {
-        owner.scratch[d].recorder->drawing = {};
-        draw_calls::fans::begin_part(*owner.scratch[d].recorder, base_states, base_texture);
-    }
+    std::vector<draw_calls::fans::DrawnPart> parts(count);
+    for (std::size_t d = 1; d < count; ++d) owner.scratch[d].recorder->drawing = {};
+    // Each entry's slot draws into its own scratch's recorder, with its own plain-slot copy.
+    scene::workers::ViewScratches bodies;
+    for (std::size_t d = 0; d < count; ++d) bodies.recorders[part_slot(list.entries[d])] = owner.scratch[d].recorder;
+    for (std::uint32_t s = 0; s < scene::workers::view_slots; ++s) bodies.plains[s] = &owner.slots[s].plain;
+    // Entry 0 is drawn here into the frame's recorder, the others as parts of their own, each
+    // against its own copy of the view transforms.
     auto body = [&](std::size_t d) {
-        x87::load_control_word(control);
         PartRun& run = runs[d];
-        run.transforms = copy->transforms;
         const std::uint32_t slot = part_slot(list.entries[d]);
-        ViewWork work{session, context, static_cast<std::uint32_t>(list.entries[d].index), owner.slots[slot],
-                      owner.scratch[d], run.transforms, true, nullptr};
-        run.result = draw_view_entry(work, list, d, copy.get());
+        scene::workers::FrameViewSteps steps;
+        steps.draw_view_to_scratch = [&](const scene::workers::ViewOutput&, std::uint32_t) {
+            x87::load_control_word(control);
+            run.transforms = copy->transforms;
+            ViewWork work{session, context, static_cast<std::uint32_t>(list.entries[d].index), owner.slots[slot],
+                          owner.scratch[d], run.transforms, true, nullptr};
+            return draw_view_entry(work, list, d, copy.get());
+        };
+        scene::workers::ViewInput input;
+        input.slot = slot;
+        input.plain_index = slot;
+        if (d == 0) {
+            run.result = scene::workers::draw_view_here(bodies, input, steps);
+        } else {
+            input.control_word = control;
+            input.values = base_states;
+            input.texture = base_texture;
+            parts[d] = scene::workers::draw_view_part(bodies, input, slot, steps);
+            run.result = parts[d].status;
+        }
         run.tag = 0;
-        sync::set_early_slot(slot);
     };
     {
         struct Cleared {
@@ -268,7 +296,7 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
             continue;
         }
         if (frame.ok() && !run.result.ok()) frame = run.result;
-        draw_calls::fans::DrawnPart part = draw_calls::fans::take_part(*owner.scratch[d].recorder, run.result);
+        draw_calls::fans::DrawnPart& part = parts[d];
         draw_calls::fans::rebase_part_states(part.drawing.draws, part.marks, main.recorder->states.values);
         draw_calls::fans::join_part(*main.recorder, std::move(part.drawing));
         draw_calls::fans::carry_part_states(*main.recorder, part);

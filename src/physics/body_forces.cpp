@@ -59,6 +59,10 @@ void downforce(CarWork& work, const Vec3& ground) {
     float size = ((v * v * downforce_gain + rec.f32(record::downforce_base)) * rec.f32(record::gravity)).f32();
     rec.set_f32(record::downforce_size, size);
     std::size_t at = record::body(record::downforce_record);
+    // Along the ground's normal, not the car's own down axis (0, -size, 0): the car sits nose up
+    // on its springs under this force at its rear, and along its own axis the force leans
+    // backwards with it: a car left on flat ground then crept some 30 mm in ten seconds, and
+    // more than 0.1 m against its handbrake.
     for (std::size_t k = 0; k < 3; ++k) rec.set_f32(at + record::force_x + 4 * k, (-(Value(size) * ground[k])).f32());
     rec.set_f32(at + record::point_z, -1.0f);
 }

@@ -186,6 +186,15 @@ TEST_F(NetworkStartPlaces, ACarNobodyDrivesStandsStillAtItsStartBeforeAndAfterTh
     }
 }
 
+// Ten seconds (1,000 steps of 10 ms) of car 0 at rest on the demo's flat road from step 300 on,
+// when it has settled on its springs; the handbrake lets go at step 800, in the middle of them.
+using BodyForcesAtRest = NetworkStartPlaces;
+TEST_F(BodyForcesAtRest, ACarAtRestOnFlatGroundStaysWithinAMillimetreForTenSeconds) {
+    const StoodStill stood = stand_unattended(owners, 1300);
+    EXPECT_GT(stood.pitch, 0.001) << "the car sits nose up on its springs";
+    EXPECT_LT(stood.most_moved, 0.001) << "metres moved";
+}
+
 // The gauges a collision wears in the parts: engine, clutch, differential, gearbox, electrics
 // (the five that break a car down at 100), and the bodywork.
 constexpr std::array<std::size_t, 6> hit_gauges{physics::gauge::engine, physics::gauge::clutch, physics::gauge::diff,

@@ -249,8 +249,10 @@ Status draw_face_layers(FaceContext& context, FaceWork& work) {
     scene::PolygonWork& pw = context.path.draw.work;
     Result<std::uint32_t> second_type = std::uint32_t{base_only_type};
     if (work.textures[1] != 0) {
-        const auto kind = context.material.with([&](auto image) { return image.u8(64u * work.textures[1] + 44); });
-        second_type = surface_type(kind);
+        // Byte 0 of word 11 of the second texture's info: its surface kind.
+        const auto kind = session::texture_info_bytes(context.material, 16u * work.textures[1] + 11, 0);
+        if (!kind) return kind.error();
+        second_type = surface_type(*kind);
         if (!second_type) return second_type.error();
         if (context.lamps.on && (*second_type != 4 || work.textures[0] != 0)) ZELK_TRY(check_car_set(context.lamps));
     }
@@ -428,20 +430,20 @@ std::uint8_t animated_texture(const FaceContext& context, std::uint8_t texture) 
 
 Status texture_coordinates(FaceContext& context, FaceWork& work, std::uint32_t layer) {
     const std::uint32_t texture = work.textures[layer];
-    const std::uint32_t at = 64 * texture;
-    if (at > session::texture_info_bytes_total - 1) return refused(session::info_bytes_past);
+    // The info's words: the eight corner coordinates in words 0-3, its texture id in word 8, its
+    // mapping byte in byte 1 of word 11.
+    const std::uint32_t first = 16 * texture;
     struct Info {
         std::array<std::uint16_t, 8> corners{};
         std::uint32_t id = 0;
         std::int8_t mapping = 0;
     };
-    const Info info = context.material.with([&](auto image) {
-        Info i;
-        for (std::size_t k = 0; k < 8; ++k) i.corners[k] = image.u16(at + 2 * k);
-        i.id = image.u32(at + 32);
-        i.mapping = static_cast<std::int8_t>(image.u8(at + 45));
-        return i;
-    });
+    Info info;
+    for (std::uint32_t k = 0; k < 8; ++k)
+        info.corners[k] = ZELK_TRY(session::texture_info_half(context.material, first + k / 2, 2 * (k % 2)));
+    info.id = std::uint32_t{ZELK_TRY(session::texture_info_half(context.material, first + 8, 0))} |
+              std::uint32_t{ZELK_TRY(session::texture_info_half(context.material, first + 8, 2))} << 16;
+    info.mapping = static_cast<std::int8_t>(ZELK_TRY(session::texture_info_bytes(context.material, first + 11, 1)));
     const auto& row = orientations[work.orientation[layer] & 7];
     scene::PolygonWork& pw = context.path.draw.work;
     if (info.mapping <= 0) {

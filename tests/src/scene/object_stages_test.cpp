@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "zelk/test/object_scene.hpp"
+#include "zelk/test/point_record_bits.hpp"
 
 namespace zelk::scene {
 namespace {

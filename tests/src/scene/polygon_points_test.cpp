@@ -8,6 +8,7 @@
 
 #include "scene/polygon_points.hpp"
 #include "scene/view_cuts.hpp"
+#include "zelk/test/point_record_bits.hpp"
 
 namespace zelk::scene {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "hud/views/draw_pool.hpp"
 #include "race/frame_draw/view_scope.hpp"
+#include "zelk/test/point_record_bits.hpp"
 
 namespace zelk::scene::workers {
 namespace {

@@ -19,7 +19,7 @@ TEST(BufferAccess, WritesAndReadsStopAtTheEnd) {
     EXPECT_EQ(*read_at(field, 30, 6, "x"), "123456");
     EXPECT_FALSE(read_at(field, std::numeric_limits<std::size_t>::max(), 2, "x"));
     EXPECT_FALSE(field.write_at(std::numeric_limits<std::size_t>::max(), "ab", "x"));
-    EXPECT_EQ(*read_first(field, 0, "x"), "");
+    EXPECT_EQ(*read_at(field, 0, 0, "x"), "");
 }
 
 TEST(BufferAccess, TextFields) {

@@ -21,11 +21,6 @@ Result<std::string> read_at(PlainBuffer<N>& buffer, std::size_t offset, std::siz
     return std::string(reinterpret_cast<const char*>(bytes->data() + offset), length);
 }
 
-template <std::size_t N>
-Result<std::string> read_first(PlainBuffer<N>& buffer, std::size_t count, std::string_view what) {
-    return read_at(buffer, 0, count, what);
-}
-
 // The text of a field at an offset inside a larger buffer: the offset past the buffer is "a text
 // past its buffer"; the text runs to the first 0 before the buffer's end.
 template <std::size_t N>

@@ -86,9 +86,6 @@ inline void write_record(PointTable& table, std::size_t at, const PointRecord& r
     table.set_f32(at + layout::screen_y, r.screen_y);
 }
 
-inline bool slot_filled(const PointTable& table, std::uint32_t slot) {
-    return (table.u8(layout::bitmap_at + slot / 8) >> (slot % 8)) & 1;
-}
 inline void mark_filled(PointTable& table, std::uint32_t slot) {
     const std::size_t at = layout::bitmap_at + slot / 8;
     table.set_u8(at, static_cast<std::uint8_t>(table.u8(at) | (1u << (slot % 8))));

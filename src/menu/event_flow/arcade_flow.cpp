@@ -146,8 +146,16 @@ Status level_end(ArcadeRun& run) {
     if (arcade(run).levels_won[level] == 1) return saves::save_game_data(owners);
     change_arcade(run, [&](ArcadeStore& a) { a.levels_won[level] = 1; });
     ZELK_TRY(run_arcade_loop(run, loop::car_specs));
-    ZELK_TRY(cars_store::add_shown_car(owners));
-    ZELK_TRY(remove_shown_car(owners));
+    // With every car to win already won (or none to win in the folder), the level is won all the
+    // same: there is only no car to take. A list without its end is still refused below.
+    const saves::car_lists::Entries to_win = ZELK_TRY(saves::car_lists::read_list(
+        *owners.players->car_lists, saves::car_lists::shown_list, saves::car_lists::store_list_lengths[saves::car_lists::shown_list]));
+    if (to_win.empty()) {
+        logfile::write_program_line(fmt::format("menu::arcade_flow: level {} won with no car left to give", level));
+    } else {
+        ZELK_TRY(cars_store::add_shown_car(owners));
+        ZELK_TRY(remove_shown_car(owners));
+    }
     return saves::save_game_data(owners);
 }
 

@@ -248,18 +248,8 @@ ArcadeGridPlaces last_arcade_grid(const std::string& game_log) {
     return places;
 }
 
-// The options' car lists for the arcade's first level: the kept cars the folder's one car, the
-// second list (the cars a won level gives) car 1.
-constexpr std::uint32_t won_car = 1;
-
-void options_with_a_car_to_win(const TempDir& dir) {
-    const std::filesystem::path& folder = dir.path();
-    std::string text = file_text(folder / "var/zelk.toml");
-    ASSERT_FALSE(TomlFile(folder / "var/zelk.toml").contains("cars")) << text;
-    // The kept list holds the folder's one car (the game adds the extra car to it at its start).
-    text += fmt::format("\n[cars]\nfirst_numbers = [0]\nsecond_numbers = [{}]\n", won_car);
-    dir.write("var/zelk.toml", text);
-}
+// The car the arcade's first level gives: the first of the folder's cars to win.
+constexpr std::uint32_t won_car = demo_cars_to_win[0];
 
 // The keys a walk steers the first player's car with, as the folder binds them.
 struct DrivingKeys {
@@ -440,15 +430,17 @@ SavedArcade saved_arcade(const std::filesystem::path& folder) {
 // place and the position points it gives, the player ahead of a computer car on one stage at least,
 // each time under the course's ten best shown among them, the review between stages going on to
 // the next stage screen; after the sixth the level's best scores, and the level won: the won car's
-// display, then the next level's review, whose leave question's "yes" leaves the arcade for the main
-// menu. The level is marked won and the won car moved from the second car list to the kept cars,
-// once, in var/zelk.toml, which the level's end saved before the run ended; the level's first stage
-// started again shows the player as its best time's holder. var\hst.dat keeps the new times after
-// the run, and a second run keeps them.
+// display, then the next level's review, whose first item goes on to the next level's car screen
+// and first stage screen, where the leave question's "yes" leaves the arcade for the main menu.
+// The folder as written gives the car (its options' second car list): the level is marked won and
+// the won car moved from the second car list to the kept cars, once and last, in var/zelk.toml,
+// which the level's end saved (once, with no car to give, the level's end ended the program); the
+// level's first stage started again shows the player as its best time's holder, and the single
+// rally's car screen offers the won car. var\hst.dat keeps the new times after the run, and a
+// second run keeps them.
 TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTimesAndIsWon) {
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
-    ASSERT_NO_FATAL_FAILURE(options_with_a_car_to_win(run.folder));
     const std::vector<BestTimeRow> before = best_time_rows(file_text(run.folder.path() / "var/hst.dat"));
     ASSERT_FALSE(before.empty());
     run.environment = {"ZELK_FRAME_MS=50"};
@@ -497,7 +489,11 @@ TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTi
     EXPECT_EQ(won.levels_won, (std::vector<std::int64_t>{1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(std::ranges::count(won.kept, won_car), 1) << fmt::format("{}", fmt::join(won.kept, " "));
     EXPECT_EQ(won.kept.back(), won_car);
-    EXPECT_EQ(won.to_win, std::vector<std::int64_t>{});
+    EXPECT_EQ(std::ranges::count(won.to_win, won_car), 0) << fmt::format("{}", fmt::join(won.to_win, " "));
+    EXPECT_EQ(won.to_win.size() + 1, demo_cars_to_win.size());
+    // The review's first item goes on to the next level: its car screen, then its first stage's.
+    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+    WALK(run.automatic_box_to("menu::arcade_next_stage_loop"));
     ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
     // The level's first stage, started again, names the player's time the stage's best when it
     // stands first among its course's ten: the first stage is the loop, which the walk steers
@@ -513,6 +509,16 @@ TEST(EventsWalk, TheArcadesFirstLevelRacedToItsFinishesScoresItsStagesKeepsTheTi
     }
     ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
     EXPECT_EQ(saved_arcade(run.folder.path()).levels_won, won.levels_won);
+    // The single rally's car screen offers the won car, last of the kept cars: two Rights from the
+    // car raced, the folder's first.
+    WALK(run.start());
+    WALK(car_screen_from_main_menu(*run.walk));
+    for (int k = 0; k < 2; ++k) WALK(run.walk->move("Right"));
+    WALK(run.automatic_box_to("menu::select_stage_loop"));
+    WALK(run.move_to_stage_two());
+    WALK(run.walk->press("Return", fmt::format("race::launch: player 1 races car {}", won_car)));
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    run.game->stop();
     // The six stages' new times stand in var\hst.dat's best times, each at its place among its
     // course's ten, and a second run keeps them.
     kept_new_times(run, before, 6);

@@ -968,7 +968,12 @@ std::string demo_options(bool lens_flare, bool for_tests) {
         fmt::format("pages = {{switches = [0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0], audio = [0, 0, 0, 0, 0, 0], services = 0, "
                     "event_kept = 0, race_settings = 0, arcade_levels_won = [0, 0, 0, 0, 0, 0]}}\n",
                     lens_flare ? 1 : 0);
-    return players + pages +
+    // The car lists: the kept cars the folder's one car and the extra car, as the game lists them
+    // once it has added the extra car at its start, and the cars the arcade's levels give, in the
+    // order they are won.
+    const std::string cars = fmt::format("cars = {{first_numbers = [0, 33], second_numbers = [{}]}}\n",
+                                         fmt::join(demo_cars_to_win, ", "));
+    return players + pages + cars +
            "display.auto_save_replays = true\ndisplay.discord_status = false\n" +
            (for_tests ? "display.frame_limit = 20\n" : "") + "version = 2\n";
 }

@@ -3,6 +3,7 @@
 // (its car taken, the next level's review going on), the last level won again (the game data
 // saved, no new car, the flow's end), the launch's counted answers to the car choice, and the car
 // lists' removal of the shown car and addition of a car once.
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/flow_harness.hpp"
+#include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::menu {
@@ -83,6 +85,18 @@ class ArcadeFlow : public ::testing::Test {
         return kept;
     }
     PlayerResult player_0() { return h.menu.results_store.read()->players[0]; }
+    // Six stages won; the next level's review goes on to the next level, whose car screen is
+    // backed out of.
+    void script_a_level_won_and_the_next_begun() {
+        for (int stage = 0; stage < 6; ++stage) h.races.push_back(test::RaceScript{.arcade_place = 1, .time_bonus = 100});
+        h.loops[65] = {test::LoopScript{}, test::LoopScript{.backed_out = 1}};
+        h.on_loop = [](test::FlowHarness& on, std::uint8_t loop) {
+            if (loop == 5) {
+                review_opens(on);
+                ASSERT_TRUE(perform_action(on.screen.context, action_word(ActionId::LeaveWithCarry)).ok());
+            }
+        };
+    }
 };
 
 TEST_F(ArcadeFlow, AStagesScoreIsItsBonusFigureAndPlacePoints) {
@@ -191,14 +205,7 @@ TEST_F(ArcadeFlow, ALevelWonTakesItsCarAndTheNextLevelReviewGoesOnToTheNextLevel
         (*shown)[1] = cl::handle_base | 8;
         (*shown)[2] = cl::end_mark;
     }
-    for (int stage = 0; stage < 6; ++stage) h.races.push_back(test::RaceScript{.arcade_place = 1, .time_bonus = 100});
-    h.loops[65] = {test::LoopScript{}, test::LoopScript{.backed_out = 1}};
-    h.on_loop = [](test::FlowHarness& on, std::uint8_t loop) {
-        if (loop == 5) {
-            review_opens(on);
-            ASSERT_TRUE(perform_action(on.screen.context, action_word(ActionId::LeaveWithCarry)).ok());
-        }
-    };
+    script_a_level_won_and_the_next_begun();
     const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
     ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
 
@@ -220,6 +227,60 @@ TEST_F(ArcadeFlow, ALevelWonTakesItsCarAndTheNextLevelReviewGoesOnToTheNextLevel
     std::ifstream saved(folder.dir.path() / "var/zelk.toml");
     const std::string options((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(options.find("arcade_levels_won = [1, 0, 0, 0, 0, 0]"), std::string::npos) << options;
+}
+
+// A level won with no car left to give (the list of cars to win empty, or every car won) is won
+// all the same: its car screen shown, the level marked and saved, one line in the program log, and
+// the next level's review after it. A list of cars to win without its end is still refused.
+TEST_F(ArcadeFlow, ALevelWonWithNoCarLeftToGiveIsMarkedAndSavedAndTheFlowGoesOn) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> to_win;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a list without its end", std::vector<std::uint32_t>(48, cl::handle_base | 7), "a list of cars without its end"},
+        {"no car to win", {cl::end_mark}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.trace.clear();
+        const GameFolderHere folder;
+        {
+            auto shown = h.owners.players->car_lists->store_lists[cl::shown_list].write();
+            std::fill(shown->begin(), shown->end(), cl::end_mark);
+            std::copy(c.to_win.begin(), c.to_win.end(), shown->begin());
+        }
+        {
+            auto arcade = h.menu.arcade_store.write();
+            arcade->arcade_level = 0;
+            arcade->levels_won = {};
+        }
+        const auto kept_before = *h.owners.players->car_lists->store_lists[cl::kept_list].read();
+        h.races.clear();
+        script_a_level_won_and_the_next_begun();
+        test::ProgramLog log;
+        const flow::StepResult ran = arcade_flow::run_arcade(h.screen.context, nullptr);
+        EXPECT_EQ(*h.owners.players->car_lists->store_lists[cl::kept_list].read(), kept_before) << "no car taken";
+        if (c.refusal != nullptr) {
+            ASSERT_FALSE(ran.ok());
+            EXPECT_EQ(ran.error().text, c.refusal);
+            continue;
+        }
+        ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
+        const std::vector<std::string> kept = loops_and_races();
+        ASSERT_GE(kept.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(kept.end() - 4, kept.end()),
+                  (std::vector<std::string>{"tune won", "loop 16", "loop 5", "loop 65"}));
+        EXPECT_EQ(h.menu.arcade_store.read()->levels_won[0], 1);
+        EXPECT_EQ(h.menu.arcade_store.read()->arcade_level, 1u) << "the next level";
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(std::ranges::count(lines, std::string("menu::arcade_flow: level 0 won with no car left to give")), 1)
+            << fmt::format("{}", fmt::join(lines, "\n"));
+        std::ifstream saved(folder.dir.path() / "var/zelk.toml");
+        const std::string options((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+        EXPECT_NE(options.find("arcade_levels_won = [1, 0, 0, 0, 0, 0]"), std::string::npos) << options;
+    }
 }
 
 // The won car's display: the player's car and the level's slot into the race, then the race

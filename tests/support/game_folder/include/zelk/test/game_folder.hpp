@@ -269,6 +269,10 @@ inline constexpr std::uint32_t demo_gearing = 2;
 // has it) or off (as the tests' folder has it). A tests' folder (`for_tests`) also limits the game
 // to 20 frames a second, as a player's frame-limit option does: the same races, screens and keys
 // for a third of the frames drawn at a display's 60.
+// The cars a won arcade level gives (the options' second car list), the project's choice: the
+// first level won gives car 1, the car screens' second car, in its own paint; the levels won after
+// it find no car left to give.
+inline constexpr std::array<std::uint32_t, 1> demo_cars_to_win{1};
 std::string demo_options(bool lens_flare, bool for_tests = true);
 
 // Sets one dotted key of a folder's options (var/zelk.toml) to a TOML value: the key's line is

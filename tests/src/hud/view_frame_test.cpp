@@ -57,6 +57,21 @@ TEST(ViewFrame, ALoadingFrameWashesTheViewOnceWithTheLoadingColour) {
     }
 }
 
+// The wash is the flat screen quad: its corners lie at the depth the physics constants give screen
+// quads, whatever that is.
+TEST(ViewFrame, TheWashLiesAtTheScreenQuadsDepth) {
+    std::array<float, 2> rhw{};
+    for (std::size_t k = 0; k < rhw.size(); ++k) {
+        ViewFrame v;
+        v.frame.session->physics_constants.set(scene::screen_quad::depth_constant, k == 0 ? 4096.0f : 8192.0f);
+        blocks_store::borrow_blocks_store_mut(*v.frame.session)->set_u32(overlays_off_byte, 1);
+        ASSERT_TRUE(v.finish().ok());
+        ASSERT_EQ(v.main.drawing.draws.size(), 1u);
+        rhw[k] = v.main.drawing.vertices[v.main.drawing.draws[0].first_vertex].rhw;
+    }
+    EXPECT_FLOAT_EQ(rhw[0], 2.0f * rhw[1]) << "twice as deep, half the 1/w";
+}
+
 TEST(ViewFrame, ABlankViewDrawsNothingMore) {
     ViewFrame v;
     blocks_store::borrow_blocks_store_mut(*v.frame.session)->set_u32(overlays_off_byte, 1);

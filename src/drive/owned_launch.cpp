@@ -1,4 +1,5 @@
 #include "drive/owned_launch.hpp"
+#include "drive/replay_tape.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -307,7 +308,10 @@ race::LaunchOps launch_ops(Owners& owners) {
     ops.end_race_frames = [&owners, launched]() -> Status {
         pacing::inputs().race_high_rate = false;
         set_marks_running(*owners.session, 0);
-        if (launched->race) launched->race->context.race.loop_running = false;
+        if (launched->race) {
+            launched->race->context.race.loop_running = false;
+            log_replay_check_end(launched->race->context, replay_check_counters());
+        }
         return ok();
     };
     ops.replay_frame_step = [&owners, launched] {

@@ -11,6 +11,7 @@
 #include "drive/key_list.hpp"
 #include "drive/frame_step.hpp"
 #include "drive/paused_cars.hpp"
+#include "drive/replay_tape.hpp"
 #include "input/layouts.hpp"
 #include "logfile/game_log.hpp"
 #include "shell/window/game_clock.hpp"
@@ -307,6 +308,7 @@ Status race_loop(RaceContext& context) {
 
     context.race.loop_running = false;
     race_loop_done() = true;
+    log_replay_check_end(context, replay_check_counters());
     logfile::set_log_enabled(true);
     log_lines({"CALLING DOPLAYGAME - FINIS", "--------------------------", ""});
     return ok();

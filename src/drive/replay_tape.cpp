@@ -8,6 +8,8 @@
 
 #include "drive/car_fields.hpp"
 #include "drive/replay_state.hpp"
+#include "drive/replay_step.hpp"
+#include "zelk/core/race/replay_v2/state_stream.hpp"
 #include "physics/layout.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/core/race/replay_v2/replay_cell.hpp"
@@ -24,8 +26,10 @@ static_assert(4 * car_record_words + race_slot_words + global_block_words == sta
 // Car record words never compared: they change with the play-back itself. Words 158 and 159 are
 // the wrong-way and off-line warnings' next cue times (block bytes 496 and 500): a recording moves
 // them on as it gives a warning, a play-back gives none and holds them where they were, so a
-// play-back of a car kept off the line for three seconds would differ there alone.
-constexpr std::size_t uncompared_words[] = {0, 1, 39, 136, 143, 158, 159};
+// play-back of a car kept off the line for three seconds would differ there alone. Word 404
+// (block byte 1616) holds the id of the name plate last drawn over the car, which the frame's
+// drawing writes: a play-back draws its frames at other steps than its recording did.
+constexpr std::size_t uncompared_words[] = {0, 1, 39, 136, 143, 158, 159, 404};
 
 struct Region {
     bool car;
@@ -42,8 +46,15 @@ std::string region_name(const Region& region) {
     return region.index == 0 ? "race slot" : "race record";
 }
 
-bool compared(const Region& region, std::size_t word) {
+// Whether the record word is one the state stream keeps of a car step by step.
+bool kept_step_by_step(std::size_t word) {
+    const auto& kept = race::replay_v2::state_word_offsets;
+    return std::find(kept.begin(), kept.end(), word * 4) != kept.end();
+}
+
+bool compared(const Region& region, std::size_t word, std::uint8_t fed_cars) {
     if (!region.car) return true;
+    if ((fed_cars >> region.index & 1) != 0) return kept_step_by_step(word);
     for (std::size_t skip : uncompared_words)
         if (word == skip) return false;
     return true;
@@ -160,14 +171,14 @@ ReplayCheckCounters& replay_check_counters() {
 
 Result<std::uint32_t> compare_starting_state(std::span<const std::uint32_t> live,
                                              std::span<const std::uint32_t> recorded, std::int32_t clock,
-                                             ReplayCheckCounters& counters) {
+                                             ReplayCheckCounters& counters, std::uint8_t fed_cars) {
     std::uint32_t mismatches = 0;
     std::size_t w = 0;
     for (const auto& region : regions) {
         for (std::size_t j = 0; j < region.words; ++j, ++w) {
             if (w >= starting_state_words || w >= live.size() || w >= recorded.size())
                 return Error::bad_input("a dword past the replay's starting state");
-            if (!compared(region, j) || live[w] == recorded[w]) continue;
+            if (!compared(region, j, fed_cars) || live[w] == recorded[w]) continue;
             ++mismatches;
             if (counters.lines.load() >= mismatch_line_room) continue;
             counters.lines.fetch_add(1);
@@ -178,6 +189,22 @@ Result<std::uint32_t> compare_starting_state(std::span<const std::uint32_t> live
         }
     }
     return mismatches;
+}
+
+std::uint8_t fed_cars(RaceContext& context) {
+    if (context.race.eight_car_flag == 0) return 0;
+    PoisonGuard list_guard(context.race.car_list_lock);
+    if (!context.race.car_list.has_value()) return 0;
+    return static_cast<std::uint8_t>(taking_part(*context.race.car_list) & 0x0F);
+}
+
+void log_replay_check_end(RaceContext& context, const ReplayCheckCounters& counters) {
+    if (context.session.replay_mode.read()->u32(sections::replay_mode::mode) != 2) return;
+    const std::int32_t clock = race::blocks_store::car_blocks_ref(context.session)->i32(car::step_clock);
+    program_log::write_line(fmt::format(
+        "replay check: the play-back ended at clock {}: {} frames compared, {} the same as recorded, {} skipped (not "
+        "reached by our steps)",
+        clock, counters.compared.load(), counters.same.load(), counters.skipped.load()));
 }
 
 Status check_replay_second(RaceContext& context, ReplayCheckCounters& counters) {
@@ -192,7 +219,8 @@ Status check_replay_second(RaceContext& context, ReplayCheckCounters& counters) 
         return ok();
     }
     const auto live = snapshot_words(take_snapshot(context.session, context.race.race_slots));
-    const std::uint32_t mismatches = ZELK_TRY(compare_starting_state(live, recorded, clock, counters));
+    const std::uint32_t mismatches =
+        ZELK_TRY(compare_starting_state(live, recorded, clock, counters, fed_cars(context)));
     const std::uint32_t compared = counters.compared.fetch_add(1) + 1;
     if (mismatches == 0) counters.same.fetch_add(1);
     if (compared % 20 == 0 || (mismatches != 0 && compared < 20)) {

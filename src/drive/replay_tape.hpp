@@ -65,9 +65,21 @@ inline constexpr std::uint32_t mismatch_line_room = 40;
 // Compares a live snapshot's words with the recorded starting state, writing a line to zelk.log
 // for each differing word while the run has written fewer than 40. Gives this second's
 // mismatches; "a dword past the replay's starting state" when the regions outrun the state.
+// Of a car of `fed_cars` (bit c for car c: a network car, whose moving state the play-back is
+// given step by step) only what the replay keeps of it step by step is compared: the words a
+// network race's messages write that the replay does not keep (the car-frame up speed, the
+// wheels' speeds, the squeezes) and the wear, temperatures and damage that follow from them move
+// on in its recording as the link sets them and in its play-back as the physics alone does.
 Result<std::uint32_t> compare_starting_state(std::span<const std::uint32_t> live,
                                              std::span<const std::uint32_t> recorded, std::int32_t clock,
-                                             ReplayCheckCounters& counters);
+                                             ReplayCheckCounters& counters, std::uint8_t fed_cars = 0);
+// The cars (bits 0-3) of a play-back whose moving state the eight-car step gives them step by
+// step: those of the replay's car list taking part, when the replay carries the state area.
+std::uint8_t fed_cars(RaceContext& context);
+// At a play-back's end, one line in zelk.log with the check's counters: "replay check: the
+// play-back ended at clock {}: {} frames compared, {} the same as recorded, {} skipped (not
+// reached by our steps)".
+void log_replay_check_end(RaceContext& context, const ReplayCheckCounters& counters);
 
 // The check of a whole second of play-back: skipped when car 0's step clock is not the one
 // recorded; otherwise compared, counted and summed up now and then in zelk.log.

@@ -490,6 +490,32 @@ TEST(Tape, CheckPassesOverUncomparedWordsAndStopsLoggingAtForty) {
     EXPECT_EQ(refused.error().text, "a dword past the replay's starting state");
 }
 
+// A network car's play-back is fed its moving state step by step: of such a car only what the
+// replay keeps of it step by step is compared (its position at record byte 308 among them, not
+// its car-frame up speed at 328 nor its wear at 696); every other car is compared whole, but for
+// the plate drawn over it (word 404), which the frame's drawing writes.
+TEST(Tape, ANetworkCarIsComparedInTheWordsTheReplayKeepsOfItStepByStep) {
+    struct Case {
+        const char* what;
+        std::size_t car, word;
+        std::uint8_t fed;
+        std::uint32_t apart;
+    };
+    const Case cases[] = {
+        {"a fed car's position", 1, 308 / 4, 0b10, 1},     {"a fed car's up speed", 1, 328 / 4, 0b10, 0},
+        {"a fed car's wear", 1, 696 / 4, 0b10, 0},          {"a taped car's up speed", 0, 328 / 4, 0b10, 1},
+        {"an unfed car's up speed", 1, 328 / 4, 0b01, 1}, {"the plate drawn over a taped car", 0, 404, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> recorded(starting_state_words, 0);
+        auto live = recorded;
+        live[417 * c.car + c.word] = 9;
+        drive::ReplayCheckCounters counters;
+        test::ProgramLines lines;
+        EXPECT_EQ(drive::compare_starting_state(live, recorded, 7, counters, c.fed).value(), c.apart) << c.what;
+    }
+}
+
 TEST(Tape, OnlyThePlayersCarsAreTapedOutsideANetworkRace) {
     test::RaceFixture race(3);
     race::owner_shared::player_count.set(race.session(), 1);

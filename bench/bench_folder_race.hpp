@@ -16,8 +16,8 @@
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/pool/locked_pixels.hpp"
-#include "zelk/test/folder_race.hpp"
-#include "zelk/test/input_tape.hpp"
+#include "zelk/demo/folder_race.hpp"
+#include "zelk/demo/input_tape.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test::bench_race {

@@ -13,7 +13,7 @@
 #include "shell/film/film_picture.hpp"
 #include "zelk/core/film/mp2.hpp"
 #include "zelk/test/locked_screen.hpp"
-#include "zelk/test/mpeg_audio_tools.hpp"
+#include "zelk/demo/files/mpeg_audio_tools.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "draw_calls/frame_record/locked_pixels.hpp"
 #include "shell/film/film_picture.hpp"
 #include "shell/film/film_setup.hpp"
-#include "zelk/test/demo_films.hpp"
+#include "zelk/demo/demo_films.hpp"
 #include "zelk/test/locked_screen.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "zelk/core/film/indeo4/decoder.hpp"
-#include "zelk/test/indeo4_films.hpp"
+#include "zelk/demo/files/indeo4_films.hpp"
 
 namespace {
 

@@ -43,8 +43,8 @@
 #include "system/start/load_game_data.hpp"
 #include "system/start/settings_step.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
-#include "zelk/test/game_folder.hpp"
-#include "zelk/test/object_file.hpp"
+#include "zelk/demo/game_folder.hpp"
+#include "zelk/demo/files/object_file.hpp"
 #include "zelk/test/open_menu_screen.hpp"
 #include "zelk/test/temp_dir.hpp"
 

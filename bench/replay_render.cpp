@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "launched_race.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

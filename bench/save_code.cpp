@@ -18,8 +18,8 @@
 #include "save_code/gather.hpp"
 #include "saves/best_times_file.hpp"
 #include "zelk/core/saves/code/game_pack.hpp"
-#include "zelk/test/demo_saves.hpp"
-#include "zelk/test/save_files.hpp"
+#include "zelk/demo/demo_saves.hpp"
+#include "zelk/demo/files/save_files.hpp"
 #include "zelk/test/stage_records.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -67,7 +67,7 @@ function(zelk_tests name)
   if(TARGET zelk_test_pch)
     # A program over the program's library starts from the shared header with the owners' in it.
     set(pch zelk_test_pch)
-    foreach(lib zelk_decomp_lib zelk_menu_screen zelk_game_folder)
+    foreach(lib zelk_decomp_lib zelk_menu_screen zelk_game_folder zelk_demo_folder)
       if(lib IN_LIST ARG_LIBS AND TARGET zelk_test_pch_program)
         set(pch zelk_test_pch_program)
       endif()

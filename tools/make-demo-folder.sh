@@ -12,4 +12,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
 dir=$("$top/tools/configure.sh")
 cmake --build "$dir" --target zelk_decomp zelk_make_demo_folder
-exec "$dir/tests/support/game_folder/zelk_make_demo_folder" "$1"
+exec "$dir/demo/zelk_make_demo_folder" "$1"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 
 namespace zelk::fuzz {
 

@@ -19,15 +19,15 @@
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/handles/platform_handles.hpp"
 #include "drive/due_steps.hpp"
-#include "zelk/test/input_tape.hpp"
+#include "zelk/demo/input_tape.hpp"
 #include "drive/owned_race.hpp"
 #include "error_dialog/notices.hpp"
 #include "files/paths/directories.hpp"
 #include "owners/owners.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "shell/window/game_clock.hpp"
-#include "zelk/test/folder_race.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/folder_race.hpp"
+#include "zelk/demo/game_folder.hpp"
 
 namespace {
 

@@ -22,9 +22,9 @@ const std::set<std::string> kept = {
     // machine's, or forgets a record the process keeps, before it runs the program's code.
     "clear_platform_handles", "forget_check_copy", "forget_check_tally", "forget_dropped_messages",
     "forget_made_files", "forget_notices", "forget_presence", "forget_record_repair_line", "forget_reports",
-    "forget_shifters", "forget_source", "forget_stats_window", "freeze_clock", "reset_menu_pads",
-    "reset_render_clock", "set_announcer_maker", "set_close_watch", "set_line_printer", "set_local_clock",
-    "set_name_width", "set_next_file_id", "set_offline_mixer", "set_presence_gather", "set_progress_clock",
+    "forget_shifters", "forget_source", "forget_stats_window", "reset_menu_pads", "reset_render_clock",
+    "set_announcer_maker", "set_close_watch", "set_line_printer", "set_name_width", "set_next_file_id",
+    "set_offline_mixer", "set_presence_gather", "set_progress_clock",
     "set_render_program", "set_source_maker", "set_test_encode_clock", "set_touch_mode", "set_ui_context_maker",
     "set_wait_sleep", "set_watch_wait", "set_write_seam", "set_writer_start",
     // Found before this test was written and not yet resolved (called where the program does
@@ -33,7 +33,7 @@ const std::set<std::string> kept = {
     "build_scene_colours", "cached_mip_lists", "car_list_value", "car_of_object", "carousel_rows", "change_switch",
     "check_160", "check_car_list", "check_copy", "check_polygon_alpha", "check_totals", "choice_record",
     "control_binding", "controller_kind", "controller_page", "copy_chunks", "copy_text_buffer",
-    "course_runs_reversed", "damage_level_rows", "decode_group", "decode_player", "depth_buffer_copy",
+    "damage_level_rows", "decode_group", "decode_player", "depth_buffer_copy",
     "described_object_cells", "developer_context", "draw_meter_rows", "draw_screen_quad", "draw_screen_rect",
     "draw_view_part_job", "edited_byte", "encode_group", "encode_player", "enter_players", "field_text_100",
     "field_text_124", "field_text_36", "field_text_48", "find_next", "fog_alpha", "frame_ends_quietly",

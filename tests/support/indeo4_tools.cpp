@@ -1,8 +1,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "zelk/test/indeo4_films.hpp"
-#include "zelk/test/mpeg_audio_tools.hpp"
+#include "zelk/demo/files/indeo4_films.hpp"
+#include "zelk/demo/files/mpeg_audio_tools.hpp"
 
 namespace zelk::test {
 

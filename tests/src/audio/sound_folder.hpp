@@ -16,7 +16,7 @@
 #include "files/paths/directories.hpp"
 #include "owners/owners.hpp"
 #include "zelk/test/temp_dir.hpp"
-#include "zelk/test/wav_files.hpp"
+#include "zelk/demo/files/wav_files.hpp"
 
 namespace zelk::audio {
 

@@ -8,7 +8,7 @@
 #include "race/level/load_level.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/core/race/owners.hpp"
-#include "zelk/test/marks_files.hpp"
+#include "zelk/demo/files/marks_files.hpp"
 
 namespace zelk::race {
 namespace {

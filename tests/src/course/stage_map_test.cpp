@@ -5,8 +5,8 @@
 #include "level_fixture.hpp"
 #include "race/level/stage_map/game_map.hpp"
 #include "race/level/stage_map/packed_map.hpp"
-#include "zelk/test/packed_map.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/demo/files/packed_map.hpp"
+#include "zelk/demo/files/pictures.hpp"
 
 namespace zelk::race::game_map {
 namespace {

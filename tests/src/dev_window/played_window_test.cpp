@@ -14,7 +14,7 @@
 #include "dev_window/dev_frame.hpp"
 #include "dev_window/dev_front_end.hpp"
 #include "zelk/test/played_game.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/temp_dir.hpp"
 

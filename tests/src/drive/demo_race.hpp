@@ -20,7 +20,7 @@
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/draw_scene.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 
 namespace zelk::drive::test_race {
 

@@ -1,6 +1,6 @@
 // The scripted input tape: a car takes its own last entry whose step has come, and the tape drives
 // only the players' cars, through their state words.
-#include "zelk/test/input_tape.hpp"
+#include "zelk/demo/input_tape.hpp"
 
 #include <gtest/gtest.h>
 

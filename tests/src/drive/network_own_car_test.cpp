@@ -27,7 +27,7 @@
 #include "physics/layout.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/core/race/owners.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 #include "zelk/test/network_demo_race.hpp"
 
 namespace zelk::test::network_own_car {

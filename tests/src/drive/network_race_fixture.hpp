@@ -8,7 +8,7 @@
 
 #include "../game_folder/demo_folder.hpp"
 #include "owners/owners.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 #include "zelk/test/network_demo_race.hpp"
 
 namespace zelk::test {

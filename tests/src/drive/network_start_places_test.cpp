@@ -22,7 +22,7 @@
 #include "physics/course/wear.hpp"
 #include "physics/race_fields.hpp"
 #include "zelk/core/race/owners.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 
 namespace zelk::drive::test_race {
 namespace {

@@ -27,9 +27,9 @@
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
-#include "zelk/test/folder_race.hpp"
-#include "zelk/test/glyph_records.hpp"
-#include "zelk/test/input_tape.hpp"
+#include "zelk/demo/folder_race.hpp"
+#include "zelk/demo/files/glyph_records.hpp"
+#include "zelk/demo/input_tape.hpp"
 #include "zelk/test/race_cars.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -16,7 +16,7 @@
 #include "gfx/owner.hpp"
 #include "race/level/marks_services.hpp"
 #include "zelk/base/memory/session.hpp"
-#include "zelk/test/marks_files.hpp"
+#include "zelk/demo/files/marks_files.hpp"
 
 namespace zelk::test {
 

@@ -14,7 +14,7 @@
 #include "effects/splines.hpp"
 #include "race/level/marks_services.hpp"
 #include "zelk/core/effects/splines.hpp"
-#include "zelk/test/marks_files.hpp"
+#include "zelk/demo/files/marks_files.hpp"
 #include "zelk/test/shape_objects.hpp"
 
 namespace zelk::effects {

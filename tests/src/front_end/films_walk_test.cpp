@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "walked_game.hpp"
-#include "zelk/test/demo_films.hpp"
+#include "zelk/demo/demo_films.hpp"
 
 namespace zelk::test {
 namespace films_walk_test {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "walked_game.hpp"
-#include "zelk/test/demo_keyboard.hpp"
+#include "zelk/demo/demo_keyboard.hpp"
 #include "zelk/test/toml_file.hpp"
 
 namespace zelk::test {

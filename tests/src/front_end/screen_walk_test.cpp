@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "walked_game.hpp"
-#include "zelk/test/demo_words.hpp"
-#include "zelk/test/installer_files.hpp"
+#include "zelk/demo/demo_words.hpp"
+#include "zelk/demo/files/installer_files.hpp"
 #include "zelk/test/screen_words.hpp"
 
 namespace zelk::test {

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "walked_game.hpp"
-#include "zelk/test/demo_keyboard.hpp"
+#include "zelk/demo/demo_keyboard.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/toml_file.hpp"
 

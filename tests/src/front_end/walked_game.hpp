@@ -23,8 +23,8 @@
 
 #include "owners/owners.hpp"
 #include "records/stages_store.hpp"
-#include "zelk/test/demo_saves.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/demo_saves.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/menu_ways.hpp"
 #include "zelk/test/played_game.hpp"

@@ -19,7 +19,7 @@
 #include "saves/best_times_file.hpp"
 #include "screens/best_times/stage_best_times.hpp"
 #include "zelk/platform/pool/pool_bytes.hpp"
-#include "zelk/test/demo_saves.hpp"
+#include "zelk/demo/demo_saves.hpp"
 #include "zelk/test/drawing_sink.hpp"
 #include "zelk/test/stage_records.hpp"
 #include "zelk/test/temp_dir.hpp"

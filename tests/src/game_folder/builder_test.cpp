@@ -6,8 +6,8 @@
 #include <set>
 
 #include "zelk/core/strings/lexicon.hpp"
-#include "zelk/test/demo_saves.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/demo_saves.hpp"
+#include "zelk/demo/game_folder.hpp"
 
 namespace zelk::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "zelk/test/built_once.hpp"
+#include "zelk/demo/built_once.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

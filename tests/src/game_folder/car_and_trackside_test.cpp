@@ -16,7 +16,7 @@
 #include "zelk/demo/car_pictures.hpp"
 #include "zelk/demo/trackside_pictures.hpp"
 #include "zelk/test/pcx_colours.hpp"
-#include "zelk/test/trackside.hpp"
+#include "zelk/demo/trackside.hpp"
 
 namespace zelk::test {
 namespace car_and_trackside_test {

@@ -10,7 +10,7 @@
 
 #include "../install/game_log_folder.hpp"
 #include "gfx/textures/upload_texture_picture.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 
 namespace zelk::test {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "owners/owners.hpp"
-#include "zelk/test/demo_keyboard.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/demo_keyboard.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/test/toml_file.hpp"
 

@@ -17,10 +17,10 @@
 #include "zelk/core/race/replay_v2/header.hpp"
 #include "zelk/core/replay/format.hpp"
 #include "zelk/test/course_file.hpp"
-#include "zelk/test/demo_replay.hpp"
-#include "zelk/test/demo_saves.hpp"
-#include "zelk/test/game_folder.hpp"
-#include "zelk/test/marks_files.hpp"
+#include "zelk/demo/demo_replay.hpp"
+#include "zelk/demo/demo_saves.hpp"
+#include "zelk/demo/game_folder.hpp"
+#include "zelk/demo/files/marks_files.hpp"
 #include "zelk/test/stage_tables.hpp"
 
 namespace zelk::test {

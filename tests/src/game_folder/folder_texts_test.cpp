@@ -19,9 +19,9 @@
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "records/stages_store.hpp"
-#include "zelk/test/demo_keyboard.hpp"
-#include "zelk/test/demo_words.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/demo_keyboard.hpp"
+#include "zelk/demo/demo_words.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/language_files.hpp"
 #include "zelk/test/stage_tables.hpp"
 

@@ -21,7 +21,7 @@
 #include "saves/replay_slots.hpp"
 #include "saves/slot_names.hpp"
 #include "zelk/core/gfx/pixels.hpp"
-#include "zelk/test/demo_saves.hpp"
+#include "zelk/demo/demo_saves.hpp"
 #include "zelk/test/stage_records.hpp"
 
 namespace zelk::test {

@@ -13,9 +13,9 @@
 
 #include "played_moves.hpp"
 #include "zelk/test/course_file.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
-#include "zelk/test/packer.hpp"
+#include "zelk/demo/files/packer.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -15,8 +15,8 @@
 
 #include "played_moves.hpp"
 #include "zelk/demo/glyph_sheets.hpp"
-#include "zelk/test/demo_saves.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/demo_saves.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"

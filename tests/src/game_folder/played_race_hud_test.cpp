@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/paused_car.hpp"
 #include "zelk/test/picture_ink.hpp"

@@ -3,7 +3,7 @@
 // README's race, the P key struck once, pauses it (the quit question asks).
 #include <gtest/gtest.h>
 
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"

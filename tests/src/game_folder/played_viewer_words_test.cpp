@@ -12,7 +12,7 @@
 #include <regex>
 #include <string>
 
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/played_sprint.hpp"

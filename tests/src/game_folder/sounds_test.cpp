@@ -7,7 +7,7 @@
 
 #include "../audio/sound_folder.hpp"
 #include "audio/sample_data.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/program_log.hpp"
 
 namespace zelk::audio {

@@ -16,7 +16,7 @@
 #include "saves/best_times_file.hpp"
 #include "zelk/core/options/toml_file.hpp"
 #include "zelk/test/font_sheets.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

@@ -9,7 +9,7 @@
 
 #include "race/viewer/viewer_items.hpp"
 #include "zelk/demo/panel_pictures.hpp"
-#include "zelk/test/panel_sheet.hpp"
+#include "zelk/demo/panel_sheet.hpp"
 #include "zelk/test/pcx_colours.hpp"
 
 namespace zelk::test {

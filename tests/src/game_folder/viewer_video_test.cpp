@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "program_run.hpp"
-#include "zelk/test/demo_saves.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/demo_saves.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -23,7 +23,7 @@
 #include "zelk/platform/ffi/sdl_events.hpp"
 #include "zelk/platform/pacing/pacing.hpp"
 #include "zelk/test/font_sheets.hpp"
-#include "zelk/test/glyph_records.hpp"
+#include "zelk/demo/files/glyph_records.hpp"
 #include "zelk/test/lexicon_room.hpp"
 #include "zelk/test/sdl_event_makers.hpp"
 

@@ -9,7 +9,7 @@
 #include "menu/actions/event_world.hpp"
 #include "net/store.hpp"
 #include "zelk/test/menu_screen.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/demo/files/pictures.hpp"
 #include "zelk/test/plain_typeface.hpp"
 #include "zelk/test/temp_dir.hpp"
 

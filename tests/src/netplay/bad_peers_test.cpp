@@ -30,7 +30,7 @@
 #include "net/race_message.hpp"
 #include "net/store.hpp"
 #include "session_rig.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/loopback.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/temp_dir.hpp"

@@ -20,7 +20,7 @@
 
 #include "game_copies.hpp"
 #include "played_lobby.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/net_namespace.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_checks.hpp"

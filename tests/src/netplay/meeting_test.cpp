@@ -26,7 +26,7 @@
 #include "hud/views/mirror.hpp"
 #include "played_lobby.hpp"
 #include "zelk/core/gfx/png.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/hud_sheets.hpp"
 #include "zelk/test/menu_walk.hpp"
 #include "zelk/test/net_namespace.hpp"

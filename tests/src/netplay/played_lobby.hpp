@@ -19,7 +19,7 @@
 
 #include "game_copies.hpp"
 #include "zelk/demo/menu_pictures.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/test/xvfb.hpp"
 #include "zelk/test/menu_walk.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 
 namespace zelk::test {
 

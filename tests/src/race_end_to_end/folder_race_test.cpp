@@ -65,9 +65,9 @@
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/split_record.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 #include "zelk/test/course_file.hpp"
-#include "zelk/test/packer.hpp"
+#include "zelk/demo/files/packer.hpp"
 #include "zelk/test/fresh_program.hpp"
 
 namespace zelk::test {

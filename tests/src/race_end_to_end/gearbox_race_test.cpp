@@ -17,7 +17,7 @@
 #include "physics/layout.hpp"
 #include "race_run.hpp"
 #include "zelk/base/memory/blocks_store.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 
 namespace zelk::test {
 namespace {

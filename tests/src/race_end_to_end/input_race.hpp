@@ -27,7 +27,7 @@
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 #include "zelk/test/language_files.hpp"
 
 namespace zelk::test {

@@ -29,9 +29,9 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/platform/program_log.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 #include "zelk/test/fresh_program.hpp"
-#include "zelk/test/loose_stage.hpp"
+#include "zelk/demo/loose_stage.hpp"
 
 namespace zelk::test {
 namespace {

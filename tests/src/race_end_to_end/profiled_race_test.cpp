@@ -9,8 +9,8 @@
 #include "debug/imgui_sdl.hpp"
 #include "dev_window/profiler_state.hpp"
 #include "race_run.hpp"
-#include "zelk/test/folder_race.hpp"
-#include "zelk/test/input_tape.hpp"
+#include "zelk/demo/folder_race.hpp"
+#include "zelk/demo/input_tape.hpp"
 
 namespace zelk::test {
 namespace {

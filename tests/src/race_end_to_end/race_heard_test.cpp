@@ -25,7 +25,7 @@
 #include "zelk/base/memory/checkpoint_tables.hpp"
 #include "zelk/base/memory/marks_settings.hpp"
 #include "zelk/base/memory/race_cells.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 
 namespace zelk::test {
 namespace {

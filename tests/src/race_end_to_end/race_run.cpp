@@ -26,7 +26,7 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/platform/pool/data_parallel.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 #include "zelk/test/race_cars.hpp"
 
 namespace zelk::test {

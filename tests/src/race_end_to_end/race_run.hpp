@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "zelk/test/input_tape.hpp"
+#include "zelk/demo/input_tape.hpp"
 #include "drive/owned_race.hpp"
 #include "owners/owners.hpp"
 

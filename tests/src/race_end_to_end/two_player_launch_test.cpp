@@ -20,7 +20,7 @@
 #include "drive/owned_launch.hpp"
 #include "zelk/base/memory/race_cells.hpp"
 #include "zelk/core/race/owners.hpp"
-#include "zelk/test/folder_race.hpp"
+#include "zelk/demo/folder_race.hpp"
 
 namespace zelk::test {
 namespace {

@@ -14,9 +14,9 @@
 #include "zelk/platform/run_entry/single_copy_lock.hpp"
 #include "zelk/test/fake_discord.hpp"
 #include "zelk/test/font_sheets.hpp"
-#include "zelk/test/indeo4_films.hpp"
+#include "zelk/demo/files/indeo4_films.hpp"
 #include "zelk/test/language_files.hpp"
-#include "zelk/test/mpeg_video_tools.hpp"
+#include "zelk/demo/files/mpeg_video_tools.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

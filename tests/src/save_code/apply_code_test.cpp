@@ -11,7 +11,7 @@
 #include "saves/best_times_file.hpp"
 #include "saves/options_state.hpp"
 #include "zelk/core/saves/code/mod.hpp"
-#include "zelk/test/save_files.hpp"
+#include "zelk/demo/files/save_files.hpp"
 #include "zelk/test/stage_records.hpp"
 
 namespace zelk::save_code {

@@ -15,7 +15,7 @@
 #include "saves/options_state.hpp"
 #include "zelk/core/saves/code/game_pack.hpp"
 #include "zelk/test/driver_names.hpp"
-#include "zelk/test/save_files.hpp"
+#include "zelk/demo/files/save_files.hpp"
 #include "zelk/test/stage_records.hpp"
 
 namespace zelk::save_code {

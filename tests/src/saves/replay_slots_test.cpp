@@ -9,7 +9,7 @@
 #include "error_dialog/notices.hpp"
 #include "saves/auto_slots.hpp"
 #include "zelk/test/program_log.hpp"
-#include "zelk/test/save_files.hpp"
+#include "zelk/demo/files/save_files.hpp"
 
 namespace zelk::saves {
 namespace {

@@ -8,7 +8,7 @@
 #include "error_dialog/notices.hpp"
 #include "saves/damaged_notice.hpp"
 #include "zelk/test/program_log.hpp"
-#include "zelk/test/save_files.hpp"
+#include "zelk/demo/files/save_files.hpp"
 
 namespace zelk::saves {
 namespace {

@@ -7,7 +7,7 @@
 #include "../course/level_fixture.hpp"
 #include "scene/kind_records.hpp"
 #include "scene/objects.hpp"
-#include "zelk/test/object_file.hpp"
+#include "zelk/demo/files/object_file.hpp"
 
 namespace zelk::scene {
 namespace {

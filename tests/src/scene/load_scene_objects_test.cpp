@@ -6,7 +6,7 @@
 
 #include "../course/level_fixture.hpp"
 #include "zelk/core/race/plain_slot.hpp"
-#include "zelk/test/object_file.hpp"
+#include "zelk/demo/files/object_file.hpp"
 
 namespace zelk::scene {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "zelk/test/object_file.hpp"
+#include "zelk/demo/files/object_file.hpp"
 
 namespace zelk::scene {
 namespace {

@@ -8,7 +8,7 @@
 #include "scene/kind_records.hpp"
 #include "scene/list_object_textures.hpp"
 #include "scene/objects.hpp"
-#include "zelk/test/object_file.hpp"
+#include "zelk/demo/files/object_file.hpp"
 
 namespace zelk::race {
 namespace {

@@ -14,7 +14,7 @@
 #include "saves/options_state.hpp"
 #include "zelk/base/math/random.hpp"
 #include "zelk/core/options/model.hpp"
-#include "zelk/test/save_files.hpp"
+#include "zelk/demo/files/save_files.hpp"
 #include "zelk/test/scoped_env.hpp"
 #include "language_folder.hpp"
 

@@ -13,9 +13,9 @@
 #include "game_folder.hpp"
 #include "program_run.hpp"
 #include "zelk/test/font_sheets.hpp"
-#include "zelk/test/installer_files.hpp"
+#include "zelk/demo/files/installer_files.hpp"
 #include "zelk/test/language_files.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/demo/files/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

@@ -17,8 +17,8 @@
 #include "effects/stage_surface.hpp"
 #include "launched_race.hpp"
 #include "scene/objects.hpp"
-#include "zelk/test/game_folder.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/demo/game_folder.hpp"
+#include "zelk/demo/files/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

@@ -13,7 +13,7 @@
 
 #include "kept_frame.hpp"
 #include "zelk/demo/car_pictures.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 
 namespace zelk::test {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "program_run.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 
 namespace zelk::test {
 

@@ -12,8 +12,9 @@
 #include "kept_frame.hpp"
 #include "launched_race.hpp"
 #include "replay_lines.hpp"
-#include "zelk/test/demo_replay.hpp"
-#include "zelk/test/demo_saves.hpp"
+#include "zelk/demo/demo_replay.hpp"
+#include "zelk/demo/demo_saves.hpp"
+#include "zelk/test/folder_options.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

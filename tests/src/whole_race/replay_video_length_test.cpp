@@ -29,6 +29,7 @@
 #include "viewer_render.hpp"
 #include "zelk/core/replay/format.hpp"
 #include "zelk/test/fake_ffmpeg.hpp"
+#include "zelk/test/folder_options.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"

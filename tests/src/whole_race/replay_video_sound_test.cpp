@@ -17,7 +17,7 @@
 
 #include "launched_race.hpp"
 #include "video/encoder/child_process.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

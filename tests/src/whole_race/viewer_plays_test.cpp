@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "replay_lines.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/played_sprint.hpp"
 #include "zelk/test/temp_dir.hpp"

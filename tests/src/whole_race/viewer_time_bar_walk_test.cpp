@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "zelk/test/demo_saves.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/demo_saves.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"

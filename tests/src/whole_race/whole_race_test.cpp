@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "launched_race.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/hud_sheets.hpp"
 #include "zelk/test/stage_colours.hpp"
 #include "zelk/test/temp_dir.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "records/stages_store.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/text_stamp.hpp"
 

@@ -13,7 +13,7 @@
 #include "owners/owners.hpp"
 #include "system/font_setup.hpp"
 #include "zelk/demo/menu_pictures.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "zelk/test/packer.hpp"
+#include "zelk/demo/files/packer.hpp"
 
 namespace zelk::files::packed {
 namespace {

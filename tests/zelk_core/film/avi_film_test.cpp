@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "zelk/core/film/avi_film.hpp"
-#include "zelk/test/indeo4_films.hpp"
+#include "zelk/demo/files/indeo4_films.hpp"
 
 namespace zelk::film {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "zelk/core/film/indeo4/code_books.hpp"
 #include "zelk/core/film/indeo4/tables.hpp"
-#include "zelk/test/indeo4_films.hpp"
+#include "zelk/demo/files/indeo4_films.hpp"
 
 namespace zelk::film::indeo4 {
 namespace {

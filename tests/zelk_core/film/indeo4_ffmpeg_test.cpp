@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "zelk/core/film/indeo4/decoder.hpp"
-#include "zelk/test/indeo4_films.hpp"
+#include "zelk/demo/files/indeo4_films.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::film::indeo4 {

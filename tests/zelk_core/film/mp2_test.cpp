@@ -8,7 +8,7 @@
 #include "zelk/core/film/mp2.hpp"
 #include "zelk/core/film/mp2_frames.hpp"
 #include "zelk/test/mpeg_audio.hpp"
-#include "zelk/test/mpeg_audio_tools.hpp"
+#include "zelk/demo/files/mpeg_audio_tools.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::film {

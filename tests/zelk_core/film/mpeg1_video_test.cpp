@@ -9,7 +9,7 @@
 #include "zelk/core/film/mpeg1_video.hpp"
 #include "zelk/core/film/mpeg_film.hpp"
 #include "zelk/test/mpeg_video_bits.hpp"
-#include "zelk/test/mpeg_video_tools.hpp"
+#include "zelk/demo/files/mpeg_video_tools.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::film {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "zelk/core/gfx/pixels.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/demo/files/pictures.hpp"
 
 namespace zelk::gfx {
 namespace {

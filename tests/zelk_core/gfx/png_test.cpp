@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "zelk/core/gfx/png_write.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/test/png_files.hpp"
 
 namespace zelk::gfx {
 namespace {

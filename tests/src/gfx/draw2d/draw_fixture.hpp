@@ -12,7 +12,7 @@
 #include "gfx/draw2d/draw_list.hpp"
 #include "gfx/owner.hpp"
 #include "render/quads/switches.hpp"
-#include "zelk/test/glyph_records.hpp"
+#include "zelk/demo/files/glyph_records.hpp"
 
 namespace zelk::gfx::test_support {
 

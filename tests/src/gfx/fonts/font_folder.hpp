@@ -9,7 +9,7 @@
 
 #include "gfx/fonts/build_fonts.hpp"
 #include "logfile/game_log.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/demo/files/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::gfx::test_fonts {

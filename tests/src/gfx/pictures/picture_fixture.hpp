@@ -13,7 +13,7 @@
 #include "gfx/pictures/load_picture.hpp"
 #include "gfx/screen/window_record.hpp"
 #include "zelk/core/gfx/pixels.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/test/png_files.hpp"
 #include "zelk/test/reports.hpp"
 #include "zelk/test/temp_dir.hpp"
 

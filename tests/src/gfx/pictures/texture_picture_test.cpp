@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/textures/upload_texture_picture.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/demo/files/pictures.hpp"
 
 namespace zelk::gfx {
 namespace {

@@ -9,7 +9,7 @@
 #include "../../install/in_folder.hpp"
 #include "menu/launch/replay_files.hpp"
 #include "refusal_text.hpp"
-#include "zelk/test/save_files.hpp"
+#include "zelk/demo/files/save_files.hpp"
 
 namespace zelk::menu::launch {
 namespace replay_files_test {

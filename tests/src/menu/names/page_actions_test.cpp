@@ -10,7 +10,7 @@
 #include "menu/service/service_area.hpp"
 #include "menu_state/menu_action.hpp"
 #include "names_fixture.hpp"
-#include "zelk/test/save_files.hpp"
+#include "zelk/demo/files/save_files.hpp"
 
 namespace zelk::menu::test_names {
 namespace {

@@ -17,7 +17,7 @@
 #include "zelk/core/saves/car_lists.hpp"
 #include "gfx/owner.hpp"
 #include "zelk/test/menu_screen.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/demo/files/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::menu {

@@ -21,7 +21,7 @@
 #include "game_data/cars_store.hpp"
 #include "gfx/draw2d/draw_glyph.hpp"
 #include "zelk/core/saves/car_lists.hpp"
-#include "zelk/test/glyph_records.hpp"
+#include "zelk/demo/files/glyph_records.hpp"
 #include "zelk/test/lexicon_room.hpp"
 
 namespace zelk::screens {

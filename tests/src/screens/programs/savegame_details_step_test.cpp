@@ -14,7 +14,7 @@
 #include "records/stages_store.hpp"
 #include "saves/damaged_notice.hpp"
 #include "screens/stages/section_heading.hpp"
-#include "zelk/test/save_files.hpp"
+#include "zelk/demo/files/save_files.hpp"
 
 namespace zelk::test {
 namespace savegame_details_step_test {

@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "program_run.hpp"
-#include "zelk/test/demo_films.hpp"
-#include "zelk/test/game_folder.hpp"
-#include "zelk/test/mpeg_audio_tools.hpp"
-#include "zelk/test/mpeg_video_tools.hpp"
+#include "zelk/demo/demo_films.hpp"
+#include "zelk/demo/game_folder.hpp"
+#include "zelk/demo/files/mpeg_audio_tools.hpp"
+#include "zelk/demo/files/mpeg_video_tools.hpp"
 #include "zelk/test/scoped_env.hpp"
 #include "zelk/test/temp_dir.hpp"
 #include "zelk/test/xvfb.hpp"

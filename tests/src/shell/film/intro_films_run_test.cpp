@@ -12,9 +12,9 @@
 
 #include "program_run.hpp"
 #include "shell/film/film_picture.hpp"
-#include "zelk/test/demo_films.hpp"
-#include "zelk/test/game_folder.hpp"
-#include "zelk/test/indeo4_films.hpp"
+#include "zelk/demo/demo_films.hpp"
+#include "zelk/demo/game_folder.hpp"
+#include "zelk/demo/files/indeo4_films.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {

@@ -5,7 +5,7 @@
 
 #include "shell/film/film_setup.hpp"
 #include "zelk/test/mpeg_video_bits.hpp"
-#include "zelk/test/mpeg_video_tools.hpp"
+#include "zelk/demo/files/mpeg_video_tools.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 

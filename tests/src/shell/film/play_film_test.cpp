@@ -14,8 +14,8 @@
 #include "files/paths/resolve_path.hpp"
 #include "shell/film/play_film.hpp"
 #include "zelk/test/film_rig.hpp"
-#include "zelk/test/indeo4_films.hpp"
-#include "zelk/test/mpeg_video_tools.hpp"
+#include "zelk/demo/files/indeo4_films.hpp"
+#include "zelk/demo/files/mpeg_video_tools.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
 

@@ -16,7 +16,7 @@
 #include "gfx/typefaces/typefaces_layout.hpp"
 #include "screens/stages/meters.hpp"
 #include "zelk/base/error.hpp"
-#include "zelk/test/glyph_records.hpp"
+#include "zelk/demo/files/glyph_records.hpp"
 
 namespace zelk::test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "zelk/demo/glyph_sheets.hpp"
-#include "zelk/test/pictures.hpp"
+#include "zelk/demo/files/pictures.hpp"
 
 namespace zelk::test {
 

@@ -1,27 +1,12 @@
-// A synthetic language of the game's shape: a lexicon source of 1,879 messages (one a line,
-// labelled "T{k}"), a locale file ("LOCL", its number and locale value) and a game folder's
-// language folder holding both.
+// A synthetic language (the demo folder's builder, demo/) written into a test's game folder.
 #pragma once
 
-#include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "zelk/demo/files/language_files.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::test {
-
-inline constexpr std::uint32_t language_messages = 1879;
-
-// The text of message k in the default source: "Text {k}".
-std::string numbered_message(std::uint32_t k);
-
-// A source of `count` messages, message k being message(k) ("{}" for an empty one).
-using MessageOf = std::string (*)(std::uint32_t);
-std::string lexicon_source(std::uint32_t count = language_messages, MessageOf message = numbered_message);
-
-// The 48 bytes of a locale file: "LOCL", the number in its ninth byte, the value in its 16th.
-std::string locale_file(std::uint8_t number = 1, std::uint8_t value = 9);
 
 // Writes "lexicon.txt" (a source of 1,879 messages) and "english.loc" into a folder below `dir`
 // ("files/locale/" is where a game folder without a language folder text keeps them).

@@ -10,7 +10,7 @@
 #include "draw_calls/frame_record/glyph_store.hpp"
 #include "gfx/owner.hpp"
 #include "zelk/base/error.hpp"
-#include "zelk/test/glyph_records.hpp"
+#include "zelk/demo/files/glyph_records.hpp"
 
 namespace zelk::test {
 

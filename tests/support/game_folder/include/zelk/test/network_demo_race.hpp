@@ -19,8 +19,8 @@
 #include "shell/window/game_clock.hpp"
 #include "zelk/base/error.hpp"
 #include "zelk/core/race/owners.hpp"
-#include "zelk/test/folder_race.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/folder_race.hpp"
+#include "zelk/demo/game_folder.hpp"
 
 namespace zelk::test {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "zelk/demo/menu_pictures.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 
 namespace zelk::test {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "zelk/demo/demo_words.hpp"
 #include "zelk/test/played_game.hpp"
 
 namespace zelk::test {
@@ -39,8 +40,7 @@ struct ExpectedText {
 std::optional<std::string> shown_one_of(const ScreenGrab& shot, std::size_t count,
                                         const std::function<std::string(std::size_t)>& text_of, ExpectedText place);
 
-// The computer drivers' names of the demo language: texts 1445 to 1624.
-inline constexpr std::uint32_t first_driver_name = 1445, driver_name_count = 180;
+// The computer drivers' names of the demo language (demo_words.hpp), one by one.
 std::string driver_name(std::size_t k);
 // Whether one of the computer drivers' names is on the shot at the place.
 ::testing::AssertionResult driver_name_shown(const ScreenGrab& shot, ExpectedText place);

@@ -23,6 +23,8 @@
 #include "game_data/cars_store.hpp"
 #include "game_data/players_store.hpp"
 #include "owners/access.hpp"
+#include "files/paths/instance_path.hpp"
+#include "game_data/names_store.hpp"
 #include "race/launch/event_runner.hpp"
 #include "race/launch/headings.hpp"
 #include "race/launch/launch_steps.hpp"
@@ -39,16 +41,23 @@
 namespace zelk::menu::net_screens {
 namespace {
 
-// The name for the lobby: the command line's for this run, else the players' 128-byte table of
-// names, whose text up to its first NUL is the first player's name (the lobby cleans it).
+// The name for the lobby: the command line's for this run, else a name from the players' 128-byte
+// table of four names (the players page's), each ending at its first NUL (the lobby cleans it):
+// the first player's, or for a numbered instance of the folder its own player's, the instance's
+// number's entry (instance 2 the second name), so that two copies of one folder meet in the lobby
+// under names of their own. An instance past the fourth takes the entry of its number less four
+// with its number after it.
 std::string lobby_player_name(Owners& owners, const std::optional<std::string>& name) {
     if (name) return *name;
     if (!owners.players) return {};
+    const std::uint32_t instance = std::max<std::uint32_t>(shell::instance_number().value_or(1), 1);
+    const std::size_t entry = (instance - 1) % 4;
     std::string text;
     ::zelk::system::owner::read(owners.players->names.names, [&](const Image<128>& names) {
-        const auto bytes = names.all();
+        const auto bytes = names.bytes(entry * names_store::name_size, names_store::name_size);
         text.assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t{0}));
     });
+    if (instance > 4) text += " " + std::to_string(instance);
     return text;
 }
 

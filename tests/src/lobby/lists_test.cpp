@@ -75,15 +75,20 @@ TEST_F(ConnectionList, RowsAreDrawnUnderTheCaptionTheLitOneBlinking) {
     port.keys = {0};
     port.quit_when_out = true;
     ASSERT_TRUE(choose_connection(screen).ok());
-    ASSERT_GE(port.drawn.size(), 2u);
+    ASSERT_GE(port.drawn.size(), 3u);
     EXPECT_EQ(port.drawn[0].id, 334u);
     EXPECT_EQ(port.drawn[0].slot, 48u);
     EXPECT_EQ(port.drawn[0].x, 790);
     EXPECT_EQ(port.drawn[0].y, 111);
-    EXPECT_EQ(port.drawn[1].bytes, net::tcp_ip_connection_name);
-    EXPECT_EQ(port.drawn[1].slot, 21u);  // lit: the blink starts lit
-    EXPECT_EQ(port.drawn[1].x, 400);
-    EXPECT_EQ(port.drawn[1].y, 155);
+    // The line naming the keys, over the rows.
+    EXPECT_EQ(port.drawn[1].slot, 15u);
+    EXPECT_EQ(port.drawn[1].x, 10);
+    EXPECT_EQ(port.drawn[1].y, 72);
+    // The highlighted row between its marks, lit: the blink starts lit.
+    EXPECT_EQ(port.drawn[2].bytes, "> " + std::string(net::tcp_ip_connection_name) + " <");
+    EXPECT_EQ(port.drawn[2].slot, 21u);
+    EXPECT_EQ(port.drawn[2].x, 400);
+    EXPECT_EQ(port.drawn[2].y, 155);
     // The quit flag leaves with none and the highlight off.
     EXPECT_EQ(list.read()->highlight_on, 0u);
 }

@@ -33,6 +33,7 @@ lock_mark = "[locked] "
 password_prompt = "Locked session. Password, then Enter (Esc: back)"
 password_wrong = "Wrong password. Again, then Enter (Esc: back)"
 port_in_use = "The port {} is in use by another program."
+list_keys = "Up and Down: choose   Return: take it   Esc: back"
 left_race = "{} left the race"
 host_left = "The host {} left: the session has ended"
 

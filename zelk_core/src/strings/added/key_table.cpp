@@ -28,6 +28,7 @@ const std::array<AddedTextKey, added_text_key_count> added_text_keys = {{
     {"network.password_prompt", 0x20D3},
     {"network.password_wrong", 0x20D4},
     {"network.port_in_use", 0x20D5},
+    {"network.list_keys", 0x20D6},
     {"network.left_race", 0x20FC},
     {"network.host_left", 0x20F5},
     {"graphics.frame_limit", 0x20C8},

@@ -19,6 +19,7 @@ off = "Desligado"
 [network]
 password = "Palavra-passe"
 port_in_use = "A porta {} está a ser usada por outro programa."
+list_keys = "Cima e Baixo: escolher   Enter: tomar   Esc: voltar"
 left_race = "{} saiu da corrida"
 host_left = "O anfitrião {} saiu: a sessão terminou"
 

@@ -116,6 +116,9 @@ constexpr std::uint32_t shine_texture = 130;
 constexpr std::array<std::array<std::uint8_t, 3>, 2> shine_colours{{{250, 20, 20}, {20, 250, 20}}};
 constexpr std::uint32_t car_shine_level = 255;
 constexpr std::uint8_t car_face_shine = 255;
+// The demo car's wake faces: a fin over its roof, on switch 28 (a wake face) with value 1, so that
+// it is drawn once the car's first wake count reaches 10 and hidden below.
+constexpr std::uint8_t wake_face_switch = 28, wake_face_count = 1;
 // The objects step lifts a car's collision points by 5 m (y is up) after the object reader has
 // lowered them by its y offset, so the car's first object holds its wheels that far below the car's
 // place: read and lifted, the wheels (the four lowest points) lie at the place. The probes' height
@@ -786,6 +789,19 @@ Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
             object.add_triangle(wheel, wheel, wheel, race_body_part, car_plate);
         else
             object.add_triangle(p[w.corner], wheel, p[w.corner ^ 1], race_body_part, car_plate);
+    }
+    if (model == car_model) {
+        // A fin standing across the middle of the roof, both its sides faces.
+        const std::int32_t roof = wheel_height + raise + floor_over_wheels + 2 * metre;
+        const std::uint32_t left = object.add_point(0, roof + metre / 10, box_across - metre / 2);
+        const std::uint32_t right = object.add_point(0, roof + metre / 10, box_across + metre / 2);
+        const std::uint32_t tip = object.add_point(0, roof + 8 * metre / 10, box_across);
+        for (const std::array<std::uint32_t, 3>& side : {std::array{left, tip, right}, std::array{right, tip, left}}) {
+            ObjectFace wake{{{side[0]}, {side[1]}, {side[2]}}, car_plate, race_body_part};
+            wake.switch_number = wake_face_switch;
+            wake.face_word = std::uint32_t{wake_face_count} << 24;
+            object.add_face(wake);
+        }
     }
     if (one_object)
         paint(box(metre / 2, cube_floor, metre, -metre / 2 - 1), front_end_part);

@@ -42,7 +42,7 @@ std::vector<std::uint8_t> ObjectFileBuilder::bytes() const {
         for (std::int32_t v : p) put(out, static_cast<std::uint32_t>(v));
     for (const ObjectFace& face : faces_) {
         put(out, static_cast<std::uint32_t>(face.vertices.size()));
-        put(out, face.texture | (std::uint32_t{face.group} << 24));
+        put(out, face.texture | (std::uint32_t{face.switch_number} << 16) | (std::uint32_t{face.group} << 24));
         put(out, face.face_word);
         put(out, face.normal);
         for (const ObjectVertex& v : face.vertices) {

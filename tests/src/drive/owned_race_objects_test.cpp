@@ -18,7 +18,22 @@ using test_race::metre;
 
 constexpr std::size_t body_matrix = 256;  // in a car's parts record
 
-class OwnedRaceObjectsTest : public test_race::DemoRaceTest {};
+class OwnedRaceObjectsTest : public test_race::DemoRaceTest {
+  protected:
+    // The cars' records name no part, damage or lamp.
+    void clear_car_models() {
+        auto models = session::write(session().car_models);
+        for (std::size_t at = 0; at < blocks::car_model_size; at += 4) models->set_u32(at, 0xFFFFFFFFu);
+    }
+    // Car 0's parts records laid by hand: no part turned, the body's matrix at the place.
+    void lay_parts_at(const std::array<std::int32_t, 3>& at) {
+        constexpr float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        auto parts = session::write(session().car_parts);
+        for (std::size_t m = 0; m < 384; m += 64)
+            for (std::size_t k = 0; k < 16; ++k) parts->set_f32(m + 4 * k, identity[k]);
+        for (std::size_t k = 0; k < 3; ++k) parts->set_f32(body_matrix + 48 + 4 * k, static_cast<float>(at[k]));
+    }
+};
 
 TEST_F(OwnedRaceObjectsTest, TheViewsReadTheLevelsObjectTables) {
     auto owned = owned_race(owners, [] {});
@@ -61,11 +76,7 @@ TEST_F(OwnedRaceObjectsTest, TheViewsReadTheLevelsObjectTables) {
 // lens 200: the car's two metres are 20 pixels, a metre 10. The car stands on the road: its box
 // reaches from the road (y 0) two metres up.
 TEST_F(OwnedRaceObjectsTest, ARaceViewPaintsItsCarWhereItStands) {
-    // The car's record names no part, damage or lamp.
-    {
-        auto models = session::write(session().car_models);
-        for (std::size_t at = 0; at < blocks::car_model_size; at += 4) models->set_u32(at, 0xFFFFFFFFu);
-    }
+    clear_car_models();
     auto owned = owned_race(owners, [] {});
     ASSERT_NE(owned->frame.scenes, nullptr);
     race::frame_draw::SessionViews& views = *owned->frame.scenes;
@@ -79,11 +90,7 @@ TEST_F(OwnedRaceObjectsTest, ARaceViewPaintsItsCarWhereItStands) {
         std::array<std::int32_t, 3> at = start;
         at[0] += sideways;
         session::car_blocks_mut(session())->set_i32(cc::position, at[0]);
-        constexpr float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        auto parts = session::write(session().car_parts);
-        for (std::size_t m = 0; m < 384; m += 64)
-            for (std::size_t k = 0; k < 16; ++k) parts->set_f32(m + 4 * k, identity[k]);
-        for (std::size_t k = 0; k < 3; ++k) parts->set_f32(body_matrix + 48 + 4 * k, static_cast<float>(at[k]));
+        lay_parts_at(at);
     };
     test_race::CameraView camera(start);
     const auto road_row = static_cast<std::uint32_t>(50 + 10 * (start[1] + metre) / metre);
@@ -101,6 +108,36 @@ TEST_F(OwnedRaceObjectsTest, ARaceViewPaintsItsCarWhereItStands) {
         EXPECT_NEAR(box.bottom, road_row, 2) << c.sideways;
         EXPECT_NEAR(box.top, road_row - 20, 2) << c.sideways;
     }
+}
+
+// The demo car's wake fin over its roof: drawn once the car's first wake count reaches 10, hidden
+// below it, and above the car's box.
+TEST_F(OwnedRaceObjectsTest, TheDemoCarsWakeFaceShowsFromAWakeCountOfTen) {
+    clear_car_models();
+    auto owned = owned_race(owners, [] {});
+    race::frame_draw::SessionViews& views = *owned->frame.scenes;
+    const race::frame_draw::RaceObjects* fed = views.objects;
+    ASSERT_NE(fed, nullptr);
+    place_car_first();
+    const auto start = car_position();
+    lay_parts_at(start);
+    // The camera a metre above the road, 20 behind: the fin stands over the car's box.
+    test_race::CameraView camera(start);
+    constexpr std::size_t first_wake_count = 396 * 4;  // the car block's first wake count
+    const auto drawn_with = [&](std::int32_t count) {
+        {
+            auto cars = session::car_blocks_mut(session());
+            for (std::size_t car = 0; car < blocks::car_count; ++car)
+                cars->set_i32(car * blocks::car_size + first_wake_count, count);
+        }
+        return camera.drawn(session(), views, fed);
+    };
+    const auto hidden = drawn_with(0);
+    EXPECT_EQ(drawn_with(9), hidden) << "below 10 the face stays hidden";
+    const auto fin = test_race::changed_box(hidden, drawn_with(10));
+    ASSERT_FALSE(fin.empty()) << "from 10 on it is drawn";
+    const auto road_row = static_cast<std::uint32_t>(50 + 10 * (start[1] + metre) / metre);
+    EXPECT_LT(fin.bottom, road_row - 20) << "over the box's two metres";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct ObjectFace {
     std::uint8_t group = 0;
     std::uint32_t normal = 0;
     std::uint32_t face_word = 0;
+    std::uint8_t switch_number = 0;  // 0: always drawn; its value is the face word's top byte
 };
 
 class ObjectFileBuilder {

@@ -54,6 +54,8 @@ TEST(FolderReadme, EveryTopFolderOfTheProgramAndEachLibraryReadsInAMinute) {
     // A library's README names the concerns under its src/.
     for (const char* library : {"zelk_base", "zelk_core", "zelk_platform"})
         folders.push_back({src.parent_path() / library, library, src.parent_path() / library / "src"});
+    // The demo folder's README names its own subfolders: the libraries' headers and code, the folder.
+    folders.push_back({src.parent_path() / "demo", "demo", {}});
     ASSERT_GT(folders.size(), 30u);
     for (const Folder& folder : folders)
         for (const std::string& fault : readme_faults(folder.at, folder.name, folder.listed)) ADD_FAILURE() << fault;

@@ -6,6 +6,7 @@
 #include "game_data/players_store.hpp"
 #include "install/import/zip_reader.hpp"
 #include "zelk/core/menu/player.hpp"
+#include "zelk/base/memory/car_list_values.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -13,30 +14,6 @@
 namespace zelk::dev_window::players {
 
 namespace {
-
-using CarBytes = ImageCRef<blocks::car_size>;
-
-template <std::size_t At>
-std::int32_t car_word(CarBytes car) {
-    return car.i32(At);
-}
-std::int32_t driver_byte(CarBytes car) {
-    return car.u8(3394);
-}
-// The game-over pair: a tag at 8 and a value at 12.
-std::int32_t game_over_flag(CarBytes car) {
-    switch (car.u32(8)) {
-        case 0: return -1;
-        case 1: return -2;
-        default: return car.i32(12);
-    }
-}
-
-constexpr RaceDumpField race_fields[] = {
-    {"driver", &driver_byte},           {"racefinished", &car_word<144>}, {"currsegment", &car_word<120>},
-    {"nextcheckpoint", &car_word<148>}, {"timetaken", &car_word<112>},    {"outoftime", &car_word<140>},
-    {"gameoverflag", &game_over_flag},
-};
 
 constexpr DataDumpField data_fields[] = {
     {"zxplayer", 0},        {"country", 4},          {"carnumber", 8},       {"viewpoint", 12},
@@ -58,9 +35,11 @@ static_assert(std::size(data_fields) == 51);
 constexpr std::size_t player_name_at = 292;
 constexpr std::size_t player_name_room = 32;
 
-std::int32_t race_value(Session& session, const RaceDumpField& field, std::size_t car) {
+// A car's value of a row of the car list, as the developer window's car list shows it.
+std::int32_t race_value(Session& session, const fields::CarListRow& row, std::size_t car) {
     auto cars = race::blocks_store::car_blocks_ref(session);
-    return field.read(CarBytes(cars->bytes(car * blocks::car_size, blocks::car_size).data()));
+    const physics::CarCRef record(cars->bytes(car * blocks::car_size, blocks::car_size).data());
+    return static_cast<std::int32_t>(fields::car_list_value(row, record));
 }
 
 std::int32_t player_value(Owners& owners, std::size_t player, std::size_t at) {
@@ -70,17 +49,14 @@ std::int32_t player_value(Owners& owners, std::size_t player, std::size_t at) {
 
 }  // namespace
 
-std::span<const RaceDumpField> race_dump_fields() {
-    return race_fields;
-}
 std::span<const DataDumpField> data_dump_fields() {
     return data_fields;
 }
 
 DumpRows race_dump_rows(Session& session) {
     return [&session, next = std::size_t{0}]() mutable -> std::optional<DumpRow> {
-        if (next >= std::size(race_fields)) return std::nullopt;
-        const RaceDumpField& field = race_fields[next++];
+        if (next >= fields::car_list_rows.size()) return std::nullopt;
+        const fields::CarListRow& field = fields::car_list_rows[next++];
         DumpRow row{std::string(field.name), {}};
         for (std::size_t car = 0; car < blocks::car_count; ++car)
             row.values.push_back(fmt::format("{}", race_value(session, field, car)));
@@ -149,7 +125,7 @@ std::vector<std::string> dump_log_lines(Owners& owners, Session& session) {
     lines.push_back(fmt::format("morvagmode: {}", race::owner_shared::game_mode(session)));
     for (std::size_t car = 0; car < blocks::car_count; ++car) {
         lines.push_back(fmt::format("car {}", car + 1));
-        for (const RaceDumpField& field : race_fields)
+        for (const fields::CarListRow& field : fields::car_list_rows)
             lines.push_back(fmt::format("{}: {}", field.name, race_value(session, field, car)));
     }
     return lines;

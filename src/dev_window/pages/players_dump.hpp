@@ -23,15 +23,10 @@ struct DumpRow {
 // The next row of a table, none after the last.
 using DumpRows = std::function<std::optional<DumpRow>()>;
 
-struct RaceDumpField {
-    std::string_view name;
-    std::int32_t (*read)(ImageCRef<blocks::car_size> car);
-};
 struct DataDumpField {
     std::string_view name;
     std::size_t at;  // byte in the player record
 };
-std::span<const RaceDumpField> race_dump_fields();
 std::span<const DataDumpField> data_dump_fields();
 
 // One row a race field, with cars 1..8, each value read under a borrow of its own.

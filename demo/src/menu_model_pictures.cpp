@@ -62,7 +62,9 @@ constexpr MenuModelLook looks[] = {
     {637, 2037, 0, Emblem::join, 0, "", "Join game", green},
     {638, 2039, 0, Emblem::road, 0, "", "Courses", green},
     {639, 2017, 0, Emblem::exit, 0, "", "Leave", brown},
-    {640, 2002, 0, Emblem::double_arrow, 0, "", "Next level", green},
+    // The arcade reviews' go-on item, the next level after a level won and the level again after
+    // one lost (both reviews show the same carousel): the arrows alone, no word.
+    {640, 2002, 0, Emblem::double_arrow, 0, "", "", green},
     {651, 2040, 0, Emblem::car, 0, "1", "Car 1", red},
     {652, 2011, 1, Emblem::car, 0, "2", "Car 2", amber},
     {653, 2014, 1, Emblem::car, 0, "3", "Car 3", green},

@@ -264,6 +264,11 @@ const std::vector<LookRow>& menu_look_rows() {
         {{80},
          in_column(445, 190, 40),
          {"menus.next_level", "menus.watch_replay", "menus.save_replay", "menus.options", "menus.leave"}},
+        // The retry review after a level lost: the items of the next level's review, its first
+        // item racing the level again.
+        {{81},
+         in_column(445, 190, 40),
+         {"menus.retry_level", "menus.watch_replay", "menus.save_replay", "menus.options", "menus.leave"}},
         {{82}, in_column(770, 540, 28), {"menus.back", "menus.page"}},
         // The saved games' names stand in two columns from x 207 and 540 (lines 181 on, 29 apart):
         // each slot's mark ends 4 pixels left of its name; the page item under them, Back under
@@ -581,6 +586,13 @@ void give_item_look(ItemDef& item, const ItemPlacing& placing, const ItemSpot& p
 }
 
 }  // namespace
+
+bool has_own_looks(std::uint8_t menu) {
+    const std::vector<LookRow>& rows = menu_look_rows();
+    return std::any_of(rows.begin(), rows.end(), [menu](const LookRow& r) {
+        return std::find(r.menus.begin(), r.menus.end(), menu) != r.menus.end();
+    });
+}
 
 void give_looks(std::uint8_t menu, std::span<ItemDef> items) {
     const LookRow& row = look_row_of(menu);

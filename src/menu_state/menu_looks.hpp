@@ -24,6 +24,9 @@ inline constexpr std::uint8_t column_lit_choice = 3, row_lit_choice = 1;
 inline constexpr std::int32_t title_x = 400, title_y = 48;
 inline constexpr std::uint32_t title_typeface = 43;
 
+// Whether menu m has a row of its own in the table (a menu with another's items may look its own way).
+bool has_own_looks(std::uint8_t menu);
+
 // Gives the definitions of menu m (the catalogue's items of a menu that has its own list) their
 // places, texts, looks, typefaces and decorations; a menu without a row in the table, or a row
 // whose text count differs from the items', stops the program (the table is the program's own).

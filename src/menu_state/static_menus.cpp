@@ -37,7 +37,8 @@ struct MenuTable {
 };
 
 // A menu with the items and moves of another shows that menu's definitions (its run-time
-// records are its own all the same).
+// records are its own all the same), unless the menus' looks give it a row of its own: then it
+// shows those items with its own texts and places.
 MenuTable build_menu_table() {
     const std::vector<CatalogueMenu>& catalogue = menu_catalogue();
     MenuTable table;
@@ -45,7 +46,14 @@ MenuTable build_menu_table() {
         const CatalogueMenu& entry = catalogue[m];
         std::size_t list = m;
         while (catalogue[list].same_as) list = *catalogue[list].same_as;
-        if (list == m) table.lists[m] = build_list(entry);
+        if (list != m && has_own_looks(static_cast<std::uint8_t>(m))) {
+            CatalogueMenu own = catalogue[list];
+            own.number = entry.number;
+            table.lists[m] = build_list(own);
+            list = m;
+        } else if (list == m) {
+            table.lists[m] = build_list(entry);
+        }
         table.menus[m] = {entry.first_label, std::span<const ItemDef>(table.lists[list])};
     }
     return table;

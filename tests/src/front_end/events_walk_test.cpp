@@ -190,6 +190,14 @@ void leave_arcade_and_the_game(WalkedGame& run) {
     return texts_shown(shot, {{demo_message_shown(508), 40, 410, 280, TextAlign::centre}});
 }
 
+// The retry review's words: its first item "Retry level", and no "Next level" among them.
+::testing::AssertionResult retry_offered(WalkedGame& run, const ScreenGrab& shot) {
+    const std::string words = screen_words(*run.game, shot, run.folder.path()).value_or("");
+    if (words.find("Retry level") == std::string::npos || words.find("Next level") != std::string::npos)
+        return ::testing::AssertionFailure() << "no \"Retry level\" alone among: " << words;
+    return ::testing::AssertionSuccess();
+}
+
 // The arcade's first level from the start-rally page: its car with the automatic box, its next
 // stage screen, and the level's first stage raced with the computer cars the race set-up tables
 // give the rally (once, every rally's count was 0 and the set-up refused the race, ending the
@@ -227,6 +235,8 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
     WALK(walk.ask_and_answer("Escape", "y", "menu::arcade_level_end_results_loop: takes keys"));
     SHOT_SHOWS(level_end, level_lost_shown);
     WALK(walk.press("Return", "menu::arcade_retry_review_loop: takes keys"));
+    // The review of a level lost offers the level again, not a next level.
+    SHOT_SHOWS(retry_review, [&](const ScreenGrab& g) { return retry_offered(run, g); });
     WALK(walk.press("Return", "menu::arcade_next_stage_loop: takes keys"));
     ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
     EXPECT_EQ(run.log().find("an arcade car count of 0 or past the tables"), std::string::npos);

@@ -420,6 +420,7 @@ const std::array<AddedTextKey, added_text_key_count> added_text_keys = {{
     {"menus.rally_results", 0x218B},
     {"menus.standings", 0x218C},
     {"menus.next_level", 0x218D},
+    {"menus.retry_level", 0x21BB},
     {"menus.car_1", 0x218E},
     {"menus.car_2", 0x218F},
     {"menus.car_3", 0x2194},

@@ -232,9 +232,13 @@ Result<Neighbours> neighbours_of(Session& session, std::uint32_t first_car, std:
     return n;
 }
 
+// The lines a car crosses before its first split point: the start line.
+constexpr std::uint32_t lines_before_first_split = 1;
+
 // The first view's figures against its neighbours: its place pair and time left, the pairs of
 // the car behind, the two place texts (in the race messages' text buffer, where the name plates
-// read them) and the two eased pace gaps.
+// read them) and the two eased pace gaps. As in a race without the race order, the time boxes and
+// their place texts show from the car's first split point on: before it the gaps are no split's.
 Status put_neighbour_figures(Session& session, std::uint32_t first_car) {
     const Neighbours n = ZELK_TRY(neighbours_of(session, first_car, neighbour_past, neighbour_block_null));
     const frame_view::CarSnapshot own = ZELK_TRY(frame_view::car_snapshot(session, first_car));
@@ -246,22 +250,24 @@ Status put_neighbour_figures(Session& session, std::uint32_t first_car) {
     const std::uint32_t behind_number = ZELK_TRY(race_tables::word_at(setup, neighbour_numbers, p));
     const std::uint32_t leader_number = ZELK_TRY(race_tables::word_at(setup, leader_numbers, p));
     const std::int32_t behind_kind = word(behind, at::car_kind);
+    const bool split_passed = own.u32(at::splits_passed) > lines_before_first_split;
+    const bool behind_shown = split_passed && p != place_count, ahead_shown = split_passed && p != 1;
     {
         auto state = session.frame.hud_state.write();
         const auto& q = w::player0;
         state->set_i32(q.place_shown, n.place != -1 ? 1 : 0);
         state->set_i32(q.place_shown + 4, n.place);
         state->set_i32(q.main_time, static_cast<std::int32_t>(static_cast<std::uint32_t>(word(own, at::time_left)) * 10u));
-        state->set_i32(q.place_shown + 8, p != place_count ? 1 : 0);
+        state->set_i32(q.place_shown + 8, behind_shown ? 1 : 0);
         state->set_i32(q.place_shown + 12, behind_kind);
         state->set_i32(q.left_time, word(own, at::pace_gaps_eased, 1));
-        state->set_i32(q.place_shown + 16, p != 1 ? 1 : 0);
+        state->set_i32(q.place_shown + 16, ahead_shown ? 1 : 0);
         state->set_i32(q.place_shown + 20, behind_kind);
         state->set_i32(q.right_time, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(word(own, at::pace_gaps_eased, 0))));
     }
     auto texts = session.race.message_texts.write();
-    put_place_text(texts->bytes_mut(place_text_a, 8).first<8>(), p == place_count, behind_number);
-    put_place_text(texts->bytes_mut(place_text_b, 8).first<8>(), p == 1, leader_number);
+    put_place_text(texts->bytes_mut(place_text_a, 8).first<8>(), !behind_shown, behind_number);
+    put_place_text(texts->bytes_mut(place_text_b, 8).first<8>(), !ahead_shown, leader_number);
     return ok();
 }
 

@@ -24,6 +24,7 @@
 
 #include <fmt/ranges.h>
 
+#include "paused_driver.hpp"
 #include "walked_game.hpp"
 #include "zelk/test/paused_car.hpp"
 #include "zelk/test/picture_ink.hpp"
@@ -242,6 +243,36 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
     EXPECT_EQ(run.log().find("an arcade car count of 0 or past the tables"), std::string::npos);
 }
 
+
+// The arcade's first stage from its count-down to the first seconds after the go, the race paused
+// (P) about each second and its screen grabbed: no time box shows before the car's first split
+// point (once the box against the car behind showed "CAR 01 -0:13.53" from the count-down on).
+TEST(EventsWalk, TheArcadeShowsNoSplitBoxBeforeTheCarsFirstSplitPoint) {
+    START_WALK(run);
+    WALK(arcade_to_its_first_stage(run));
+    WALK(walk.press("Return", "race::load_stage: loaded"));
+    WALK(walk.wait("replay check: recording, clock 1:"));
+    PausedDriver driver{*run.game, walk};
+    int counting_down = 0;
+    double time = 0;
+    for (int sample = 0; sample < 40 && time < 3.0; ++sample) {
+        const std::optional<PausedCar> car = driver.sample();
+        ASSERT_TRUE(car) << "no paused car\n" << run.log();
+        time = car->time;
+        if (time <= 0) ++counting_down;
+        const ScreenGrab shot = run.game->grab_until([](const ScreenGrab&) { return true; });
+        ASSERT_TRUE(shot.present()) << "no grab of the screen";
+        if (car->lines <= 1) {
+            EXPECT_LT(split_box_ink(shot), 10u) << "a time box at race time " << time << ", " << car->lines << " lines crossed";
+        }
+        ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(1'000)));
+    }
+    EXPECT_GE(counting_down, 3) << "samples of the count-down";
+    EXPECT_GE(time, 3.0) << "the race not on for three seconds after the go";
+    WALK(walk.ask_and_answer("Escape", "y", "menu::arcade_level_end_results_loop: takes keys"));
+    WALK(walk.press("Return", "menu::arcade_retry_review_loop: takes keys"));
+    ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
+}
 
 // Where the arcade grid last placed its two cars ahead, as the game log's line has them: the
 // nearer and the further line point (-1 when the log holds no such line).

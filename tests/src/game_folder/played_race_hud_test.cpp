@@ -99,22 +99,6 @@ double dial_degrees(double revs) {
     return ::testing::AssertionFailure() << "the car's speed " << speed << ", the figure read as" << seen;
 }
 
-// The light pixels of the two time boxes (the split's gaps, right of the top-left corner and left
-// of the top-right one): the left one shows while a rival is placed behind the car, the right one
-// while one is placed ahead.
-std::size_t split_box_ink(const ScreenGrab& grab) {
-    std::size_t ink = 0;
-    for (const std::uint32_t left : {15u, 694u}) {
-        const HudPlace from = on_grab(grab, left, 15), to = on_grab(grab, left + 105, 31);
-        for (std::uint32_t y = from.y; y < to.y; ++y)
-            for (std::uint32_t x = from.x; x < to.x; ++x) {
-                const std::uint32_t p = grab.at(x, y);
-                if ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) > 3 * 170) ++ink;
-            }
-    }
-    return ink;
-}
-
 // The race paused with `key` and what the screen then shows, the plate drawn over the frame.
 struct Pause {
     PausedCar car;

@@ -194,12 +194,14 @@ TEST(PanelStep, TheOtherViewCarsAreMarkedOnEachViewsMap) {
 
 // Game mode 2 races the first view's car against its neighbours in the race order (race table 9
 // at its place p and p + 1): the panel shows its place and time left, the car behind, the two
-// place texts that the name plates draw, and the eased pace gaps.
+// place texts that the name plates draw, and the eased pace gaps; the time boxes and their texts
+// from the car's first split point on (the start line is the first line it crosses).
 struct NeighbourRace {
     test::RaceFrame frame{1, 4};
-    explicit NeighbourRace(std::int32_t place) {
+    explicit NeighbourRace(std::int32_t place, std::uint32_t lines_crossed = 2) {
         owner_shared::game_mode.set(*frame.session, 2);
         frame.set_car<std::int32_t>(0, 1436, place);  // mode2_place
+        frame.set_car<std::uint32_t>(0, 120, lines_crossed);  // splits_passed
         frame.set_car<std::int32_t>(0, 116, 50);      // time left
         frame.set_car<std::int32_t>(0, 1400, 30);     // eased pace gaps 0 and 1
         frame.set_car<std::int32_t>(0, 1404, 40);
@@ -245,6 +247,20 @@ TEST(PanelStep, AgainstItsNeighboursTheFirstViewShowsThePlacesAndGaps) {
     ASSERT_TRUE(leader.draw().ok());
     EXPECT_EQ(leader.frame.session->race.message_texts.read()->text(8).substr(0, 7), "       ");
     EXPECT_EQ(leader.frame.session->frame.hud_state.read()->i32(p.place_shown + 16), 0);
+
+    // Before the first split point (at the grid, past the start line) neither box nor text shows;
+    // the place and the time left do.
+    for (const std::uint32_t lines : {0u, 1u}) {
+        NeighbourRace starting{2, lines};
+        ASSERT_TRUE(starting.draw().ok());
+        const auto state = *starting.frame.session->frame.hud_state.read();
+        EXPECT_EQ(state.i32(p.place_shown + 8), 0) << lines;
+        EXPECT_EQ(state.i32(p.place_shown + 16), 0) << lines;
+        EXPECT_EQ(state.i32(p.place_shown), 1) << lines;
+        const auto blank = *starting.frame.session->race.message_texts.read();
+        EXPECT_EQ(blank.text(0).substr(0, 7), "       ") << lines;
+        EXPECT_EQ(blank.text(8).substr(0, 7), "       ") << lines;
+    }
 }
 
 TEST(PanelStep, ANeighbourPastTheEightOrWithoutItsBlockIsRefusedFirst) {

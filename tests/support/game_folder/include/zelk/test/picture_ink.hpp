@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstdint>
 #include <initializer_list>
@@ -109,6 +110,21 @@ inline std::uint32_t ink_width(const ScreenGrab& grab, std::uint32_t x0, std::ui
                                InkTest ink = any_ink, std::uint32_t height = 28) {
     const InkSpan span = ink_span(grab, x0, x1, y, ink, height);
     return span.last > span.first ? span.last - span.first : 0;
+}
+
+// The light pixels of a race's two time boxes (the split's gaps, right of the top-left corner and
+// left of the top-right one, on the picture's lines 15 to 30): the left one shows while a rival is
+// placed behind the car, the right one while one is placed ahead.
+inline std::size_t split_box_ink(const ScreenGrab& grab) {
+    const PictureRect at = picture_of(grab);
+    std::size_t ink = 0;
+    for (const std::uint32_t left : {15u, 694u})
+        for (std::uint32_t y = at.y0 + 15; y < at.y0 + 31; ++y)
+            for (std::uint32_t x = at.x0 + left; x < at.x0 + left + 105; ++x) {
+                const std::uint32_t p = grab.at(x, y);
+                if ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) > 3 * 170) ++ink;
+            }
+    return ink;
 }
 
 // Whether the demo folder's menu sprite `glyph`, drawn at (x, y) of the picture, is there: each of

@@ -165,10 +165,9 @@ std::vector<FolderFile> demo_saves() {
         files.push_back({fmt::format("savedata/savegame/svgame{:02}", demo_game_slots[k]),
                          demo_saved_game(demo_game_slots[k], games[k], static_cast<std::uint32_t>(2 * k)),
                          FolderReader::saves});
-    const std::uint32_t values[6] = {1'200, 800, 2'048, 3'000, 512, 4'096};
     files.push_back({fmt::format("savedata/carsetup/carset{:02}", demo_set_up_slot),
                      text_file(save_file({"CRSU", setup_version, "Tarmac sprint", setup_file_size, 16, demo_saved_at,
-                                          set_up_values(values)})),
+                                          set_up_values(demo_set_up_words)})),
                      FolderReader::saves});
     files.push_back({"var/hst.dat", best_times_file(), FolderReader::saves});
     files.push_back({fmt::format("savedata/replay/replay{:02}", demo_replay_slot), recorded_demo_replay(),

@@ -183,8 +183,6 @@ struct EntryStore {
     // the place (0..11) of the binding the key goes to.
     std::optional<std::uint32_t> key_row;
     std::uint32_t key_word = 0;
-    // 1 once a set-up's name entry began (the save page's own mark).
-    std::uint8_t setup_entry = 0;
 };
 
 // The running name entry: the characters typed so far, the name as it was when the entry began

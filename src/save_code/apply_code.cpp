@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "game_data/drivers_store.hpp"
 #include "save_code/gather.hpp"
 #include "save_code/page_text.hpp"
@@ -19,6 +21,7 @@
 #include "zelk/core/files/paths.hpp"
 #include "zelk/core/options/old_options_file.hpp"
 #include "zelk/core/options/toml_file.hpp"
+#include "zelk/core/saves/setup_words.hpp"
 #include "zelk/core/saves/code/mod.hpp"
 #include "zelk/core/saves/code/ranking.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -228,11 +231,24 @@ class Replace {
     bool options_in_force_ = false, tables_put_ = false;
 };
 
+// The first of the code's set-ups with a word past the values the service area gives, as the
+// refusal's reason: such a set-up is no usable set-up file, and a race with it would read past
+// its tables.
+std::optional<std::string> set_up_past_its_values(const code::ReadSaveCode& read) {
+    if (!read.set_ups) return std::nullopt;
+    for (const code::SetUpEntry& set_up : *read.set_ups)
+        if (const auto past = saves::setup_words::first_word_past(set_up.values))
+            return fmt::format("the set-up for slot {} is not one the service area gives: {}", set_up.slot + 1,
+                               saves::setup_words::word_past_text(*past));
+    return std::nullopt;
+}
+
 }  // namespace
 
 Result<PreparedCode, std::string> prepare_save_code(Owners& owners, std::string_view text) {
     code::CodeResult<code::ReadSaveCode> read = code::read_save_code(text);
     if (!read) return read.error().text();
+    if (std::optional<std::string> refused = set_up_past_its_values(*read)) return *refused;
     const Result<code::GatheredSaves> here = gather_save_code(owners);
     if (!here) return std::string(own_state_unread);
     PreparedCode prepared{std::move(read).value(), {}, summarize_saves(*here), std::nullopt};

@@ -1,5 +1,7 @@
 #include "menu/actions/slot_page_actions.hpp"
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -13,6 +15,8 @@
 #include "owners/access.hpp"
 #include "saves/slot_names.hpp"
 #include "zelk/base/strings/string_table.hpp"
+#include "zelk/core/saves/setup_words.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu::pages {
 namespace {
@@ -73,13 +77,16 @@ Status begin_setup_name(LoopContext& screen) {
     const names::NameTable table = names::setup_names(screen.owners);
     const std::size_t at = std::size_t{slot} * names::name_room;
     const std::vector<std::uint8_t> old = ZELK_TRY(table.read(at, names::name_text, "a set-up slot's name"));
+    // The entry's record keeps the old name, the count of characters typed and the active byte
+    // together: the count is the record's length.
     NameEntryState state = read_entry_state(screen.menu);
     std::copy(old.begin(), old.end(), state.saved.begin());
     state.length = 0;
-    state.active = 1;
-    ZELK_TRY(table.write(at, std::vector<std::uint8_t>(names::name_text, 0), "a set-up slot's name"));
     write_entry_state(screen.menu, state);
-    screen.menu.entry_store.write()->setup_entry = 1;
+    ZELK_TRY(table.write(at, std::vector<std::uint8_t>(names::name_text, 0), "a set-up slot's name"));
+    state.active = 1;
+    state.length = 0;
+    write_entry_state(screen.menu, state);
     return ok();
 }
 
@@ -87,28 +94,37 @@ Status load_setup_slot(LoopContext& screen, const MenuAction& action) {
     const std::uint32_t player =
         system::owner::read(screen.menu.events, [](const EventStore& e) { return e.current_player; });
     const std::uint32_t slot = setup_slot_of(screen.menu.pages_store.read()->pages[page_word::setup], highlighted(screen));
-    ZELK_TRY(take_setup_slot(screen.owners, screen.menu, player, slot));
+    // A slot without a usable file leaves the page open as it was.
+    if (!ZELK_TRY(take_setup_slot(screen.owners, screen.menu, player, slot))) return ok();
     return go_back(screen, action, 0);
 }
 
 }  // namespace
 
-Status take_setup_slot(Owners& owners, MenuOwner& menu, std::uint32_t player, std::uint32_t slot) {
+Result<bool> take_setup_slot(Owners& owners, MenuOwner& menu, std::uint32_t player, std::uint32_t slot) {
+    namespace sw = saves::setup_words;
     if (player > 3) return Error::bad_input("no current player object: the original writes through null");
     if (slot > 99) return Error::bad_input("slot past the name table");
-    if (ZELK_TRY(saves::carsetup_slot_name(owners.saves->slots, slot)) != saves::SlotState::Named) return ok();
+    if (ZELK_TRY(saves::carsetup_slot_name(owners.saves->slots, slot)) != saves::SlotState::Named) return false;
     const Image<saves::setup_head_size> file = *owners.saves->slots.setup_head.read();
+    std::array<std::uint32_t, sw::words.size()> words{};
+    for (std::size_t k = 0; k < words.size(); ++k) words[k] = file.u32(sw::first_word_at + 4 * k);
+    if (const std::optional<sw::WordPast> past = sw::first_word_past(words)) {
+        logfile::write_program_line(
+            fmt::format("menu::pages: the set-up in slot {} is not loaded: {}", slot + 1, sw::word_past_text(*past)));
+        return false;
+    }
     system::owner::write(owners.players->service, [&](ServiceRecord& s) {
         s.choices.fill(0);
         s.marks.fill(0);
-        s.values[setup_value::tyre].chosen = file.u32(48);
-        s.values[setup_value::ride_height].chosen = file.u32(56);
-        s.values[setup_value::suspension_stiffness].chosen = file.u32(60);
-        s.values[setup_value::gear_ratio].chosen = file.u32(68);
+        s.values[setup_value::tyre].chosen = words[sw::tyre];
+        s.values[setup_value::ride_height].chosen = words[sw::ride_height];
+        s.values[setup_value::suspension_stiffness].chosen = words[sw::suspension_stiffness];
+        s.values[setup_value::gear_ratio].chosen = words[sw::gear_ratio];
     });
     system::owner::write(owners.players->players[player], [&](PlayerRecord& r) {
-        r.set_u32(player_field::setup_brake_balance, file.u32(52));
-        r.set_u32(player_field::setup_steering_sensitivity, file.u32(64));
+        r.set_u32(player_field::setup_brake_balance, words[sw::brake_balance]);
+        r.set_u32(player_field::setup_steering_sensitivity, words[sw::steering]);
     });
     const std::uint32_t value = menu.loop_store.read()->current_value;
     for (const std::size_t which : {setup_value::gear_ratio, setup_value::tyre, setup_value::ride_height,
@@ -121,11 +137,11 @@ Status take_setup_slot(Owners& owners, MenuOwner& menu, std::uint32_t player, st
         const Status stepped = service::setup_value_step(owners, edit, true);
         if (!stepped.ok()) {
             menu.loop_store.write()->current_value = value;
-            return stepped;
+            return stepped.error();
         }
     }
     menu.loop_store.write()->current_value = value;
-    return ok();
+    return true;
 }
 
 Status replay_page_caption(MenuOwner& menus, const string_table::TextContext& texts) {

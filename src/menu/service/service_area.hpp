@@ -9,6 +9,7 @@
 
 #include "menu/actions/perform_action.hpp"
 #include "menu_state/service_record.hpp"
+#include "zelk/core/saves/setup_words.hpp"
 
 namespace zelk::menu::service {
 
@@ -24,10 +25,12 @@ struct SetupEdit {
     std::uint32_t limit;
     std::optional<std::size_t> player_field;
 };
-inline constexpr SetupEdit gear_ratio_edit{setup_value::gear_ratio, 14, 4, std::nullopt};
-inline constexpr SetupEdit tyre_edit{setup_value::tyre, 15, 5, std::nullopt};
-inline constexpr SetupEdit ride_height_edit{setup_value::ride_height, 18, 100, 2};
-inline constexpr SetupEdit suspension_edit{setup_value::suspension_stiffness, 19, 100, 3};
+namespace sw = saves::setup_words;
+inline constexpr SetupEdit gear_ratio_edit{setup_value::gear_ratio, 14, sw::words[sw::gear_ratio].limit, std::nullopt};
+inline constexpr SetupEdit tyre_edit{setup_value::tyre, 15, sw::words[sw::tyre].limit, std::nullopt};
+inline constexpr SetupEdit ride_height_edit{setup_value::ride_height, 18, sw::words[sw::ride_height].limit, 2};
+inline constexpr SetupEdit suspension_edit{setup_value::suspension_stiffness, 19,
+                                           sw::words[sw::suspension_stiffness].limit, 3};
 // By set-up value 0..3.
 const SetupEdit& setup_edit(std::size_t which);
 

@@ -120,12 +120,7 @@ TEST(EventsWalk, TheArcadeAsksForItsCarAndTheTimeTrialIsLeftFromItsServiceAreaAn
     // (its third row), and the service area's start item races the stage; the accelerator is held
     // from the go to the finish. The review after the race once ended the program (the service
     // area's frames had left the screen locked).
-    WALK(walk.open("menu::time_trial_select_players_loop"));
-    WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
-    WALK(run.automatic_box_to("menu::time_trial_select_stage_loop"));
-    WALK(run.move_to_stage_two());
-    WALK(walk.press("Return", sprint_chosen));
-    WALK(walk.wait("menu::service_area::service_area_loop: takes keys"));
+    WALK(run.on_to_the_sprints_service_area());
     WALK(walk.press("Return", "race::load_stage: loaded"));
     WALK(run.accelerate_to_the_finish());
     // A time under the stage's ten best shows them; the review after them is left with its

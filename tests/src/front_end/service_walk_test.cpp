@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +97,95 @@ TEST(ServiceAreaWalk, TheRepairRowsStandWholeAfterTheCarScreensTurningModel) {
             << "row " << t / 2 << " at x " << x;
     }
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The service area showing the set-up `words` (in a set-up file's order: tyres, brake balance,
+// ride height, suspension, steering, gear ratio): the tyre's name (texts 1200 on) under the tyre
+// strip at (568, 338); the steering and brakes knobs on line 409 and the ride height and suspension
+// knobs on line 465 each at its value along its strip (204 pixels from x 129 or 464 for 100).
+::testing::AssertionResult set_up_shown(const WalkedGame& run, const ScreenGrab& shot,
+                                        const std::uint32_t (&words)[6]) {
+    constexpr InkTest knob_ink = [](std::uint32_t p) { return (p & 0xFFFFFF) == demo::setup_knob_ink; };
+    const std::string tyre = line_read(run, shot, {556, 330, 700, 354}, {}, false, 3);
+    if (tyre != demo_message_shown(1200 + words[0]))
+        return ::testing::AssertionFailure() << "the tyre read \"" << tyre << "\", not \"" << demo_message_shown(1200 + words[0]) << "\"";
+    struct Knob {
+        const char* name;
+        std::uint32_t start, line, value;
+    };
+    for (const Knob& k : {Knob{"steering", 129, 409, words[4]}, Knob{"brakes", 464, 409, words[1]},
+                          Knob{"ride height", 129, 465, words[2]}, Knob{"suspension", 464, 465, words[3]}}) {
+        const std::uint32_t at = k.start + k.value * 204 / 100;
+        const InkSpan knob = ink_span(shot, k.start - 20, k.start + 220, k.line - 6, knob_ink, 26);
+        if (knob.first >= knob.last || knob.first + 4 < at || knob.first > at + 4)
+            return ::testing::AssertionFailure() << fmt::format("the {} knob from x {} to {}, not at x {} (value {})", k.name,
+                                                                knob.first, knob.last, at, k.value);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The item `item` of the screen `loop` lit after `keys`, as the screen's log says (each key it
+// takes names the item lit after it).
+WalkStep lit_after(WalkedGame& run, std::string_view loop, std::initializer_list<const char*> keys, std::uint32_t item) {
+    for (const char* key : keys)
+        if (WalkStep moved = run.walk->move(key); !moved) return moved;
+    const std::string log = run.log();
+    const std::size_t at = log.rfind(fmt::format("{}: key ", loop));
+    const std::size_t lit = at == std::string::npos ? at : log.find(", item ", at);
+    if (lit == std::string::npos || std::atoi(log.c_str() + lit + 7) != static_cast<int>(item))
+        return {fmt::format("{}'s item {} not lit after the keys", loop, item)};
+    return {};
+}
+constexpr std::string_view service_area = "menu::service_area::service_area_loop";
+
+// The time trial's service area on the sprint (stage 1-2), as README's folder has it: "Load set-up"
+// (item 20) and the folder's slot "Tarmac sprint" (the load page's third line, slot 2) put its
+// set-up in place: its tyre named under the strip and the four knobs at its values (once the
+// slot's words were none the area gives, and the race start ended the program). "Save set-up"
+// into the first slot under a typed name writes those six words; loading that slot gives them
+// back. Back then races the stage to its result.
+TEST(ServiceAreaWalk, TheFoldersSetUpLoadsSavesAndLoadsBackAndTheStageRacesWithIt) {
+    START_WALK(run);
+    WALK(time_trial_from_main_menu(walk));
+    WALK(run.on_to_the_sprints_service_area());
+    // The load page (the service area's item 20, "Load set-up") opens on its line last lit.
+    const auto load = [&](std::initializer_list<const char*> to_area_item, std::initializer_list<const char*> to_slot,
+                          std::uint32_t line) -> WalkStep {
+        if (WalkStep item = lit_after(run, service_area, to_area_item, 20); !item) return item;
+        if (WalkStep page = walk.press("Return", "menu::load_championship_table_loop: takes keys"); !page) return page;
+        if (WalkStep at = lit_after(run, "menu::load_championship_table_loop", to_slot, line); !at) return at;
+        return walk.press("Return", "menu::service_area::service_area_loop: takes keys");
+    };
+    WALK(load({"Up", "Left"}, {"Down", "Down"}, 3));
+    SHOT_SHOWS(loaded, [&](const ScreenGrab& g) { return set_up_shown(run, g, demo_set_up_words); });
+
+    // Saved into slot 0 (the save page's first line, two up from the line it opens on) under a
+    // typed name, then loaded from there.
+    WALK(lit_after(run, service_area, {"Right"}, 21));
+    WALK(walk.press("Return", "menu::save_setup_loop: takes keys"));
+    WALK(lit_after(run, "menu::save_setup_loop", {"Up", "Up"}, 1));
+    WALK(walk.press("Return", "shell::text_input: on"));
+    WALK(walk.type("Kept", "typed, 4 characters"));
+    // The name's Return writes the slot's file.
+    WALK(walk.press("Return", "menu::name_entry: key 28 taken, 4 characters"));
+    const std::string saved = file_text(run.folder.path() / "savedata/carsetup/carset00");
+    WALK(walk.back(service_area));
+    ASSERT_EQ(saved.size(), 72u) << run.log();
+    EXPECT_EQ(saved.substr(16, 4), "Kept");
+    for (std::size_t k = 0; k < 6; ++k) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, saved.data() + 48 + 4 * k, 4);
+        EXPECT_EQ(word, demo_set_up_words[k]) << "word " << k;
+    }
+    WALK(load({"Left"}, {"Up", "Up"}, 1));
+    SHOT_SHOWS(loaded_back, [&](const ScreenGrab& g) { return set_up_shown(run, g, demo_set_up_words); });
+
+    // Back races the stage with the set-up, to its result.
+    WALK(lit_after(run, service_area, {"Right", "Down"}, 1));
+    WALK(walk.press("Return", "race::load_stage: loaded"));
+    WALK(run.accelerate_to_the_finish());
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    run.game->stop();
 }
 
 // A row of the rally stages page: the stage's name or the service area's (texts 1144 on), and its

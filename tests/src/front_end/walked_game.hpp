@@ -158,6 +158,16 @@ struct WalkedGame {
         if (WalkStep stage = stage_choice_from_time_trial(*walk); !stage) return stage;
         return service_area_from_stage_choice(*walk);
     }
+    // From the start-rally page's time trial item to its service area on the sprint (stage 1-2,
+    // the stage screen's third row), one player with the car screen's automatic box.
+    WalkStep on_to_the_sprints_service_area() {
+        if (WalkStep players = walk->open("menu::time_trial_select_players_loop"); !players) return players;
+        if (WalkStep car = walk->press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+        if (WalkStep box = automatic_box_to("menu::time_trial_select_stage_loop"); !box) return box;
+        if (WalkStep stage = move_to_stage_two(); !stage) return stage;
+        if (WalkStep chosen = walk->press("Return", sprint_chosen); !chosen) return chosen;
+        return walk->wait("menu::service_area::service_area_loop: takes keys");
+    }
     // From the main menu into a single rally's race, everything as it comes: one player, the car
     // and the rally's first stage.
     WalkStep into_a_single_rally() {

@@ -54,7 +54,7 @@ class ApplyCode : public PageRun {
             for (std::size_t k = 0; k < game.state.size(); ++k) game.state[k] = static_cast<std::uint8_t>(k * 7 + slot);
             games.push_back(std::move(game));
         }
-        saves.set_ups.emplace().push_back({name_of("Gravel"), {1, 2, 3, 4, 5, 4096}, 2});
+        saves.set_ups.emplace().push_back({name_of("Gravel"), {1, 2, 3, 4, 5, 4}, 2});
         return saves;
     }
     // One player's best time in best table 1 and a tyre-change record.
@@ -100,7 +100,7 @@ TEST_F(ApplyCode, YesReplaceRewritesExactlyTheCodesFiles) {
             EXPECT_EQ(file[48 + 100], static_cast<std::uint8_t>(700 + (path[25] - '0')));
             EXPECT_TRUE(std::all_of(file.begin() + 29'324, file.end(), [](std::uint8_t b) { return b == 0; }));
         } else {
-            EXPECT_EQ(word_at(file, 48 + 20), 4096u);
+            EXPECT_EQ(word_at(file, 48 + 20), 4u);
         }
         after.erase(path);
     }
@@ -130,6 +130,9 @@ TEST_F(ApplyCode, KeepingOrARefusedCodeLeavesEveryByte) {
     }
     code::GatheredSaves with_best = games_and_set_up();
     with_best.best = one_best_time();
+    // A set-up whose gear ratio is past the service area's ratios (4 the highest).
+    code::GatheredSaves past_its_values = games_and_set_up();
+    past_its_values.set_ups->front().values = {1, 2, 3, 4, 5, 5};
     struct Case {
         const char* name;
         std::string text;
@@ -145,6 +148,9 @@ TEST_F(ApplyCode, KeepingOrARefusedCodeLeavesEveryByte) {
          "That is not a usable save code: the save code's check number is wrong"},
         {"best lists, no best times loaded", code::make_save_code(with_best), {key::up, key::enter}, -1,
          "That is not a usable save code: the best times are not loaded"},
+        {"a set-up word past its values", code::make_save_code(past_its_values), {key::up, key::enter}, -1,
+         "That is not a usable save code: the set-up for slot 3 is not one the service area gives: its gear ratio "
+         "word 5 is past 4"},
     };
     const Files before = files();
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "zelk/core/saves/code/mod.hpp"
 #include "zelk/core/saves/code/parts.hpp"
+#include "zelk/core/saves/setup_words.hpp"
 #include "zelk/demo/demo_saves.hpp"
 #include "zelk/demo/game_folder.hpp"
 #include "zelk/test/menu_walk.hpp"
@@ -313,6 +315,14 @@ TEST_F(PlayedSaveCode, CopiedInOneFolderAndPastedInAnotherReplacesOnlyAfterYes) 
         ours.replace(12, 4, 4, '\0');
         theirs.replace(12, 4, 4, '\0');
         EXPECT_EQ(ours, theirs) << slot;
+    }
+    // The set-up it wrote holds the folder's six words, each one the service area gives.
+    {
+        const std::string set_up = file_text(second.path() / fmt::format("savedata/carsetup/carset{:02}", demo_set_up_slot));
+        std::array<std::uint32_t, 6> words{};
+        for (std::size_t k = 0; k < words.size(); ++k) words[k] = word_at(set_up, saves::setup_words::first_word_at + 4 * k);
+        EXPECT_TRUE(std::equal(words.begin(), words.end(), std::begin(demo_set_up_words)));
+        EXPECT_FALSE(saves::setup_words::first_word_past(words));
     }
     for (const std::string_view folder : {"savedata/savegame", "savedata/carsetup"})
         for (const auto& entry : std::filesystem::directory_iterator(second.path() / folder)) {

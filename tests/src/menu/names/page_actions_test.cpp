@@ -10,7 +10,9 @@
 #include "menu/service/service_area.hpp"
 #include "menu_state/menu_action.hpp"
 #include "names_fixture.hpp"
+#include "zelk/core/saves/setup_words.hpp"
 #include "zelk/demo/files/save_files.hpp"
+#include "zelk/test/program_log.hpp"
 
 namespace zelk::menu::test_names {
 namespace {
@@ -191,10 +193,12 @@ TEST_F(PageActions, SlotNameEntriesBeginOnTheirSlotAndRefuseTheAutoPages) {
     EXPECT_EQ(pages::setup_slot_of(2, 18), 76u);
     set_slot(owners->saves->slots.setup_names, 75, "Rally");
     set_page(page_word::setup, 2, 17);
+    menu().name_entry.write()->length = 7;  // a count left by an entry before
     ASSERT_TRUE(act(ActionId::BeginSetupName));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry().saved.data()), 5), "Rally");
     EXPECT_EQ(slot_text(owners->saves->slots.setup_names, 75), "");
-    EXPECT_EQ(menu().entry_store.read()->setup_entry, 1);
+    EXPECT_EQ(entry().active, 1);
+    EXPECT_EQ(entry().length, 0u);
 
     set_page(page_word::savegame, 10, 0);  // the line would be refused too: the page is first
     EXPECT_EQ(act(ActionId::BeginSavegameName).error().text, "a saved game named on the read-only Auto page");
@@ -245,6 +249,80 @@ TEST_F(PageActions, ALoadedSetupChoosesTheRepairsOfTheValuesThatDiffer) {
     EXPECT_EQ(menu().loop_store.read()->current_value, 2u);
     set_current_player(4);
     EXPECT_EQ(act(ActionId::LoadSetupSlot).error().text, "no current player object: the original writes through null");
+}
+
+// A set-up file whose six words the service area could give loads, up to each word's limit; a
+// word past its limit, like a file too short, of another kind or none at all, makes the slot one
+// without a usable file: the load page stays open, nothing changes, and the word past its limit
+// is logged with the slot.
+TEST_F(PageActions, ASetupSlotWithAWordPastItsRangeIsNoUsableFileAndLeavesThePageOpen) {
+    namespace sw = saves::setup_words;
+    const std::array<std::uint32_t, 6> at_limits{5, 100, 100, 100, 100, 4};
+    struct Case {
+        std::string name;
+        std::string file;  // none when empty
+        bool loads;
+        std::string logged;
+    };
+    const auto file_of = [](const std::array<std::uint32_t, 6>& words) {
+        std::uint32_t raw[6];
+        std::copy(words.begin(), words.end(), raw);
+        return test::save_file({"CRSU", test::setup_version, "Kept", test::setup_file_size, 16, 0, test::set_up_values(raw)});
+    };
+    const auto chosen = [](const ServiceRecord& s) {
+        std::vector<std::uint32_t> values;
+        for (const SetupValue& v : s.values) values.insert(values.end(), {v.chosen, v.fitted, v.opened});
+        return values;
+    };
+    std::vector<Case> cases{{"every word at its limit", file_of(at_limits), true, ""}};
+    for (std::size_t k = 0; k < sw::words.size(); ++k) {
+        std::array<std::uint32_t, 6> words = at_limits;
+        words[k] = sw::words[k].limit + 1;
+        cases.push_back({fmt::format("{} past its limit", sw::words[k].name), file_of(words), false,
+                         fmt::format("menu::pages: the set-up in slot 32 is not loaded: its {} word {} is past {}",
+                                     sw::words[k].name, words[k], sw::words[k].limit)});
+    }
+    const std::string whole = file_of(at_limits);
+    cases.push_back({"no file", "", false, ""});
+    cases.push_back({"a file cut short", whole.substr(0, 60), false, ""});
+    cases.push_back({"another kind of file", "Q7SG" + whole.substr(4), false, ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("savedata/carsetup/carset31");
+        if (!c.file.empty()) std::ofstream("savedata/carsetup/carset31", std::ios::binary) << c.file;
+        set_credit(10000);
+        set_current_player(0);
+        set_player_word(0, player_field::setup_brake_balance, 50);
+        set_player_word(0, player_field::setup_steering_sensitivity, 40);
+        change_service([](ServiceRecord& s) {
+            s.repair_times.fill(100);
+            s.choices.fill(0);
+            s.choices[3] = 1;
+            for (SetupValue& v : s.values) v.chosen = v.fitted = v.opened = 1;
+        });
+        menu().loop_store.write()->leave_screen = 0;
+        const ServiceRecord before = service();
+        set_page(page_word::setup, 1, 2);  // slot 31
+        test::ProgramLog log;
+        ASSERT_TRUE(act(ActionId::LoadSetupSlot));
+        EXPECT_EQ(menu().loop_store.read()->leave_screen, c.loads ? 1 : 0) << "the page left";
+        const ServiceRecord after = service();
+        if (c.loads) {
+            EXPECT_EQ(after.values[setup_value::tyre].chosen, 5u);
+            EXPECT_EQ(after.values[setup_value::gear_ratio].chosen, 4u);
+            EXPECT_EQ(after.values[setup_value::ride_height].chosen, 100u);
+            EXPECT_EQ(player_word(0, player_field::setup_brake_balance), 100u);
+            EXPECT_EQ(player_word(0, player_field::setup_steering_sensitivity), 100u);
+            continue;
+        }
+        EXPECT_EQ(chosen(after), chosen(before));
+        EXPECT_EQ(after.choices, before.choices);
+        EXPECT_EQ(player_word(0, player_field::setup_brake_balance), 50u);
+        EXPECT_EQ(player_word(0, player_field::setup_steering_sensitivity), 40u);
+        if (!c.logged.empty()) {
+            EXPECT_EQ(log.lines(), std::vector<std::string>{c.logged});
+        }
+    }
 }
 
 // The service area.

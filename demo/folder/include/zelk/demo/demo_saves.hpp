@@ -29,6 +29,11 @@ inline constexpr DemoPlayerTime demo_player_time{};
 // The slots the saves fill.
 inline constexpr std::uint8_t demo_game_slots[] = {3, 7};
 inline constexpr std::uint8_t demo_set_up_slot = 2;
+// The set-up slot's six words ("Tarmac sprint"), in the file's order: tyres, brake balance, ride
+// height, suspension, steering, gear ratio. A tarmac set-up in the values the service area gives,
+// the project's choice: slicks (tyre 0) and the second gear ratio where a fresh player's car has
+// tyre 3 and ratio 2, the car lower and stiffer, the brakes a little to the front.
+inline constexpr std::uint32_t demo_set_up_words[6] = {0, 60, 30, 80, 55, 1};
 // The named replay in replay slot 0.
 inline constexpr std::uint8_t demo_replay_slot = 0;
 inline constexpr std::string_view demo_replay_name = "Sprint replay";

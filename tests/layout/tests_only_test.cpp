@@ -37,7 +37,7 @@ const std::set<std::string> kept = {
     "described_object_cells", "developer_context", "draw_meter_rows", "draw_screen_quad", "draw_screen_rect",
     "draw_view_part_job", "edited_byte", "encode_group", "encode_player", "enter_players", "field_text_100",
     "field_text_124", "field_text_36", "field_text_48", "find_next", "fog_alpha", "frame_ends_quietly",
-    "frames_drawn", "further_player_car", "game_mode_of", "gather_vertex_colours", "get_options_text",
+    "frames_drawn", "further_player_car", "gather_vertex_colours", "get_options_text",
     "has_developer_state", "held_picture", "holds_search_socket", "identity_lookup", "ini_filename",
     "installed_program_path", "is_nothing", "item_value", "items_of", "keep_shown_car", "listed_pads", "log_c_text",
     "loop_step_name", "mark_control_learning", "menu_field_of", "name_in_hand", "names_byte", "new_mark_of",

@@ -27,9 +27,6 @@ constexpr std::string_view no_name_pointer = "a car has no pointer at +0x18: the
 constexpr std::string_view corrupt = "the saved game is corrupt";
 constexpr std::string_view head_label = "the savegame's head";
 
-constexpr std::array<std::uint32_t, 26> kinds_of_codes{4, 1,  14, 14, 2,  8,  9,  10, 11, 12, 14, 14, 14,
-                                                       14, 14, 14, 3, 5, 6, 7, 0, 14, 14, 14, 14, 13};
-
 Result<std::uint32_t> head_word(const saves::SaveBuffer& buffer, std::size_t word) {
     const std::size_t at = 48 + 4 * word;
     ZELK_TRY(plain_buffer::check_32768(at, 4, head_label));
@@ -45,10 +42,6 @@ Status check_name_slots(Owners& owners) {
 }
 
 }  // namespace
-
-std::uint32_t game_kind_of_code(std::uint32_t code) {
-    return code >= 4 && code <= 29 ? kinds_of_codes[code - 4] : 14;
-}
 
 void report_damaged(std::uint32_t slot, std::string_view reason) {
     logfile::write_program_line(fmt::format("saves::load_savegame: slot {} is damaged: {}", slot, reason));
@@ -71,7 +64,8 @@ Result<LoadOutcome> load_savegame(Owners& owners) {
             e.stage_word = words[2];
             e.section = words[3];
             e.kind_word = words[4];
-            e.event_kind = game_kind_of_code(words[4]);
+            // The stored code's game mode, as the saving's stored_game_mode wrote it.
+            e.event_kind = saves::game_mode_of(words[4]).choice;
         });
         menu.flow_store.write()->championship_progress[0] = words[1];
         if (words[5] != 2 && words[5] != 3 && words[5] != 19)

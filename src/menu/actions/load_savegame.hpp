@@ -19,10 +19,6 @@ enum class LoadOutcome : std::uint8_t { NextSection = 0, SameSection = 1, Nothin
 // Reads the saved game in the save buffer into the stores.
 Result<LoadOutcome> load_savegame(Owners& owners);
 
-// The saved game's game mode code and back: a code of 4..29 names its mode, any other is mode 14
-// (which keeps its code).
-std::uint32_t game_kind_of_code(std::uint32_t code);
-
 // The damaged slot's trace and notice (added text 0x20E6 with the slot's number as the player
 // reads it).
 void report_damaged(std::uint32_t slot, std::string_view reason);

@@ -122,7 +122,7 @@ TEST_F(LoadSavegame, TheStoresComeBackAndThePlayersAreAsBeforeTheLoad) {
 TEST_F(LoadSavegame, TheGameModeCodeGivesItsKindAndAnUnknownCodeIsKept) {
     const std::pair<std::uint32_t, std::uint32_t> codes[] = {{24, 0}, {5, 1}, {29, 13}, {30, 14}, {17, 14}};
     for (const auto& [code, kind] : codes) {
-        EXPECT_EQ(pages::game_kind_of_code(code), kind) << code;
+        EXPECT_EQ(saves::game_mode_of(code).choice, kind) << code;
         patch_file(64, code);
         ASSERT_TRUE(load(0, 4));
         system::owner::read(menu().events, [&](const EventStore& e) {

@@ -11,6 +11,7 @@
 #include "drive/key_list.hpp"
 #include "drive/frame_step.hpp"
 #include "drive/paused_cars.hpp"
+#include "drive/race_end_cause.hpp"
 #include "drive/replay_tape.hpp"
 #include "input/layouts.hpp"
 #include "logfile/game_log.hpp"
@@ -231,6 +232,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
             // drives its finish out.
             ZELK_TRY(race::set_player_car_states(context.session, net_player(context.net),
                                                  static_cast<std::uint32_t>(latch), static_cast<std::uint32_t>(countdown)));
+            log_race_end("left through the quit question");
             return Outcome::Finished;
         }
         const std::int32_t next_latch = (!idle || requested) ? 1 : 0;
@@ -243,6 +245,7 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
             auto cars = session::car_blocks_mut(context.session);
             if (race.viewed_car < blocks::car_count)
                 cars->set_u32(race.viewed_car * blocks::car_size + car::out_state, 0);
+            log_race_end("the network session was lost");
             return Outcome::Finished;
         }
         {
@@ -254,6 +257,8 @@ Result<Outcome> turns(RaceContext& context, std::int32_t& countdown, std::int32_
             if (in_credits_race(context.session))
                 program_log::write_line(
                     fmt::format("drive::race_loop: the credits race ends: every player out, frame {}", race.race_time));
+            else
+                log_players_done(context.session, chosen_player_car(context.net));
             return Outcome::Finished;
         }
         ZELK_TRY(frame_step(context, no_overlay));

@@ -48,6 +48,12 @@ std::uint32_t car_overbits(FlowContext& f, std::uint32_t car) {
                                                      std::size_t{car} * race::state_cell::race_record_size);
 }
 
+bool stopped_by_the_race(FlowContext& f, std::uint32_t car) {
+    const auto state = f.owners.session->race.state.read();
+    const std::size_t at = race::state_cell::race_records + std::size_t{car} * race::state_cell::race_record_size;
+    return state->u32(at) == 0 && state->u32(at + 4) == 2;
+}
+
 void set_car_overbits(FlowContext& f, std::uint32_t car, std::uint32_t overbits) {
     f.owners.session->race.state.write()->set_u32(
         race::state_cell::race_records + std::size_t{car} * race::state_cell::race_record_size, overbits);

@@ -29,6 +29,9 @@ void set_leave_confirmed(FlowContext& flow, std::uint8_t value);
 void set_current_player(FlowContext& flow, std::uint32_t n);
 void set_player_time(FlowContext& flow, std::uint32_t n, std::uint32_t time);
 std::uint32_t car_overbits(FlowContext& flow, std::uint32_t car);
+// Whether the car's race ended by the race's own rules short of the finish (broken down, out of
+// time): its first run word 0 and the second 2, where a race the player left holds -1 there.
+bool stopped_by_the_race(FlowContext& flow, std::uint32_t car);
 void set_car_overbits(FlowContext& flow, std::uint32_t car, std::uint32_t overbits);
 // A player out of the event: `time` 3,600,000 and `entry` 6.
 void give_up_player(FlowContext& flow, std::uint32_t n);

@@ -52,7 +52,8 @@ StepResult one_player(FlowContext& f) {
         players_store::mark_entered(f.owners, p);
         ZELK_TRY(run_kind(f, rally_kind_reset_player));
         ZELK_TRY(run_step(f, FlowStep{63, 0, 0, 0, 0}));
-        if (car_overbits(f, 0) != 0) {
+        // A car the race stopped (broken down) has its result shown as a finished one has.
+        if (car_overbits(f, 0) != 0 || stopped_by_the_race(f, 0)) {
             set_current_player(f, 0);
             ZELK_TRY(run_kind(f, 64));
             if (left_to_menu(f)) return leave_event(f);

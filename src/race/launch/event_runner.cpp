@@ -26,6 +26,31 @@ constexpr std::size_t view_at = 12;
 constexpr std::size_t gearing_at = 48;
 constexpr std::array<std::size_t, 9> display_switches{344, 348, 352, 376, 356, 360, 364, 368, 372};
 
+// Where each of the car record's 43 damage words (in the order of the settings copy's damage
+// table) comes from in the player's record: the fourteen main parts (engine to body) from its
+// `damage` words, their pieces from the wear groups of the parts they belong to: the gears from
+// the gearbox's, the wheels and bodywork from the wheels', the lamps from the lights', the
+// corners' springs from the suspension's, the two axles' brakes from the brakes' and the four
+// tyres from the tyres'. The layout of the pieces is the project's own choice.
+constexpr std::array<std::size_t, 43> make_player_damage_at() {
+    std::array<std::size_t, 43> at{};
+    std::size_t n = 0;
+    const auto run = [&](std::size_t from, std::size_t words) {
+        for (std::size_t k = 0; k < words; ++k) at[n++] = from + 4 * k;
+    };
+    run(212, 14);  // `damage`: engine, exhaust, electrics, turbo, cooling, steering, clutch, differential,
+                   // suspension, tyres, brakes, lights, gearbox, body
+    run(380, 8);   // the gearbox's wear group: reverse and gears 1 to 7
+    run(472, 5);   // the wheels' group: the four wheels and the bodywork
+    run(420, 6);   // the lights' group: the four lamps, the front and the back
+    run(444, 4);   // the suspension's group: the four corners
+    run(492, 2);   // the brakes' group: front and back
+    run(504, 4);   // `tyre_wear`: the four tyres
+    return at;
+}
+constexpr std::array<std::size_t, 43> player_damage_at = make_player_damage_at();
+static_assert(player_damage_at.back() == 516);
+
 std::size_t state_word(std::uint32_t slot) {
     return fe::race_records + std::size_t{slot} * fe::race_record_size;
 }
@@ -113,6 +138,11 @@ void put_player(const PlayerRecord& record, StateRecord& state, RaceSlots& slots
     state.set_u32(car_kinds[n], record.u32(8));  // `car_number`
     // `setup_tyre` to `setup_gear_ratio` into the car record's words 36..41.
     for (std::size_t k = 0; k < 6; ++k) state.set_u32(car_record(n) + (36 + k) * 4, record.u32(268 + k * 4));
+    // The car's damage is the player's: the race's own copy out of the last race is not carried
+    // into this one (a car broken down in one race would otherwise start every later race broken,
+    // whatever event or car it is).
+    for (std::size_t k = 0; k < player_damage_at.size(); ++k)
+        state.set_i32(car_record(n) + settings_copy::damage_fields[k].record_word * 4, record.i32(player_damage_at[k]));
     put_player_view(record, state, n);
     put_player_controls(record, slots, n);
 }

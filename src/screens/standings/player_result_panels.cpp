@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::uint32_t result_label_face = 26, result_text_face = 25, result_measure_face = 20;
 constexpr std::uint32_t arcade_name_face = 15, arcade_no_time_text = 1299;
+// A stage's result without a time: the player's car stopped short of the finish (broken down,
+// out of time) or left the race, and the results took no time of it.
+constexpr std::uint32_t stage_retired_text = 1275;
 
 // What both panels show of the current player.
 struct CurrentResult {
@@ -106,7 +109,11 @@ Status draw_stage_result_panel(DrawContext& context, Owners& owners) {
         return draw_rally_best_time(context, stages, *owners.saves->best_times_store, group, stage.ref, shown.hours,
                                     shown.unit);
     }));
-    ZELK_TRY(print_result_time(context, result.time, shown.hours, 510, 252));
+    if (result.time == players_store::time_out) {
+        ZELK_TRY(print_id_in(context, result_text_face, stage_retired_text, 510, 252));
+    } else {
+        ZELK_TRY(print_result_time(context, result.time, shown.hours, 510, 252));
+    }
     ZELK_TRY(print_shared(context, result_text_face, result.speed, 510, 298));
     return draw_result_line(context, result, 510, result_text_face, 545, 207, true, 0);
 }

@@ -24,6 +24,7 @@
 #include "net/race_message.hpp"
 #include "net/store.hpp"
 #include "network_race_fixture.hpp"
+#include "physics/contact_layout.hpp"
 #include "physics/layout.hpp"
 #include "shell/window/game_clock.hpp"
 #include "zelk/core/race/owners.hpp"

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "effects/stage_surface.hpp"
 #include "marks_fixture.hpp"
 #include "race/level/init_mark.hpp"
 #include "zelk/base/math/x87.hpp"

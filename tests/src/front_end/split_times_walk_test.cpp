@@ -18,6 +18,7 @@
 
 #include "paused_driver.hpp"
 #include "walked_game.hpp"
+#include "zelk/test/picture_ink.hpp"
 
 namespace zelk::test {
 namespace split_times_walk_test {

@@ -30,6 +30,7 @@
 #include "gfx/screen/screen.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
+#include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "program_run.hpp"
 #include "render/quads/switches.hpp"

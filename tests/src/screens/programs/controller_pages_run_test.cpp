@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "game_data/players_store.hpp"
+#include "gfx/typefaces/typefaces_game_text.hpp"
 #include "input/controller_table.hpp"
 #include "input/device_backend.hpp"
 #include "input/profiles.hpp"
@@ -19,6 +20,7 @@
 #include "menu_state/menu_texts.hpp"
 #include "owners/access.hpp"
 #include "screens/fn_list/fn_list.hpp"
+#include "screens/menu_items/draw_context.hpp"
 #include "screens/steps/player_steps.hpp"
 #include "zelk/platform/ffi/sdl.hpp"
 #include "zelk/platform/ffi/sdl_events.hpp"

@@ -1,0 +1,22 @@
+# cmake -DBUILD=<build folder> -DOUT=<file> -P compile_alone.cmake: for every source of the
+# build's unity batches, one line "SOURCE<TAB>COMMAND" into OUT, COMMAND being the batch's own
+# compile command (its flags and precompiled header) over that source alone, syntax only.
+file(READ "${BUILD}/compile_commands.json" commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+set(lines "")
+foreach(k RANGE ${last})
+  string(JSON batch GET "${commands}" ${k} file)
+  if(NOT batch MATCHES "/Unity/unity_[0-9]+_cxx\\.cxx$")
+    continue()
+  endif()
+  string(JSON command GET "${commands}" ${k} command)
+  string(REGEX REPLACE " -o [^ ]+" "" command "${command}")
+  file(STRINGS "${batch}" includes REGEX "^#include \"")
+  foreach(include ${includes})
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" source "${include}")
+    string(REPLACE " -c ${batch}" " -fsyntax-only ${source}" alone "${command}")
+    string(APPEND lines "${source}\t${alone}\n")
+  endforeach()
+endforeach()
+file(WRITE "${OUT}" "${lines}")

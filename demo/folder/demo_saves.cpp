@@ -138,11 +138,16 @@ std::vector<std::uint8_t> demo_saved_game(std::uint8_t slot, std::string_view na
         put_save_word(state, at + 144, 1);
         // Each player's race number, as the game's own first records give them (1 to 4).
         put_save_word(state, at + 40, p + 1);
+        // The player taking part (his entry), as the rally's welcome left him.
+        if (p == 0) put_save_word(state, at + 208, 1);
     }
     std::uint32_t random = 0x2545F491u ^ slot;
     for (std::uint32_t d = 0; d < 180; ++d) {
         const std::size_t at = drivers + d * driver_size;
         put_save_word(state, at, (d * 7 + slot) % 180);
+        // Still in the championship: the game was saved after its first rally's welcome, which
+        // entered the field.
+        put_save_word(state, at + 36, 1);
         for (std::size_t t = 0; t < 4; ++t) {
             random = random * 1'664'525u + 1'013'904'223u;
             put_save_word(state, at + 8 + 4 * t, 30'000 + (random >> 16) % 9'000);

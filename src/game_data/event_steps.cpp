@@ -50,7 +50,7 @@ std::int32_t tag_at(const records::StagesStore& store, std::int32_t index) {
 // The record of the current stage: the championship store's section and record (both below 64).
 Result<std::uint32_t> current_record_index(Owners& owners) {
     const auto place = read_events(owners, [](const EventStore& e) {
-        return std::pair{e.champ.section, e.champ.record};
+        return std::pair{e.section, e.champ.record};
     });
     const auto section = place.first, record = place.second;
     if (section >= most_sections || record >= most_sections) return refusal("a record past the table");
@@ -184,7 +184,7 @@ Status advance_sections(Owners& owners, const EventStepOps& ops) {
     ZELK_TRY(players_taking_part(owners));
     ZELK_TRY(count(owners));
     const auto place = read_events(owners, [](const EventStore& e) {
-        return std::pair{e.champ.section, e.champ.record};
+        return std::pair{e.section, e.champ.record};
     });
     const std::uint32_t section = place.first, from = place.second;
     if (from >= most_sections) return Error::bad_input("a walk past 64 records");

@@ -71,12 +71,13 @@ struct EventStore {
     std::uint8_t text_entry_flag = 0;
     std::array<CarFigures, 4> car_figures{};
     // The championship store's words of the event steps: the service round's running flag, the
-    // player index, the current section and record of the stage, the leg-end flag, the best
-    // scores' entered flag, and the service area's inspection value and time.
+    // player index, the current record of the stage in its section (the section is the event's
+    // `section`), the leg-end flag, the best scores' entered flag, and the service area's
+    // inspection value and time.
     struct Championship {
         std::uint8_t running = 0;
         std::uint32_t player_index = 0;
-        std::uint32_t section = 0, record = 0;
+        std::uint32_t record = 0;
         std::uint8_t leg_end = 0, entered = 0;
         std::uint32_t inspection = 0, service_time = 0;
     } champ;

@@ -43,7 +43,8 @@ SaveHead head_from_menus(Owners& owners) {
     SaveHead head;
     system::owner::read(menu.events, [&](const EventStore& e) {
         head.players = e.player_count;
-        head.first = e.stage_word;
+        // The championship's place: the record and the section its flow stands at.
+        head.first = e.champ.record;
         head.second = e.section;
         head.game_mode = {e.event_kind, e.kind_word};
     });

@@ -61,7 +61,8 @@ Result<LoadOutcome> load_savegame(Owners& owners) {
         if (words[0] < 1 || words[0] > 4) return LoadOutcome::Corrupt;
         system::owner::write(menu.events, [&](EventStore& e) {
             e.player_count = words[0];
-            e.stage_word = words[2];
+            // The championship's place: the record its flow stands at, in the section.
+            e.champ.record = words[2];
             e.section = words[3];
             e.kind_word = words[4];
             // The stored code's game mode, as the saving's stored_game_mode wrote it.
@@ -106,7 +107,7 @@ Result<LoadOutcome> load_savegame(Owners& owners) {
         flow->colour_b = loaded[0].u32(628);
     }
     const auto [section, record] =
-        system::owner::read(menu.events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+        system::owner::read(menu.events, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
     const std::int32_t kind = ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& s) {
         return event_store::current_record(s, section, static_cast<std::int32_t>(record));
     }));
@@ -162,10 +163,10 @@ Status load_saved_game_action(LoopContext& screen, const MenuAction& action, std
     case LoadOutcome::NextSection:
         system::owner::write(menu.events, [](EventStore& e) {
             e.section += 1;
-            e.stage_word = 0;
+            e.champ.record = 0;
         });
         break;
-    case LoadOutcome::SameSection: system::owner::write(menu.events, [](EventStore& e) { e.stage_word += 1; }); break;
+    case LoadOutcome::SameSection: system::owner::write(menu.events, [](EventStore& e) { e.champ.record += 1; }); break;
     case LoadOutcome::NothingToContinue: return go_back(screen, action, 0);
     case LoadOutcome::Corrupt: return damaged(corrupt);
     }

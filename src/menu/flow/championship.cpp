@@ -27,6 +27,7 @@ constexpr std::uint8_t stage = 0, service_area = 1, last_section_end = 3, sectio
 }  // namespace tag
 
 constexpr std::uint8_t service_time_field = 20;
+constexpr std::uint8_t service_round_step = 62;
 constexpr std::array<FlowStep, 2> list_r1{{{31}, {32}}};
 constexpr std::array<FlowStep, 3> list_r2{{{33}, {34}, {35}}};
 constexpr std::array<FlowStep, 1> list_r3{{{42}}};
@@ -107,6 +108,9 @@ Result<Phase> next_record(const Walk& w) {
     case tag::stage:
         for (const std::uint8_t k : {15, 16, 17}) {
             ZELK_TRY(w.step(k));
+            // The leave question of the rally's stages page and of the stage page, answered
+            // yes, leaves the championship, as it does on the welcome page.
+            if (w.left() && k != 17) return Phase::Leave;
             if (w.left()) {
                 ZELK_TRY(give_up_event(w.f));
                 return Phase::StagesOver;
@@ -120,7 +124,10 @@ Result<Phase> next_record(const Walk& w) {
         w.put(var::service_follows, 1);
         w.put(var::service_count, w.get(var::service_count) + 1);
         w.put(var::section_record, w.get(var::section_record) + 1);
-        return Phase::NextRecord;
+        // The players' cars through the service area, one player after another, as between the
+        // time trial's stages; its leave question answered yes leaves the championship.
+        ZELK_TRY(w.step(service_round_step));
+        return w.left() ? Phase::Leave : Phase::NextRecord;
     case tag::last_section_end: w.put(var::last_section, 1); return Phase::SectionEnds;
     case tag::section_end: return Phase::SectionEnds;
     case tag::welcome:
@@ -270,7 +277,7 @@ StepResult give_up_section(FlowContext& f) { return give_up(f, true); }
 StepResult next_record_tag(FlowContext& f) {
     if (std::optional<Error> pending = f.take_pending()) return *std::move(pending);
     const auto [section, record] = system::owner::read(f.menus.events, [](const EventStore& e) {
-        return std::pair{e.champ.section, e.champ.record};
+        return std::pair{e.section, e.champ.record};
     });
     const std::int32_t t = ZELK_TRY(system::owner::read(f.owners.system->stage_tables, [&](const records::StagesStore& s) {
         return event_store::current_record(s, section, static_cast<std::int32_t>(record));

@@ -49,10 +49,10 @@ void store_write(FlowContext& f, std::uint64_t, std::uint32_t value) {
 }
 
 std::uint32_t champ_section_read(FlowContext& f, std::uint64_t) {
-    return system::owner::read(f.menus.events, [](const EventStore& e) { return e.champ.section; });
+    return system::owner::read(f.menus.events, [](const EventStore& e) { return e.section; });
 }
 void champ_section_write(FlowContext& f, std::uint64_t, std::uint32_t value) {
-    system::owner::write(f.menus.events, [&](EventStore& e) { e.champ.section = value; });
+    system::owner::write(f.menus.events, [&](EventStore& e) { e.section = value; });
 }
 std::uint32_t champ_record_read(FlowContext& f, std::uint64_t) {
     return system::owner::read(f.menus.events, [](const EventStore& e) { return e.champ.record; });

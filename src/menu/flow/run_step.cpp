@@ -169,7 +169,7 @@ Status drive_championship_stage(FlowContext& f, const FlowStep&) {
     drivers_store::StageSteps steps;
     steps.calc_cpu_times = [&f]() -> Status {
         const auto [section, record] =
-            read_events(f, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+            read_events(f, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
         const records::StageTableRef ref = ZELK_TRY(system::owner::read(
             f.owners.system->stage_tables,
             [&](const records::StagesStore& store) { return event_store::section_for_event(store, section, record); }));

@@ -100,7 +100,7 @@ void keep_stage_view_word(LoopContext& context, std::uint32_t value) {
 Status find_stage_view_pages(LoopContext& context) {
     MenuOwner& menu = context.menu;
     const auto [section, section_record] =
-        system::owner::read(menu.events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+        system::owner::read(menu.events, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
     const std::uint32_t skipped = ZELK_TRY(system::owner::read(
         context.owners.system->stage_tables, [&](const records::StagesStore& store) -> Result<std::uint32_t> {
             const std::int32_t index =

@@ -54,7 +54,7 @@ Result<records::StageTableRef> choice_stage_record(Owners& owners) {
         return record_of_entry(entry, arcade.arcade_stage);
     }
     const auto [section, record] = system::owner::read(
-        menus.events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+        menus.events, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
     const std::int32_t index = ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& s) {
         return event_store::find_section_record(s, static_cast<std::int32_t>(record), section);
     }));

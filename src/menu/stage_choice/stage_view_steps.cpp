@@ -31,7 +31,7 @@ Result<std::uint32_t> stage_speech_key(const StageSpeechStore& speech, std::uint
 
 Status stage_view_steps(Owners& owners, const SpeechPlayer& play) {
     const auto [section, section_record] = system::owner::read(
-        owners.screens->events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+        owners.screens->events, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
     const std::int32_t index = ZELK_TRY(system::owner::read(owners.system->stage_tables, [&](const records::StagesStore& store) {
         return event_store::current_section(store, section, static_cast<std::int32_t>(section_record));
     }));

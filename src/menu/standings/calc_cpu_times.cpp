@@ -103,7 +103,7 @@ Result<CpuTimesCheck> calc_cpu_times(Owners& owners, const records::StageTableRe
 
 Status cpu_times_for_stage(Owners& owners) {
     const auto [section, section_record] = system::owner::read(
-        owners.screens->events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+        owners.screens->events, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
     const records::StageTableRef ref = ZELK_TRY(system::owner::read(
         owners.system->stage_tables,
         [&](const records::StagesStore& store) { return event_store::section_for_event(store, section, section_record); }));

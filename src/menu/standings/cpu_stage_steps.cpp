@@ -49,7 +49,7 @@ void give_up_stage(flow::FlowContext& f) {
 // screen copies a stage card's race word before the race).
 Status course_into_race(flow::FlowContext& f) {
     const auto [section, record] =
-        system::owner::read(f.menus.events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+        system::owner::read(f.menus.events, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
     struct StageCourse {
         std::uint32_t course, number;
     };

@@ -13,7 +13,7 @@ namespace zelk::screens {
 Status draw_best_times_step(Owners& owners) {
     menu::MenuOwner& menus = *owners.screens;
     const auto [section, stage] = system::owner::read(
-        menus.events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+        menus.events, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
     saves::TypedTable& table = owners.saves->best_times_store->table(saves::table_number::rally_times_0);
     const bool hours = owners.language->always_show_hours == 1;
     const std::uint32_t unit = owners.language->globals.read_word(0);

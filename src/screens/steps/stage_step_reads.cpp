@@ -15,7 +15,7 @@ SectionPlace section_place(Owners& owners) {
     menu::MenuOwner& menus = *owners.screens;
     SectionPlace place;
     std::tie(place.section, place.stage) = system::owner::read(
-        menus.events, [](const EventStore& e) { return std::pair{e.champ.section, e.champ.record}; });
+        menus.events, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
     place.event_mode = menus.champ_store.read()->event_mode;
     for (std::size_t k = 0; k < place.listed_titles.size(); ++k)
         place.listed_titles[k] = menu::lists::get(menus.lists_store, section_titles_list, k);

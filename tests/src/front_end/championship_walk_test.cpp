@@ -83,28 +83,35 @@ TEST(ChampionshipWalk, TheLoadChampionshipPageHeadsTheLitSavedGameWithItsEventAn
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
-// The welcome screen of a new championship, as a reader sees it (tesseract): the rally that comes
-// (the first section's title), its place among the rallies and its first stage, which the folder's
-// welcome picture of the rally carries.
-::testing::AssertionResult first_rally_welcomed(const PlayedGame& game, const ScreenGrab& shot, const std::filesystem::path& folder) {
-    const std::optional<std::string> words = screen_words(game, shot, folder);
-    if (!words) return ::testing::AssertionFailure() << "tesseract did not read the screen";
-    for (const std::string_view wanted : {"Alpine", "Rally 1 of 6", "First stage: Alp Loop"})
-        if (words->find(wanted) == std::string::npos)
-            return ::testing::AssertionFailure() << "no \"" << wanted << "\" in the words read: " << *words;
-    return ::testing::AssertionSuccess();
-}
-
-TEST(ChampionshipWalk, ANewChampionshipsWelcomeShowsItsFirstRallyAndTheStageItGoesOnTo) {
+// A new championship's welcome in each of its players page's arrangements (one player, two side
+// by side, two, three and four in turn), each player's car as it comes: the page shows its
+// picture, the rally that comes and its first stage as a reader reads them (tesseract), and its
+// leave question answered yes ends at the main menu.
+TEST(ChampionshipWalk, ANewChampionshipsWelcomeShowsItsFirstRallyAndTheStageItGoesOnToInEveryArrangement) {
+    struct Arrangement {
+        int item, players;
+    };
+    constexpr Arrangement arrangements[] = {{1, 1}, {2, 2}, {3, 2}, {4, 3}, {5, 4}};
     START_WALK(run);
-    WALK(run.into_a_championship());
-    const auto welcomed = [&](const ScreenGrab& g) { return first_rally_welcomed(*run.game, g, run.folder.path()); };
-    SHOT_SHOWS(welcome, welcomed);
-    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
-    WALK(walk.move("Left"));
-    WALK(walk.press("Return", "menu::main_menu_loop: takes keys"));
-    WALK(run.quit());
-    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    for (const Arrangement& arranged : arrangements) {
+        SCOPED_TRACE(fmt::format("item {}, {} players", arranged.item, arranged.players));
+        // Each from a new start, whose pages open on their first items.
+        if (arranged.item > 1) WALK(run.start());
+        MenuWalk& walk = *run.walk;
+        WALK(walk.open("menu::start_rally_loop"));
+        WALK(walk.move("Right"));
+        WALK(walk.open("menu::championship_new_simulation_loop"));
+        for (int k = 1; k < arranged.item; ++k) WALK(walk.move("Right"));
+        for (int k = 0; k < arranged.players; ++k) WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+        WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
+        const auto welcomed = [&](const ScreenGrab& g) { return first_rally_welcomed(*run.game, g, run.folder.path()); };
+        SHOT_SHOWS(welcome, welcomed);
+        WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+        WALK(walk.move("Left"));
+        WALK(walk.press("Return", "menu::main_menu_loop: takes keys"));
+        WALK(run.quit());
+        EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    }
 }
 
 // The scene steps of the winners' finishes, in the order they run: the section winner's after each
@@ -154,26 +161,41 @@ std::vector<ScoreRow> player_score_rows(const std::filesystem::path& folder) {
 }
 
 // From a rally's welcome screen through its six stages: the first raced and left through the
-// race's quit question ("y"), which stands the player down for the rally's other stages, whose
-// screens then follow with the computer drivers' times alone; the stages' class and overall
-// results, from the second stage on the rally's results so far, and after each stage its review:
-// the service review after each pair of stages (a service area follows stages 2, 4 and 6), else
-// the races review; after the last stage's review the class and overall championship standings.
+// race's quit question ("y"), which stands the player down for the rally's stages up to the next
+// service, whose screens then follow with the computer drivers' times alone; the stages' class
+// and overall results, from the second stage on the rally's results so far, and after each stage
+// its review: the service review after each pair of stages, and the service area after it (stages
+// 2, 4 and 6), else the races review. The car serviced, the player races the stage after a
+// service again (stages 3 and 5), and leaves it as the first. After the last stage's service the
+// class and overall championship standings.
 WalkStep rally_to_its_standings(WalkedGame& run) {
     MenuWalk& walk = *run.walk;
     if (WalkStep results = run.race_stage_to_its_results(); !results) return results;
     if (WalkStep review = walk.press("Return", "menu::championship_races_review_loop: takes keys"); !review) return review;
     for (int stage = 2; stage <= 6; ++stage) {
-        for (std::string_view loop : {"rally_stages_loop", "next_stage_loop", "class_stage_results_loop",
-                                      "overall_stage_results_loop", "class_rally_results_loop", "overall_rally_results_loop"})
+        const bool serviced = stage % 2 == 1;
+        if (!serviced)
+            if (WalkStep shown = walk.press("Return", "menu::rally_stages_loop: takes keys"); !shown) return shown;
+        if (WalkStep shown = walk.press("Return", "menu::next_stage_loop: takes keys"); !shown) return shown;
+        if (serviced) {
+            if (WalkStep raced = run.race_next_stage_to_its_class_results(); !raced) return raced;
+        } else if (WalkStep shown = walk.press("Return", "menu::class_stage_results_loop: takes keys"); !shown) {
+            return shown;
+        }
+        for (std::string_view loop : {"overall_stage_results_loop", "class_rally_results_loop", "overall_rally_results_loop"})
             if (WalkStep shown = walk.press("Return", fmt::format("menu::{}: takes keys", loop)); !shown) return shown;
-        const std::string_view review_loop =
-            stage % 2 == 0 ? "championship_service_review_loop" : "championship_races_review_loop";
-        if (WalkStep review = walk.press("Return", fmt::format("menu::{}: takes keys", review_loop)); !review)
+        if (serviced) {
+            if (WalkStep review = walk.press("Return", "menu::championship_races_review_loop: takes keys"); !review)
+                return review;
+            continue;
+        }
+        if (WalkStep review = walk.press("Return", "menu::championship_service_review_loop: takes keys"); !review)
             return review;
+        if (WalkStep area = walk.press("Return", "menu::service_area::service_area_loop: takes keys"); !area) return area;
+        const std::string_view next = stage == 6 ? "menu::class_championship_standings_loop: takes keys"
+                                                 : "menu::rally_stages_loop: takes keys";
+        if (WalkStep on = walk.press("Return", next); !on) return on;
     }
-    if (WalkStep standings = walk.press("Return", "menu::class_championship_standings_loop: takes keys"); !standings)
-        return standings;
     return walk.press("Return", "menu::championship_standings_loop: takes keys");
 }
 

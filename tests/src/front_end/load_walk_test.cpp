@@ -1,11 +1,10 @@
 // A saved game loaded as a player loads it in the demo folder: the main menu's load-championship
-// page, the folder's saved game in slot 3 picked, its event going on through its welcome, its
-// rally's stages and its next stage's screens to its race, where Escape (typed once: the key step
-// keeps a key tapped between two turns) asks the quit question and "y" leaves the race; the event
-// goes on through the stage's results and review to its rally's stages, and the leave question
-// answered yes there shows the rally's results and the championship's standings, the section's
-// winner through the finish and the standings' review; the next rally's welcome is left with the
-// leave question for the main menu, and the program's end names the players of before the load.
+// page, the folder's saved game in slot 3 picked (saved at its first rally's welcome), its event
+// going on from the record after it, the rally's stages and its next stage's screens, to its race,
+// where Escape (typed once: the key step keeps a key tapped between two turns) asks the quit
+// question and "y" leaves the race; the event goes on through the stage's results and review to
+// its rally's stages, whose leave question answered yes leaves the championship for the main
+// menu, and the program's end names the players of before the load.
 // The page's slot names and the stage's class results are checked on the game's own screenshots.
 #include <gtest/gtest.h>
 
@@ -30,25 +29,20 @@ TEST(LoadWalk, TheFoldersSavedGameContinuesItsEventThroughARaceLeftWithEscapeAnd
     // the first column's slots 0 to 4: slot 3 is item 4.
     for (int k = 0; k < 5; ++k) WALK(walk.move("Down"));
     WALK(walk.press("Return", "menu::load_championship_loop: key 28 taken, item 4"));
-    WALK(walk.wait("menu::welcome_loop: takes keys"));
-    WALK(run.race_stage_to_its_class_results());
+    WALK(walk.wait("menu::rally_stages_loop: takes keys"));
+    WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
+    WALK(run.race_next_stage_to_its_class_results());
     // The loaded game's player, alone in the class.
     SHOT_SHOWS(class_results, [](const ScreenGrab& g) { return class_results_shown(g, demo_player_time.holder, 0); });
     WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
+    // The rally's results so far follow, as after every stage of a game that goes on.
+    WALK(walk.press("Return", "menu::class_rally_results_loop: takes keys"));
+    WALK(walk.press("Return", "menu::overall_rally_results_loop: takes keys"));
     WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
     WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
     WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
     WALK(walk.move("Left"));
-    // Leaving the championship shows its results and standings.
-    WALK(walk.press("Return", "menu::class_rally_results_loop: takes keys"));
-    WALK(walk.press("Return", "menu::overall_rally_results_loop: takes keys"));
-    WALK(walk.press("Return", "menu::class_championship_standings_loop: takes keys"));
-    WALK(walk.press("Return", "menu::championship_standings_loop: takes keys"));
-    // The section's winner drives through the finish, and the standings' review follows.
-    WALK(walk.press("Return", "menu::championship_standings_review_loop: takes keys"));
-    WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
-    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
-    WALK(walk.move("Left"));
+    // Leaving there leaves the championship.
     WALK(walk.press("Return", "menu::main_menu_loop: takes keys"));
     // The players are again those of before the load: the front end's end lists the demo
     // language's names, not the saved game's.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -80,18 +81,35 @@ std::string last_screen(const std::string& log, std::string_view takes) {
 }
 
 // Return on each screen once it takes keys (typed again while none came of it), until `until`. A
-// leave question that a late Escape of the race's opened is closed again with Escape.
-WalkStep returns_until(PlayedGame& game, std::string_view until, int screens) {
-    constexpr std::string_view takes = ": takes keys";
+// leave question that a late Escape of the race's opened is closed again with Escape. A stage page
+// whose Return starts a race (a player back in the rally after a service) has the race left
+// through its quit question (Escape, then "y").
+WalkStep returns_until(PlayedGame& game, MenuWalk& walk, std::string_view until, int screens) {
+    constexpr std::string_view takes = ": takes keys", racing = "replay check: recording, clock 1000:";
     for (int k = 0; k < screens; ++k) {
         const std::string log = game.log();
         if (count_of(log, until) > 0) return {};
-        const std::string key = last_screen(log, takes) == "menu::leave_question_loop" ? "Escape" : "Return";
-        const std::size_t before = count_of(log, takes);
+        const std::string screen = last_screen(log, takes);
+        const std::string key = screen == "menu::leave_question_loop" ? "Escape" : "Return";
+        const std::size_t before = count_of(log, takes), races = count_of(log, racing);
         bool next = false;
         for (int attempt = 0; attempt < 4 && !next; ++attempt) {
             if (!game.key(key)) return {"xdotool did not type " + key};
-            next = game.wait_for_within(takes, before + 1, std::chrono::seconds(4));
+            const auto until_time = std::chrono::steady_clock::now() + std::chrono::seconds(screen == "menu::next_stage_loop" ? 30 : 4);
+            while (!next && std::chrono::steady_clock::now() < until_time) {
+                const std::string now = game.log();
+                if (count_of(now, racing) > races) {
+                    // The walk's place moved on to this race, whose question the walk then asks.
+                    if (WalkStep raced = walk.wait(racing); !raced) return raced;
+                    if (WalkStep left = walk.ask_and_answer("Escape", "y", "menu::class_stage_results_loop: takes keys"); !left)
+                        return left;
+                    next = true;
+                } else if (count_of(now, takes) > before) {
+                    next = true;
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            }
         }
         if (!next) return {fmt::format("no screen after {} on the way to \"{}\"\n{}", key, until, game.log())};
     }
@@ -113,8 +131,8 @@ TEST(NamesWalk, AChampionshipSavedAtItsStandingsIsLoadedOnTheNextStart) {
     WALK(walk.open(load_page));
     for (int k = 0; k < 5; ++k) WALK(walk.move("Down"));
     WALK(walk.press("Return", fmt::format("{}: key 28 taken, item 4", load_page)));
-    WALK(walk.wait("menu::welcome_loop: takes keys"));
-    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
+    // It was saved at its first rally's welcome, and goes on from the record after it.
+    WALK(walk.wait("menu::rally_stages_loop: takes keys"));
     WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
     WALK(walk.press("Return", "replay check: recording, clock 1000: "));
     // The race left through its question (Escape, then "y" once it asks), the section's other
@@ -122,7 +140,7 @@ TEST(NamesWalk, AChampionshipSavedAtItsStandingsIsLoadedOnTheNextStart) {
     const std::string_view results = "menu::class_stage_results_loop: takes keys";
     WALK(walk.ask_and_answer("Escape", "y", results));
     const std::string_view review = "menu::championship_standings_review_loop: takes keys";
-    WALK(returns_until(*run.game, review, 60));
+    WALK(returns_until(*run.game, walk, review, 80));
     WALK(walk.wait(review));
     // Its second item saves the championship; the save page opens on its page switch (item 11),
     // and five Downs go round to slot 3, the folder's saved game, whose details head it with its

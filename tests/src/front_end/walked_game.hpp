@@ -385,4 +385,16 @@ inline ::testing::AssertionResult class_results_shown(const ScreenGrab& shot, st
     return ::testing::AssertionSuccess();
 }
 
+// The welcome screen of a new championship, as a reader sees it (tesseract): the rally that comes
+// (the first section's title), its place among the rallies and its first stage, which the folder's
+// welcome picture of the rally carries.
+inline ::testing::AssertionResult first_rally_welcomed(const PlayedGame& game, const ScreenGrab& shot, const std::filesystem::path& folder) {
+    const std::optional<std::string> words = screen_words(game, shot, folder);
+    if (!words) return ::testing::AssertionFailure() << "tesseract did not read the screen";
+    for (const std::string_view wanted : {"Alpine", "Rally 1 of 6", "First stage: Alp Loop"})
+        if (words->find(wanted) == std::string::npos)
+            return ::testing::AssertionFailure() << "no \"" << wanted << "\" in the words read: " << *words;
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace zelk::test

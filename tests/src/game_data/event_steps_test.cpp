@@ -119,7 +119,7 @@ TEST_F(EventSteps, TheDriversWalkTheCurrentSectionsRecordsToItsEnd) {
     // Section 0: a welcome, a stage and its end; section 1 (after record 2): a welcome, a stage, a
     // service and the leg's end.
     set_kinds({5, 0, 4, 5, 0, 1, 3});
-    change([](EventStore& e) { e.champ.section = 1; });
+    change([](EventStore& e) { e.section = 1; });
     ASSERT_TRUE(drivers_store::advance_sections(*owners, ops).ok());
     EXPECT_EQ(calls, (std::vector<std::string>{"cpu times"}));
     EventStore e = events();
@@ -132,7 +132,7 @@ TEST_F(EventSteps, TheDriversWalkTheCurrentSectionsRecordsToItsEnd) {
 
     // From section 0's second record: its stage, then the section's end, which sets no leg end.
     change([](EventStore& e) {
-        e.champ.section = 0;
+        e.section = 0;
         e.champ.record = 1;
         e.champ.leg_end = 0;
     });
@@ -164,7 +164,7 @@ TEST_F(EventSteps, TheDriversWalkEveryRallyOfTheBuiltInChampionship) {
     for (std::uint32_t section = 0; section < 6; ++section) {
         SCOPED_TRACE(section);
         change([&](EventStore& e) {
-            e.champ.section = section;
+            e.section = section;
             e.champ.record = 0;
             e.champ.leg_end = 0;
             e.section_counters = {};
@@ -193,7 +193,7 @@ TEST_F(EventSteps, TheCurrentEventIsCheckedAgainstTheStagesBestTimes) {
         std::memcpy(r + records::record_field::event_slot, &event, 4);
     });
     EXPECT_EQ(event_store::current_event_index(*owners).error().text, "an event past the stages' best times");
-    change([](EventStore& e) { e.champ.section = 1; });
+    change([](EventStore& e) { e.section = 1; });
     EXPECT_EQ(event_store::current_event_index(*owners).error().text, "no such section in the record table");
     EXPECT_EQ(event_steps::section_exists(*owners, 0).value(), true);
     EXPECT_EQ(event_steps::section_exists(*owners, 1).value(), false);

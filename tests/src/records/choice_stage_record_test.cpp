@@ -46,7 +46,7 @@ TEST(ChoiceStageRecord, EachKindOfChoiceFindsItsRecordOrIsRefused) {
         owners->screens->champ_store.write()->stage_choice_flag = c.flag;
         system::owner::write(owners->screens->events, [&](EventStore& e) {
             e.stage_group = c.a, e.stage = c.b, e.entry = c.c;
-            e.champ.section = c.a, e.champ.record = c.b;
+            e.section = c.a, e.champ.record = c.b;
         });
         owners->screens->arcade_store.write()->arcade_level = c.a;
         owners->screens->arcade_store.write()->arcade_stage = c.b;

@@ -91,7 +91,7 @@ TEST_F(StageSpeech, OnlyEventModeTwoSpeaksAndTheSectionMustExist) {
     ASSERT_TRUE(view().ok());
     EXPECT_TRUE(played.empty());
     EXPECT_EQ(started_key(), 0u);
-    system::owner::write(owners->screens->events, [](EventStore& e) { e.champ.section = 7; });
+    system::owner::write(owners->screens->events, [](EventStore& e) { e.section = 7; });
     EXPECT_EQ(view().error().text, "a section past the record table");
 }
 

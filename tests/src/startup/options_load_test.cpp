@@ -243,7 +243,7 @@ TEST_F(OptionsLoad, TheEventStepsFindSectionsAndLegEndsInTheLoadedTables) {
     ASSERT_TRUE(restarted.saves->best_times_store->table(2).create_at_size(list, saves::row_block_size).ok());
     system::owner::write(restarted.screens->events, [](EventStore& e) {
         e.player_count = 1;
-        e.champ.section = 2;
+        e.section = 2;
     });
     int stages = 0;
     event_steps::EventStepOps ops;

@@ -118,7 +118,7 @@ TEST_F(ChampionshipFlow, KeptProgressStartsAtItsSectionAndEndsInTheClosingReview
     h.menu.flow_store.write()->championship_progress[0] = 2;
     const StepResult ran = run(false);
     ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
-    EXPECT_EQ(events().champ.section, 1u);
+    EXPECT_EQ(events().section, 1u);
     EXPECT_EQ(walk(), (std::vector<int>{18, 19, 20, 19, 21, 22, 51, 52}));
     EXPECT_FALSE(ran_any({11, 12}));  // no intro or wait screen
 }

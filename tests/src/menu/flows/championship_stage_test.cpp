@@ -173,7 +173,7 @@ TEST_F(ChampionshipStage, ThePlayersStepPutsTheSectionsStageIntoTheRaceFirst) {
     } cases[] = {{1, 21, 1}, {8, 26, 6}};  // the built-in first section: a welcome, stages in pairs, a service after each
     for (const Case& c : cases) {
         system::owner::write(h.menu.events, [&](EventStore& e) {
-            e.champ.section = 0;
+            e.section = 0;
             e.champ.record = c.record;
         });
         ASSERT_TRUE(flow::run_kind(h.flow, 37).ok());

@@ -39,7 +39,7 @@ TEST(FlowVariables, EachNumberReadsBackWhatWasWritten) {
     EXPECT_EQ(h.menu.flow_store.read()->championship_progress, (std::array<std::uint32_t, 2>{8, 9}));
     // The right stores hold them.
     write_variable(h.flow, variable_id(22), 3);
-    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.champ.section; }), 3u);
+    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.section; }), 3u);
     write_variable(h.flow, variable_id(26), 40);
     EXPECT_EQ((*h.menu.options_store.read())[speech_volume_word], 40u);
 }
@@ -135,9 +135,9 @@ TEST(FlowVariables, StageRecordFieldsComeThroughTheCurrentRecord) {
 
 TEST(FlowVariables, SteppingTheSectionMovesTheChampionshipOn) {
     test::FlowHarness h;
-    system::owner::write(h.menu.events, [](EventStore& e) { e.champ.section = 2; });
+    system::owner::write(h.menu.events, [](EventStore& e) { e.section = 2; });
     step_variable(h.flow, variable_id(22));
-    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.champ.section; }), 3u);
+    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.section; }), 3u);
     write_variable(h.flow, variable_id(14), 0xFFFFFFFFu);
     step_variable(h.flow, variable_id(14));
     EXPECT_EQ(read_variable(h.flow, variable_id(14)), 0u);

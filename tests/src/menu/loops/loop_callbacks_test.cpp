@@ -69,7 +69,7 @@ class StageViewPages : public LoopCallbacks {
             }
         });
         system::owner::write(harness.menu.events, [](EventStore& e) {
-            e.champ.section = 0;
+            e.section = 0;
             e.champ.record = 3;
         });
         harness.menu.loop_store.write()->current_menu = shown_menu + 1;

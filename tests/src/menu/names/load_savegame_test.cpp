@@ -28,7 +28,7 @@ class LoadSavegame : public NamesFixture {
             e.event_kind = 14;
             e.kind_word = 17;
             e.section = 0;
-            e.stage_word = 6;
+            e.champ.record = 6;
         });
         menu().champ_store.write()->event_mode = 2;
         menu().state_store.write()->class_mode = 2;
@@ -55,7 +55,9 @@ class LoadSavegame : public NamesFixture {
     std::uint32_t word(std::uint32_t player, std::size_t at) { return players_store::record(*owners, player).u32(at); }
     void set_record_kind(std::int32_t kind) {
         test::StageTablesBuilder tables;
-        tables.championship_tags({0, kind});
+        // The saved championship stands at record 6 of the first section: its next record (the
+        // table's eighth) is of the kind given.
+        tables.championship_tags({0, 0, 0, 0, 0, 0, 0, kind});
         system::owner::write(owners->system->stage_tables, [&](records::StagesStore& s) { s = tables.store; });
     }
     std::vector<std::uint8_t> file() { return dir.read("savedata/savegame/svgame03"); }
@@ -112,7 +114,7 @@ TEST_F(LoadSavegame, TheStoresComeBackAndThePlayersAreAsBeforeTheLoad) {
     system::owner::read(menu().events, [](const EventStore& e) {
         EXPECT_EQ(e.event_kind, 14u);
         EXPECT_EQ(e.kind_word, 17u);
-        EXPECT_EQ(e.stage_word, 6u);
+        EXPECT_EQ(e.champ.record, 6u);
     });
     EXPECT_EQ(menu().flow_store.read()->colour_a, 4u);
     EXPECT_EQ(name(0), "Zed");

@@ -211,7 +211,7 @@ TEST_F(MenuPictures, AStageChoiceShowsTheMapItsSlotNames) {
     ASSERT_TRUE(hold_menu_sprites(h.owners));
     ASSERT_NE(h.menu.loop_store.read()->overlay_glyph_table, 0u);
     h.menu.champ_store.write()->stage_choice_flag = 2;
-    system::owner::write(h.menu.events, [](EventStore& e) { e.champ.section = 0, e.champ.record = 3; });
+    system::owner::write(h.menu.events, [](EventStore& e) { e.section = 0, e.champ.record = 3; });
     const auto set_slot = [&](std::int32_t slot) {
         system::owner::write(h.owners.system->stage_tables, [slot](records::StagesStore& store) {
             records::stages_store::set_field(*records::stages_store::record_mut(store, {0, 0, 3}),

@@ -155,7 +155,7 @@ TEST_F(CpuTimes, AFailedCheckTimesNobody) {
     set_stage({100000, 100000, 100000, 0}, 0x1234);
     EXPECT_EQ(menu::cpu_times_for_stage(*owners).error().code, 0x80701010u);
     EXPECT_EQ(stage_time(0), 0);
-    events([](EventStore& e) { e.champ.section = 64; });
+    events([](EventStore& e) { e.section = 64; });
     EXPECT_EQ(menu::cpu_times_for_stage(*owners).error().text, "a record past the table");
 }
 

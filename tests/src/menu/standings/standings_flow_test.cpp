@@ -204,7 +204,7 @@ TEST_F(StandingsFlow, EveryStageOfTheBuiltInChampionshipIsTimed) {
         SCOPED_TRACE(section);
         system::owner::write(h.menu.events, [&](EventStore& e) {
             e.champ = {};
-            e.champ.section = section;
+            e.section = section;
         });
         const Status walked = step(30);
         ASSERT_TRUE(walked.ok()) << debug_form(walked.error());

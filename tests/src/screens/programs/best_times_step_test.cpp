@@ -24,7 +24,7 @@ std::string step_error(Owners& owners) {
 
 void stand_at(Owners& owners, std::uint32_t section, std::uint32_t record) {
     system::owner::write(owners.screens->events, [&](EventStore& e) {
-        e.champ.section = section;
+        e.section = section;
         e.champ.record = record;
     });
 }

@@ -159,7 +159,7 @@ TEST(ResultsTable, TheStagePagesOpenWithTheSectionTitleAndStageLine) {
         rig.h.menu.champ_store.write()->event_mode = c.event_mode;
         for (std::size_t k = 0; k < 7; ++k) menu::lists::set(rig.h.menu.lists_store, menu::list_id::section_titles, k, 80 + k);
         system::owner::write(rig.h.menu.events, [&](EventStore& e) {
-            e.champ.section = c.section;
+            e.section = c.section;
             e.champ.record = c.stage;
         });
         const Status drawn = draw_results_table(rig.context, rig.h.owners, overall_stage_results_choice);

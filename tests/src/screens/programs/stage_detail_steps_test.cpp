@@ -166,7 +166,7 @@ TEST(SectionStageSteps, TheResultLineOnlyWhereTheStageViewShowsIt) {
     for (const Case& c : {Case{43, 3, 1, true}, Case{52, 2, 0, true}, Case{52, 2, 1, false}, Case{52, 3, 0, false}}) {
         SCOPED_TRACE(testing::Message() << int(c.opcode) << " " << c.mode << " " << c.skipped);
         system::owner::write(rig.owners.screens->events, [&](EventStore& e) {
-            e.champ.section = 0;
+            e.section = 0;
             e.champ.record = 4;
             e.skipped_pages = c.skipped;
         });

@@ -147,7 +147,7 @@ TEST(RallyStagesStep, TheListedTitlesModeRefusesASectionPastItsTitleBeforeDrawin
         store.championship_end.set_u32(0, 0xFFFFFFFFu);
     });
     system::owner::write(owners.screens->events, [](EventStore& e) {
-        e.champ.section = 7;
+        e.section = 7;
         e.champ.record = 1;
     });
     owners.screens->champ_store.write()->event_mode = 19;
@@ -156,7 +156,7 @@ TEST(RallyStagesStep, TheListedTitlesModeRefusesASectionPastItsTitleBeforeDrawin
     EXPECT_EQ(owners.screens->draw_work_store.read()->screen_result, 77u);
     // Past the table's sections.
     owners.screens->champ_store.write()->event_mode = 2;
-    system::owner::write(owners.screens->events, [](EventStore& e) { e.champ.section = 8; });
+    system::owner::write(owners.screens->events, [](EventStore& e) { e.section = 8; });
     EXPECT_EQ(error_text(draw_rally_stages(owners)), "a section past the record table");
 }
 
@@ -195,7 +195,7 @@ TEST(RallyStagesStep, TheSectionsRowsOnAnEightHundredBySixHundredScreen) {
     // Section 0 of the built-in table: six stages in pairs, each pair followed by a service area
     // (a heading row: no number and no length); the first row, the first stage, is the current one.
     system::owner::write(owners.screens->events, [](EventStore& e) {
-        e.champ.section = 0;
+        e.section = 0;
         e.champ.record = 1;
     });
     const Status drawn = run_fn_list(owners, FnListKey{48} << 16);

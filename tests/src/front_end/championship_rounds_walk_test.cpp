@@ -1,0 +1,212 @@
+// A championship's rounds as a player walks them from the main menu in the demo folder as its
+// writer leaves it: each service of the first rally opens the service area, whose first item goes
+// on to the next stage; a championship saved at its first service goes on from that service and
+// stage after a restart; "Leave" on the rally's stages page, answered yes, leaves the
+// championship; and Escape on each players page of the start-rally page goes back to that page.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "walked_game.hpp"
+
+namespace zelk::test {
+namespace championship_rounds_walk_test {
+
+constexpr std::string_view service_area = "menu::service_area::service_area_loop: takes keys";
+constexpr std::string_view service_review = "menu::championship_service_review_loop: takes keys";
+
+// From the welcome screen, the rally's first stage raced and left through the race's quit
+// question, its results and its races review taken with Return.
+WalkStep first_stage_left(WalkedGame& run) {
+    if (WalkStep results = run.race_stage_to_its_results(); !results) return results;
+    return run.walk->press("Return", "menu::championship_races_review_loop: takes keys");
+}
+
+// A stage after the first, from its stage page, to `review`: raced and left through the race's
+// quit question when the player takes part in it, else (a player who left the rally's race before
+// the service) Return on to its results; then its stage and rally results, each taken with
+// Return.
+WalkStep stage_results_to(WalkedGame& run, std::string_view review, bool raced) {
+    if (raced) {
+        if (WalkStep results = run.race_next_stage_to_its_class_results(); !results) return results;
+    } else if (WalkStep results = run.walk->press("Return", "menu::class_stage_results_loop: takes keys"); !results) {
+        return results;
+    }
+    for (std::string_view loop : {"overall_stage_results_loop", "class_rally_results_loop", "overall_rally_results_loop"})
+        if (WalkStep shown = run.walk->press("Return", fmt::format("menu::{}: takes keys", loop)); !shown) return shown;
+    return run.walk->press("Return", review);
+}
+
+// The stage page of stage n of the rally: its card, and its section heading's stage line.
+::testing::AssertionResult stage_page_of(const ScreenGrab& shot, std::uint32_t n) {
+    if (auto card = stage_card_texts_shown(shot); !card) return card;
+    return section_heading_shown(shot, n);
+}
+
+TEST(ChampionshipServiceWalk, EachServiceOfTheFirstRallyOpensTheServiceAreaWhoseFirstItemGoesOnToTheNextStage) {
+    START_WALK(run);
+    WALK(run.into_a_championship());
+    WALK(first_stage_left(run));
+    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
+    for (std::uint32_t service = 1; service <= 3; ++service) {
+        SCOPED_TRACE(fmt::format("service {}", service));
+        // The stage before the service's pair (3, 5), its review the races review.
+        if (service > 1) {
+            WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
+            const std::uint32_t stage = 2 * service - 1;
+            SHOT_SHOWS(stage_page, [stage](const ScreenGrab& g) { return stage_page_of(g, stage); });
+            WALK(stage_results_to(run, "menu::championship_races_review_loop: takes keys", true));
+            WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
+        }
+        // The pair's second stage (2, 4, 6), whose review is the service review; its first item
+        // (back) goes on to the service area of player 1.
+        WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
+        WALK(stage_results_to(run, service_review, false));
+        WALK(walk.press("Return", "menu::standings_steps::service_round: player 1 to the service area"));
+        WALK(walk.wait(service_area));
+        // The service area as the time trial's shows it, under its title.
+        const auto serviced = [&](const ScreenGrab& g) -> ::testing::AssertionResult {
+            const std::optional<std::string> words = screen_words(*run.game, g, run.folder.path());
+            if (words && words->find("Player 1 service") != std::string::npos) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "no \"Player 1 service\" in " << words.value_or("(no reader)");
+        };
+        SHOT_SHOWS(area, serviced);
+        // Its first item carries the repairs out and goes on: to the next stage's stages page,
+        // or after the rally's last stage to the championship standings.
+        WALK(walk.press("Return", "menu::standings_steps::service_round: the repairs of player 1"));
+        WALK(walk.wait(service == 3 ? "menu::class_championship_standings_loop: takes keys" : "menu::rally_stages_loop: takes keys"));
+    }
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+constexpr std::string_view load_page = "menu::load_championship_loop", save_page = "menu::save_championship_loop";
+
+// The stage page shown stage 3 of the rally, the walk standing on it.
+#define STAGE_THREE_SHOWN()                                                                          \
+    SHOT_SHOWS(stage_three, [](const ScreenGrab& g) { return stage_page_of(g, 3); })
+
+TEST(ChampionshipSaveWalk, AChampionshipSavedAtItsFirstServiceGoesOnFromThereAfterARestart) {
+    START_WALK(run);
+    WALK(run.into_a_championship());
+    WALK(first_stage_left(run));
+    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
+    WALK(walk.press("Return", "menu::next_stage_loop: takes keys"));
+    WALK(stage_results_to(run, service_review, false));
+    // The service review's second item saves the championship; its page opens on its page
+    // switch (item 11), and two Downs go round to slot 0, named "Turn".
+    WALK(walk.move("Down"));
+    WALK(walk.open(save_page));
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Down"));
+    WALK(walk.press("Return", fmt::format("{}: key 28 taken, item 1", save_page)));
+    WALK(walk.wait("shell::text_input: on"));
+    WALK(walk.type("Turn", "typed, 4 characters"));
+    WALK(walk.press("Return", "menu::name_entry: key 28 taken, 4 characters"));
+    ASSERT_TRUE(std::filesystem::exists(run.folder.path() / "savedata/savegame/svgame00")) << run.log();
+    EXPECT_EQ(run.game->stop(), 0) << run.log();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+
+    // The next start: slot 0 of the load page goes on at the service the championship was saved
+    // at, then on to the rally's third stage.
+    WALK(run.start());
+    MenuWalk& again = *run.walk;
+    WALK(again.move("Right"));
+    WALK(again.open(load_page));
+    for (int k = 0; k < 2; ++k) WALK(again.move("Down"));
+    WALK(again.press("Return", "menu::standings_steps::service_round: player 1 to the service area"));
+    WALK(again.wait(service_area));
+    WALK(again.press("Return", "menu::rally_stages_loop: takes keys"));
+    WALK(again.press("Return", "menu::next_stage_loop: takes keys"));
+    STAGE_THREE_SHOWN();
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+TEST(ChampionshipLeaveWalk, LeaveOnTheRallysStagesPageAnsweredYesLeavesTheChampionship) {
+    START_WALK(run);
+    WALK(run.into_a_championship());
+    WALK(walk.press("Return", "menu::rally_stages_loop: takes keys"));
+    WALK(walk.press("Escape", "menu::leave_question_loop: takes keys"));
+    WALK(walk.move("Left"));
+    const std::size_t asked = walk.place();
+    WALK(walk.press("Return", "menu::main_menu_loop: takes keys"));
+    // Neither the rally's results nor the next rally came on the way.
+    const std::string way = run.log().substr(asked, walk.place() - asked);
+    for (std::string_view screen : {"results_loop: takes keys", "menu::welcome_loop: takes keys", "standings"})
+        EXPECT_EQ(way.find(screen), std::string::npos) << screen << " on the way out:\n" << way;
+    WALK(run.quit());
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The players pages of the start-rally page, by their item (1 on from the page's first), once a
+// single rally was raced and left for the start-rally page: Escape on each goes back to the
+// start-rally page, also once its car screen was left with Escape, for one player and for the
+// second of two in turn.
+TEST(PlayersPagesWalk, EscapeOnTheSingleRallysTheChampionshipsAndTheTimeTrialsPlayersPagesGoesBack) {
+    struct Page {
+        int item;
+        std::string_view loop;
+    };
+    constexpr Page pages[] = {{1, "menu::simple_select_players_loop"},
+                              {2, "menu::championship_new_simulation_loop"},
+                              {5, "menu::time_trial_select_players_loop"}};
+    START_WALK(run);
+    WALK(run.into_a_single_rally());
+    WALK(run.leave_race_and_event());
+    int at = 1;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.loop);
+        for (; at < page.item; ++at) WALK(walk.move("Right"));
+        WALK(walk.open(page.loop));
+        WALK(walk.back("menu::start_rally_loop"));
+        // Again, by way of its car screen, which Escape leaves for the players page.
+        WALK(walk.open(page.loop));
+        WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+        WALK(walk.back(page.loop));
+        WALK(walk.back("menu::start_rally_loop"));
+        // And with two players in turn, by way of the second player's car screen.
+        WALK(walk.open(page.loop));
+        WALK(walk.move("Right"));
+        WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+        WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
+        WALK(walk.back(page.loop));
+        WALK(walk.back("menu::start_rally_loop"));
+    }
+    WALK(walk.back(main_menu));
+    WALK(run.quit());
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
+
+// The start-rally page's season (its third item) says it is locked and opens nothing; README's
+// list of what the game does not do says so, and why.
+TEST(SeasonWalk, TheChampionshipsSeasonItemIsLockedAndReadmeSaysWhy) {
+    START_WALK(run);
+    WALK(walk.open("menu::start_rally_loop"));
+    for (int k = 0; k < 2; ++k) WALK(walk.move("Right"));
+    const auto locked = [&](const ScreenGrab& g) -> ::testing::AssertionResult {
+        const std::optional<std::string> words = screen_words(*run.game, g, run.folder.path());
+        if (words && words->find("This level is locked") != std::string::npos) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no \"This level is locked\" in " << words.value_or("(no reader)");
+    };
+    SHOT_SHOWS(season, locked);
+    const std::size_t from = walk.place();
+    WALK(walk.move("Return"));
+    WALK(walk.back(main_menu));
+    EXPECT_EQ(run.log().find("menu::new_simulation_loop", from), std::string::npos) << run.log();
+    WALK(run.quit());
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+    const std::string readme = file_text(ZELK_README);
+    const std::size_t not_done = readme.find("## What zelk does not do");
+    ASSERT_NE(not_done, std::string::npos);
+    const std::size_t named = readme.find("\"Season\"", not_done);
+    ASSERT_NE(named, std::string::npos) << "README's list of what zelk does not do names no \"Season\"";
+    const std::string paragraph = readme.substr(named, readme.find("\n\n", named) - named);
+    EXPECT_NE(paragraph.find("locked"), std::string::npos) << paragraph;
+    EXPECT_NE(paragraph.find("because"), std::string::npos) << paragraph;
+}
+
+}  // namespace championship_rounds_walk_test
+}  // namespace zelk::test

@@ -20,11 +20,6 @@
 
 namespace zelk {
 
-std::uint32_t saves::pack_local_time(std::uint32_t year, std::uint32_t month, std::uint32_t day,
-                                     std::uint32_t hour, std::uint32_t minute) {
-    return os::packed({year, month, day, hour, minute, 0});
-}
-
 std::string files::paths::auto_file_name(std::uint32_t number) {
     return auto_file_name(true, number);
 }

@@ -11,10 +11,6 @@
 
 namespace zelk::saves {
 
-// year << 20 | month << 16 | day << 11 | hour << 6 | minute, the year in full.
-std::uint32_t pack_local_time(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::uint32_t hour,
-                              std::uint32_t minute);
-
 // What an automatic save's or replay's name is made of, read from the game: the first player's car
 // name from the cars store, the name of the stage whose course the race settings hold (empty when
 // no track entry loads it), and the width of a text in the screen's current typeface.

@@ -41,7 +41,7 @@ const std::set<std::string> kept = {
     "has_developer_state", "held_picture", "holds_search_socket", "identity_lookup", "ini_filename",
     "installed_program_path", "is_nothing", "item_value", "items_of", "keep_shown_car", "listed_pads", "log_c_text",
     "loop_step_name", "mark_control_learning", "menu_field_of", "name_in_hand", "names_byte", "new_mark_of",
-    "number_text_or_dash", "own_text_19", "own_text_24", "own_text_25", "pack_local_time", "palette_1", "panic_text",
+    "number_text_or_dash", "own_text_19", "own_text_24", "own_text_25", "palette_1", "panic_text",
     "peer_list", "pending_present", "pending_set", "play_tune2", "players_records", "polygon_entry_dword",
     "pooled_frame_buffers", "port_or_default", "post_invitation", "print_id_styled_a", "print_id_styled_b",
     "print_shared_text", "quiet_wait", "race_variable", "read_block_camera_byte", "read_guarded_16",

@@ -6,6 +6,7 @@
 
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "owners/owners.hpp"
+#include "fatal/local_time.hpp"
 #include "saves/auto_save.hpp"
 #include "settings/running_settings.hpp"
 #include "system/main_loop.hpp"
@@ -40,7 +41,7 @@ class InGameFolder : public ::testing::Test {
 };
 
 TEST(AutoSave, PacksTheLocalTime) {
-    EXPECT_EQ(saves::pack_local_time(2026, 12, 14, 1, 9), 2026u << 20 | 12u << 16 | 14u << 11 | 1u << 6 | 9u);
+    EXPECT_EQ(os::packed({2026, 12, 14, 1, 9, 0}), 2026u << 20 | 12u << 16 | 14u << 11 | 1u << 6 | 9u);
     EXPECT_EQ(files::paths::auto_file_name(7), "savedata\\savegame\\auto7");
 }
 

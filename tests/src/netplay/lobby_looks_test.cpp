@@ -137,30 +137,6 @@ std::vector<std::string> chat_rows_not_read(const std::string& words,
     return missing;
 }
 
-// The record offsets of the 40 words the replay keeps of a network car at each step: position,
-// orientation, speeds, gear and engine speed, skid, steering and spin.
-bool replay_kept_word(std::uint32_t at) {
-    const auto in = [at](std::uint32_t from, std::uint32_t to) { return at >= from && at < to; };
-    return in(180, 244) || in(308, 320) || in(388, 400) || in(408, 432) || at == 452 || at == 468 || at == 472 ||
-           at == 484 || in(504, 512) || in(648, 664) || in(1612, 1620);
-}
-
-// The replay check's lines of a play-back that name a kept word of a car apart from its
-// recording ("replay check: clock C: car N +0xOFF: ours ..., recorded ...").
-std::vector<std::string> kept_replay_words_apart(const std::string& log) {
-    std::vector<std::string> apart;
-    std::size_t at = 0;
-    while ((at = log.find("replay check: clock ", at)) != std::string::npos) {
-        const std::size_t end = log.find('\n', at);
-        const std::string line = log.substr(at, end - at);
-        at = end;
-        const std::size_t plus = line.find(" +0x");
-        if (plus == std::string::npos || line.find(": ours ") == std::string::npos) continue;
-        if (replay_kept_word(static_cast<std::uint32_t>(std::strtoul(line.c_str() + plus + 4, nullptr, 16)))) apart.push_back(line);
-    }
-    return apart;
-}
-
 TEST(Netplay, TheLobbyReadsAsAPlayerSeesItAndANetworkRacesReplaysPlayBack) {
     ZELK_RUN_IN_NET_NAMESPACE("InNamespace.TheLobbyReadsAsAPlayerSeesItAndANetworkRacesReplaysPlayBack");
 }
@@ -240,8 +216,8 @@ TEST(InNamespace, TheLobbyReadsAsAPlayerSeesItAndANetworkRacesReplaysPlayBack) {
 
     // Each copy's replay of the race plays back in the folder: the host's own, and the joiner's
     // (kept in its instance's folder) under a name of its own. The other machine's car takes its
-    // recorded states: no second of the play-back finds a word the replay keeps of a car apart
-    // from the recording.
+    // recorded states: no second of the play-back finds a compared word apart from the recording
+    // (of the other machine's car, what the replay keeps of it step by step).
     const std::filesystem::path replays = pair.dir.path() / "savedata/replay";
     std::filesystem::copy_file(pair.dir.path() / "instances/2/savedata/replay/tmpreplay.2", replays / "joiners");
     for (const char* replay : {"tmpreplay", "joiners"}) {
@@ -253,7 +229,7 @@ TEST(InNamespace, TheLobbyReadsAsAPlayerSeesItAndANetworkRacesReplaysPlayBack) {
         EXPECT_EQ(played.end_code(), 0) << replay;
         const std::string log = meeting_text(pair.host_program_log);
         EXPECT_NE(log.find("replay check: playing, clock 1000"), std::string::npos) << replay << log;
-        EXPECT_EQ(kept_replay_words_apart(log), std::vector<std::string>{}) << replay;
+        EXPECT_EQ(replay_words_apart(log), std::vector<std::string>{}) << replay;
         EXPECT_EQ(log.find("fatal::report"), std::string::npos) << replay << log;
     }
 }

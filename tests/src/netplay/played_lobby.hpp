@@ -159,6 +159,47 @@ inline bool leave_race(PlayedGame& copy, const std::filesystem::path& game_log) 
     return false;
 }
 
+constexpr std::string_view race_began = "CALLING DOPLAYGAME - START";
+
+// Right pressed in a lobby until the ready button (0) is lit, then Return: after a race the
+// button cannot be reached while this machine's result counts as just posted (the lobby clears
+// that once nobody races any more, at its next look at the players). Down first goes to the
+// lower row, where a finished race leaves the upper row lit.
+inline bool get_ready(PlayedGame& copy) {
+    const std::string on_ready = "menu::net_screens::lobby_loop: key " + std::to_string(game_key_code("Right")) +
+                                 " taken, button 0";
+    if (!lobby_keys(copy, {"Down"})) return false;
+    for (int presses = 0; presses < 40; ++presses) {
+        const std::size_t before = count_of(copy.log(), on_ready);
+        if (!lobby_keys(copy, {"Right"})) return false;
+        if (count_of(copy.log(), on_ready) > before) return lobby_keys(copy, {"Return"});
+        std::this_thread::sleep_for(200ms);
+    }
+    return false;
+}
+
+// Waits until a copy's game log shows its race number `race` begun (or ended: `text` the end's).
+inline bool begins(const std::filesystem::path& log, int race, std::string_view text = race_began,
+                   std::chrono::seconds bound = 60s) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (count_of(meeting_text(log), text) < std::size_t(race)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// The replay check's lines of a play-back that name a compared word of a car or of the race
+// apart from its recording ("replay check: clock C: car N +0xOFF: ours ..., recorded ...").
+inline std::vector<std::string> replay_words_apart(const std::string& log) {
+    std::vector<std::string> apart;
+    for (std::size_t at = log.find(": ours "); at != std::string::npos; at = log.find(": ours ", at + 1)) {
+        const std::size_t from = log.rfind('\n', at) + 1;
+        apart.push_back(log.substr(from, log.find('\n', at) - from));
+    }
+    return apart;
+}
+
 // Drives the car of a copy to the finish: the accelerator held (the folder's player drives with
 // the automatic box) until the game log shows the race loop ended.
 inline bool drive_to_the_finish(PlayedGame& copy, const std::filesystem::path& game_log) {

@@ -19,33 +19,6 @@
 namespace zelk::test {
 namespace {
 
-constexpr std::string_view race_began = "CALLING DOPLAYGAME - START";
-
-// Right pressed in a lobby until the ready button (0) is lit, then Return: after a race the
-// button cannot be reached while this machine's result counts as just posted (the lobby clears
-// that once nobody races any more, at its next look at the players).
-bool get_ready(PlayedGame& copy) {
-    const std::string on_ready = "menu::net_screens::lobby_loop: key " + std::to_string(game_key_code("Right")) +
-                                 " taken, button 0";
-    for (int presses = 0; presses < 40; ++presses) {
-        const std::size_t before = count_of(copy.log(), on_ready);
-        if (!lobby_keys(copy, {"Right"})) return false;
-        if (count_of(copy.log(), on_ready) > before) return lobby_keys(copy, {"Return"});
-        std::this_thread::sleep_for(200ms);
-    }
-    return false;
-}
-
-// Waits until a copy's game log shows its race number `race` begun.
-bool begins(const std::filesystem::path& log, int race) {
-    const auto until = std::chrono::steady_clock::now() + 60s;
-    while (count_of(meeting_text(log), race_began) < std::size_t(race)) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 TEST(Netplay, BackFromARaceTheLobbyStartsTheNextOne) {
     ZELK_RUN_IN_NET_NAMESPACE("InNamespace.BackFromARaceTheLobbyStartsTheNextOne");
 }

@@ -269,6 +269,81 @@ TEST(EventsWalk, TheArcadeShowsNoSplitBoxBeforeTheCarsFirstSplitPoint) {
     ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
 }
 
+// The loop's road: its line a circle of 60 m about (0, 0), the road 4 m either side of it; the
+// course runs anticlockwise (from +x towards +z), from the start line at (0, 60).
+bool on_the_loops_road(const PausedCar& car) {
+    return std::abs(std::hypot(car.x, car.z) - demo_loop_radius_metres) < 4.0;
+}
+// The share of the car's facing along the loop's way round, 1 facing straight along it.
+double along_the_loop(const PausedCar& car) {
+    const double r = std::hypot(car.x, car.z);
+    return (car.facing_x * -car.z + car.facing_z * car.x) / r;
+}
+
+// Driven off the loop's first bend onto the grass (the accelerator alone runs wide of it), the car
+// is put back by R, twice, on the road facing along it, in the arcade's first stage as in the
+// single rally's. (The car leaves the road a good way past the start line, beyond the stretch
+// where the line moves over to the road's inner side: put back there, a car faces along the line,
+// turned towards the inner edge.)
+TEST(EventsWalk, RTwiceOnTheLoopPutsTheCarOnTheRoadFacingAlongItInTheArcadeAsInTheSingleRally) {
+    struct Case {
+        const char* name;
+        WalkStep (*to_race)(WalkedGame&);
+    };
+    const Case cases[] = {
+        {"arcade",
+         [](WalkedGame& run) {
+             if (WalkStep first = arcade_to_its_first_stage(run); !first) return first;
+             return run.walk->press("Return", "race::load_stage: loaded");
+         }},
+        {"single rally", [](WalkedGame& run) { return run.into_a_single_rally(); }},
+    };
+    WalkedGame run;
+    if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WALK(run.start());
+        MenuWalk& walk = *run.walk;
+        WALK(c.to_race(run));
+        WALK(walk.wait("replay check: recording, clock 1:"));
+        PausedDriver driver{*run.game, walk};
+        std::optional<PausedCar> off;
+        bool held = false;
+        for (int sample = 0; sample < 200; ++sample) {
+            off = driver.sample();
+            ASSERT_TRUE(off) << "no paused car\n" << run.log();
+            // Well off it: 6 m from the line.
+            if (off->time > 0 && std::abs(std::hypot(off->x, off->z) - demo_loop_radius_metres) > 6) break;
+            // The accelerator from the go (held in the count-down, the car would jump the start).
+            if (off->time > 0 && !held) {
+                WALK(walk.hold("Up"));
+                held = true;
+            }
+            ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(200)));
+        }
+        ASSERT_TRUE(off && !on_the_loops_road(*off)) << "the car never left the road";
+        WALK(walk.release("Up"));
+        ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(200)));
+        // Each R puts the car back; the second, a moment later, where the first put it.
+        for (std::size_t k = 1; k <= 2; ++k) {
+            SCOPED_TRACE(fmt::format("R {}", k));
+            WALK(walk.hold("r"));
+            WALK(walk.wait("drive::put_back: car 0 put back on the course"));
+            WALK(walk.release("r"));
+            const std::optional<PausedCar> back = driver.sample();
+            ASSERT_TRUE(back) << "no paused car";
+            EXPECT_TRUE(on_the_loops_road(*back)) << "put back at x " << back->x << " z " << back->z
+                                                   << ", left the road at x " << off->x << " z " << off->z;
+            EXPECT_GT(along_the_loop(*back), 0.9) << "facing " << back->facing_x << " " << back->facing_z << " at x "
+                                                  << back->x << " z " << back->z;
+            EXPECT_LT(back->speed, 1.0) << "at rest";
+            ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(500)));
+        }
+        EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+        run.game->stop();
+    }
+}
+
 // Where the arcade grid last placed its two cars ahead, as the game log's line has them: the
 // nearer and the further line point (-1 when the log holds no such line).
 struct ArcadeGridPlaces {

@@ -150,7 +150,7 @@ StepResult race_in_turn(FlowContext& f, std::uint32_t count, std::uint8_t mode, 
             ZELK_TRY(run_kind(f, 55));
             return std::uint8_t{2};
         }
-        if (ended != 0) any = 1;
+        if (ended != 0 || stopped_by_the_race(f, 0)) any = 1;
     }
     return any;
 }

@@ -28,6 +28,15 @@ StepResult reset_players_up_to(FlowContext& f, std::uint32_t n) {
     return go_on;
 }
 
+// Every player of the event entered for the round's stage (time and figure 0, entry 1): a player
+// stood down in the last stage (a race left, a car retired) races this one. The first player
+// alone was entered here once, and the others, out since the race left, were passed over at
+// every later stage.
+StepResult enter_every_player(FlowContext& f) {
+    ZELK_TRY(players_store::enter_players(f.owners));
+    return go_on;
+}
+
 // The start of a round of players taking turns: cur := 0, the count checked, every player reset.
 StepResult open_round(FlowContext& f, bool cur_to_first) {
     if (cur_to_first) set_current_player(f, 0);
@@ -74,10 +83,10 @@ StepResult two_players(FlowContext& f, bool split) {
     for (;;) {
         ZELK_TRY(open_round(f, true));
         if (is_leave(ZELK_TRY(run_step_then_check_leave(f, rally_kind_stage_choice)))) return leave_event(f);
+        ZELK_TRY(enter_every_player(f));
         bool results = false;
         if (split) {
             set_current_player(f, 0);
-            players_store::mark_entered(f.owners, 0);
             ZELK_TRY(reset_players_up_to(f, 2));
             results = is_leave(ZELK_TRY(race_all_at_once(f, 0)));
         } else {
@@ -114,6 +123,7 @@ StepResult single_rally_in_turn(FlowContext& f, std::uint32_t n) {
         if (n == 3) set_player_time(f, 3, fourth_player_time);
         ZELK_TRY(run_kind(f, rally_kind_stage_choice));
         if (left_to_menu(f) || (leave_confirmed(f) & 1) != 0) return go_on;
+        ZELK_TRY(enter_every_player(f));
         if ((ZELK_TRY(race_in_turn(f, n, 0, true)) & 1) != 0) {
             ZELK_TRY(run_kind(f, 67));
             if (left_to_menu(f)) return go_on;
@@ -139,8 +149,8 @@ StepResult single_rally_split(FlowContext& f, std::uint32_t n) {
         if (n == 3) set_player_time(f, 3, fourth_player_time);
         ZELK_TRY(run_kind(f, rally_kind_stage_choice));
         if (left_to_menu(f) || (leave_confirmed(f) & 1) != 0) return leave_event(f);
+        ZELK_TRY(enter_every_player(f));
         set_current_player(f, 0);
-        players_store::mark_entered(f.owners, 0);
         ZELK_TRY(reset_players_up_to(f, n));
         if (is_leave(ZELK_TRY(race_split_screen(f, n)))) {
             ZELK_TRY(run_kind(f, 67));

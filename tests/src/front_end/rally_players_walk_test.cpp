@@ -28,30 +28,6 @@ struct Turn {
     bool looked = false;
 };
 
-// From the main menu, the players screen's item `item` (2 two, 3 three players in turn), each
-// player's car as it comes with the automatic box (the demo player's stored choice; the others
-// start on the manual box, whose last choice, Left from it, is the automatic), and the sprint
-// chosen on the stage screen. The car screen opens on the item it was last left on: player 1
-// leaves it on the car, so player 2 goes Down to the box; from player 3 on it opens on the box,
-// where a Down would go back to the car and a Left there choose the list's last car.
-WalkStep into_the_sprint_in_turn(WalkedGame& run, std::uint32_t item, std::uint32_t players) {
-    MenuWalk& walk = *run.walk;
-    if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
-    if (WalkStep screen = walk.open("menu::simple_select_players_loop"); !screen) return screen;
-    for (std::uint32_t k = 0; k < item; ++k)
-        if (WalkStep moved = walk.move("Right"); !moved) return moved;
-    if (WalkStep car = walk.press("Return", "menu::select_car_loop: takes keys"); !car) return car;
-    for (std::uint32_t p = 1; p < players; ++p) {
-        if (WalkStep next = walk.press("Return", "menu::select_car_loop: takes keys"); !next) return next;
-        if (p == 1)
-            if (WalkStep down = walk.move("Down"); !down) return down;
-        if (WalkStep automatic = walk.move("Left"); !automatic) return automatic;
-    }
-    if (WalkStep stage = walk.press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
-    if (WalkStep moved = run.move_to_stage_two(); !moved) return moved;
-    return walk.press("Return", sprint_chosen);
-}
-
 // A race's picture as a player sees it: sky over the view's middle, road under the car, and the
 // HUD's rev dial and time block painted from the HUD sheets (800 x 600, placed as drawn). A
 // turn raced straight after another once drew none of them: only its car and map over black.
@@ -215,7 +191,7 @@ std::string message(std::uint32_t k) { return demo_message_shown(k); }
 // turn's race shows its scene and HUD ten seconds in.
 TEST(RallyWalk, TwoPlayersInTurnRaceTheSprintAndThePanelPutsTheFasterSecondPlayerFirst) {
     START_WALK_WITH(run, race_fixed_clock);
-    WALK(into_the_sprint_in_turn(run, 2, 2));
+    WALK(into_the_sprint_of_players(run, 2, 2));
     WALK(race_the_turns(run, {{0, 1000, false, true}, {1, 1, false, true}}, "menu::single_rally_two_results_loop"));
     SHOT_SHOWS(panel, [](const ScreenGrab& g) { return duel_panel_shown(g, 1); });
     WALK(walk.press("Return", "menu::single_rally_review_loop: takes keys"));
@@ -229,7 +205,7 @@ TEST(RallyWalk, TwoPlayersInTurnRaceTheSprintAndThePanelPutsTheFasterSecondPlaye
 // page on to the rally's overall page, a row for each player.
 TEST(RallyWalk, ThreePlayersInTurnRaceTheSprintTheResultsListThemInFinishingOrderThenTheRallysOverallPage) {
     START_WALK_WITH(run, race_fixed_clock);
-    WALK(into_the_sprint_in_turn(run, 3, 3));
+    WALK(into_the_sprint_of_players(run, 3, 3));
     const std::string_view results = "menu::single_rally_three_four_results_loop";
     WALK(race_the_turns(run, {{0, 1000, false, true}, {1, 2000, false, true}, {2, 1, false, true}}, results));
     SHOT_SHOWS(page, [](const ScreenGrab& g) { return players_rows_shown(g, {2, 0, 1}); });
@@ -246,7 +222,7 @@ TEST(RallyWalk, ThreePlayersInTurnRaceTheSprintTheResultsListThemInFinishingOrde
 // like every walk's screenshot it reads as words.
 TEST(RallyWalk, FourPlayersInTurnRaceTheSprintAndTheResultsListAllFourInFinishingOrder) {
     START_WALK_WITH(run, race_fixed_clock);
-    WALK(into_the_sprint_in_turn(run, 4, 4));
+    WALK(into_the_sprint_of_players(run, 4, 4));
     WALK(race_the_turns(run, {{0, 2000}, {1, 3000}, {2, 1000}, {3, 1}}, "menu::single_rally_three_four_results_loop"));
     SHOT_SHOWS(page, [](const ScreenGrab& g) { return players_rows_shown(g, {3, 2, 0, 1}); });
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");

@@ -20,33 +20,12 @@ struct Arrangement {
     std::uint32_t players;
 };
 
-// From the main menu, the players screen's item, each player's car as it comes with the automatic
-// box (the others' car screens open on the manual box, whose last choice, Left from it, is the
-// automatic), and the sprint chosen on the stage screen.
-WalkStep into_the_sprint_split(WalkedGame& run, const Arrangement& a) {
-    MenuWalk& walk = *run.walk;
-    if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
-    if (WalkStep screen = walk.open("menu::simple_select_players_loop"); !screen) return screen;
-    for (std::uint32_t k = 0; k < a.item; ++k)
-        if (WalkStep moved = walk.move("Right"); !moved) return moved;
-    if (WalkStep car = walk.press("Return", "menu::select_car_loop: takes keys"); !car) return car;
-    for (std::uint32_t p = 1; p < a.players; ++p) {
-        if (WalkStep next = walk.press("Return", "menu::select_car_loop: takes keys"); !next) return next;
-        if (p == 1)
-            if (WalkStep down = walk.move("Down"); !down) return down;
-        if (WalkStep automatic = walk.move("Left"); !automatic) return automatic;
-    }
-    if (WalkStep stage = walk.press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
-    if (WalkStep moved = run.move_to_stage_two(); !moved) return moved;
-    return walk.press("Return", sprint_chosen);
-}
-
 class SplitAfterLeftWalk : public ::testing::TestWithParam<Arrangement> {};
 
 TEST_P(SplitAfterLeftWalk, EveryPlayerRacesTheNextStageToItsFinish) {
     const Arrangement a = GetParam();
     START_WALK_WITH(run, race_fixed_clock);
-    WALK(into_the_sprint_split(run, a));
+    WALK(into_the_sprint_of_players(run, a.item, a.players));
     WALK(walk.wait("race::load_stage: loaded"));
     WALK(walk.wait("replay check: recording, clock 1:"));
     WALK(walk.ask_and_answer("Escape", "y", "menu::single_rally_review_loop: takes keys"));

@@ -397,4 +397,29 @@ inline ::testing::AssertionResult first_rally_welcomed(const PlayedGame& game, c
     return ::testing::AssertionSuccess();
 }
 
+// From the main menu, the players screen's item `item` (1 two, 5 three and 6 four players on a split
+// screen; 2 two, 3 three and 4 four players in turn), each
+// player's car as it comes with the automatic box (the demo player's stored choice; the others
+// start on the manual box, whose last choice, Left from it, is the automatic), and the sprint
+// chosen on the stage screen. The car screen opens on the item it was last left on: player 1
+// leaves it on the car, so player 2 goes Down to the box; from player 3 on it opens on the box,
+// where a Down would go back to the car and a Left there choose the list's last car.
+inline WalkStep into_the_sprint_of_players(WalkedGame& run, std::uint32_t item, std::uint32_t players) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
+    if (WalkStep screen = walk.open("menu::simple_select_players_loop"); !screen) return screen;
+    for (std::uint32_t k = 0; k < item; ++k)
+        if (WalkStep moved = walk.move("Right"); !moved) return moved;
+    if (WalkStep car = walk.press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+    for (std::uint32_t p = 1; p < players; ++p) {
+        if (WalkStep next = walk.press("Return", "menu::select_car_loop: takes keys"); !next) return next;
+        if (p == 1)
+            if (WalkStep down = walk.move("Down"); !down) return down;
+        if (WalkStep automatic = walk.move("Left"); !automatic) return automatic;
+    }
+    if (WalkStep stage = walk.press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
+    if (WalkStep moved = run.move_to_stage_two(); !moved) return moved;
+    return walk.press("Return", sprint_chosen);
+}
+
 }  // namespace zelk::test

@@ -54,7 +54,8 @@ else
   } | sort -u > "$work/wanted"
 fi
 
-awk -F'\t' 'NR == FNR { wanted[$1] = 1; next } ($1 in wanted) { print $2 }' "$work/wanted" "$work/sources" \
+# A source several programs take (the tests' leak rules, their headless start) is compiled once.
+awk -F'\t' 'NR == FNR { wanted[$1] = 1; next } ($1 in wanted) && !seen[$1]++ { print $2 }' "$work/wanted" "$work/sources" \
   > "$work/run"
 count=$(wc -l < "$work/run")
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}

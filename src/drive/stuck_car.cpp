@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "physics/contact_layout.hpp"
 #include "physics/course/free_place.hpp"
 #include "physics/layout.hpp"
 #include "physics/step.hpp"

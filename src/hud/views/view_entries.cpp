@@ -5,6 +5,7 @@
 #include "hud/views/mirror.hpp"
 #include "hud/views/view_results.hpp"
 #include "hud/views/view_scene_hook.hpp"
+#include "zelk/base/memory/car_block_readers.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
 #include "zelk/base/memory/session.hpp"

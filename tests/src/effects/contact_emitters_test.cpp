@@ -12,6 +12,7 @@
 #include "effects/particles/body_contact.hpp"
 #include "effects/particles/car_marks.hpp"
 #include "effects/particles/contact/grit_bursts.hpp"
+#include "effects/particles/emitters.hpp"
 #include "zelk/test/panic_text.hpp"
 
 namespace zelk::effects {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw_calls/states/records.hpp"
+#include "effects/init_marks.hpp"
 #include "effects/weather/effects_clock.hpp"
 #include "weather_fixture.hpp"
 #include "zelk/base/memory/object_tables.hpp"

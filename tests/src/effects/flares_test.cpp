@@ -8,6 +8,7 @@
 #include "effects/flares/bursts.hpp"
 #include "effects/flares/lens_flare.hpp"
 #include "effects/flares/mark_slots.hpp"
+#include "effects/init_marks.hpp"
 #include "effects/windscreen_tables.hpp"
 #include "race/frame_draw/fog_table.hpp"
 #include "sound/car/stage_sounds.hpp"

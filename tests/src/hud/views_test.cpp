@@ -11,6 +11,7 @@
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/views/draw_pool.hpp"
 #include "hud/views/draw_race_scene.hpp"
+#include "race/frame_draw/view_scene.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/race_frame.hpp"

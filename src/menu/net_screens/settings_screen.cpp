@@ -67,8 +67,8 @@ Result<std::string> settings_item_value(NetScreen& screen, std::uint32_t item) {
         case 2:
         case 4: {
             if (settings_editing_item(store, item)) return settings_typed_text(store);
-            std::uint32_t value = item == 2 ? net::store::most_players(store) : net::store::port(store);
-            if (item == 4 && value == 0) value = net::default_port;
+            const std::uint32_t value =
+                item == 2 ? net::store::most_players(store) : net::store::port_or_default(store);
             if (value == 0) {
                 std::string text;
                 ZELK_TRY(screen.port.push_id_text(text, empty_field_text));
@@ -205,8 +205,8 @@ Status begin_item_edit(NetScreen& screen, std::uint32_t item) {
             break;
         case 2:
         case 4: {
-            std::uint32_t value = item == 2 ? net::store::most_players(store) : net::store::port(store);
-            if (item == 4 && value == 0) value = net::default_port;
+            const std::uint32_t value =
+                item == 2 ? net::store::most_players(store) : net::store::port_or_default(store);
             ZELK_TRY(set_settings_typed_text(store, std::to_string(value)));
             net::store::begin_text_edit(store, store.text_edit_a, item, edit_typed_text, measure_slot);
             break;

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "gfx/typefaces/typefaces_draw.hpp"
-#include "zelk/core/strings/format.hpp"
+#include "strings/number_or_dash.hpp"
+#include "zelk/base/memory/buffer_access.hpp"
 
 namespace zelk::screens {
 
@@ -57,9 +58,9 @@ Status print_id_column(DrawContext& context, std::uint32_t id, std::int32_t y) {
 }
 
 Status draw_number(DrawContext& context, std::int32_t value, std::int32_t x, std::int32_t y) {
-    std::string text = value < 0 ? std::string("-") : strings::format::number_text(static_cast<std::uint32_t>(value), 0, 0);
+    ZELK_TRY(strings::number_text_or_dash(context.shared_text, value, 0, 0));
+    std::string text = ZELK_TRY(plain_buffer::text_at(context.shared_text, 0));
     text.push_back('\0');
-    ZELK_TRY(context.shared_text.write_at(0, text, shared_text_name));
     ZELK_TRY(gfx::print_text_via(false, 15, gfx::text_bytes(text), x, y, context.sink));
     return ok();
 }

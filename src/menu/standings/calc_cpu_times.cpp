@@ -83,6 +83,12 @@ std::size_t factor_index(std::int32_t section) {
     return static_cast<std::size_t>(std::clamp(section, 0, 5));
 }
 
+std::uint32_t bounded_spread(std::uint32_t extra, std::uint32_t class_time, std::uint32_t drivers) {
+    const std::uint64_t reach = (rank_random_range - 1) + std::uint64_t{drivers > 0 ? drivers - 1 : 0} * (spread_random_range - 1);
+    if (reach <= class_time) return extra;
+    return static_cast<std::uint32_t>(std::uint64_t{extra} * class_time / reach);
+}
+
 std::int32_t scaled_time(std::int32_t time, float factor) {
     const double value = std::nearbyint(static_cast<double>(time) * static_cast<double>(factor));
     if (!(value >= -2147483648.0 && value < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();
@@ -133,6 +139,9 @@ Status cpu_times_for_stage(Owners& owners) {
 
     const std::vector<std::int32_t> classes = driver_classes(owners, check.drivers);
     std::uint32_t& random = owners.session->race.random_state[0];
+    // The spread counter restarts with each stage: carried on over the stages it grew the field's
+    // times past an hour on short stages.
+    system::owner::write(owners.screens->events, [](EventStore& e) { e.spread_counter = 0; });
     for (std::size_t c = 0; c < 4; ++c) {
         std::uint32_t sum = 0;
         const auto base = static_cast<std::uint32_t>(f.scaled[c]);
@@ -147,10 +156,11 @@ Status cpu_times_for_stage(Owners& owners) {
                 const std::uint32_t r2 = math::next_random(random) % spread_random_range;
                 return r1 + e.spread_counter++ * r2;
             });
+            const std::uint32_t spread = bounded_spread(extra, base, check.drivers);
             system::owner::write(owners.players->drivers, [&](DriversTable& t) {
                 const std::size_t at = slot * driver_record_size;
                 if (t.u32(at + df::state) != drivers_store::running) return;
-                const std::uint32_t time = base + sum + extra;
+                const std::uint32_t time = base + sum + spread;
                 t.set_u32(at + df::stage_time, time);
                 t.set_u32(at + df::total_time, t.u32(at + df::total_time) + time);
             });

@@ -29,6 +29,12 @@ std::size_t factor_index(std::int32_t section);
 // 32-bit range or not a number: -2,147,483,648.
 std::int32_t scaled_time(std::int32_t time, float factor);
 
+// A driver's random spread kept within his class's time: the draws reach 2,999 and the counter's
+// steps 999 a driver, made for stages of minutes; on a stage shorter than that reach the spread
+// is scaled down to the class time, so a driver's time is at most his class time twice over and
+// his rank step.
+std::uint32_t bounded_spread(std::uint32_t extra, std::uint32_t class_time, std::uint32_t drivers);
+
 struct CpuTimesCheck {
     std::uint32_t drivers = 0, classes = 4, stage_length = 0;
 };

@@ -13,6 +13,8 @@
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/test/game_log.hpp"
+#include "game_data/event_store.hpp"
+#include "records/stages_store.hpp"
 
 namespace zelk::test {
 namespace {
@@ -50,7 +52,8 @@ TEST_F(CpuTimes, TheFactorsFollowTheSectionWithinItsSix) {
     EXPECT_EQ(menu::scaled_time(std::numeric_limits<std::int32_t>::max(), 1.07f),
               std::numeric_limits<std::int32_t>::min());
     events([](EventStore& e) { e.section = 7; });
-    ASSERT_TRUE(menu::cpu_times_for_stage(*owners).ok());
+    const Status timed = menu::cpu_times_for_stage(*owners);
+    ASSERT_TRUE(timed.ok()) << debug_form(timed.error());
     auto blocks = race::blocks_store::blocks_store_ref(*owners->session);
     EXPECT_EQ(blocks->f32(race::blocks_store::word_at(1100)), 0.99f);
     EXPECT_EQ(blocks->f32(race::blocks_store::word_at(1101)), 0.99f);
@@ -125,6 +128,46 @@ TEST_F(CpuTimes, TheTimesSpreadOverTheClassInTableOrder) {
         }
         EXPECT_EQ(driver(2, driver_field::total_time), expected[2]);
     }
+}
+
+// The built-in stages of seconds, each timed in turn over a whole championship with a field of
+// 180 in four class groups: every running driver stands at or above his class's scaled time and
+// under ten times the stage's fastest class time (the stage's record is slower still), the spread
+// counter going on from stage to stage as the championship's stages run.
+TEST_F(CpuTimes, AFieldOnTheBuiltInStagesStaysWithinTheirClassTimes) {
+    system::owner::write(owners->system->stage_tables, [](records::StagesStore& s) { records::build_stage_tables(s); });
+    constexpr std::uint32_t field = 180;
+    set_drivers(field);
+    for (std::uint32_t d = 0; d < field; ++d) set_driver(d, driver_field::driver_class, static_cast<std::int32_t>(d / 45));
+    std::uint32_t stages = 0;
+    for (std::uint32_t section = 0; section < 6; ++section) {
+        for (std::uint32_t at = 0; at < 12; ++at) {
+            const auto stage = system::owner::read(owners->system->stage_tables, [&](const records::StagesStore& s) {
+                const auto ref = event_store::section_for_event(s, section, at);
+                if (!ref) return std::optional<std::array<std::int32_t, 4>>{};
+                const auto record = records::stages_store::record_of(s, *ref);
+                if (!record || records::stages_store::field_i32(*record, rf::tag) != records::record_tag::stage)
+                    return std::optional<std::array<std::int32_t, 4>>{};
+                std::array<std::int32_t, 4> times{};
+                for (std::size_t c = 0; c < 4; ++c) times[c] = records::stages_store::field_i32(*record, rf::class_times + 4 * c);
+                return std::optional{times};
+            });
+            if (!stage) continue;
+            ++stages;
+            events([&](EventStore& e) {
+                e.section = section;
+                e.champ.record = at;
+            });
+            ASSERT_TRUE(menu::cpu_times_for_stage(*owners).ok()) << section << " " << at;
+            const std::array<std::int32_t, 4> scaled = event_store().stage_class_times;
+            for (std::uint32_t d = 0; d < field; ++d) {
+                const std::int32_t time = stage_time(d);
+                EXPECT_GE(time, scaled[d / 45]) << section << " " << at << " driver " << d;
+                EXPECT_LT(time, 10 * (*stage)[0]) << section << " " << at << " driver " << d;
+            }
+        }
+    }
+    EXPECT_EQ(stages, 36u);
 }
 
 TEST_F(CpuTimes, ADriverNotRunningKeepsItsTimesButUsesItsDraws) {

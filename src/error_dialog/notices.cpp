@@ -9,6 +9,7 @@
 #include "error_dialog/dialog_texts.hpp"
 #include "error_dialog/stop_dialog.hpp"
 #include "zelk/platform/program_log.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::error_dialog {
 namespace {
@@ -28,7 +29,8 @@ std::uint8_t show_one(DialogPort& port, std::string_view text) {
 
 // The port of this thread when a dialog may be shown on it now.
 DialogPort* port_for_dialog() {
-    if (dialogs_switched_off()) return nullptr;
+    // A replay rendered to video has no player to answer a dialog: its notices stay in the log.
+    if (dialogs_switched_off() || run_entry::rendering()) return nullptr;
     DialogPort* port = thread_port();
     if (!port || port->quit_requested()) return nullptr;
     return port;
@@ -37,10 +39,13 @@ DialogPort* port_for_dialog() {
 }  // namespace
 
 std::string notice_text(const Notice& notice) {
-    if (!notice.id) return notice.text;
     DialogPort* port = thread_port();
-    std::string text = port ? port->added_text(*notice.id) : std::string(english_text(*notice.id));
-    return with_value(text, notice.value);
+    auto text_of = [port](std::uint16_t id, std::string_view value) {
+        return with_value(port ? port->added_text(id) : std::string(english_text(id)), value);
+    };
+    std::string text = notice.id ? text_of(*notice.id, notice.value) : notice.text;
+    if (notice.then_id) text += " " + text_of(*notice.then_id, notice.then_value);
+    return text;
 }
 
 void queue_notice(Notice notice) {
@@ -74,8 +79,11 @@ bool first_time_of(std::string_view key) {
 }
 
 void notice_once(std::string_view key, std::uint16_t id, std::string_view value) {
+    notice_once(key, Notice::by_id(id, std::string(value)));
+}
+
+void notice_once(std::string_view key, Notice notice) {
     if (!first_time_of(key)) return;
-    Notice notice = Notice::by_id(id, std::string(value));
     logfile::write_program_line(fmt::format("notice: {}", notice_text(notice)));
     queue_notice(std::move(notice));
 }

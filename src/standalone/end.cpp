@@ -11,9 +11,11 @@
 #include <filesystem>
 
 #include "error_dialog/dialog_port.hpp"
+#include "error_dialog/dialog_texts.hpp"
 #include "error_dialog/stop_dialog.hpp"
 #include "zelk/platform/ffi/sdl_message_box.hpp"
 #include "zelk/platform/program_log.hpp"
+#include "zelk/platform/run_entry/run_cells.hpp"
 
 namespace zelk::standalone {
 namespace {
@@ -76,7 +78,12 @@ void exit_after_fault(int code) { finish_and_exit(code, false); }
 
 void end(std::string_view log_text, std::string_view dialog_text, int code) {
     logfile::write_program_line(fmt::format("standalone: ending: {}", log_text));
-    if (code != 0) show_end_dialog(dialog_text);
+    if (code != 0) {
+        // The reason goes to standard error as well: a run without a window to show it in (a
+        // replay rendered headless, dialogs switched off) still says why it stopped.
+        write_all(STDERR_FILENO, fmt::format("zelk: {}\n", dialog_text.empty() ? log_text : dialog_text));
+        show_end_dialog(dialog_text);
+    }
     exit_with_code(code);
 }
 
@@ -89,14 +96,24 @@ void end_silently(std::string_view text, int code) {
 
 void show_end_dialog(std::string_view text) {
     using namespace error_dialog;
-    if (dialogs_switched_off()) return;
-    DialogPort* port = thread_port();
-    if (!port || port->quit_requested()) return;
+    if (dialogs_switched_off() || text.empty()) return;
+    // The system's own box needs neither the game's window nor its fonts: it stands in where the
+    // stop dialog cannot be shown or read. A replay rendered to video has no window a player sees
+    // (offscreen, or one whose frames go to the video); a run that stopped before its window took
+    // a port, or whose fonts are not there, has nothing to draw the dialog with. Without a display
+    // the box fails at once and the reason is on standard error only.
+    const std::string title(english_text(text_id::error));
+    const auto system_box = [&] {
+        if (sdl::message_box_seen()) sdl::show_message_box_utf8(true, title, text);
+    };
+    DialogPort* port = run_entry::rendering() ? nullptr : thread_port();
+    if (port && port->quit_requested()) return;
+    if (!port) return system_box();
     if (!raise_dialog()) return;
     static constexpr DialogChoice quit[] = {DialogChoice::Quit};
     std::uint8_t chosen = show_stop_dialog(*port, text_id::error, text, quit, 0, 0);
     lower_dialog();
-    if (chosen == dialog_not_shown && !text.empty()) sdl::show_message_box_utf8(true, box_title, text);
+    if (chosen == dialog_not_shown) system_box();
 }
 
 void end_early(std::string_view text) {

@@ -8,8 +8,8 @@
 
 namespace zelk::standalone {
 
-// Logs "standalone: ending: {log text}", shows the dialog text in the end dialog when the code is
-// not 0, and exits with the code.
+// Logs "standalone: ending: {log text}"; when the code is not 0, writes "zelk: {dialog text}" to
+// standard error and shows the dialog text in the end dialog; exits with the code.
 [[noreturn]] void end(std::string_view log_text, std::string_view dialog_text, int code);
 // end() with one text for both.
 [[noreturn]] void end_with_text(std::string_view text, int code);
@@ -17,8 +17,9 @@ namespace zelk::standalone {
 [[noreturn]] void end_silently(std::string_view text, int code);
 
 // Shows the end dialog (title "Oskevar has stopped", one choice Quit) when this thread has a
-// window, no quit is under way and dialogs are not switched off; a dialog that cannot be drawn
-// falls back to a warning message box.
+// window, no quit is under way and dialogs are not switched off; a run with no window a player
+// sees (none yet, or a replay rendered to video) and a dialog that cannot be drawn fall back to
+// the system's warning message box with the same title and text.
 void show_end_dialog(std::string_view utf8_text);
 
 // The last step of every orderly end: finishes a replay video being rendered, deletes the saved

@@ -165,8 +165,9 @@ Status build_fonts(GfxOwner& owner, GlyphStore& store, ListFields& scratch, std:
     store.fonts_palette = ZELK_TRY(hold_palette(store, store.fonts_list));
     for (std::size_t i = 0; i < font_sheets.size(); ++i) {
         ZELK_TRY(build_series(build, font_sheets[i].path, store.fonts_list, owner, store, scratch));
-        // A series starts at its sheet 00: without it the font has no glyph to draw.
-        if (build.target.size == 0)
+        // A series starts at its sheet 00: without it the font has no glyph to draw. (The
+        // palette sheet cuts no glyph, so the table's size says nothing of the file.)
+        if (!first_sheet_there(font_sheets[i].path))
             logfile::write_program_line(fmt::format("gfx::build_fonts: {} is not there", font_sheets[i].path));
         store.*font_sheets[i].field = build.target.table;
         if (i == 0) {

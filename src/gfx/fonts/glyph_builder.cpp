@@ -146,7 +146,7 @@ Status append_block(SheetBuild& build, GlyphStore& store, std::span<const std::u
 Status build_sheet(SheetBuild& build, std::string_view path, ListFields& table_list, GfxOwner& owner,
                    GlyphStore& store, ListFields& scratch) {
     const LoadResult loaded = ZELK_TRY(load_pcx_indices(path, owner));
-    if (loaded != LoadResult::Loaded) return game_error(0x80E4F010, "Error loading PCX file");
+    if (loaded != LoadResult::Loaded) return game_error(0x80E4F010, fmt::format("the picture {} could not be read", path));
     RecordForm form = ZELK_TRY(sheet_form(build, owner));
     const PictureDescription shape = owner.picture;
     if (shape.width == 0) return Error::bad_input("a sheet without columns");
@@ -198,6 +198,11 @@ Result<PixelLayout> layout_of_handle(const GfxOwner& owner, const PixelLayout& s
     if (handle < texture_layout_handle || kind >= owner.surface.texture_layouts.size())
         return Error::bad_input(std::string(no_such_layout));
     return owner.surface.texture_layouts[kind].layout;
+}
+
+bool first_sheet_there(std::string_view path_template) {
+    const auto path = slot_path(path_template, 0);
+    return path.ok() && file_opens(*path);
 }
 
 Status glyph_builder(SheetBuild& build, std::string_view path_template, ListFields& table_list,

@@ -41,6 +41,9 @@ struct SheetBuild {
 // (0xCD000100 + k, k 0..4); "a pixel layout's handle that names none" otherwise.
 Result<PixelLayout> layout_of_handle(const GfxOwner& owner, const PixelLayout& screen, std::uint32_t handle);
 
+// Whether the series' first sheet (its slot 00) is there to be opened.
+bool first_sheet_there(std::string_view path_template);
+
 // Appends every glyph of the series named by the template to the target's table. A game error
 // code comes back as an Error whose code is set.
 Status glyph_builder(SheetBuild& build, std::string_view path_template, ListFields& table_list,

@@ -135,8 +135,8 @@ TEST(DemoFolderStart, EachStartFileCutEndsCleanlyWithItsLoadersOutcome) {
         // The front end's fonts are not built: with no menu to go back to, the run fails.
         {"files/d/fnt/pal_00.pcx", 1,
          "gfx: the picture files\\d\\fnt\\pal_00.pcx was not read: the palette could not be read",
-         "standalone: ending: an error with nowhere to go back to: Error loading PCX "
-         "file\n"},
+         "standalone: ending: an error with nowhere to go back to: the picture files\\d\\fnt\\pal_00.pcx could "
+         "not be read\n"},
     };
     std::set<std::string_view> cut;
     for (const Case& c : cases) {

@@ -29,6 +29,12 @@ bool show_message_box(bool warning, std::string_view title, std::string_view tex
     return SDL_ShowSimpleMessageBox(kind, t.c_str(), m.c_str(), nullptr) == 0;
 }
 
+bool message_box_seen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    return SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0;
+}
+
 std::string error_text() { return lossy_utf8(SDL_GetError()); }
 
 }  // namespace zelk::sdl

@@ -15,6 +15,10 @@ bool show_message_box(bool warning, std::string_view title, std::string_view tex
 // The same for texts that are UTF-8 already.
 bool show_message_box_utf8(bool warning, std::string_view title, std::string_view text);
 
+// Whether a box would be seen: SDL's video is not started, or its driver shows windows on a
+// display (not the offscreen or the dummy one, beside which SDL's own box fails or faults).
+bool message_box_seen();
+
 // The texts the box would show, after conversion and the NUL rule.
 std::string message_box_text(std::string_view windows_1252);
 

@@ -95,13 +95,28 @@ void DearImGuiContext::set_drag_click_to_input_text(bool on) {
 }
 
 void DearImGuiContext::add_mouse_position(float x, float y) {
-    io_of(context_).MousePos = ImVec2(x, y);
+    take_pointer({-1, false, x, y});
 }
 
 void DearImGuiContext::add_mouse_button(int button, bool down) {
     if (button < 0) return;
+    take_pointer({button, down, 0, 0});
+}
+
+void DearImGuiContext::take_pointer(const PointerEvent& event) {
     ImGuiIO& io = io_of(context_);
-    buttons_.note(std::span(io.MouseDown), static_cast<std::size_t>(button), down);
+    const bool press = event.button >= 0 && event.down && static_cast<std::size_t>(event.button) < mouse_buttons &&
+                       !io.MouseDown[event.button];
+    if (!held_pointer_.empty() || (press && moved_since_frame_)) {
+        held_pointer_.push_back(event);
+        return;
+    }
+    if (event.button < 0) {
+        if (io.MousePos.x != event.x || io.MousePos.y != event.y) moved_since_frame_ = true;
+        io.MousePos = ImVec2(event.x, event.y);
+        return;
+    }
+    buttons_.note(std::span(io.MouseDown), static_cast<std::size_t>(event.button), event.down);
 }
 
 void DearImGuiContext::add_mouse_wheel(float x, float y) {
@@ -156,6 +171,10 @@ void DearImGuiContext::frame_ran() {
     ImGuiIO& io = io_of(context_);
     buttons_.frame_ran(std::span(io.MouseDown));
     keys_.frame_ran(key_fields(io));
+    moved_since_frame_ = false;
+    std::vector<PointerEvent> held;
+    held.swap(held_pointer_);
+    for (const PointerEvent& event : held) take_pointer(event);
 }
 
 Result<std::unique_ptr<UiContext>> make_dear_imgui_context() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "debug/imgui_sdl.hpp"
 #include "zelk/base/error.hpp"
@@ -105,6 +106,18 @@ class DearImGuiContext final : public UiContext {
     int atlas_width_ = 0, atlas_height_ = 0;
     HeldReleases<mouse_buttons> buttons_;
     HeldReleases<key_count> keys_;
+
+    // The pointer's events held for the next frame. 1.86 takes a click on a tab only when the
+    // frame before hovered the tab (or nothing): a press at a place the pointer reached since the
+    // last frame (a move and a click in one pump) waits a frame, and what follows it waits too.
+    struct PointerEvent {
+        int button;  // -1: a move
+        bool down;
+        float x, y;
+    };
+    std::vector<PointerEvent> held_pointer_;
+    bool moved_since_frame_ = false;
+    void take_pointer(const PointerEvent& event);
 };
 
 // The maker the developer input uses unless another is installed.

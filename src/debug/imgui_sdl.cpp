@@ -179,6 +179,9 @@ bool feed_event(const InputEvent& event) {
         case Kind::MouseButtonUp: {
             const auto button = ui_button(event.button);
             if (!button) return false;
+            // A click carries its own place: the pointer may have got there with no motion the UI
+            // saw (moved while the window was hidden, or warped).
+            ui.add_mouse_position(event.x, event.y);
             ui.add_mouse_button(*button, event.kind == Kind::MouseButtonDown);
             return ui.wants_mouse();
         }

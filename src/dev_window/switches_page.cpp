@@ -37,8 +37,28 @@ constexpr BoxSwitch middle_boxes[] = {
 constexpr BoxSwitch lamps = {Lamps, "8: All cars' lamps light objects",
                              "scene::add_car_lights: only other cars' lamps change; needs rivals, at night"};
 
+// A grey note, wrapped at the panel's right edge.
 void grey(std::string_view text) {
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextDisabled("%s", std::string(text).c_str());
+    ImGui::PopTextWrapPos();
+}
+
+// A grey note after the item before it: on the item's line, wrapped in the room left there; on a
+// line of its own below it, indented, when that room is too narrow for it (a word wider than the
+// room would run past the edge).
+void note_after(std::string_view text) {
+    ImGui::SameLine();
+    const std::string note(text);
+    const float room = ImGui::GetContentRegionAvail().x;
+    if (room >= ImGui::CalcTextSize(note.c_str()).x || room >= 16.0f * ImGui::GetFontSize()) {
+        grey(text);
+        return;
+    }
+    ImGui::NewLine();
+    ImGui::Indent();
+    grey(text);
+    ImGui::Unindent();
 }
 
 // A box over a switch; gives whether it was changed.
@@ -46,8 +66,7 @@ bool box(const BoxSwitch& s, std::array<std::uint32_t, 6>& values) {
     bool ticked = values[s.which] != 0;
     const bool changed = ImGui::Checkbox(std::string(s.label).c_str(), &ticked);
     if (changed) values[s.which] = ticked ? 1 : 0;
-    ImGui::SameLine();
-    grey(s.note);
+    note_after(s.note);
     return changed;
 }
 
@@ -73,15 +92,13 @@ void draw_switches_page(Session& session) {
             changed = true;
         }
     }
-    ImGui::SameLine();
-    grey("light_word: 1 and 2 differ only with other cars");
+    note_after("light_word: 1 and 2 differ only with other cars");
     changed |= box(lamps, values);
 
     // Switch 9 lives in another block of the race and is written at once.
     bool marks = race::owner_frame::view_marks(session) != 0;
     if (ImGui::Checkbox("9: View marks", &marks)) race::owner_frame::view_marks.set(session, marks ? 1 : 0);
-    ImGui::SameLine();
-    grey("the effects on the view (race::frame_views); a stage's load sets it on");
+    note_after("the effects on the view (race::frame_views); a stage's load sets it on");
 
     if (changed) {
         auto settings = race::owner_shared::settings::write(session);
@@ -91,8 +108,7 @@ void draw_switches_page(Session& session) {
     std::atomic<std::uint8_t>& plain = debug::light_kind_2_plain();
     bool on = plain.load() != 0;
     if (ImGui::Checkbox("O: Light kind 2 without its strength", &on)) plain.store(on ? 1 : 0);
-    ImGui::SameLine();
-    grey("scene::set_object_light: those objects lit as kind 1 (the key O held, once)");
+    note_after("scene::set_object_light: those objects lit as kind 1 (the key O held, once)");
 }
 
 }  // namespace zelk::dev_window

@@ -38,10 +38,13 @@ class DearImGuiInput : public ::testing::Test {
         e.y = y;
         return e;
     }
-    static InputEvent button(std::uint8_t number, bool down) {
+    // A button's event carries the pointer's place, as SDL's do.
+    static InputEvent button(std::uint8_t number, bool down, float x, float y) {
         InputEvent e;
         e.kind = down ? InputEvent::Kind::MouseButtonDown : InputEvent::Kind::MouseButtonUp;
         e.button = number;
+        e.x = x;
+        e.y = y;
         return e;
     }
     static InputEvent key(std::int32_t code, bool down) {
@@ -118,9 +121,9 @@ TEST_F(DearImGuiInput, MouseOverAPanelGoesToTheUiAndElsewhereToTheGame) {
         take_developer_input(motion(c.x, c.y));
         frame();
         const bool captured = c.button == 0 ? take_developer_input(motion(c.x, c.y))
-                                            : take_developer_input(button(c.button, true));
+                                            : take_developer_input(button(c.button, true, c.x, c.y));
         EXPECT_EQ(captured, c.captured) << c.x << "," << c.y << " button " << int(c.button);
-        if (c.button != 0) take_developer_input(button(c.button, false));
+        if (c.button != 0) take_developer_input(button(c.button, false, c.x, c.y));
         frame();
     }
 }
@@ -129,12 +132,30 @@ TEST_F(DearImGuiInput, AClickBetweenTwoFramesStillPresses) {
     take_developer_input(motion(40, 48));  // over the button, below the title bar
     frame();
     frame();
-    take_developer_input(button(1, true));
-    take_developer_input(button(1, false));
+    take_developer_input(button(1, true, 40, 48));
+    take_developer_input(button(1, false, 40, 48));
     frame();
     frame();
     frame();
     EXPECT_EQ(presses_, 1);
+}
+
+// A click whose place the UI has not seen yet (the pointer moved there while the window was
+// hidden, or with the click, between two frames) still presses what it lands on: the press waits
+// for a frame that has seen the pointer there.
+TEST_F(DearImGuiInput, AClickAtAPlaceNotSeenBeforeStillPresses) {
+    for (const bool moved_first : {false, true}) {
+        SCOPED_TRACE(moved_first ? "a move and the click between two frames" : "the click alone");
+        presses_ = 0;
+        take_developer_input(motion(400, 400));
+        frame();
+        frame();
+        if (moved_first) take_developer_input(motion(40, 48));
+        take_developer_input(button(1, true, 40, 48));
+        take_developer_input(button(1, false, 40, 48));
+        for (int f = 0; f < 4; ++f) frame();
+        EXPECT_EQ(presses_, 1);
+    }
 }
 
 TEST_F(DearImGuiInput, TypingIntoAFieldStaysOutOfTheGame) {

@@ -126,7 +126,11 @@ TEST_F(DeveloperInput, MouseEventsGoToTheUiWhileItWantsTheMouse) {
         e.button = c.button;
         const bool captured = take_developer_input(e);
         EXPECT_EQ(captured, *c.fed != '\0') << int(c.button);
-        EXPECT_EQ(fed_.calls.empty() ? "" : fed_.calls.front(), std::string(c.fed)) << int(c.button);
+        // A button taken comes with its place first.
+        EXPECT_EQ(fed_.calls.empty() ? "" : fed_.calls.back(), std::string(c.fed)) << int(c.button);
+        if (*c.fed != '\0') {
+            EXPECT_EQ(fed_.calls, (std::vector<std::string>{"pos 0,0", c.fed}));
+        }
     }
     InputEvent wheel;
     wheel.kind = InputEvent::Kind::MouseWheel;

@@ -37,9 +37,10 @@ class PageFrame {
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(1280, 720);
         io.DeltaTime = 0.01f;
+        io.FontGlobalScale = font_scale;
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
-        ImGui::SetNextWindowSize(ImVec2(900, 700), ImGuiCond_Always);
+        ImGui::SetNextWindowSize(size, ImGuiCond_Always);
         std::string text;
         if (ImGui::Begin("Page")) {
             start_ = ImGui::GetCursorScreenPos();
@@ -86,6 +87,13 @@ class PageFrame {
     }
     // Where the page began in the last frame.
     ImVec2 start() const { return start_; }
+    // How far right the last frame's items reached, and where the window's room for them ends.
+    float reached_right() const { return ImGui::FindWindowByName("Page")->DC.CursorMaxPos.x; }
+    float room_right() const { return ImGui::FindWindowByName("Page")->WorkRect.Max.x; }
+
+    // The window's size and the font's scale for the next frames.
+    ImVec2 size{900, 700};
+    float font_scale = 1.0f;
 
   private:
     std::unique_ptr<debug::DearImGuiContext> ui_;

@@ -185,6 +185,42 @@ TEST_F(PlayedWindow, AClickOfOneFrameOpensTheTabItLandsOn) {
     }
 }
 
+// A click on a tab with no pointer movement before it opens the tab: the pointer rests on the
+// tab from before the window was shown (its moves went to the game then), and xdotool clicks
+// without moving it. Then clicks sent with the moves that bring the pointer onto the next tabs
+// (one xdotool call each, sent while the game is held, so that the motion and the press come in
+// one pump of the window's events with no frame between them) open those tabs too.
+class DevWindowClicks : public PlayedWindow {};
+
+TEST_F(DevWindowClicks, AClickWithNoMoveBeforeItOpensTheTabItLandsOn) {
+    PlayedGame game(display, dir.path(), {});
+    ASSERT_TRUE(game.wait_for("menu::play_films: done")) << game.log();
+    ASSERT_TRUE(game.wait_for("menu::main_menu_loop: takes keys")) << game.log();
+    const auto body_top = static_cast<std::uint32_t>(layout.body());
+    const auto body_bottom = static_cast<std::uint32_t>(layout.page_row(2, 2));
+    // The pages chosen draw nothing that changes by itself.
+    const std::array<int, 2> dumps = layout.tab(page_number("Dumps"));
+    ASSERT_TRUE(game.xdotool({"mousemove", "--sync", std::to_string(dumps[0]), std::to_string(dumps[1])}));
+    ScreenGrab shown = show_window(game, 1);
+    ASSERT_TRUE(shown.present()) << game.log();
+    // No hover shows on the tab: the window has seen no move of the pointer.
+    ASSERT_TRUE(game.xdotool({"click", "1"}));
+    ScreenGrab opened = game.grab_changed_from(shown, 48, body_top, 400, body_bottom);
+    ASSERT_TRUE(opened.present()) << "the click on Dumps left the page as it was\n" << game.log();
+    shown = opened;
+    for (const std::string_view page : {"Switches", "Screens", "Dumps"}) {
+        SCOPED_TRACE(std::string(page));
+        const std::array<int, 2> at = layout.tab(page_number(page));
+        ASSERT_TRUE(game.hold());
+        const bool sent = game.xdotool({"mousemove", std::to_string(at[0]), std::to_string(at[1]), "click", "1"});
+        ASSERT_TRUE(game.go_on());
+        ASSERT_TRUE(sent);
+        opened = game.grab_changed_from(shown, 48, body_top, 400, body_bottom);
+        ASSERT_TRUE(opened.present()) << "the click left the page as it was\n" << game.log();
+        shown = opened;
+    }
+}
+
 // Where the Developers page's "last replay" button is: its row of launches begins with the test
 // course's grey line (the folder's course is not a test course), each item 8 pixels from the last.
 std::array<int, 2> last_replay_button(const DebugLayout& layout) {

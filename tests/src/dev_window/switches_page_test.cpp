@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "debug/draw_switches.hpp"
+#include "dev_window/dev_frame.hpp"
 #include "page_frame.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
@@ -16,6 +17,8 @@ class SwitchesPage : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(page.made());
+        // Wide enough that no note wraps: each row is one line, where the clicks below count them.
+        page.size = ImVec2(1280, 700);
         debug::light_kind_2_plain().store(0);
         set(sc::mipmapping, 1);
         set(sc::lens_flare, 1);
@@ -96,6 +99,22 @@ TEST_F(SwitchesPage, ViewMarksAreWrittenAtOnce) {
     EXPECT_NE(after.find("[ ] 9: View marks"), std::string::npos) << after;
     EXPECT_EQ(get(sc::mipmapping), 1u);
     EXPECT_EQ(get(sc::car_detail), 2u);
+}
+
+// The page in the Debug window as it first opens (760 x 560), its font scaled for the game's
+// window heights: every row, its grey notes wrapped, ends inside the window.
+class DevWindowSwitchesPage : public SwitchesPage {};
+
+TEST_F(DevWindowSwitchesPage, EveryRowStaysInsideTheDebugWindow) {
+    for (const std::int32_t height : {480, 720, 1080}) {
+        SCOPED_TRACE(height);
+        page.size = ImVec2(760, 560);
+        page.font_scale = font_scale(height);
+        draw();
+        const std::string text = draw();
+        EXPECT_LE(page.reached_right(), page.room_right()) << height << "\n" << text;
+        EXPECT_NE(text.find("[x] 1: Mipmaps' setting"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace zelk::error_dialog {
 namespace {
-constexpr std::array<std::pair<std::uint16_t, std::string_view>, 23> texts{{
+constexpr std::array<std::pair<std::uint16_t, std::string_view>, 24> texts{{
     {0x20E9, "Oskevar has stopped"},
     {0x20EA, "Notice"},
     {0x20EB, "Quit"},
@@ -29,6 +29,7 @@ constexpr std::array<std::pair<std::uint16_t, std::string_view>, 23> texts{{
     {0x21A1, "Delete all saved games, replays, best times and settings? This cannot be undone."},
     {0x21A5, "Everything saved was deleted. The game will now close."},
     {0x21A6, "Some saved files could not be deleted (the log says which). The game will now close."},
+    {0x21F6, "The damaged file was kept as {}."},
 }};
 }  // namespace
 

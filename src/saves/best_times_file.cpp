@@ -27,10 +27,11 @@ Status read_whole(files::FileId id, std::span<std::uint8_t> buffer) {
     return ok();
 }
 
-// A damaged file is reported (a log line, and a notice once a run) and start-up goes on with the
-// tables as they were created.
+// A damaged file is set aside, so that the next save of the best times does not overwrite it, and
+// reported (a log line, and a notice once a run that says where it was kept); start-up goes on
+// with the tables as they were created.
 Status damaged(const Error& error) {
-    damaged_notice(damaged_file_text, "hst.dat", error.text);
+    damaged_and_set_aside(damaged_file_text, "hst.dat", error.text, best_times_path);
     return ok();
 }
 

@@ -97,7 +97,16 @@ Result<std::optional<options::toml_file::StoredOptions>> options::toml_file::loa
         auto load = load_document(*text, paths.document, game_model);
         if (!load) return ended(load.error());
         if (load->outcome == DocumentLoad::NotValid) {
-            saves::damaged_notice(damaged_file_text, "zelk.toml", load->reason);
+            // Kept whole beside it now, before the options in force are written over it.
+            const std::string bad = paths.document + ".bad";
+            std::string kept;
+            if (auto stored = store_text(bad, **text); stored) {
+                kept = bad;
+                logfile::write_program_line(fmt::format("options: {} kept as {}", paths.document, bad));
+            } else {
+                logfile::write_program_line(fmt::format("options: {} not kept: {}", bad, stored.error().text));
+            }
+            saves::damaged_notice(damaged_file_text, "zelk.toml", load->reason, kept);
             return std::optional<StoredOptions>{};
         }
         if (load->outcome == DocumentLoad::Loaded) {

@@ -48,7 +48,7 @@ Status read_replay_slot(SlotStore& store, std::uint32_t slot) {
     else if (loaded.count < replay_head_size) reason = "the file is cut short";
     else if (!is_replay_head(head.all())) reason = "the file does not begin as a file of its kind does";
     if (!reason.empty()) {
-        damaged_notice(damaged_replay_text, auto_slots::slot_number_text(slot, false), reason);
+        damaged_and_set_aside(damaged_replay_text, auto_slots::slot_number_text(slot, false), reason, file.path);
         return ok();
     }
     ZELK_TRY(store.replay_names.write_at(std::size_t{slot} * 32,

@@ -33,15 +33,15 @@ Result<files::LoadResult> read_over(InlineSection<Image<N>>& block, std::string_
 
 }  // namespace
 
-Result<SlotState> savegame_slot_name(SlotStore& store, std::uint32_t slot) {
+Result<std::string> savegame_path(const SlotStore& store, std::uint32_t slot) {
     if (slot >= 110) return Error::bad_input("slot past the name list");
-    std::string path;
-    if (slot < 100) {
-        path = ZELK_TRY(files::paths::slot_path("savedata\\savegame\\svgame00", slot));
-    } else {
-        if (slot - 100 >= store.auto_files.size()) return Error::bad_input("a row past the auto files");
-        path = files::paths::auto_file_name(true, store.auto_files[slot - 100]);
-    }
+    if (slot < 100) return files::paths::slot_path("savedata\\savegame\\svgame00", slot);
+    if (slot - 100 >= store.auto_files.size()) return Error::bad_input("a row past the auto files");
+    return files::paths::auto_file_name(true, store.auto_files[slot - 100]);
+}
+
+Result<SlotState> savegame_slot_name(SlotStore& store, std::uint32_t slot) {
+    const std::string path = ZELK_TRY(savegame_path(store, slot));
     const files::LoadResult loaded = ZELK_TRY(read_over(store.savegame_block, path));
     if (!loaded.opened) return SlotState::Empty;
     std::string_view reason;
@@ -55,7 +55,7 @@ Result<SlotState> savegame_slot_name(SlotStore& store, std::uint32_t slot) {
         std::memcpy(name.data(), block->data() + 16, 31);
     }
     if (!reason.empty()) {
-        damaged_notice(damaged_savegame_text, auto_slots::slot_number_text(slot), reason);
+        damaged_and_set_aside(damaged_savegame_text, auto_slots::slot_number_text(slot), reason, path);
         return SlotState::Damaged;
     }
     ZELK_TRY(store.savegame_names.write_at(32 * std::size_t{slot},

@@ -23,6 +23,8 @@ inline constexpr std::string_view setup_magic = "CRSU";
 enum class SlotState : std::uint8_t { Named = 0, Empty = 1, Damaged = 2 };
 
 // Slots 0-99 are the player's, 100-109 the automatic files.
+// The game path of a saved-game row: slots 0..99, then the automatic saves from row 100.
+Result<std::string> savegame_path(const SlotStore& store, std::uint32_t slot);
 Result<SlotState> savegame_slot_name(SlotStore& store, std::uint32_t slot);
 // Slots 0-99. A file shorter than the 72-byte head is damaged ("the file is cut short").
 Result<SlotState> carsetup_slot_name(SlotStore& store, std::uint32_t slot);

@@ -26,4 +26,14 @@ void drop_temporary(std::string_view temporary) {
     std::remove(instance_host_path(temporary).c_str());
 }
 
+Result<std::string> set_aside(std::string_view game_path) {
+    const std::string from = instance_host_path(game_path);
+    const std::string to = from + ".bad";
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        int error = errno;
+        return Error{ErrorKind::BadInput, std::string(std::strerror(error)), static_cast<std::uint32_t>(error)};
+    }
+    return to;
+}
+
 }  // namespace zelk::files

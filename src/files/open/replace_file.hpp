@@ -18,4 +18,9 @@ Status put_in_place(std::string_view temporary, std::string_view target);
 // Removes a temporary file that will not be used (nothing when it is not there).
 void drop_temporary(std::string_view temporary);
 
+// Sets a damaged file aside before anything is written in its place: renames it to its name with
+// ".bad" after it (an older one of that name goes), in this run's instance folder. Gives the host
+// path it was kept under, or the host's error.
+Result<std::string> set_aside(std::string_view game_path);
+
 }  // namespace zelk::files

@@ -43,10 +43,12 @@ Status check_name_slots(Owners& owners) {
 
 }  // namespace
 
-void report_damaged(std::uint32_t slot, std::string_view reason) {
+void report_damaged(std::uint32_t slot, std::string_view reason, std::string_view kept_as) {
     logfile::write_program_line(fmt::format("saves::load_savegame: slot {} is damaged: {}", slot, reason));
-    error_dialog::show_notice(
-        language::added_text_with(saves::damaged_savegame_text, saves::auto_slots::slot_number_text(slot)));
+    std::string text =
+        language::added_text_with(saves::damaged_savegame_text, saves::auto_slots::slot_number_text(slot));
+    if (!kept_as.empty()) text += " " + language::added_text_with(saves::damaged_kept_text, kept_as);
+    error_dialog::show_notice(text);
 }
 
 Result<LoadOutcome> load_savegame(Owners& owners) {
@@ -149,7 +151,10 @@ Status load_saved_game_action(LoopContext& screen, const MenuAction& action, std
     }
     const auto damaged = [&](std::string_view reason) {
         players_store::restore(owners, kept);
-        report_damaged(slot, reason);
+        // Its head read as a saved game's, its body did not: the file is set aside before a save
+        // could be written into its slot.
+        const auto path = saves::savegame_path(owners.saves->slots, slot);
+        report_damaged(slot, reason, path ? saves::set_damaged_aside(*path) : std::string());
         return go_back(screen, action, 0);
     };
     const Result<LoadOutcome> outcome = load_savegame(owners);

@@ -20,7 +20,7 @@ enum class LoadOutcome : std::uint8_t { NextSection = 0, SameSection = 1, Nothin
 Result<LoadOutcome> load_savegame(Owners& owners);
 
 // The damaged slot's trace and notice (added text 0x20E6 with the slot's number as the player
-// reads it).
-void report_damaged(std::uint32_t slot, std::string_view reason);
+// reads it, then where the file was kept when it was set aside).
+void report_damaged(std::uint32_t slot, std::string_view reason, std::string_view kept_as = {});
 
 }  // namespace zelk::menu::pages

@@ -8,6 +8,7 @@
 #include "../install/in_folder.hpp"
 #include "error_dialog/notices.hpp"
 #include "saves/auto_slots.hpp"
+#include "saves/damaged_notice.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/demo/files/save_files.hpp"
 
@@ -59,16 +60,22 @@ TEST_F(ReplaySlots, EachSlotTakesItsNameFromAReplayHead) {
     }
     // The head buffer keeps the refused head read last.
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(store.replay_head.read()->data() + 16)), "Swapped");
-    const std::vector<std::string> damaged = {
-        "saves: 4 is damaged: the file is cut short",
-        "notice: The replay in slot 4 is damaged or cannot be read.",
-        "saves: 5 is damaged: the file does not begin as a file of its kind does",
-        "notice: The replay in slot 5 is damaged or cannot be read.",
-        "saves: 6 is damaged: the file does not begin as a file of its kind does",
-        "notice: The replay in slot 6 is damaged or cannot be read.",
-    };
+    // Each damaged one is set aside beside its slot, and the notice says where.
+    std::vector<std::string> damaged;
+    for (const auto& [number, reason] : {std::pair{3, "the file is cut short"},
+                                         std::pair{4, "the file does not begin as a file of its kind does"},
+                                         std::pair{5, "the file does not begin as a file of its kind does"}}) {
+        const std::string kept = "savedata/replay/replay0" + std::to_string(number) + ".bad";
+        damaged.push_back("saves: " + std::to_string(number + 1) + " is damaged: " + reason);
+        damaged.push_back("saves: savedata\\replay\\replay0" + std::to_string(number) + " set aside as " + kept);
+        damaged.push_back("notice: The replay in slot " + std::to_string(number + 1) +
+                          " is damaged or cannot be read. The damaged file was kept as " + kept + ".");
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / kept)) << kept;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / kept.substr(0, kept.size() - 4))) << kept;
+    }
     EXPECT_EQ(log.lines(), damaged);
-    EXPECT_EQ(error_dialog::waiting_notices().front(), error_dialog::Notice::by_id(damaged_replay_text, "4"));
+    EXPECT_EQ(error_dialog::waiting_notices().front(),
+              error_dialog::Notice::by_id(damaged_replay_text, "4").then(damaged_kept_text, "savedata/replay/replay03.bad"));
     error_dialog::forget_notices();
 
     EXPECT_EQ(read_replay_slot(store, 120).error().text, "slot past the name list");

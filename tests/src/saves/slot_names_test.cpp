@@ -41,18 +41,24 @@ TEST_F(SlotNames, SavedGamesAreNamedEmptyOrDamaged) {
     EXPECT_EQ(*savegame_slot_name(store, 4), SlotState::Damaged);
     EXPECT_EQ(*savegame_slot_name(store, 5), SlotState::Damaged);
     EXPECT_EQ(name_at(store.savegame_names, 4), "");
-    // A slot judged again tells the player no second time.
-    EXPECT_EQ(*savegame_slot_name(store, 4), SlotState::Damaged);
+    // A damaged file is set aside before a save could be written into its slot: judged again, the
+    // slot is empty.
+    EXPECT_EQ(*savegame_slot_name(store, 4), SlotState::Empty);
+    EXPECT_EQ(dir.read("savedata/savegame/svgame04.bad").size(), savegame_size - 1);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
                                "saves: 5 is damaged: the file is cut short",
-                               "notice: The saved game in slot 5 is damaged and was not loaded.",
+                               "saves: savedata\\savegame\\svgame04 set aside as savedata/savegame/svgame04.bad",
+                               "notice: The saved game in slot 5 is damaged and was not loaded. The damaged file "
+                               "was kept as savedata/savegame/svgame04.bad.",
                                "saves: 6 is damaged: the file does not begin as a file of its kind does",
-                               "notice: The saved game in slot 6 is damaged and was not loaded.",
-                               "saves: 5 is damaged: the file is cut short",
+                               "saves: savedata\\savegame\\svgame05 set aside as savedata/savegame/svgame05.bad",
+                               "notice: The saved game in slot 6 is damaged and was not loaded. The damaged file "
+                               "was kept as savedata/savegame/svgame05.bad.",
                            }));
     EXPECT_EQ(error_dialog::waiting_notices(),
-              (std::vector<error_dialog::Notice>{error_dialog::Notice::by_id(damaged_savegame_text, "5"),
-                                                 error_dialog::Notice::by_id(damaged_savegame_text, "6")}));
+              (std::vector<error_dialog::Notice>{
+                  error_dialog::Notice::by_id(damaged_savegame_text, "5").then(damaged_kept_text, "savedata/savegame/svgame04.bad"),
+                  error_dialog::Notice::by_id(damaged_savegame_text, "6").then(damaged_kept_text, "savedata/savegame/svgame05.bad")}));
 
     EXPECT_EQ(savegame_slot_name(store, 110).error().text, "slot past the name list");
     store.auto_files = {7, 8, 9};

@@ -81,8 +81,10 @@ TEST_F(SavegameDetailsStep, TheSlotUnderTheCursorIsReadOnceAndAgainWhenTheCursor
 TEST_F(SavegameDetailsStep, ADamagedSlotIsNoticedOnceAndShowsTheEmptyDetails) {
     save(14, {1, 0, 0, 2, {"Ed"}}, savegame_file_size - 1);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(shown(frame(5)), (std::pair<std::string, std::string>{"T1400", "T1400"}));
+    // The damaged file is set aside beside its slot, and the notice says where.
     EXPECT_EQ(error_dialog::waiting_notices(),
-              (std::vector<error_dialog::Notice>{error_dialog::Notice::by_id(saves::damaged_savegame_text, "15")}));
+              (std::vector<error_dialog::Notice>{error_dialog::Notice::by_id(saves::damaged_savegame_text, "15")
+                                                     .then(saves::damaged_kept_text, "savedata/savegame/svgame14.bad")}));
 }
 
 TEST_F(SavegameDetailsStep, TheListedTitlesModeAndASectionPastItsTitle) {

@@ -108,6 +108,8 @@ not_ready = "not ready"
 
 [replays]
 old = "Old replay"
+not_recorded = "This race is not recorded: {}"
+cannot_save = "The replay cannot be saved: {}"
 
 [viewer]
 render_title = "Render the replay to a video"
@@ -206,6 +208,7 @@ no = "No"
 delete_done = "Everything saved was deleted. The game will now close."
 delete_failed = "Some saved files could not be deleted (the log says which). The game will now close."
 keys_touch = "Tap to choose"
+damaged_kept = "The damaged file was kept as {}."
 
 [icon_styles]
 automatic = "Automatic"

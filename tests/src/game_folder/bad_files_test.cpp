@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "program_run.hpp"
-#include "zelk/test/demo_replay.hpp"
-#include "zelk/test/game_folder.hpp"
+#include "zelk/demo/demo_replay.hpp"
+#include "zelk/demo/game_folder.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_words.hpp"
 #include "zelk/test/temp_dir.hpp"

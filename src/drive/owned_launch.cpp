@@ -14,6 +14,7 @@
 #include "drive/network_race.hpp"
 #include "drive/owned_race.hpp"
 #include "drive/race_loop.hpp"
+#include "drive/race_records.hpp"
 #include "drive/race_net.hpp"
 #include "drive/recording_step.hpp"
 #include "drive/share_marks_cars.hpp"
@@ -136,6 +137,12 @@ Status start_recording(Owners& owners, OwnedRace& owned) {
     session.replay_staging.lock()->tape_23 = {};
     race::replay_v2::ReplayCell& cell = *owners.saves->replay_cell;
     ZELK_TRY(race::replay::save_replay(cell, race::replay::recording_start(owners, owned.split_ranking)));
+    // A race that cannot be recorded says so as it starts, once: its replay cannot be watched or
+    // saved after it.
+    if (!cell.not_recorded.empty()) {
+        logfile::write_program_line("drive: the race's notice: not recorded: " + cell.not_recorded);
+        add_race_notice(RaceNotice{cell.not_recorded, -1, not_recorded_text});
+    }
     take_replay_cars(owned.context.race, cell);
     return ok();
 }

@@ -304,6 +304,8 @@ struct RaceNotices {
     std::deque<RaceNotice> list;
 };
 RaceNotices& race_notices();
+// The added text of the notice of a race that is not recorded ("This race is not recorded: {}").
+inline constexpr std::uint32_t not_recorded_text = 0x21F7;
 // Appends a notice; the oldest goes when the list already holds four.
 void add_race_notice(RaceNotice notice);
 

@@ -8,10 +8,12 @@
 #include "menu/actions/event_world.hpp"
 #include "menu/actions/loop_actions.hpp"
 #include "menu/actions/nested_loop.hpp"
+#include "menu/replay_viewer/viewer_entry.hpp"
 #include "menu/screen/screen_loop.hpp"
 #include "menu/screen/screen_world.hpp"
 #include "menu_state/menu_flags.hpp"
 #include "owners/access.hpp"
+#include "zelk/core/race/replay_v2/replay_cell.hpp"
 
 namespace zelk::menu {
 namespace {
@@ -149,7 +151,13 @@ Status replay_item(LoopContext& screen, const MenuAction&, std::uint32_t mode) {
     const bool recorded = world.replay_recorded(screen.owners) == 1;
     switch (mode) {
     case 3:
-        if (launched || world.replay_recorded(screen.owners) == 0) return ok();
+        if (launched) return ok();
+        // A race that was not recorded has no replay to save: the player is told why.
+        if (world.replay_recorded(screen.owners) == 0) {
+            const std::string& why = screen.owners.saves->replay_cell->not_recorded;
+            replay_viewer::tell_replay_not_saved(why.empty() ? "the last race was not recorded" : why);
+            return ok();
+        }
         return world.play_back(screen, 3);
     case 1:
         if (!launched && recorded) return world.play_back(screen, 1);

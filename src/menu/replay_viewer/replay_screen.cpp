@@ -434,6 +434,7 @@ race::viewer::ViewerScreen screen_chosen(SlotScreen slot_screen) {
         if (!slot) return no_replay_shown;
         if (decoded.mode == mode_save) {
             const std::uint8_t saved = ZELK_TRY(race::viewer::save_last_replay_as(owners, *slot));
+            if (saved == 0) tell_replay_not_saved(fmt::format("it could not be written into slot {}", *slot + 1));
             return saved != 0 ? replay_saved : no_replay_shown;
         }
         return screen_on(*slot, ScreenEnd::PlayerLeaves, slot_screen)(context, argument);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "error_dialog/notices.hpp"
 #include "strings/language_text.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::menu::replay_viewer {
 namespace {
@@ -43,6 +46,12 @@ Result<std::optional<std::uint32_t>> choose_slot(const ViewerArgument& argument,
     if (end.how == SlotScreenEnd::How::WithoutResult) return Error::bad_input(std::string(slot_screen_without_result));
     if (end.how != SlotScreenEnd::How::Chosen) return Slot{};
     return Slot{automatic_slot(end.slot, automatic_list)};
+}
+
+void tell_replay_not_saved(std::string_view why) {
+    constexpr std::uint16_t cannot_save_text = 0x21F8;
+    logfile::write_program_line(fmt::format("menu::replay_viewer: the replay cannot be saved: {}", why));
+    error_dialog::show_notice(language::added_text_with(cannot_save_text, why));
 }
 
 void report_damaged_replay(std::uint32_t slot) {

@@ -45,5 +45,8 @@ Result<std::optional<std::uint32_t>> choose_slot(const ViewerArgument& argument,
 // A saved replay's slot (0..99) that did not open: the notice "The replay in slot {} is damaged or
 // cannot be read." with the slot's number from 1; other slots show nothing.
 void report_damaged_replay(std::uint32_t slot);
+// Tells the player, in a notice, that the replay cannot be saved and why ("The replay cannot be
+// saved: {why}").
+void tell_replay_not_saved(std::string_view why);
 
 }  // namespace zelk::menu::replay_viewer

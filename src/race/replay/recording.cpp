@@ -85,6 +85,14 @@ void close_and_drop(ReplayCell& cell, std::string_view why) {
     cell.replay_file = 0;
     files::drop_temporary(cell.writing_path);
     logfile::write_program_line("replay: the recording was not kept: " + std::string(why));
+    cell.not_recorded = std::string(why);
+}
+
+// The folder of a game path as the player reads it ("savedata/replay").
+std::string shown_folder(std::string_view game_path) {
+    std::string shown(game_path.substr(0, std::min(game_path.find_last_of("\\/"), game_path.size())));
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
 }
 
 }  // namespace
@@ -149,6 +157,7 @@ v2::CarsList cars_list(const RecordingStart& start) {
 Status save_replay(ReplayCell& cell, const RecordingStart& start) {
     // A recording left open by a race that never finished it is given up; the last one stays.
     if (cell.replay_file != 0) close_and_drop(cell, "a new race began before its tail was written");
+    cell.not_recorded.clear();
     cell.recording_done = 0;
     cell.blocks_path.clear();
     cell.extension = 1;
@@ -160,7 +169,11 @@ Status save_replay(ReplayCell& cell, const RecordingStart& start) {
     cell.notes.league = start.league;
     if (start.no_replay) return ok();
     const std::optional<std::uint64_t> free = start.free_space ? start.free_space() : current_folder_free_space();
-    if (free && *free < least_free_space) return ok();
+    if (free && *free < least_free_space) {
+        cell.not_recorded = "too little free room on the disk";
+        logfile::write_program_line("replay: the race is not recorded: " + cell.not_recorded);
+        return ok();
+    }
 
     const std::uint32_t time = os::packed(os::local_time());
     cell.head = {};
@@ -188,6 +201,7 @@ Status save_replay(ReplayCell& cell, const RecordingStart& start) {
     // A folder that cannot take the file (missing, read-only, full) costs the race its replay only.
     if (!opened.opened()) {
         logfile::write_program_line("replay: the race is not recorded: " + cell.writing_path + ": " + opened.error.text);
+        cell.not_recorded = shown_folder(cell.writing_path) + ": " + opened.error.text;
         return ok();
     }
     cell.replay_file = opened.id;

@@ -75,6 +75,9 @@ struct ReplayCell {
     std::array<std::uint32_t, 2> shown_seal{};
     std::string recording_path;  // the temporary file's target, the game path of the recording
     std::string writing_path;    // the temporary file being written beside it, while recording
+    // Why the last race asked to be recorded is not (its file could not be opened or written
+    // whole, too little room on the disk), in words for the player; empty when it is recorded.
+    std::string not_recorded;
     NotesSource notes;
     // Play-back.
     std::unique_ptr<std::array<std::uint8_t, block_image_size>> block =

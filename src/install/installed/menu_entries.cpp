@@ -202,6 +202,13 @@ void add_menu_entries(std::string_view folder) {
     }
     for (const MenuEntry& entry : menu_entries(folder)) {
         const std::string path = desktop_file_path(applications, entry.name);
+        // An item would open a file that is not there (the install could not copy the readme):
+        // it is not written.
+        struct stat status;
+        if (::stat(entry.path.c_str(), &status) != 0) {
+            log(fmt::format("install: menu item {} -> {}: not written: {} is not there", entry.name, path, entry.path));
+            continue;
+        }
         const bool written = write_file(path, desktop_text(entry, folder, icon));
         log(fmt::format("install: menu item {} -> {}: {}", entry.name, path, written ? "written" : "failed"));
     }

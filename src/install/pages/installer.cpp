@@ -4,6 +4,8 @@
 #include "install/pages/draw_items.hpp"
 #include "install/pages/page_items.hpp"
 #include "install/steps/config_files.hpp"
+#include "install/steps/steps.hpp"
+#include "strings/language_text.hpp"
 #include "zelk/core/install/model.hpp"
 #include "zelk/core/strings/code_page.hpp"
 
@@ -61,6 +63,8 @@ struct PageRun {
                 item.text = strings::to_windows_1252(vars::text(vars.destination));
         const std::uint64_t remembered = vars.remembered_items[page.slot];
         focus = remembered < page.items.size() ? static_cast<std::size_t>(remembered) : 0;
+        // The uninstall question opens on the answer that keeps everything (Cancel, its last).
+        if (page.kind == model::kind_uninstall) focus = page.items.size() - 1;
         if (page.slot == 4) vars.skip_space_check = 0;
         if (page.slot == 3) {
             std::size_t at = focus;
@@ -180,6 +184,9 @@ Status installer(InstallVars& vars, InstallerHost& host, int start_page, const S
         }
         if (run.page.kind == model::kind_destination) note = 0;
         if (run.page.kind == model::kind_uninstall && answer == 7) vars.keep_saved_data = 1;
+        // Cancel on the uninstall question keeps everything, and says so.
+        if (run.page.kind == model::kind_uninstall && answer == 0)
+            ZELK_TRY(host.show_closing_page({language::added_text_with(nothing_removed_text, "")}));
         if (run.page.has_edit) run.save_edit();
         vars.remembered_items[run.page.slot] = model::remembered_focus(run.focus, answer, meaning.value);
         auto next = ZELK_TRY(model::next_page(

@@ -233,12 +233,22 @@ CopyResult copy_game_files(const std::string& source, const std::string& destina
     }
     for (const std::string& folder : lists.folders) {
         // A folder of the list may lie below one the list does not name ("files\%locale"):
-        // its parents are made with it.
+        // its parents are made with it, and recorded as made, parents first, so that an
+        // uninstall takes them too.
+        std::vector<std::string> missing;
+        for (std::size_t cut = folder.find('\\'); cut != std::string::npos; cut = folder.find('\\', cut + 1)) {
+            const std::string parent = folder.substr(0, cut);
+            struct stat status;
+            if (::stat(host_below(destination, parent).c_str(), &status) != 0) missing.push_back(parent);
+        }
         const MadeFolder made = make_folder(host_below(destination, folder));
         if (made.error) {
             result.error = made.error;
             return result;
         }
+        for (std::string& parent : missing)
+            if (std::find(result.outcome.made.begin(), result.outcome.made.end(), parent) == result.outcome.made.end())
+                result.outcome.made.push_back(std::move(parent));
         if (!made.existed) result.outcome.made.push_back(folder);
     }
     const std::uint32_t total = static_cast<std::uint32_t>(lists.files.size());

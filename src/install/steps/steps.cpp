@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "install/steps/config_files.hpp"
 #include "install/steps/make_folder.hpp"
 #include "shell/window/window_follow.hpp"
+#include "strings/language_text.hpp"
 #include "zelk/platform/program_log.hpp"
 
 namespace zelk::install {
@@ -65,7 +68,8 @@ void write_installed_list(const std::string& destination, bool existed, const Co
     if (!existed) text += "C\n";
     for (const auto& folder : outcome.made) text += "D " + folder + "\n";
     for (const auto& file : outcome.copied) text += "F " + file + "\n";
-    for (const char* extra : {"zelk", "var\\tov.zog", "var\\install.cfg", "readme.txt", "manual.pdf"})
+    // The installed copy writes its own log and takes its lock in the folder: they go with it.
+    for (const char* extra : {"zelk", "var\\tov.zog", "var\\install.cfg", "readme.txt", "manual.pdf", "zelk.log", "zelk.lock"})
         text += std::string("F ") + extra + "\n";
     text += std::string("F ") + std::string(installed_list_path) + "\n";
     std::ofstream out(destination + std::string(installed_list_path), std::ios::binary | std::ios::trunc);
@@ -97,7 +101,14 @@ class CopyMark {
     bool held_ = true;
 };
 
-Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& seams) {
+// A file the install could not copy: the copy's source and the host's reason.
+struct NotCopied {
+    std::string from;
+    std::string why;
+};
+
+Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& seams,
+                            std::vector<NotCopied>& not_copied) {
     set_install_mode(3);
     vars.status = 2;
     config_files::write_status(vars);
@@ -157,11 +168,20 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
             if (auto failure = copy_file(from, destination + name)) {
                 steps_log(fmt::format("install: copying \"{}\" to \"{}\": {}", from, destination + name,
                                 failure->display()));
+                not_copied.push_back({from, failure->text});
             }
         }
     }
     mark.end();
-    host.wait_a_while(1000);
+    if (!not_copied.empty()) {
+        // The install went on without them: its last page says which, and waits for a key.
+        std::vector<std::string> lines{language::added_text_with(not_copied_text, std::to_string(not_copied.size()))};
+        for (const NotCopied& file : not_copied) lines.push_back(fmt::format("{} ({})", file.from, file.why));
+        lines.push_back(language::added_text_with(press_a_key_text, ""));
+        ZELK_TRY(host.show_closing_page(lines));
+    } else {
+        host.wait_a_while(1000);
+    }
     vars.status = 1;
     vars::set_text(vars.installed_folder, destination);
     config_files::write_status(vars);
@@ -194,6 +214,22 @@ bool kept_with_saved_data(std::string_view path) {
                (path.size() == top.size() || path[top.size()] == '\\' || path[top.size()] == '/');
     };
     return under("savedata") || under("var");
+}
+
+// The files left below a folder (game-path-like, "/" between parts), at most `most` of them and
+// a count of the rest.
+std::vector<std::string> files_left(const std::string& root, std::size_t most = 6) {
+    std::vector<std::string> left;
+    std::size_t more = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_directory(error)) continue;
+        if (left.size() < most) left.push_back(std::filesystem::relative(it->path(), root, error).string());
+        else ++more;
+    }
+    if (more != 0) left.push_back(fmt::format("and {} more", more));
+    return left;
 }
 
 std::string not_whole_line(const std::string& folder) {
@@ -289,7 +325,15 @@ SafeFolder safe_folder(const std::string& folder) {
 }
 
 Result<StepEnd> install_step(InstallVars& vars, StepHost& host, const StepSeams& seams) {
-    Result<StepEnd> end = run_install(vars, host, seams);
+    std::vector<NotCopied> not_copied;
+    Result<StepEnd> end = run_install(vars, host, seams, not_copied);
+    if (end && *end == StepEnd::Success && !not_copied.empty()) {
+        std::vector<std::string> named;
+        for (const NotCopied& file : not_copied) named.push_back(fmt::format("\"{}\" ({})", file.from, file.why));
+        steps_log(fmt::format("install: the install ended with {} files not copied: {}", not_copied.size(),
+                              fmt::join(named, ", ")));
+        return end;
+    }
     steps_log(fmt::format("install: the install ended: {}", end_text(end)));
     return end;
 }
@@ -300,6 +344,7 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
     vars.status = 2;
     config_files::write_status(vars);
     auto drawn = host.draw_uninstall_page();
+    std::vector<std::string> closing;
     Status result = ok();
     if (!drawn) result = drawn;
     if (result) {
@@ -314,7 +359,7 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
             vars.status = status_before;
             config_files::write_status(vars);
             steps_log("install: the uninstall ended: Ok(Refused)");
-            return ok();
+            return host.show_closing_page({language::added_text_with(refused_text, safe.refusal)});
         }
         const std::string& root = safe.canonical;
         // Kept saved data keeps the folder; otherwise only an installation's folder may go whole.
@@ -329,15 +374,19 @@ Status uninstall_step(InstallVars& vars, StepHost& host) {
         if (::chdir(parent.c_str()) != 0) steps_log(fmt::format("install: \"{}\": not entered", parent));
         // What is left belongs to the player (files no install put there): it stays, and with it
         // the folder.
-        if (::rmdir(root.c_str()) != 0 && errno != ENOENT && may_go_whole)
-            steps_log(fmt::format("install: \"{}\": not all removed (it holds files the install did not put there)",
-                                  root));
+        const bool gone = ::rmdir(root.c_str()) == 0 || errno == ENOENT;
+        const std::vector<std::string> left = gone ? std::vector<std::string>{} : files_left(root);
+        if (!gone && may_go_whole && !left.empty())
+            steps_log(fmt::format("install: \"{}\": kept, as it holds files the install did not put there: {}", root,
+                                  fmt::join(left, ", ")));
+        closing.push_back(language::added_text_with(keep ? removed_kept_text : removed_all_text, root));
+        if (!keep && !left.empty()) closing.push_back(language::added_text_with(left_files_text, fmt::format("{}", fmt::join(left, ", "))));
     }
     if (!result) {
         steps_log(fmt::format("install: the uninstall ended: Err({})", debug_form(result.error())));
         return result;
     }
-    host.wait_a_while(1000);
+    ZELK_TRY(host.show_closing_page(closing));
     vars.status = 0;
     vars::set_text(vars.installed_folder, "");
     config_files::write_status(vars);

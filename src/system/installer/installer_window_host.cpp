@@ -21,6 +21,7 @@
 #include "shell/window/window_follow.hpp"
 #include "system/start/language_step.hpp"
 #include "zelk/platform/program_log.hpp"
+#include "zelk/core/strings/code_page.hpp"
 
 namespace zelk::install {
 
@@ -210,6 +211,28 @@ Status WindowHost::show_messages(const std::vector<MessageLine>& lines) {
             drawn = print_game_text(static_cast<std::uint32_t>(line.slot),
                                     static_cast<std::uint16_t>(line.text_id), line.x, line.y);
         }
+        show_frame();
+        ZELK_TRY(drawn);
+    }
+    wait_following(500, false);
+    take_any_key();
+    while (!quit() && !take_any_key()) {
+        sleep_ms(1);
+        follow_window();
+    }
+    return ok();
+}
+
+// The closing page: its first line in the pages' title face, the others in their labels' face,
+// centred one under another about the middle of the screen; then a key ends it.
+Status WindowHost::show_closing_page(const std::vector<std::string>& lines) {
+    constexpr std::int32_t centre_x = 425, middle_y = 300, pitch = 32;
+    follow_window();
+    if (lock_screen()) {
+        Status drawn = wash();
+        std::int32_t y = middle_y - static_cast<std::int32_t>(lines.size()) * pitch / 2;
+        for (std::size_t n = 0; n < lines.size() && drawn; ++n, y += pitch)
+            drawn = print_text(n == 0 ? 40 : 37, strings::to_windows_1252(lines[n]), centre_x, y);
         show_frame();
         ZELK_TRY(drawn);
     }

@@ -49,6 +49,7 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     Status draw_progress(std::uint32_t bar_width) override;
     Status draw_uninstall_page() override;
     Status show_messages(const std::vector<MessageLine>& lines) override;
+    Status show_closing_page(const std::vector<std::string>& lines) override;
     void wait_a_while(std::uint32_t ms) override;
     void quit_after_copy() override;
 

@@ -66,6 +66,9 @@ class ScriptedHost : public test::RecordingStepHost, public InstallerHost {
     bool take_any_key() override { return false; }
     Status draw_copy_page() override { return ok(); }
     Status draw_uninstall_page() override { return ok(); }
+    Status show_closing_page(const std::vector<std::string>& l) override {
+        return RecordingStepHost::show_closing_page(l);
+    }
     Status show_messages(const std::vector<MessageLine>& l) override {
         return RecordingStepHost::show_messages(l);
     }

@@ -68,6 +68,12 @@ TEST(MenuEntries, WrittenAndRemovedUnderTheDataFolder) {
     test::ProgramLog log;
     const std::string folder = (dir.path() / "game").string();
     fs::create_directories(folder);
+    // Without the files the items open, no item is written.
+    add_menu_entries(folder);
+    EXPECT_FALSE(fs::exists(dir.path() / "data/applications/oskevar-rally.desktop"));
+    EXPECT_FALSE(fs::exists(dir.path() / "data/applications/oskevar-view-readme.desktop"));
+    dir.write("game/zelk", "program");
+    dir.write("game/readme.txt", "read me");
     add_menu_entries(folder);
     const std::string apps = (dir.path() / "data/applications").string();
     const auto rally = dir.read("data/applications/oskevar-rally.desktop");
@@ -83,7 +89,12 @@ TEST(MenuEntries, WrittenAndRemovedUnderTheDataFolder) {
     const auto icon = dir.read("data/icons/hicolor/512x512/apps/oskevar.png");
     ASSERT_GT(icon.size(), 8u);
     EXPECT_EQ(icon[1], 'P');
-    EXPECT_EQ(log.lines().size(), 4u);
+    // Each run: the icon's line and three items' (not written the first time, as their files were
+    // not there).
+    EXPECT_EQ(log.lines().size(), 8u);
+    EXPECT_NE(log.lines()[3].find("View Readme"), std::string::npos);
+    EXPECT_NE(log.lines()[3].find(": not written: " + folder + "/readme.txt is not there"), std::string::npos)
+        << log.lines()[3];
 
     remove_menu_entries(folder);
     EXPECT_FALSE(fs::exists(apps + "/oskevar-rally.desktop"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "install/steps/steps.hpp"
@@ -18,6 +19,7 @@ class RecordingStepHost : public install::StepHost {
     int key_after_files = -1;  // a key comes after this many progress readings
     std::vector<std::uint32_t> bars;
     std::vector<std::vector<install::MessageLine>> messages;
+    std::vector<std::vector<std::string>> closing_pages;
     int copy_pages = 0;
     int uninstall_pages = 0;
     int waits = 0;
@@ -50,6 +52,10 @@ class RecordingStepHost : public install::StepHost {
     }
     Status show_messages(const std::vector<install::MessageLine>& lines) override {
         messages.push_back(lines);
+        return ok();
+    }
+    Status show_closing_page(const std::vector<std::string>& lines) override {
+        closing_pages.push_back(lines);
         return ok();
     }
     void wait_a_while(std::uint32_t) override { ++waits; }

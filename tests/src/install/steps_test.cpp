@@ -152,6 +152,7 @@ TEST_F(InstallSteps, TheLanguagesFoldersAreMadeWithTheirParents) {
     ASSERT_TRUE(set_folder(1, "english\\"));
     dir.write("src/files/english/locale/texts.txt", "texts");
     dir.write("src/files/english/speech/m/call.wav", "call");
+    for (const char* name : {"readme.txt", "manual.pdf"}) dir.write(std::string("src/files/english/readme/") + name, name);
     const auto end = install(1u << 30);
     ASSERT_TRUE(end);
     EXPECT_EQ(end.value(), StepEnd::Success);
@@ -219,11 +220,19 @@ TEST_F(InstallSteps, UninstallTakesTheSavedDataUnlessAskedToKeepIt) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "install: the uninstall ended: Ok(())");
         for (const auto& line : lines) EXPECT_EQ(line.find("is not removed whole"), std::string::npos) << line;
-        // The folder stays for the player's file; only the answer that let it go says so.
+        // The folder stays for the player's file; only the answer that let it go says so, naming it.
         const bool said = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("not all removed") != std::string::npos;
+            return line.find("kept, as it holds files the install did not put there: mine.doc") != std::string::npos;
         });
         EXPECT_EQ(said, c.keep_flag == 0) << ::testing::PrintToString(lines);
+        // Its closing page says what was removed, and what stayed.
+        ASSERT_FALSE(host.closing_pages.empty());
+        const std::vector<std::string>& page = host.closing_pages.back();
+        ASSERT_FALSE(page.empty());
+        EXPECT_NE(page.front().find(c.keep_flag ? "its saved data (savedata and var) stays there" : "and its saved data were removed"),
+                  std::string::npos) << page.front();
+        EXPECT_EQ(page.size() == 2 && page[1].find("mine.doc") != std::string::npos, c.keep_flag == 0)
+            << ::testing::PrintToString(page);
         fs::remove_all(dir.path() / "outside");
     }
 }
@@ -288,6 +297,52 @@ TEST_F(InstallSteps, UninstallRefusesHomeAndLinkedFolders) {
         ::setenv("HOME", saved.c_str(), 1);
     else
         ::unsetenv("HOME");
+}
+
+// The install's language folder gives the readme and the manual to copy; a source without them
+// ends the install with its last page naming them, and its log line says so: never a success
+// alone. The readme's menu item is not written for a file that is not there.
+TEST_F(InstallSteps, AnInstallThatSkippedFilesSaysSoOnItsLastPageAndInTheLog) {
+    ASSERT_TRUE(set_folder(1, "english\\"));
+    const auto end = install(1u << 30);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end.value(), StepEnd::Success);
+    ASSERT_EQ(host.closing_pages.size(), 1u);
+    const std::vector<std::string>& page = host.closing_pages.front();
+    ASSERT_EQ(page.size(), 4u) << ::testing::PrintToString(page);
+    EXPECT_EQ(page[0], "The install ended with 2 files not copied:");
+    EXPECT_NE(page[1].find("readme.txt"), std::string::npos) << page[1];
+    EXPECT_NE(page[2].find("manual.pdf"), std::string::npos) << page[2];
+    const auto lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().starts_with("install: the install ended with 2 files not copied: ")) << lines.back();
+    EXPECT_NE(lines.back().find("readme.txt"), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("manual.pdf"), std::string::npos) << lines.back();
+    for (const auto& line : lines) EXPECT_EQ(line.find("Ok(Success)"), std::string::npos) << line;
+}
+
+// A clean install (its language's folders made with their parents), run once (its log and lock
+// written in its folder), then removed with "Yes, remove it all": no folder is left and the log
+// has no line of files left behind; the closing page says what was removed.
+TEST_F(InstallSteps, UninstallAfterACleanInstallLeavesNoFolder) {
+    ASSERT_TRUE(set_folder(1, "english\\"));
+    dir.write("src/files/english/locale/texts.txt", "texts");
+    dir.write("src/files/english/speech/m/call.wav", "call");
+    ASSERT_EQ(install(1u << 30).value(), StepEnd::Success);
+    dir.write("games/rally/zelk.log", "the installed copy's log");
+    dir.write("games/rally/zelk.lock", "");
+    enter_folder(dir.path().string());
+    log.clear();
+    ASSERT_TRUE(uninstall_step(vars, host));
+    EXPECT_FALSE(fs::exists(target()));
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find("not all removed"), std::string::npos) << line;
+        EXPECT_EQ(line.find("kept, as"), std::string::npos) << line;
+    }
+    ASSERT_FALSE(host.closing_pages.empty());
+    EXPECT_EQ(host.closing_pages.back(),
+              std::vector<std::string>{"The game and its saved data were removed from " + fs::canonical(dir.path()).string() +
+                                       "/games/rally."});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // SDL scancodes of the keys the pages answer to.
-constexpr std::int32_t sdl_return = 40, sdl_escape = 41, sdl_delete = 76, sdl_down = 81, sdl_keypad_0 = 98;
+constexpr std::int32_t sdl_return = 40, sdl_escape = 41, sdl_delete = 76, sdl_down = 81, sdl_up = 82, sdl_keypad_0 = 98;
 
 sdl::Event key(std::int32_t scancode) {
     return test::key_event(scancode, true);
@@ -123,7 +123,8 @@ class InstallerWindow : public test::InFolder {
 
 TEST_F(InstallerWindow, TheUninstallQuestionAnswersTheKeysOfTheWindow) {
     vars() = InstallVars{};
-    host->script = {key(sdl_down), key(sdl_return)};  // from "yes" down to "keep my saved data"
+    // The question opens on Cancel, the answer that keeps everything: up from it to "keep my saved data".
+    host->script = {key(sdl_up), key(sdl_return)};
     const Status ran = installer(vars(), *host, uninstall_page);
     ASSERT_TRUE(ran) << debug_form(ran.error());
     EXPECT_EQ(vars().keep_saved_data, 1);

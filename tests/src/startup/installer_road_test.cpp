@@ -142,6 +142,8 @@ TEST(InstallerRoad, TheShutDownAddsAndRemovesTheMenuEntries) {
         SCOPED_TRACE(install ? "after an install" : "after an uninstall");
         vars = install::InstallVars{};
         install::vars::set_text(vars.normalised_destination, (dir.path() / "rally").string() + "/");
+        // The item opens the installed program: it is written only for a program that is there.
+        if (install) dir.write("rally/zelk", "program");
         (install ? vars.installed_now : vars.uninstalled_now) = 1;
         shut_down(owners);
         EXPECT_EQ(fs::is_regular_file(entry), install);

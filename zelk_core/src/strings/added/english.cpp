@@ -504,6 +504,17 @@ inspection = "Inspection"
 welcome = "Welcome"
 review = "Review"
 save_replay = "Save replay"
+
+[install]
+not_copied = "The install ended with {} files not copied:"
+press_a_key = "Press a key to go on."
+
+[uninstall]
+removed_all = "The game and its saved data were removed from {}."
+removed_kept = "The game was removed from {}; its saved data (savedata and var) stays there."
+left_files = "Left there, as the install did not put them there: {}"
+nothing = "Nothing was removed."
+refused = "Nothing was removed: {}"
 )toml";
 
 }  // namespace zelk::language

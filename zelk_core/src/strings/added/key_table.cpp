@@ -453,6 +453,13 @@ const std::array<AddedTextKey, added_text_key_count> added_text_keys = {{
     {"menus.welcome", 0x21B5},
     {"menus.review", 0x21B6},
     {"menus.save_replay", 0x21B7},
+    {"install.not_copied", 0x21F9},
+    {"install.press_a_key", 0x21FA},
+    {"uninstall.removed_all", 0x21FB},
+    {"uninstall.removed_kept", 0x21FC},
+    {"uninstall.left_files", 0x21FD},
+    {"uninstall.nothing", 0x21FE},
+    {"uninstall.refused", 0x21FF},
 }};
 
 }  // namespace zelk::language

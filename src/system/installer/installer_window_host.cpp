@@ -214,12 +214,7 @@ Status WindowHost::show_messages(const std::vector<MessageLine>& lines) {
         show_frame();
         ZELK_TRY(drawn);
     }
-    wait_following(500, false);
-    take_any_key();
-    while (!quit() && !take_any_key()) {
-        sleep_ms(1);
-        follow_window();
-    }
+    wait_for_a_key();
     return ok();
 }
 
@@ -236,13 +231,19 @@ Status WindowHost::show_closing_page(const std::vector<std::string>& lines) {
         show_frame();
         ZELK_TRY(drawn);
     }
+    wait_for_a_key();
+    return ok();
+}
+
+// A message or closing page stays half a second, then until a key (a key held from before it is
+// dropped) or the quit flag.
+void WindowHost::wait_for_a_key() {
     wait_following(500, false);
     take_any_key();
     while (!quit() && !take_any_key()) {
         sleep_ms(1);
         follow_window();
     }
-    return ok();
 }
 
 void WindowHost::wait_following(std::uint32_t ms, bool key_ends) {

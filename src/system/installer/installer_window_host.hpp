@@ -80,6 +80,7 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     Status outline(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                    std::uint32_t colour);
     // Waits up to ms of the game clock following the window; a key (when asked) or the quit ends it.
+    void wait_for_a_key();
     void wait_following(std::uint32_t ms, bool key_ends);
 
     Owners& owners_;

@@ -4,7 +4,7 @@
 # comes before it in the batch fails here. Run after a build of build/ (tools/build.sh).
 #   tools/compile-alone.sh            the sources changed since the base (below), and those that
 #                                     include a header changed since then
-#   tools/compile-alone.sh --all      every source of every batch (some 35 CPU minutes)
+#   tools/compile-alone.sh --all      every source of every batch (some 45 CPU minutes)
 #   tools/compile-alone.sh FILE...    those files
 # The base is $ZELK_COMPILE_ALONE_BASE when set; otherwise where HEAD left origin/main, or main,
 # when that is an earlier commit; otherwise the commit before HEAD (none in a clone without it:

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "walked_game.hpp"
+#include "zelk/test/picture_ink.hpp"
 
 namespace zelk::test {
 namespace race_textures_walk_test {

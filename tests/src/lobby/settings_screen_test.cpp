@@ -8,6 +8,7 @@
 #include "lobby_port.hpp"
 #include "menu/net_screens/backdrop.hpp"
 #include "menu/net_screens/label_box.hpp"
+#include "net/connection_list.hpp"
 #include "net/kept_passwords.hpp"
 #include "settings/parse_number.hpp"
 #include "zelk/test/game_log.hpp"

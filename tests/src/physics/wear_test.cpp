@@ -8,6 +8,7 @@
 #include "physics/contact_layout.hpp"
 #include "physics/course/wear.hpp"
 #include "physics_fixture.hpp"
+#include "zelk/base/memory/blocks_store.hpp"
 
 namespace zelk::physics::testing {
 namespace {

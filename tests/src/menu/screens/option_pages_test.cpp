@@ -22,6 +22,7 @@
 #include "menu/actions/perform_action.hpp"
 #include "menu/actions/settings_file_actions.hpp"
 #include "menu_state/process_values.hpp"
+#include "owners/access.hpp"
 #include "render/display_options.hpp"
 #include "render/frame_flags.hpp"
 #include "saves/loaded_options.hpp"

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "game_data/players_store.hpp"
+#include "menu/standings/build_standings.hpp"
 
 #include "standings_fixture.hpp"
 #include "zelk/test/game_log.hpp"

@@ -8,6 +8,7 @@
 
 #include "game_data/drivers_store.hpp"
 #include "game_data/names_store.hpp"
+#include "game_data/players_store.hpp"
 #include "saves/stage_best_times.hpp"
 #include "menu/flow/run_step.hpp"
 #include "menu/standings/standings_tables.hpp"

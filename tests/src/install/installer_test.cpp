@@ -106,11 +106,16 @@ TEST_F(Installer, ReturnOnAnEmptyFolderGoesToTheInstallWithTheDefaultFolder) {
     ::unsetenv("XDG_DATA_HOME");
 }
 
+// The question opens on Cancel (191), the answer that keeps everything: Return at once answers
+// it, removes nothing and says so on the closing page.
 TEST_F(Installer, TheUninstallRequestStartsOnTheQuestion) {
-    host.keys = {model::key_down, model::key_down, model::key_return};  // 184 -> 185 -> 191
+    host.keys = {model::key_return};
     ASSERT_TRUE(installer(vars, host, uninstall_page));
     EXPECT_TRUE(host.drew("40:#182"));
     EXPECT_FALSE(host.drew("40:#149"));  // choice 191 ends the installer: no main page
+    EXPECT_EQ(host.uninstall_pages, 0);
+    EXPECT_EQ(vars.keep_saved_data, 0);
+    EXPECT_EQ(host.closing_pages, (std::vector<std::vector<std::string>>{{"Nothing was removed."}}));
 }
 
 TEST(PagePieces, LayoutAndEditBox) {

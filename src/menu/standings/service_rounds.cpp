@@ -158,12 +158,15 @@ Status mark_inspection(Owners& owners) {
     if (player > 3) return Error::bad_input(std::string(current_player_missing));
     const PlayerRecord record = players_store::record(owners, player);
     auto state = owners.screens->state_store.write();
+    // The panel's list holds twelve marks and its end word, so the last inspected item (15, the
+    // tyres' wear) is counted in the score but has no mark of its own.
     std::size_t mark = 0;
-    for (std::uint32_t item = 2; item <= 15; ++item) {
+    for (std::uint32_t item = 2; mark + 1 < state->inspection_marks.size(); ++item) {
         if (item == 6) continue;
         state->inspection_marks[mark++] =
             record.i32(damage_at(item)) >= static_cast<std::int32_t>(state->inspection_limits[item - 2]) ? 1 : 0;
     }
+    state->inspection_marks[mark] = 0xFFFFFFFF;
     return ok();
 }
 

@@ -51,7 +51,8 @@ namespace zelk::menu::state_store {
 // From the fade's start until 500 ms have passed, a fade frame each turn with `fade_level` going
 // from 238 to 0 (in) or 0 to 238 (out) in steps of 5 ms.
 Status fade(Owners& owners, const RoundOps& ops, bool in);
-// The current player's inspected items (2..5, 7..15) marked 1 where the damage is at its limit.
+// The current player's inspected items (2..5, 7..14) marked 1 where the damage is at its limit,
+// then the marks' end word (-1).
 Status mark_inspection(Owners& owners);
 // The current player's inspection: 100 less the penalties of the items at their limits that were
 // not chosen for repair (a sum past 100 scores 0), kept as the inspection score.

@@ -1,5 +1,6 @@
 #include "screens/service_area/scrutiny_panel.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "menu_state/menu_owner.hpp"
@@ -34,8 +35,10 @@ constexpr std::array<PanelLabel, 14> inspection_panel_labels = [] {
 }  // namespace
 
 Status draw_inspection_panel(DrawContext& context, const InspectionPanel& panel) {
+    if (std::find(panel.marks.begin(), panel.marks.end(), fault_end) == panel.marks.end())
+        return Error::bad_input(std::string(fault_flags_without_end));
     std::size_t count = 0;
-    while (count < panel.marks.size() && panel.marks[count] != fault_end) {
+    while (panel.marks[count] != fault_end) {
         if (panel.marks[count] > 1) return Error::bad_input(std::string(fault_flag_not_0_or_1));
         ++count;
     }

@@ -276,6 +276,12 @@ TEST_F(ServiceRounds, ItemSixAndChosenItemsCostNoPenalty) {
     const auto marks = owners->screens->state_store.read()->inspection_marks;
     EXPECT_EQ(marks[4], 1u);  // item 7: the fifth of 2, 3, 4, 5, 7
     EXPECT_EQ(marks[3], 0u);
+    // Twelve marks (items up to 14) and the end word: the tyres' wear (15) has no mark.
+    EXPECT_EQ(marks[12], 0xFFFFFFFFu);
+    set_damage(0, 15, 9);
+    ASSERT_TRUE(state_store::mark_inspection(*owners));
+    EXPECT_EQ(owners->screens->state_store.read()->inspection_marks[12], 0xFFFFFFFFu);
+    EXPECT_EQ(state_store::inspect_current_player(*owners), 50u) << "item 15 still counts in the score";
     set_players(1, 4);
     const Status refused = state_store::mark_inspection(*owners);
     ASSERT_FALSE(refused);

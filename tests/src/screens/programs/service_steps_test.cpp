@@ -117,24 +117,34 @@ TEST(InspectionPanel, TitleLabelsBarAndAMarkPerInspectedItem) {
               }), sprites.end());
 }
 
-TEST(InspectionPanel, ThirteenItemsMarkedAnEndMarkStopsThemAndAnOddMarkRefuses) {
-    {
-        PanelRig p;  // all thirteen inspected items have their label, so thirteen marks without an end
-        ASSERT_TRUE(draw_inspection_panel(p.rig.context, panel_of({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0})));
-        ASSERT_EQ(p.marks().size(), 13u);
-        EXPECT_EQ(p.marks()[12].glyph, 159u);
-        EXPECT_EQ(p.marks()[12].y, 454);
-    }
+// The list is the words before its end word (-1), which one of the thirteen must be: twelve marks
+// at most; thirteen flags without it, or an odd flag before it, refuse before anything is drawn.
+TEST(InspectionPanel, AtMostTwelveMarksBeforeTheEndWordAndAListWithoutItsEndRefuses) {
     {
         PanelRig p;
-        ASSERT_TRUE(draw_inspection_panel(p.rig.context, panel_of({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0xFFFFFFFF})));
-        EXPECT_EQ(p.marks().size(), 12u);
+        ASSERT_TRUE(draw_inspection_panel(p.rig.context, panel_of({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0xFFFFFFFF})));
+        ASSERT_EQ(p.marks().size(), 12u);
+        EXPECT_EQ(p.marks()[11].glyph, 159u);
+        EXPECT_EQ(p.marks()[11].y, 427);
     }
-    PanelRig p;
-    const Status refused = draw_inspection_panel(p.rig.context, panel_of({1, 2}));
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().text, fault_flag_not_0_or_1);
-    EXPECT_TRUE(p.rig.sink.glyphs.empty()) << "refused before anything is drawn";
+    struct Refused {
+        const char* what;
+        InspectionPanel panel;
+        std::string_view text;
+    };
+    const Refused cases[] = {
+        {"thirteen flags, no end", panel_of({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}), fault_flags_without_end},
+        {"an odd flag before the end", panel_of({1, 2, 0xFFFFFFFF}), fault_flag_not_0_or_1},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelRig p;
+        const Status refused = draw_inspection_panel(p.rig.context, c.panel);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().text, c.text);
+        EXPECT_TRUE(p.rig.sink.glyphs.empty()) << "refused before anything is drawn";
+        EXPECT_TRUE(p.rig.sink.texts().empty()) << "refused before anything is drawn";
+    }
     EXPECT_EQ(opcode_steps()[51], &draw_inspection_panel_step);
 }
 

@@ -217,7 +217,7 @@ const std::vector<LookRow>& menu_look_rows() {
          {"menus.back", "menus.stage_set", "menus.rally", heading_key},
          {{1, 360, 190}, {2, 360, 230}, {3, 360, 270}, {4, 360, 330}}},
         // The best times' table fills the items' area from x 195: its choices stand in a column
-        // left of it.
+        // left of it (the rally and the stage items read the names the page's program gives them).
         {{40},
          back_last_column(170, 190, 40),
          {"menus.back", "menus.records", "menus.car_class", "menus.rally", "menus.stage", "menus.details"}},

@@ -67,8 +67,6 @@ struct FlowStore {
     std::uint32_t event_kept = 0;
     // The player pages' two colour choices (0..6), kept in player 1's record by a saved game.
     std::uint32_t colour_a = 0, colour_b = 0;
-    // The caption choice byte of the player pages' two-way captions.
-    std::uint8_t caption_choice = 0;
 };
 
 // Drawing scratch: the two result words a loop's leave function answers, the blink phases, the
@@ -135,12 +133,13 @@ struct StateStore {
     std::uint32_t box_kind = 0;
     std::uint32_t over_time = 0;
     // The stage best times list's switch (not 0: each line shows its seal code instead of its
-    // time) and the leader's time its first line keeps for the gaps of the others.
+    // time; the best-times view's details choice, which also picks its caption) and the leader's
+    // time its first line keeps for the gaps of the others.
     std::uint8_t seal_codes = 0;
     std::uint32_t leader_time = 0;
     // The inspection: each of items 2..15's damage limit and the penalty it costs at or above
-    // it, the marks of the thirteen inspected items (2..5, 7..15) and the service penalty word
-    // the service screen's clock writes.
+    // it, the inspection panel's marks (items 2..5, 7..14, then the end word -1) and the service
+    // penalty word the service screen's clock writes.
     std::array<std::uint32_t, 14> inspection_limits{}, inspection_penalties{};
     std::array<std::uint32_t, 13> inspection_marks{};
     std::uint32_t service_penalty = 0;

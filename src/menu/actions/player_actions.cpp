@@ -94,9 +94,9 @@ Status keep_edited_keys(LoopContext& screen) {
 Status toggle_caption_choice(LoopContext& screen) {
     std::uint8_t was = 0;
     {
-        auto flow = screen.menu.flow_store.write();
-        was = flow->caption_choice;
-        flow->caption_choice = was ? 0 : 1;
+        auto state = screen.menu.state_store.write();
+        was = state->seal_codes;
+        state->seal_codes = was ? 0 : 1;
     }
     return put_id_text(screen, was == 0 ? 0x4FD : 0x4FC, screen.menu.text_buffers.caption);
 }

@@ -122,8 +122,17 @@ OptionStep volume_step_record(Owners& owners, VolumeKind kind, bool up) {
 
 namespace {
 
-// Where each switch is kept; none for the best-times view's two switches, which have no home here
-// yet. The detail switches' first switches are the options store's words the pages show.
+// A word of the best-times view's choice (the page's stage set, table kind, rally and stage), which
+// its table and its items are drawn from.
+using BestTimesChoice = ChampStore::BestTimesChoice;
+template <typename Word>
+sc::Descriptor best_times_word(MenuOwner& menus, Word BestTimesChoice::*word) {
+    return accessor_field([&menus, word] { return static_cast<std::uint32_t>(menus.champ_store.read()->best_times_choice.*word); },
+                          [&menus, word](std::uint32_t v) { menus.champ_store.write()->best_times_choice.*word = static_cast<Word>(v); });
+}
+
+// Where each switch is kept; the best-times view's two switches are its choice's stage set and
+// table kind. The detail switches' first switches are the options store's words the pages show.
 std::optional<sc::Descriptor> switch_home(Owners& owners, OptionSwitchKind which) {
     gfx::ScreenModes& modes = owners.picture->gfx.modes;
     MenuOwner& menus = *owners.screens;
@@ -146,10 +155,25 @@ std::optional<sc::Descriptor> switch_home(Owners& owners, OptionSwitchKind which
             return accessor_field([&flag] { return std::uint32_t{flag.load()}; },
                                   [&flag](std::uint32_t v) { flag.store(static_cast<std::uint8_t>(v & 1)); });
         }
-        case OptionSwitchKind::StageRecordsSet:
-        case OptionSwitchKind::StageRecordsAlt: break;
+        case OptionSwitchKind::StageRecordsSet: return best_times_word(menus, &BestTimesChoice::group);
+        case OptionSwitchKind::StageRecordsAlt: return best_times_word(menus, &BestTimesChoice::second_set);
     }
     return std::nullopt;
+}
+
+// The best-times view's two counters: the rally (the stage list's entries 0 to 5) and the stage
+// within it (its stage numbers 1 to 6), each stepped with wrap.
+OptionStep stage_counter_step(Owners& owners, StageCounterKind which, bool up) {
+    OptionStep step;
+    step.kind = OptionStepKind::Range;
+    step.up = up;
+    const bool group = which == StageCounterKind::Group;
+    step.target = group ? best_times_word(*owners.screens, &BestTimesChoice::stage)
+                        : best_times_word(*owners.screens, &BestTimesChoice::number);
+    step.low = group ? 0 : 1;
+    step.high = step.low + 5;
+    step.second = no_second();
+    return step;
 }
 
 }  // namespace
@@ -184,6 +208,8 @@ Status option_step(LoopContext& screen, const MenuAction& action, std::uint32_t)
         if (const auto step = switch_step_record(owners, static_cast<OptionSwitchKind>(action.first)))
             return apply_option_step(owners, *step);
     }
+    if (action.id == ActionId::StageCounter)
+        return apply_option_step(owners, stage_counter_step(owners, static_cast<StageCounterKind>(action.first), action.up()));
     return ok();
 }
 

@@ -29,11 +29,13 @@ std::uint32_t results_word(std::span<const std::uint8_t> record, std::size_t at)
 }
 
 // The items 1..3 of the current menu (`current` from 1).
-Status put_results_items(menu::MenuOwner& menus, std::uint32_t current, const std::array<std::uint32_t, 3>& values) {
+// The page's selectors after its first item (Back): the stage set, the table kind and the rally,
+// as the choice's own texts step writes them, and the stage, which reads the stage's name.
+Status put_results_items(menu::MenuOwner& menus, std::uint32_t current, const std::array<std::uint32_t, 4>& values) {
     const auto items = menu::menus_store::menu_items(menus.menus_store, static_cast<std::uint16_t>(current - 1));
     for (std::size_t k = 0; k < values.size(); ++k) {
-        if (k >= items.size()) return Error::bad_input(std::string(menu::menus_store::item_past_end));
-        menu::menus_store::put_item_value(items[k], static_cast<std::int32_t>(values[k]));
+        if (k + 1 >= items.size()) return Error::bad_input(std::string(menu::menus_store::item_past_end));
+        menu::menus_store::put_item_value(items[k + 1], static_cast<std::int32_t>(values[k]));
     }
     return ok();
 }
@@ -83,6 +85,10 @@ Status draw_stage_results(Owners& owners) {
     OwnedDrawing drawing(owners);
     DrawContext& context = drawing.context;
     return with_stage_tables(owners, [&](const StagesStore& stages) -> Status {
+        // The rally's title and the stage's name are its own table's, also where the record is the
+        // championship table's.
+        const std::uint32_t title = stage_table_title(stages, ref);
+        const std::uint32_t stage_name = ZELK_TRY(stage_name_id(stages, ref));
         if (group == 0 && !time_trial)
             ref = {0, 0, ZELK_TRY(overall_stage_record(stages, choice.stage, choice.number))};
         if (static_cast<std::uint32_t>(ref.record) >= records::stages_store::table_records(ref.kind))
@@ -100,7 +106,7 @@ Status draw_stage_results(Owners& owners) {
         for (std::uint32_t k = 0; k < count; ++k)
             if (block.rows[k].name_broken) return Error::bad_input(std::string(best_time_name_without_end));
         ZELK_TRY(put_results_items(menus, current,
-                                   {group == 1 ? 412u : 411u, time_trial ? 414u : 413u, stage_table_title(stages, ref)}));
+                                   {group == 1 ? 412u : 411u, time_trial ? 414u : 413u, title, stage_name}));
         ZELK_TRY(stage_line_into_buffer(menus.text_buffers.second_heading, line, stage_line_name));
         const records::HolderName name = ZELK_TRY(records::stages_store::record_holder_name(stages, ref, time_trial ? 1 : 0));
         holder.name.assign(reinterpret_cast<const char*>(name.bytes.data()), name.length);

@@ -58,7 +58,7 @@ Status set_best_times_choice_texts(Owners& owners) {
     OwnedDrawing drawing(owners);
     const std::string line = ZELK_TRY(choice_line(owners, drawing.texts, ref, result_line_label));
     ZELK_TRY(stage_line_into_buffer(menus.text_buffers.second_heading, line, stage_line_name));
-    const std::uint32_t caption = best_times_caption | menus.flow_store.read()->caption_choice;
+    const std::uint32_t caption = best_times_caption | menus.state_store.read()->seal_codes;
     std::string text = label_text(drawing.texts, caption);
     text.push_back('\0');
     return plain_buffer::write_256(menus.text_buffers.caption, text, "the caption");

@@ -110,7 +110,7 @@ TEST(StageChoiceSteps, TheBestTimesChoicesTexts) {
     };
     // Group 1's first entry is rally table 5; the caption is text 1276 with the caption choice.
     choose_best(1, 0, 2, 1);
-    owners.screens->flow_store.write()->caption_choice = 1;
+    owners.screens->state_store.write()->seal_codes = 1;
     ASSERT_TRUE(set_best_times_choice_texts(owners));
     EXPECT_EQ(items()[1].read()->text, 412u);
     EXPECT_EQ(items()[2].read()->text, 414u);

@@ -26,7 +26,7 @@ namespace cl = saves::car_lists;
 struct ExtraCarList {
     std::size_t list, room;
 };
-constexpr std::array<ExtraCarList, 3> extra_car_lists{{{2, cl::store_list_lengths[2]},
+constexpr std::array<ExtraCarList, 3> extra_car_lists{{{cl::information_list, cl::store_list_lengths[cl::information_list]},
                                                        {cl::kept_list, cl::kept_numbers},
                                                        {3, cl::store_list_lengths[3]}}};
 

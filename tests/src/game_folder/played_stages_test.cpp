@@ -265,10 +265,12 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
 TEST(CarScreenFigures, TheFiguresPagesShowTheCarsPowerGearboxDriveAndWeight) {
     AT_INFORMATION(display, folder, game, walk);
     WALK(walk.open("menu::car_specification_loop"));
-    // The screen shows the car screens' extra car, car 33, whose name its first item shows. The
-    // second item turns the pages: the engine's (power, gearbox), the chassis' (drive) and the
-    // sizes' (weight), each figure clear of the turning car.
+    // The screen opens on the player's car (car 0), Right on its first item turns to the car
+    // screens' extra car, car 33, whose name that item shows. The second item turns the pages: the
+    // engine's (power, gearbox), the chassis' (drive) and the sizes' (weight), each figure clear of
+    // the turning car.
     constexpr std::uint32_t car = 33;
+    WALK(walk.move("Right"));
     WALK(walk.move("Down"));
     WALK(walk.move("Right"));
     const std::string engine = shot_words(game, folder.path());

@@ -25,6 +25,7 @@ inline constexpr std::array<std::size_t, 29> event_block_lengths{36, 1,  25, 25,
 inline constexpr std::array<std::size_t, 8> store_list_lengths{26, 45, 34, 62, 12, 50, 59, 48};
 inline constexpr std::size_t championship_list = 0;  // the cars a championship offers (list kind 3)
 inline constexpr std::size_t second_list = 1;   // the second car list the start-up filters
+inline constexpr std::size_t information_list = 2;  // the car figures screen's cars (list kind 0)
 inline constexpr std::size_t secret_list = 4;   // the secret cars
 inline constexpr std::size_t scratch_list = 5;  // the list a filtered list passes through
 inline constexpr std::size_t kept_list = 6;     // the cars won or unlocked (the first car list)

@@ -78,17 +78,17 @@ std::uint8_t top_band_pixel(std::uint32_t x, std::uint32_t y) {
     return static_cast<std::uint8_t>(first_top + y);
 }
 
-// A stage map's top band: the maps' colour, a route of a rally's own shape in the accent colour,
-// and a chequered flag at each of its ends. The route is a wave of six arcs, one a stage, crossing
-// the band's middle row (y 15) where a stage ends and the next starts: the places the built-in
-// stage records put their stage's two markers. The rally chooses how high its arcs rise and to
-// which side the first one bends.
-std::uint8_t map_band_pixel(std::uint32_t rally, std::uint32_t x, std::uint32_t y) {
-    constexpr std::uint32_t start_x = 30, finish_x = 770, flag_half = 6, square = 3;
+// A stage map: in its box the maps' colour, a route of a rally's own shape in the accent colour and
+// a chequered flag at each of its ends; the body's plain colour around it. The route is a wave of
+// six arcs, one a stage, crossing the box's middle row where a stage ends and the next starts.
+// The rally chooses how high its arcs rise and to which side the first one bends.
+std::uint8_t map_body_pixel(std::uint32_t rally, std::uint32_t x, std::uint32_t y) {
+    if (x < stage_map_x0 || x >= stage_map_x1 || y < stage_map_y0 || y >= stage_map_y1) return body;
+    constexpr std::uint32_t start_x = stage_map_route_x0, finish_x = stage_map_route_x1, flag_half = 6, square = 3;
     const auto route_y = [rally](std::uint32_t at) {
         const double arcs = 3.14159265358979 * 6.0 * (static_cast<double>(at) - start_x) / (finish_x - start_x);
-        const double height = (rally % 2 == 1 ? 1.0 : -1.0) * (5.0 + 2.0 * rally / 3.0);
-        return 15.0 + height * std::sin(arcs);
+        const double height = (rally % 2 == 1 ? 1.0 : -1.0) * (14.0 + 4.0 * rally);
+        return stage_map_middle_row + height * std::sin(arcs);
     };
     for (const std::uint32_t end : {start_x, finish_x}) {
         const auto middle = static_cast<std::uint32_t>(route_y(end));
@@ -146,8 +146,8 @@ Bytes backdrop_picture(std::string_view name) {
 Bytes stage_map_picture(std::uint32_t rally) {
     Bytes palette(768, 0);
     put(palette, map_ground, rgb(stage_map_colour));
-    return banded_picture(band_sets[(rally + 1) % band_sets.size()], std::move(palette),
-                          [rally](std::uint32_t x, std::uint32_t y) { return map_band_pixel(rally, x, y); });
+    return banded_picture(band_sets[(rally + 1) % band_sets.size()], std::move(palette), top_band_pixel,
+                          [rally](std::uint32_t x, std::uint32_t y) { return map_body_pixel(rally, x, y); });
 }
 
 // A rally's welcome picture. Palette places past the bands': the view's sky (a gradient), its far

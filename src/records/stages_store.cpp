@@ -302,13 +302,14 @@ constexpr std::array<DayRecord, 9> rally_day{{
 }};
 constexpr std::uint32_t service_opens_after = 10, service_seconds = 2'700;
 
-// The two markers of a stage on its rally's map (the stage choices' backdrop, a band 30 pixels
-// high across the top of the 800 x 600 picture), the project's own choice that the demo folder's
-// maps are drawn to: the rally's route runs from x 30 to x 770 along the band's middle row (y 15)
-// and crosses that row where each of its six stages starts and ends, stage n taking the n-th
-// sixth. Each marker (11 pixels square) stands centred on its end of the stage: its top left given.
+// The two markers of a stage on its rally's map (the stage choices' backdrop, whose map box stands
+// in the left half of the 800 x 600 picture under the choices' items), the project's own choice
+// that the demo folder's maps are drawn to: the rally's route runs from x 40 to x 370 along the
+// box's middle row (y 432) and crosses that row where each of its six stages starts and ends,
+// stage n taking the n-th sixth. Each marker (11 pixels square) stands centred on its end of the
+// stage: its top left given.
 namespace stage_map_marks {
-inline constexpr std::int32_t route_start = 30, route_length = 740, middle_row = 15, half_marker = 5;
+inline constexpr std::int32_t route_start = 40, route_length = 330, middle_row = 432, half_marker = 5;
 constexpr std::int32_t stage_end_x(std::uint32_t stages_done) {
     return route_start + route_length * static_cast<std::int32_t>(stages_done) / 6;
 }

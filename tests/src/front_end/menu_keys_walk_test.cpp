@@ -362,21 +362,22 @@ TEST(QuestionWalk, AChampionshipStageLeftWithTheQuitQuestionPassesThePlayerOverO
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
-// The stage's two markers on its rally's map (the stage choice's top band): the start's (sprite
-// 156) and the finish's (157), each centred on the route where the stage's sixth of it starts and
-// ends (from x 30 to 770 along the band's middle row, y 15), the route running on past each
-// marker's outer side.
+// The stage's two markers on its rally's map (the map's box in the stage choice's left half): the
+// start's (sprite 156) and the finish's (157), each centred on the route where the stage's sixth
+// of it starts and ends (along the box's middle row), the route running on past each marker's
+// outer side.
 ::testing::AssertionResult stage_marks_shown(const ScreenGrab& shot, std::uint32_t stage) {
     const PictureRect at = picture_of(shot);
     for (const auto& [glyph, stages_done] : {std::pair{156u, stage - 1}, std::pair{157u, stage}}) {
-        const std::uint32_t x = 30 + 740 * stages_done / 6, y = 15;
+        const std::uint32_t x = stage_map_route_x0 + (stage_map_route_x1 - stage_map_route_x0) * stages_done / 6,
+                            y = stage_map_middle_row;
         if (!sprite_at(shot, glyph, x - 5, y - 5))
             return ::testing::AssertionFailure() << "no sprite " << glyph << " centred at (" << x << ", " << y << ")";
         const std::uint32_t beside = glyph == 156 ? x - 8 : x + 8;
         bool route = false;
         for (std::uint32_t row = y - 3; row <= y + 3; ++row)
             route = route || (shot.at(at.x0 + beside, at.y0 + row) & 0xFFFFFFu) != demo::stage_map_colour;
-        if (!route && beside > 30 && beside < 770)
+        if (!route && beside > stage_map_route_x0 && beside < stage_map_route_x1)
             return ::testing::AssertionFailure() << "no route beside sprite " << glyph << " at x " << beside;
     }
     return ::testing::AssertionSuccess();

@@ -37,25 +37,34 @@ bool a_text_colour(std::uint32_t colour) {
     return false;
 }
 
-// A stage map's top band: the maps' colour across most of the row the played checks sample, and
-// over the band a route (a colour of its own on most columns) ending at a black and white flag
-// at each end.
-void stage_map_band_holds_its_route(const std::vector<std::vector<std::uint32_t>>& rows) {
-    const std::vector<std::uint32_t>& sampled = rows[stage_map_rows / 2];
-    EXPECT_GT(std::count(sampled.begin(), sampled.end(), demo::stage_map_colour) * 2, std::ptrdiff_t{demo::backdrop_width});
+// A stage map: the body's calm colour around its box in the left half; in the box the maps'
+// colour across most of its middle row, a route (a colour of its own on most of the box's
+// columns) and a black and white flag at each of its ends.
+void stage_map_box_holds_its_route(const std::vector<std::vector<std::uint32_t>>& rows) {
+    for (std::uint32_t y = demo::backdrop_body_top; y < demo::backdrop_body_bottom; ++y)
+        for (std::uint32_t x = 0; x < demo::backdrop_width; ++x) {
+            const bool boxed = x >= demo::stage_map_x0 && x < demo::stage_map_x1 && y >= demo::stage_map_y0 && y < demo::stage_map_y1;
+            if (!boxed) {
+                ASSERT_EQ(rows[y][x], demo::backdrop_body) << x << ", " << y;
+            }
+        }
+    const std::vector<std::uint32_t>& middle = rows[demo::stage_map_middle_row];
+    const std::uint32_t box_width = demo::stage_map_x1 - demo::stage_map_x0;
+    EXPECT_GT(std::count(middle.begin() + demo::stage_map_x0, middle.begin() + demo::stage_map_x1, demo::stage_map_colour) * 2,
+              std::ptrdiff_t{box_width});
     std::size_t routed = 0;
-    std::set<std::uint32_t> band;
-    for (std::uint32_t x = 0; x < demo::backdrop_width; ++x) {
+    std::set<std::uint32_t> box;
+    for (std::uint32_t x = demo::stage_map_x0; x < demo::stage_map_x1; ++x) {
         bool route = false;
-        for (std::uint32_t y = 0; y < stage_map_rows; ++y) {
-            band.insert(rows[y][x]);
+        for (std::uint32_t y = demo::stage_map_y0; y < demo::stage_map_y1; ++y) {
+            box.insert(rows[y][x]);
             route |= rows[y][x] != demo::stage_map_colour && rows[y][x] != 0x141414u && rows[y][x] != 0xF4F4F0u;
         }
         routed += route ? 1 : 0;
     }
-    EXPECT_GT(routed * 10, demo::backdrop_width * 8u) << "the route runs across the band";
-    EXPECT_TRUE(band.contains(0x141414u) && band.contains(0xF4F4F0u)) << "the start and finish flags";
-    EXPECT_FALSE(band.contains(0u));
+    EXPECT_GT(routed * 10, box_width * 8u) << "the route runs across the box";
+    EXPECT_TRUE(box.contains(0x141414u) && box.contains(0xF4F4F0u)) << "the start and finish flags";
+    EXPECT_FALSE(box.contains(0u));
 }
 
 TEST(DemoMenuPictures, EveryBackdropHasItsBandsAndACalmBodyNoTextInks) {
@@ -73,13 +82,13 @@ TEST(DemoMenuPictures, EveryBackdropHasItsBandsAndACalmBodyNoTextInks) {
         SCOPED_TRACE(file->path);
         ++backdrops;
         ASSERT_EQ(rows.front().size(), demo::backdrop_width);
-        for (std::uint32_t y = demo::backdrop_body_top; y < demo::backdrop_body_bottom; ++y)
-            ASSERT_EQ(std::set<std::uint32_t>(rows[y].begin(), rows[y].end()), std::set{demo::backdrop_body}) << y;
         if (file->path.find("/maps/") != std::string::npos) {
             ++maps;
-            stage_map_band_holds_its_route(rows);
+            stage_map_box_holds_its_route(rows);
             continue;
         }
+        for (std::uint32_t y = demo::backdrop_body_top; y < demo::backdrop_body_bottom; ++y)
+            ASSERT_EQ(std::set<std::uint32_t>(rows[y].begin(), rows[y].end()), std::set{demo::backdrop_body}) << y;
         // The top band: a gradient down it and its motifs along it, none of it black.
         std::set<std::uint32_t> top;
         for (std::uint32_t y = 0; y < demo::backdrop_body_top; ++y) top.insert(rows[y].begin(), rows[y].end());

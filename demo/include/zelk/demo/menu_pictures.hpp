@@ -35,6 +35,12 @@ Bytes backdrop_picture(std::string_view name);
 // backdrops' stripes, body and bottom band under a top band in the maps' own colour, across which
 // the rally's route winds from its start flag to its finish flag.
 inline constexpr std::uint32_t stage_map_colour = 0x309060;
+// A stage map's box, in the screen's left half under the stage choices' items and over the stage
+// card's figure line, and its route: from x 40 to 370, crossing the box's middle row (y 432)
+// where one stage of the rally's six ends and the next starts (the places the built-in stage
+// records put their stage's two markers).
+inline constexpr std::uint32_t stage_map_x0 = 24, stage_map_x1 = 386, stage_map_y0 = 380, stage_map_y1 = 484;
+inline constexpr std::uint32_t stage_map_route_x0 = 40, stage_map_route_x1 = 370, stage_map_middle_row = 432;
 Bytes stage_map_picture(std::uint32_t rally);
 
 // A championship rally's welcome picture, the welcome screen's backdrop: the backdrops' bands and

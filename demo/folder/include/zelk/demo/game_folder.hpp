@@ -223,9 +223,11 @@ inline constexpr std::uint32_t demo_sun_turn = 184, demo_sun_height = 8;
 inline constexpr std::uint8_t menu_picture_ink = 90;
 inline constexpr std::uint32_t demo_slide = 1;
 // The six rallies' stage maps that the stage choices show (demo::stage_map_picture): the maps'
-// own colour (red in bits 16..23) across most of each row of the top band, above row 30.
+// own colour (red in bits 16..23) across most of their box in the picture's left half, whose
+// middle row the route crosses at each stage's ends.
 inline constexpr std::uint32_t stage_map_colour = demo::stage_map_colour;
-inline constexpr std::uint32_t stage_map_rows = 30;
+using demo::stage_map_x0, demo::stage_map_x1, demo::stage_map_y0, demo::stage_map_y1, demo::stage_map_middle_row,
+    demo::stage_map_route_x0, demo::stage_map_route_x1;
 
 // The demo player's keys, as the player record holds them (the game's key codes, by place: left,
 // right, accelerate, brake, handbrake, gear up, gear down, lights, a place of no control, camera,

@@ -142,15 +142,15 @@ inline bool stage_card_shown(const ScreenGrab& grab) {
     return picture_lines_inked(grab, 400, 560, {209, 232}) && picture_lines_inked(grab, 300, 420, {508, 531});
 }
 
-// The stage's map that a stage choice shows under its card: the demo folder's map colour across
-// most of a row of the map's top band, and a menu sprite over the map's corner (the backdrop's,
-// under the card's marker sprite, which the built-in records place there too).
+// The stage's map that a stage choice shows beside its card: the demo folder's map colour across
+// most of the middle row of the map's box in the left half, and a menu sprite over the picture's
+// corner (the backdrop's).
 inline bool stage_map_shown(const ScreenGrab& grab) {
     const PictureRect at = picture_of(grab);
-    std::uint32_t mapped = 0;
-    for (std::uint32_t x = 0; x < played_picture_width; x += 10)
-        mapped += grab.at(at.x0 + x, at.y0 + stage_map_rows / 2) == stage_map_colour ? 1 : 0;
-    return mapped * 2 > played_picture_width / 10 && (grab.at(at.x0 + 1, at.y0 + 1) & 0xFFFFu) == 0x40C0u;
+    std::uint32_t mapped = 0, looked = 0;
+    for (std::uint32_t x = stage_map_x0; x < stage_map_x1; x += 10, ++looked)
+        mapped += grab.at(at.x0 + x, at.y0 + stage_map_middle_row) == stage_map_colour ? 1 : 0;
+    return mapped * 2 > looked && (grab.at(at.x0 + 1, at.y0 + 1) & 0xFFFFu) == 0x40C0u;
 }
 
 inline bool stage_choice_shown(const ScreenGrab& grab) { return stage_card_shown(grab) && stage_map_shown(grab); }

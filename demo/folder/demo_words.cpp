@@ -362,9 +362,22 @@ constexpr std::string_view lamp_notices[] = {"Lights damaged",  "Lights broken",
 constexpr std::uint32_t first_gear_notice = 260;
 constexpr std::string_view lost_gears[] = {"Reverse", "First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh"};
 
+// The race's hot keys' notices (275 to 296), shown over both views: the volume's and the music's
+// steps, each display option's two states (the option bit's text when cleared, then when set: the
+// map, the mirror, the signs, the gauge, the panel's extras, the time block, the gear, the stage
+// bar) and the two views' layouts after F2 (beside each other, one over the other).
+constexpr std::uint32_t first_hot_key_notice = 275;
+constexpr std::string_view hot_key_notices[] = {
+    "Volume down", "Volume up", "Music down",     "Music up",      "Map off",        "Map on",
+    "Mirror off",  "Mirror on", "Signs off",      "Signs on",      "Gauge off",      "Gauge on",
+    "Extras off",  "Extras on", "Time block off", "Time block on", "Gear off",       "Gear on",
+    "Stage bar off", "Stage bar on", "Views side by side", "Views one over the other"};
+
 std::string race_notice(std::uint32_t k) {
     for (const DemoText& notice : rule_notices)
         if (notice.id == k) return std::string(notice.text);
+    if (k >= first_hot_key_notice && k - first_hot_key_notice < std::size(hot_key_notices))
+        return std::string(hot_key_notices[k - first_hot_key_notice]);
     if (k >= first_part_notice && k < first_lamp_notice) {
         const std::uint32_t n = k - first_part_notice;
         return fmt::format("{} {}", damaged_parts[n / 3], part_stages[n % 3]);
@@ -445,6 +458,7 @@ constexpr DrawnRun drawn_runs[] = {
     {199, 4, "the race rules' notices"},
     {204, 1, "the false start's notice"},
     {206, 62, "the off-course and the damage notices"},
+    {275, 22, "the race's hot keys' notices (volume, display options, the views' layout)"},
     // The tyre change screen of the race.
     {297, 6, "the tyre change screen"},
     {312, 2, "the results pages' first item"},

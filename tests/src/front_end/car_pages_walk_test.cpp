@@ -79,6 +79,9 @@ std::vector<std::string> description_read(const WalkedGame& run, const ScreenGra
 TEST(CarPagesWalk, TheCarFiguresShowTheBackdropTheLongDescriptionAndTheUnitsAsWritten) {
     START_WALK(run);
     WALK(car_figures_from_main_menu(walk));
+    // The screen opens on the player's car, whose larger model reaches over its name's line as it
+    // turns; Right turns to the extra car.
+    WALK(walk.move("Right"));
 
     // The first page: the backdrop, and at the name's place the long description of the car the
     // first item names (shot again while the turning car reaches over the name's end).

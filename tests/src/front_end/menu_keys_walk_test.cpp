@@ -365,7 +365,7 @@ TEST(QuestionWalk, AChampionshipStageLeftWithTheQuitQuestionPassesThePlayerOverO
 // The stage's two markers on its rally's map (the map's box in the stage choice's left half): the
 // start's (sprite 156) and the finish's (157), each centred on the route where the stage's sixth
 // of it starts and ends (along the box's middle row), the route running on past each marker's
-// outer side.
+// outer side (within the column beside it).
 ::testing::AssertionResult stage_marks_shown(const ScreenGrab& shot, std::uint32_t stage) {
     const PictureRect at = picture_of(shot);
     for (const auto& [glyph, stages_done] : {std::pair{156u, stage - 1}, std::pair{157u, stage}}) {
@@ -375,7 +375,8 @@ TEST(QuestionWalk, AChampionshipStageLeftWithTheQuitQuestionPassesThePlayerOverO
             return ::testing::AssertionFailure() << "no sprite " << glyph << " centred at (" << x << ", " << y << ")";
         const std::uint32_t beside = glyph == 156 ? x - 8 : x + 8;
         bool route = false;
-        for (std::uint32_t row = y - 3; row <= y + 3; ++row)
+        // (The route bends away from the middle row between the stages' ends.)
+        for (std::uint32_t row = y - 20; row <= y + 20; ++row)
             route = route || (shot.at(at.x0 + beside, at.y0 + row) & 0xFFFFFFu) != demo::stage_map_colour;
         if (!route && beside > stage_map_route_x0 && beside < stage_map_route_x1)
             return ::testing::AssertionFailure() << "no route beside sprite " << glyph << " at x " << beside;
@@ -427,13 +428,14 @@ TEST(StagePageWalk, TheServiceAreasStageDetailsShowTheStageAboutToBeRaced) {
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 
-// The stage's markers inked in their own colours, seen on the green band: the start's disc yellow
+// The stage's markers inked in their own colours, seen on the green map: the start's disc yellow
 // at its middle, the finish's chequer white at its middle.
 ::testing::AssertionResult stage_marker_inks_shown(const ScreenGrab& shot, std::uint32_t stage) {
     const PictureRect at = picture_of(shot);
-    const std::uint32_t start = 30 + 740 * (stage - 1) / 6, finish = 30 + 740 * stage / 6;
-    const std::uint32_t start_ink = shot.at(at.x0 + start, at.y0 + 15) & 0xFFFFFFu;
-    const std::uint32_t finish_ink = shot.at(at.x0 + finish, at.y0 + 15) & 0xFFFFFFu;
+    const std::uint32_t route = stage_map_route_x1 - stage_map_route_x0;
+    const std::uint32_t start = stage_map_route_x0 + route * (stage - 1) / 6, finish = stage_map_route_x0 + route * stage / 6;
+    const std::uint32_t start_ink = shot.at(at.x0 + start, at.y0 + stage_map_middle_row) & 0xFFFFFFu;
+    const std::uint32_t finish_ink = shot.at(at.x0 + finish, at.y0 + stage_map_middle_row) & 0xFFFFFFu;
     if (start_ink != demo::stage_start_ink || finish_ink != demo::stage_finish_light_ink)
         return ::testing::AssertionFailure() << fmt::format("the markers' middles are {:06X} and {:06X}", start_ink, finish_ink);
     return ::testing::AssertionSuccess();

@@ -42,6 +42,9 @@ TEST(SplitRanking, TheDefaultFieldPlacesATimeAmongItsEstimates) {
         {1000, 2, 100001, {90, 10, -1, 19, -1}},     // slower than entry 88: none behind
         {1000, 2, 999999, {90, 8999990, -1, 19, -1}},  // entry 89 is never compared
         {500, 1, 6000, {1, -1, 0, -1, 0}},           // halfway: entry 0 estimated at 6000
+        // The start line (the place box's 90 as a race starts): every estimate is 0, below the
+        // car's first ticks, so the car is last of the field.
+        {0, 1, 1, {90, 10, -1, 19, -1}},
     };
     for (const Case& c : cases) {
         SplitRanking r = field_at(c.share);

@@ -144,8 +144,9 @@ constexpr DemoText worded_texts[] = {
     {518, "Driver"}, {519, "Time"}, {520, "Top speed"},
     // The arcade's results and a two-player duel's: the player line's caption (the duel's two
     // column heads), the rows' labels (place, time, the points, the bonus and the total; the
-    // duel's time row), the two lines' labels (the winner's first), and the level's end, lost or won.
-    {531, "Driver"}, {532, "Rival"}, {526, "Place"}, {527, "Time"}, {535, "Time"}, {528, "Points"},
+    // duel's row of the time bonus, each player's time under the stage's target time, "Ahead"),
+    // the two lines' labels (the winner's first), and the level's end, lost or won.
+    {531, "Driver"}, {532, "Rival"}, {526, "Place"}, {527, "Time"}, {535, "Ahead"}, {528, "Points"},
     {529, "Bonus"}, {530, "Total"}, {533, "Winner"}, {534, "Second"}, {508, "Level lost"}, {509, "Level won"},
     // The rally results' headings (one class's, all classes'; the section's end picks the second
     // of each pair) and the championship standings' total column head.

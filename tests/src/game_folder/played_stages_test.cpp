@@ -240,8 +240,10 @@ TEST(PlayedStages, TheCourseViewerAndTheBestTimesViewShowTheStage) {
         return game.grab_until([&](const ScreenGrab& grab) { return picture_lines_inked(grab, x0, x1, rows); }).present();
     };
     ASSERT_TRUE(page_shown(420, 560, {213})) << game.log();
-    // The car (the folder's figures car, a box painted with the car's pictures, squares of its two
-    // colours) turns in the picture's right half, over the page's backdrop.
+    // Right from the player's car, where the screen opens, to the folder's figures car: a box
+    // painted with the car's pictures, squares of its two colours, which turns in the picture's
+    // right half, over the page's backdrop.
+    WALK(walk.move("Right"));
     ASSERT_TRUE(game.grab_until(car_drawn).present()) << game.log();
     WALK(walk.move("Down"));
     WALK(walk.move("Right"));

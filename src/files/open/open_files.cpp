@@ -193,8 +193,4 @@ void remember_name(std::optional<std::string> name) {
     fatal::last_file::remember(name);
 }
 
-std::optional<std::string> name_in_hand() {
-    return fatal::last_file::name();
-}
-
 }  // namespace zelk::files

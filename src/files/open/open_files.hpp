@@ -73,10 +73,9 @@ struct SaveResult {
 Result<LoadResult> load_into(std::string_view game_path, std::span<std::uint8_t> buffer);
 Result<SaveResult> save_from(std::string_view game_path, std::span<const std::uint8_t> bytes);
 
-// The name in hand: the game path being opened or open last and not yet closed (read by the
-// fault report).
+// Keeps the name in hand: the game path being opened or open last and not yet closed (the fault
+// report reads it with `fatal::last_file::name`).
 void remember_name(std::optional<std::string> name);
-std::optional<std::string> name_in_hand();
 
 // Runs fn(fd) -> Result<T> on the open host file of an id under the file's own lock (for
 // operations of other parts on open ids: sizes, times). The not-found error for an id that is not

@@ -11,6 +11,7 @@
 #include "files/open/scratch.hpp"
 #include "files/paths/resolve_path.hpp"
 #include "log_lines.hpp"
+#include "standalone/last_file_name.hpp"
 #include "zelk/test/temp_dir.hpp"
 
 namespace zelk::files {
@@ -55,9 +56,9 @@ TEST_F(GameFolder, OpensByGamePathInAnyCase) {
     EXPECT_EQ(read_all(b, 2), "01");  // its own position
     EXPECT_EQ(read_all(a), "456789");
     EXPECT_EQ(read_all(a), "");  // the end
-    EXPECT_EQ(name_in_hand(), dir.path().string() + "/files\\d\\data.bin");
+    EXPECT_EQ(fatal::last_file::name(), dir.path().string() + "/files\\d\\data.bin");
     EXPECT_TRUE(close_file(a).ok());
-    EXPECT_EQ(name_in_hand(), std::nullopt);
+    EXPECT_EQ(fatal::last_file::name(), std::nullopt);
     EXPECT_TRUE(close_file(b).ok());
 }
 
@@ -85,9 +86,9 @@ TEST_F(GameFolder, FailuresCarryTheHostText) {
     EXPECT_FALSE(missing.opened());
     EXPECT_FALSE(missing.refused);
     EXPECT_EQ(missing.error.text, "No such file or directory (os error 2)");
-    EXPECT_EQ(name_in_hand(), dir.path().string() + "/files\\missing.bin");  // a failed open keeps the name
+    EXPECT_EQ(fatal::last_file::name(), dir.path().string() + "/files\\missing.bin");  // a failed open keeps the name
     EXPECT_EQ(close_file(123456789).error().text, "entity not found");
-    EXPECT_EQ(name_in_hand(), std::nullopt);  // even an unknown id empties it
+    EXPECT_EQ(fatal::last_file::name(), std::nullopt);  // even an unknown id empties it
 
     OpenOutcome refused = open_file(std::string(300, 'x'), open_read);
     EXPECT_TRUE(refused.refused);

@@ -125,7 +125,10 @@ Status stage_step(menu::flow::FlowContext& f) {
     system::owner::write(f.menus.events, [](EventStore& e) { e.stage_running = 1; });
     // The players race the stage's own course: its track entry's course into the race state.
     ZELK_TRY(menu::cpu_stage_step(f, 7));
-    return menu::cpu_stage_players(f, count, false);
+    ZELK_TRY(menu::cpu_stage_players(f, count, false));
+    // The stage driven: each player's time goes into his total, a player without one takes no
+    // time for the rally, so the standings rank him behind every driver with a time.
+    return add_stage_times(f.owners);
 }
 
 }  // namespace zelk::players_store

@@ -46,8 +46,11 @@ Status draw_table_row(DrawContext& context, const menu::results::PageEntry& entr
     const std::uint32_t face = entry_word(entry, cf::overall_points + 24) > 0 ? 2 : 0;
     ZELK_TRY(print_shared(context, face, signed_text(entry_word(entry, cf::place)), 115, y));
     ZELK_TRY(print_shared(context, face, std::string(name_begin, nul), 156, y));
-    for (std::size_t k = 0; k < 7; ++k)
-        ZELK_TRY(print_shared(context, face, signed_text(entry_word(entry, cf::overall_points + 4 * k)), figure_columns[k], y));
+    // A section not yet run keeps -1 for its points: its column stays empty.
+    for (std::size_t k = 0; k < 7; ++k) {
+        const std::int32_t points = entry_word(entry, cf::overall_points + 4 * k);
+        if (points >= 0) ZELK_TRY(print_shared(context, face, signed_text(points), figure_columns[k], y));
+    }
     ZELK_TRY(draw_glyph_at(context, static_cast<std::uint32_t>(entry_word(entry, cf::car_number)) + 28, 126, y));
     return draw_glyph_at(context, badge_glyph(static_cast<std::uint32_t>(entry_word(entry, cf::nationality))), 340, y);
 }

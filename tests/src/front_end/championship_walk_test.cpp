@@ -114,13 +114,6 @@ TEST(ChampionshipWalk, ANewChampionshipsWelcomeShowsItsFirstRallyAndTheStageItGo
     }
 }
 
-// The scene steps of the winners' finishes, in the order they run: the section winner's after each
-// rally but the last, the loading picture shown twice and no key cleared at its end; the
-// championship leader's after the last, the race sounds and the loading picture again on the way
-// back and the window's last key cleared at the end.
-const std::vector<int> section_winner_steps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 11, 12, 11, 9, 13};
-const std::vector<int> leader_steps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 2, 3, 11, 12, 11, 9, 13, 14};
-
 // The scene steps the log names (its "finish scene step n" lines), in order.
 std::vector<int> scene_steps(std::string_view log) {
     constexpr std::string_view mark = "menu::standings_steps: finish scene step ";
@@ -199,24 +192,24 @@ WalkStep rally_to_its_standings(WalkedGame& run) {
     return walk.press("Return", "menu::championship_standings_loop: takes keys");
 }
 
-// From the championship standings, Return on to the screen `next`: on the way the finish named
-// `finish` is driven by player 1 through the scene steps `steps`, in that order.
-WalkStep finish_to(WalkedGame& run, std::string_view next, std::string_view finish, const std::vector<int>& steps) {
+// From the championship standings, Return on to the screen `next`: on the way the finish's log
+// line reads `finish` and no finish scene runs (the player, with no time, wins nothing to drive).
+WalkStep finish_to(WalkedGame& run, std::string_view next, std::string_view finish) {
     MenuWalk& walk = *run.walk;
     const std::size_t from = walk.place();
     if (WalkStep shown = walk.press("Return", fmt::format("menu::{}: takes keys", next)); !shown) return shown;
     const std::string log = run.log().substr(from, walk.place() - from);
-    EXPECT_NE(log.find(fmt::format("menu::standings_steps: {}: player 1", finish)), std::string::npos) << log;
-    EXPECT_EQ(scene_steps(log), steps) << log;
+    EXPECT_NE(log.find(fmt::format("menu::standings_steps: {}", finish)), std::string::npos) << log;
+    EXPECT_TRUE(scene_steps(log).empty()) << log;
     return {};
 }
 
 // A whole championship of one player from the menus, every rally's first stage left through the
-// race's quit question: rally after rally each screen is taken with Return, after each rally but
-// the last the section winner (the player, first of the overall standings) drives through the
-// finish before the standings' review, and after the last the championship's leader does; the
-// best scores of the player's class then show the player's total entered, lit, and the
-// championship's closing review takes keys. The player's folder holds no best scores yet (its
+// race's quit question: rally after rally each screen is taken with Return. The player, with no
+// time on any stage, ranks behind every computer driver with one, so he is never the section
+// winner nor the championship's leader: no finish of his is driven, before the standings' review
+// nor after the last rally. The best scores of the player's class then show the player's total
+// entered, lit, and the championship's closing review takes keys. The player's folder holds no best scores yet (its
 // best-times file's scores cleared), so the total enters them; they are in var\hst.dat once the
 // game has ended, and a second run keeps them.
 TEST(ChampionshipWalk, AWholeChampionshipGoesRallyAfterRallyThroughItsFinishesToItsBestClassScoresAndItsEnd) {
@@ -235,11 +228,11 @@ TEST(ChampionshipWalk, AWholeChampionshipGoesRallyAfterRallyThroughItsFinishesTo
     for (int rally = 1; rally <= 5; ++rally) {
         SCOPED_TRACE(fmt::format("rally {}", rally));
         WALK(rally_to_its_standings(run));
-        WALK(finish_to(run, "championship_standings_review_loop", "the section winner's finish", section_winner_steps));
+        WALK(finish_to(run, "championship_standings_review_loop", "the section winner's finish: nobody to show"));
         WALK(walk.press("Return", "menu::welcome_loop: takes keys"));
     }
     WALK(rally_to_its_standings(run));
-    WALK(finish_to(run, "best_class_scores_loop", "the leader's finish", leader_steps));
+    WALK(finish_to(run, "best_class_scores_loop", "the leader's finish (the section winner's): nobody to show"));
     SHOT_SHOWS(class_scores, player_score_lit);
     // The closing steps: the overall best scores, then the closing review.
     WALK(walk.press("Return", "menu::best_overall_scores_loop: takes keys"));

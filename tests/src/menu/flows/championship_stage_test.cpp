@@ -81,6 +81,30 @@ TEST_F(ChampionshipStage, ARaceLeftGivesEveryPlayerUpAndReloadsTheSceneWithoutFu
     EXPECT_EQ(events().stage_running, 0);
 }
 
+// The stage driven, each player's time goes into his rally total; a player out of the stage, or
+// every player once a race was left, takes the no-time total, so the standings rank him behind
+// every driver with a time and the leader's time is not his own.
+TEST_F(ChampionshipStage, TheStageDrivenAddsEachPlayersTimeToHisTotalAndNoTimeToOneWithout) {
+    struct Case {
+        std::initializer_list<std::uint32_t> entries;
+        bool left;
+        std::vector<std::uint32_t> totals;
+    } cases[] = {
+        {{1, 1}, false, {500 + 1'234, 500 + 1'234}},
+        {{1, 2}, false, {500 + 1'234, players_store::time_out}},
+        {{1, 1}, true, {players_store::time_out, players_store::time_out}},
+    };
+    for (const Case& c : cases) {
+        players(c.entries);
+        for (std::uint32_t n = 0; n < c.entries.size(); ++n)
+            system::owner::write(h.owners.players->players[n], [](PlayerRecord& r) { r.set_u32(player_field::total, 500); });
+        if (c.left) h.races.push_back({{1, 0, 0, 0}});
+        ASSERT_TRUE(flow::run_kind(h.flow, 37).ok());
+        for (std::uint32_t n = 0; n < c.totals.size(); ++n)
+            EXPECT_EQ(player(n).u32(player_field::total), c.totals[n]) << n << " left " << c.left;
+    }
+}
+
 TEST_F(ChampionshipStage, TheFinalTurnGivesPlayerFourUp) {
     players({1, 1, 1, 1});
     ASSERT_TRUE(cpu_stage_players(h.flow, 3, true).ok());

@@ -61,6 +61,22 @@ TEST(ChampionshipTable, AClassPageDrawsThePlacesTheClassHasAndStops) {
     EXPECT_EQ(sprites[7], (test::GlyphRecord{340, 240, 93, 0x5000, test::sprite_face}));  // nation 24 exchanged
 }
 
+// Sections not yet run keep -1 for their points: their columns stay empty, never "-1".
+TEST(ChampionshipTable, ASectionNotYetRunShowsNoFigure) {
+    StandingsRig rig(seven_of_class_1());
+    saves::TypedTable& history = rig.h.owners.saves->best_times_store->table(saves::table_number::history);
+    ASSERT_TRUE(history.with_records([](saves::TableRecords& rows) {
+        for (std::size_t n = 0; n < 7; ++n)
+            for (std::size_t k = 2; k < 6; ++k) menu::standings::set_field(rows, n, cf::overall_points + 4 * k, -1);
+    }));
+    system::owner::write(rig.h.menu.events, [](EventStore& e) { e.selected_class = 1; });
+    rig.h.menu.champ_store.write()->first_row = 1;
+    ASSERT_TRUE(draw_class_championship_table(rig.context, rig.h.owners));
+    EXPECT_EQ(rig.at_x(464).size(), 7u);  // section 1's points, one a place
+    for (const std::int32_t x : {518, 572, 626, 680}) EXPECT_TRUE(rig.at_x(x).empty()) << x;
+    EXPECT_EQ(rig.at_x(734)[1].text, "10");
+}
+
 TEST(ChampionshipTable, KindNineteenPicturesAndTheOverallPage) {
     StandingsRig rig(seven_of_class_1());
     rig.h.menu.champ_store.write()->event_mode = 19;

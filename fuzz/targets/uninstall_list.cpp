@@ -27,6 +27,7 @@ class QuietHost : public zelk::install::StepHost {
     zelk::Status draw_copy_page() override { return zelk::ok(); }
     zelk::Status draw_uninstall_page() override { return zelk::ok(); }
     zelk::Status show_messages(const std::vector<zelk::install::MessageLine>&) override { return zelk::ok(); }
+    zelk::Status show_closing_page(const std::vector<std::string>&) override { return zelk::ok(); }
     void wait_a_while(std::uint32_t) override {}
     void quit_after_copy() override {}
 };

@@ -29,7 +29,7 @@ const std::set<std::string> kept = {
     "set_wait_sleep", "set_watch_wait", "set_write_seam", "set_writer_start",
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
-    "action_word", "add_chunk", "add_stage_times", "advanced_loop_action", "any_cell_set", "best_times_file_size",
+    "action_word", "add_chunk", "advanced_loop_action", "any_cell_set", "best_times_file_size",
     "build_scene_colours", "cached_mip_lists", "car_of_object", "carousel_rows", "change_switch",
     "check_160", "check_car_list", "check_copy", "check_polygon_alpha", "check_totals", "choice_record",
     "control_binding", "controller_kind", "controller_page", "copy_chunks", "copy_text_buffer",

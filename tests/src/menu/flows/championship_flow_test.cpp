@@ -97,19 +97,16 @@ TEST_F(ChampionshipFlow, TheA8ChampionshipLeavesOutTheOverallStepsAndTheirClosin
     EXPECT_FALSE(ran_any({33, 34, 35, 39, 50}));
 }
 
-TEST_F(ChampionshipFlow, ALeaveAtTheStageScreensGivesTheEventUpAndGoesOnWithTheResults) {
+TEST_F(ChampionshipFlow, ALeaveAtTheStageScreensLeavesTheChampionship) {
+    // The stages page's leave question answered yes leaves the championship, as its word says:
+    // no stage is given up and no results follow, only the closing step.
     timed_stage();
     tag_records({0});
     h.loops[56].push_back({.leave_code = 1});
-    h.loops[22].push_back({.leave_code = 1});  // the section's standings review, then out
     const StepResult ran = run(false);
     ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
-    const std::vector<int> steps = walk();
-    ASSERT_GE(steps.size(), 8u);
-    EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 8), (std::vector<int>{15, 54, 30, 31, 32, 33, 34, 35}));
-    EXPECT_EQ(steps.back(), 52);
-    EXPECT_EQ(h.menu.champ_store.read()->given_up, 0);  // cleared again at the section's standings
-    EXPECT_FALSE(ran_any({36}));
+    EXPECT_EQ(walk(), (std::vector<int>{15, 52}));
+    EXPECT_FALSE(ran_any({30, 31, 32, 33, 34, 35, 36, 54}));
 }
 
 TEST_F(ChampionshipFlow, KeptProgressStartsAtItsSectionAndEndsInTheClosingReviewAlone) {
@@ -150,14 +147,16 @@ TEST_F(ChampionshipFlow, AnInvalidRecordTagIsFatal) {
     }
 }
 
-TEST_F(ChampionshipFlow, AServiceAreaIsMarkedAndTheWalkMovesOn) {
+TEST_F(ChampionshipFlow, AServiceAreaIsMarkedItsServiceRoundRunsAndTheWalkMovesOn) {
     tag_records({1, 3});
     system::owner::write(h.owners.system->stage_tables,
                          [](records::StagesStore& s) { s.championship.set_u32(records::record_field::service_time, 45); });
     const StepResult ran = run(false);
     ASSERT_TRUE(ran.ok()) << debug_form(ran.error());
     const EventStore e = events();
-    EXPECT_EQ(e.at_service, 1);
+    // The service round (step 62) runs at the service record, before the next record's steps.
+    EXPECT_EQ(walk().front(), 62);
+    EXPECT_EQ(h.count("step 62"), 1u);
     EXPECT_EQ(e.champ.service_time, 45u);
     EXPECT_EQ(e.champ.record, 1u);
     EXPECT_EQ(h.menu.champ_store.read()->service_count, 1u);

@@ -51,13 +51,20 @@ TEST_F(CpuTimes, TheFactorsFollowTheSectionWithinItsSix) {
     EXPECT_EQ(menu::scaled_time(7, 0.5f), 4);
     EXPECT_EQ(menu::scaled_time(std::numeric_limits<std::int32_t>::max(), 1.07f),
               std::numeric_limits<std::int32_t>::min());
+    // The event's section is the one the stage is looked up in: past the fixture's table (which
+    // holds section 0 alone) it is refused, never timed from another section's record.
     events([](EventStore& e) { e.section = 7; });
+    const Status past = menu::cpu_times_for_stage(*owners);
+    ASSERT_FALSE(past.ok());
+    EXPECT_EQ(past.error().text, "a section past the record table");
+    events([](EventStore& e) { e.section = 0; });
     const Status timed = menu::cpu_times_for_stage(*owners);
     ASSERT_TRUE(timed.ok()) << debug_form(timed.error());
     auto blocks = race::blocks_store::blocks_store_ref(*owners->session);
-    EXPECT_EQ(blocks->f32(race::blocks_store::word_at(1100)), 0.99f);
-    EXPECT_EQ(blocks->f32(race::blocks_store::word_at(1101)), 0.99f);
-    EXPECT_EQ(event_store().stage_class_times[3], 99000);
+    EXPECT_EQ(blocks->f32(race::blocks_store::word_at(race::blocks_store::stage_factor_word)), menu::stage_factors[0]);
+    EXPECT_EQ(blocks->f32(race::blocks_store::word_at(race::blocks_store::a8_stage_factor_word)),
+              menu::a8_stage_factors[0]);
+    EXPECT_EQ(event_store().stage_class_times[3], 107000);
     EXPECT_EQ(event_store().stage_length, 0x1234u);
     EXPECT_EQ(event_store().scaled_stage_length, 0x1234u * 100 / 2410);
 }

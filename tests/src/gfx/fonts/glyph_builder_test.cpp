@@ -267,7 +267,7 @@ TEST_F(GlyphBuilder, FailuresGiveTheirCodesAndTexts) {
          },
          0, "a picture buffer shorter than two halves"},
         {"not a picture", [](GlyphBuilder& t) { t.put("files/d/fnt/f_00.pcx", Bytes(10, 1)); }, 0x80E4F010,
-         "Error loading PCX file"},
+         "the picture files\\d\\fnt\\f_00.pcx could not be read"},
         {"table list full",
          [](GlyphBuilder& t) {
              t.put("files/d/fnt/f_00.pcx", two_cell_sheet());

@@ -219,20 +219,20 @@ TEST(TimeTrialBestTimesPage, TheGroupsTimeTrialTable) {
 
 TEST(StageResultsStep, TheGroupsTableItsItemsAndTheOverallWalk) {
     StageRig rig;
-    rig.use_menu(3);
+    rig.use_menu(5);  // Back, then the stage set, the table kind, the rally and the stage
     const auto choose = [&](std::uint32_t group, std::uint32_t stage, std::uint32_t number, std::uint8_t flag) {
         rig.owners.screens->champ_store.write()->best_times_choice = {group, stage, number, flag};
     };
     choose(1, 0, 2, 0);
     EXPECT_EQ(rig.run(70), "");
     const records::StageTableRef ref = table_ref_of(*records::stage_list_entry(1, 0), 2);
-    EXPECT_EQ((std::array{rig.item(0), rig.item(1), rig.item(2)}), (std::array{412u, 413u, 700u + ref.slot}));
+    EXPECT_EQ((std::array{rig.item(1), rig.item(2), rig.item(3)}), (std::array{412u, 413u, 700u + ref.slot}));
     for (std::int32_t row = 0; row < 10; ++row) EXPECT_TRUE(rig.screen.lit_in(230, 300, 240 + 25 * row, 252 + 25 * row));
     EXPECT_TRUE(rig.screen.lit_in(370, 380, 497, 509)) << "the holder's line";
     EXPECT_NE(rig.owners.screens->text_buffers.second_heading.read_text()->find(" 2/6: "), std::string::npos);
     choose(1, 0, 2, 1);
     EXPECT_EQ(rig.run(70), "");
-    EXPECT_EQ((std::array{rig.item(0), rig.item(1)}), (std::array{412u, 414u}));
+    EXPECT_EQ((std::array{rig.item(1), rig.item(2)}), (std::array{412u, 414u}));
 
     choose(2, 0, 2, 1);
     EXPECT_EQ(rig.run(70), results_table_past_four);
@@ -243,7 +243,7 @@ TEST(StageResultsStep, TheGroupsTableItsItemsAndTheOverallWalk) {
     EXPECT_EQ(rig.run(70), stage_number_zero);
     choose(0, 0, 1, 0);
     EXPECT_EQ(rig.run(70), "");
-    EXPECT_EQ(rig.item(0), 411u);
+    EXPECT_EQ(rig.item(1), 411u);
     rig.owners.screens->loop_store.write()->current_menu = 0;
     EXPECT_EQ(rig.run(70), no_menu_records_or_times);
 }

@@ -74,11 +74,12 @@ TEST(InNamespace, TheLobbysCarButtonChoosesTheJoinersCar) {
     ASSERT_TRUE(lobby_keys(joiner, {"Left"})) << joiner.log();
     EXPECT_EQ(cars_alike(joiner.grab_until([](const ScreenGrab& g) { return cars_alike(g).has_value(); })), true);
 
-    // Again, and Return takes the car the carousel opens on, the first of the lobby's list, which
-    // is not the folder's car: both tables show the joiner's row with it.
+    // Again: the carousel opens on the player's own car, the first of the lobby's list; Right
+    // turns it to the next car, which Return takes: both tables show the joiner's row with it.
     ASSERT_TRUE(lobby_keys(joiner, {"Right"}));
     WALK(walk.press("Return", "menu::select_car_loop: takes keys"));
     EXPECT_TRUE(joiner.grab_until(car_in_the_middle).present()) << "the car screen shows no car";
+    WALK(walk.move("Right"));
     WALK(walk.move("Return"));
     for (PlayedGame* copy : {&joiner, &host})
         EXPECT_TRUE(copy->grab_until([](const ScreenGrab& g) { return cars_alike(g) == false; }).present())

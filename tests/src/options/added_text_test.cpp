@@ -12,7 +12,7 @@ TEST(AddedTextWith, EnglishOffTheGameThread) {
     std::thread other([&] { text = added_text_with(8423, "7"); });
     other.join();
     EXPECT_EQ(text, "The replay in slot 7 is damaged or cannot be read.");
-    EXPECT_EQ(added_text_with(0x21FF, "7"), "");
+    EXPECT_EQ(added_text_with(0x21F5, "7"), "");  // an added id no text takes
 }
 
 }  // namespace

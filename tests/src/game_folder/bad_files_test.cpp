@@ -119,8 +119,10 @@ BoxAnswered read_and_answer_the_box(PlayedGame& game, const fs::path& folder, st
     std::optional<BoxWindow> box;
     game.grab_until([&](const ScreenGrab&) { return (box = box_window(game)).has_value(); });
     if (!box) return answered;
-    // The box draws itself once it is mapped: its words are read once they are there.
+    // The box draws itself once it is mapped: its words are read once they are there. Its place is
+    // asked again at each reading: a box first seen before it was laid out keeps no stale place.
     game.grab_until([&](const ScreenGrab& grab) {
+        if (std::optional<BoxWindow> now = box_window(game)) box = now;
         answered.words = box_words(game, grab, *box, folder);
         return answered.words.find(seen) != std::string::npos;
     });

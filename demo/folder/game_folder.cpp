@@ -710,8 +710,10 @@ constexpr std::int32_t figures_car_picture_move = 264;
 // rows allow a car drawn from outside): a car's body lies in part 0, and its front-end box, which
 // the car screens turn, in part 1.
 constexpr std::uint8_t race_body_part = 0, front_end_part = 1;
-// The floor of a car's front-end box, over the object's middle (car_object).
-constexpr std::int32_t cube_floor = 7 * metre / 4;
+// The floor of a car's front-end box, over the object's middle (car_object): high enough that the
+// box, turning beside the axis it stands on, stays above the texts the car screens print under it
+// (the car figures screen's name line beside it, which a box from 1.75 metres reached over).
+constexpr std::int32_t cube_floor = 9 * metre / 4;
 
 // A car model's first object: a box with its floor over four wheel points, one under each corner
 // of the floor, each side painted with its cell of the model's own first plate (a face names its
@@ -726,9 +728,9 @@ constexpr std::int32_t cube_floor = 7 * metre / 4;
 // The body the car's marks morph it toward is the same object with its points already where the
 // level load raises the car's own (5 metres up), so that the morph leaves the car as it is.
 //
-// Every car carries a metre's box in the part the front end draws, from 1.75 metres over the
+// Every car carries a metre's box in the part the front end draws, from 2.25 metres over the
 // object's middle, where the car screens turn it over the car's name (and the car figures screen
-// over the figures' first line) (the body, 5 metres under the middle
+// above the name beside it) (the body, 5 metres under the middle
 // for the race's lift, stands below the front end's view). It comes after the body's points, higher
 // than any of them, so that the sort keeps it last. The race lifts it 5 metres over the car (where
 // it is not drawn), and on a player's car the marks' first morph moves every point on the car's

@@ -63,8 +63,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // The lines of a long description where the first page draws them (from x 420 on line 213, a line
 // every 21 pixels, the values' typeface's line step) as a reader reads them one by one: the first,
-// the name, left of the turning car (which reaches down to line 240 and, as it turns, left to the
-// name's end); a line that `lines` leaves blank is not read (the car reaches down into it).
+// the name, left of the turning car; a line that `lines` leaves blank is not read.
 std::vector<std::string> description_read(const WalkedGame& run, const ScreenGrab& shot, const std::vector<std::string>& lines) {
     const PictureRect at = picture_of(shot);
     std::vector<std::string> read;
@@ -79,12 +78,11 @@ std::vector<std::string> description_read(const WalkedGame& run, const ScreenGra
 TEST(CarPagesWalk, TheCarFiguresShowTheBackdropTheLongDescriptionAndTheUnitsAsWritten) {
     START_WALK(run);
     WALK(car_figures_from_main_menu(walk));
-    // The screen opens on the player's car, whose larger model reaches over its name's line as it
-    // turns; Right turns to the extra car.
+    // The screen opens on the player's car; Right turns to the extra car.
     WALK(walk.move("Right"));
 
     // The first page: the backdrop, and at the name's place the long description of the car the
-    // first item names (shot again while the turning car reaches over the name's end).
+    // first item names.
     SHOT_SHOWS(first_page, [&](const ScreenGrab& g) -> ::testing::AssertionResult {
         if (auto backdrop = backdrop_shown(g); !backdrop) return backdrop;
         // (The reader may take the name's capital X for a small one.)

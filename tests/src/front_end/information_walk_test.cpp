@@ -9,6 +9,7 @@
 #include "zelk/demo/menu_pictures.hpp"
 #include "zelk/test/picture_ink.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,28 +45,46 @@ std::string read_in(const WalkedGame& run, const ScreenGrab& shot, GrabBox box, 
 
 // The folder's cars in the car screens' order (the player's car 0, then the extra car 33): Right
 // from the first turns to the second and on round to the first, Left back. Each time the first
-// item (left of the model, on line 400) reads the car's name; the extra car's name also reads beside
-// its model (the long description's first line, left of the turning car). (The player's car's
-// model is larger: turning, it reaches over that line's end.)
+// item (left of the model, on line 400) reads the car's name, and so does the line beside its
+// model (the long description's first line, left of the turning car), on five shots as the model
+// turns: the model turns clear above it, the line drawn whole with nothing over it or round it.
+// (The model's box, lower, reached over that line's end at some turns of each car.)
 TEST(InformationWalk, TheCarFiguresTurnToEachCarTheFolderOffersWithLeftAndRight) {
     START_WALK(run);
     WALK(information_page(walk, 0, "menu::car_specification_loop"));
     const std::uint32_t cars[] = {0, 33, 0, 33};
     const char* moves[] = {nullptr, "Right", "Right", "Left"};
-    // The reader keeps to the names' own letters (it takes a lone capital S for a 5).
-    std::string letters = " ";
+    // The reader keeps to the names' own letters and the 5 it takes a lone capital S for, read
+    // back as the S it is (no name holds a digit).
+    std::string letters = " 5";
     for (const std::uint32_t car : {0u, 33u}) letters += demo_message_shown(cars_store::first_car_name_text + car);
+    const auto read_name = [&](const ScreenGrab& g, GrabBox box) {
+        std::string read = lower_case(read_in(run, g, box, letters));
+        std::ranges::replace(read, '5', 's');
+        return read;
+    };
     for (std::size_t k = 0; k < std::size(cars); ++k) {
         if (moves[k]) WALK(walk.move(moves[k]));
-        const std::string name = lower_case(demo_message_shown(cars_store::first_car_name_text + cars[k]));
-        SHOT_SHOWS(page, [&](const ScreenGrab& g) -> ::testing::AssertionResult {
-            const std::string item = lower_case(read_in(run, g, {200, 396, 362, 422}, letters));
-            if (item != name) return ::testing::AssertionFailure() << "the car item reads \"" << item << "\", not \"" << name << "\"";
-            if (cars[k] != 33) return ::testing::AssertionSuccess();
-            const std::string beside = lower_case(read_in(run, g, {414, 211, 472, 230}, letters));
+        const std::string shown = demo_message_shown(cars_store::first_car_name_text + cars[k]);
+        const std::string name = lower_case(shown);
+        const auto beside_read = [&](const ScreenGrab& g) -> ::testing::AssertionResult {
+            if (auto whole = texts_shown(g, {{shown, 15, 420, 213}}); !whole) return whole << " (the name beside the model)";
+            const std::string beside = read_name(g, {414, 211, 476, 230});
             if (beside != name) return ::testing::AssertionFailure() << "the name beside the model reads \"" << beside << "\"";
             return ::testing::AssertionSuccess();
+        };
+        SHOT_SHOWS(page, [&](const ScreenGrab& g) -> ::testing::AssertionResult {
+            const std::string item = read_name(g, {200, 396, 366, 422});
+            if (item != name) return ::testing::AssertionFailure() << "the car item reads \"" << item << "\", not \"" << name << "\"";
+            return beside_read(g);
         });
+        // Four more shots, each taken a frame or more later, the model turned on.
+        for (int turn = 0; turn < 4; ++turn) {
+            std::string why;
+            const std::optional<ScreenGrab> later = snapshot(*run.game, run.folder.path(), &why);
+            ASSERT_TRUE(later) << why;
+            EXPECT_TRUE(beside_read(*later)) << "car " << cars[k] << ", shot " << turn + 2;
+        }
     }
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }

@@ -8,12 +8,14 @@
 #include "draw_calls/texture_store/texture_store.hpp"
 #include "hud/textures/texture_hold.hpp"
 #include "gfx/owner.hpp"
+#include "gfx/textures/locked_texels.hpp"
 #include "hud/frame/frame_owner.hpp"
 #include "hud/textures/frame_textures.hpp"
 #include "hud/textures/map_step.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/base/memory/session.hpp"
+#include "zelk/base/memory/texture_infos.hpp"
 #include "zelk/base/math/random.hpp"
 
 namespace zelk::race {
@@ -45,6 +47,7 @@ struct MudPaint {
     const gfx::SurfaceLock& lock;
     gfx::SurfaceView view;
     const gfx::PixelLayout& layout;
+    gfx::LockedTexels* texels;
     const std::vector<std::uint8_t>& strengths;
     std::uint32_t texture = 0;  // the current mud texture 0..3
     std::uint32_t shift = 0;
@@ -61,14 +64,7 @@ struct MudPaint {
         return std::array{x >> std::min(shift, 2u), y >> std::min(shift, 2u)};
     }
     bool inside(const std::array<std::uint32_t, 2>& p) const { return p[0] < lock.width && p[1] < lock.height; }
-    Result<std::uint32_t> read(const std::array<std::uint32_t, 2>& p) const {
-        if (!inside(p)) return 0u;
-        const std::uint32_t bytes = lock.bytes_per_pixel;
-        const auto pixel = ZELK_TRY(gfx::read_surface_row(view, p[1], p[0] * bytes, bytes, "a mud texel"));
-        std::uint32_t word = 0;
-        for (std::size_t b = pixel.size(); b-- > 0;) word = word << 8 | pixel[b];
-        return gfx::unpack_colour(layout, word);
-    }
+    Result<std::uint32_t> read(const std::array<std::uint32_t, 2>& p) const { return texels->read(p[0], p[1]); }
     Status write(const std::array<std::uint32_t, 2>& p, std::uint32_t colour) const {
         if (!inside(p)) return ok();
         const std::uint32_t word = gfx::pack_colour(layout, colour);
@@ -83,21 +79,15 @@ std::uint32_t clamp_channel(std::int32_t v) {
     return static_cast<std::uint32_t>(std::clamp(v, 0, 255));
 }
 
-// One mud texel thrown at (x, y): a texel of alpha 0x80 or more moves toward the mud colour by
-// the strength there, and becomes opaque.
-Status throw_at(const MudPaint& paint, std::uint32_t mud, std::uint32_t x, std::uint32_t y) {
+// One mud texel thrown at (x, y): a texel of alpha 0x80 or more moves toward the mud colour (the
+// scene work's haze levels) by the strength there, and becomes opaque.
+Status throw_at(Session& session, const MudPaint& paint, std::uint32_t x, std::uint32_t y) {
     const std::int32_t s = ZELK_TRY(paint.strength(x, y));
     const auto place = paint.reduced(x, y);
     if (!place) return ok();
     const std::uint32_t texel = ZELK_TRY(paint.read(*place));
     if ((texel >> 24) < 0x80) return ok();
-    std::uint32_t out = 0xFF000000u;
-    for (unsigned k = 0; k < 3; ++k) {
-        const std::int32_t c = static_cast<std::int32_t>(channel(texel, k));
-        const std::int32_t m = static_cast<std::int32_t>(channel(mud, k));
-        out |= clamp_channel(c + ((((s + 1) >> 1) * (m - c)) >> 8)) << (8 * k);
-    }
-    return paint.write(*place, out);
+    return paint.write(*place, session::blend_to_haze(session, texel, (s + 1) >> 1) | 0xFF000000u);
 }
 
 // A 4 x 4 splash of pattern P with its top-left texel at (x, y).
@@ -121,7 +111,7 @@ Status splash_at(const MudPaint& paint, const std::array<std::uint32_t, 256>& ta
     return ok();
 }
 
-Status throw_texels(MudState& mud, const MudPaint& paint, std::span<const std::uint8_t> places) {
+Status throw_texels(Session& session, MudState& mud, const MudPaint& paint, std::span<const std::uint8_t> places) {
     const std::uint32_t t = paint.texture;
     std::int32_t n = mud_count(mud.throw_amounts[t], mud.floor);
     mud.texel_count = n;
@@ -138,12 +128,12 @@ Status throw_texels(MudState& mud, const MudPaint& paint, std::span<const std::u
     for (std::int32_t i = 0; i < n && mud.thrown[t] < thrown_limit; ++i) {
         const std::uint32_t c = mud.thrown[t]++;
         const auto [x, y] = place(c);
-        ZELK_TRY(throw_at(paint, mud.colour, x, y));
+        ZELK_TRY(throw_at(session, paint, x, y));
         const std::uint32_t old = mud.nibble;
         mud.nibble += 0x10000000u;
         if (old >= 0xF0000000u) {
             const auto [x2, y2] = place(math::advance_random_word(mud.random));
-            ZELK_TRY(throw_at(paint, mud.colour, x2, y2));
+            ZELK_TRY(throw_at(session, paint, x2, y2));
         }
     }
     return ok();
@@ -175,8 +165,10 @@ Status paint_mud(Session& session, FrameContext& context, MudState& mud, std::ui
     gfx::GfxOwner& store = *textures.store;
     const gfx::SurfaceLock& lock = store.surface.lock;
     const std::uint32_t format = store.textures.system.textures[p].format - gfx::texture_kind_base;
-    const MudPaint paint{lock, gfx::surface_view_of(lock), store.surface.texture_layouts[format % 5].layout, strengths,
-                         t, textures.mud_textures.size_shift};
+    gfx::LockedTexels texels(store);
+    const MudPaint paint{lock,      gfx::surface_view_of(lock), store.surface.texture_layouts[format % 5].layout,
+                         &texels,   strengths,                 t,
+                         textures.mud_textures.size_shift};
     std::array<std::uint32_t, 256> table{};
     {
         auto course = race::owner_course::course::read(session);
@@ -184,7 +176,7 @@ Status paint_mud(Session& session, FrameContext& context, MudState& mud, std::ui
     }
     {
         auto tables = session::read(session.engine_tables);
-        ZELK_TRY(throw_texels(mud, paint, std::span(tables->data(), 0x20000)));
+        ZELK_TRY(throw_texels(session, mud, paint, std::span(tables->data(), 0x20000)));
     }
     return splash(mud, paint, table);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw_calls/texture_store/texture_store.hpp"
+#include "gfx/textures/locked_texels.hpp"
 #include "owners/owners.hpp"
 #include "scene/read_whole_file.hpp"
 #include "scene/memory_totals.hpp"
@@ -21,7 +22,6 @@ namespace mud_cells = course_cell;
 constexpr std::size_t mud_car_model_word = 48;
 constexpr std::size_t mud_mark_kind_row = 4;
 constexpr std::size_t kind_digits = 17;  // the two digits' place in the mud file's name
-constexpr std::string_view pixel_what = "the surface's pixel";
 constexpr std::size_t mud_colour_slot = 193;  // the texture slot whose picture holds the mud colours
 
 void count_mud_memory(Session& session) {
@@ -51,19 +51,6 @@ void clear_mud_state(Session& session) {
     course->set_u32(mud_cells::mud_texture, 0);
 }
 
-// The colour (0xAARRGGBB) of a pixel of the locked texture; 0 outside it.
-Result<std::uint32_t> texture_pixel(const gfx::GfxOwner& store, std::uint32_t format, std::uint32_t x,
-                                    std::uint32_t y) {
-    const gfx::SurfaceLock& lock = store.surface.lock;
-    if (x >= lock.width || y >= lock.height) return 0u;
-    const std::uint32_t bytes = lock.bytes_per_pixel;
-    const gfx::SurfaceView view = gfx::surface_view_of(lock);
-    const std::vector<std::uint8_t> pixel = ZELK_TRY(gfx::read_surface_row(view, y, x * bytes, bytes, pixel_what));
-    std::uint32_t word = 0;
-    for (std::size_t b = pixel.size(); b-- > 0;) word = word << 8 | pixel[b];
-    return gfx::unpack_colour(store.surface.texture_layouts[format].layout, word);
-}
-
 // Gives a locked pool texture its lock back when the guard goes.
 class TextureLockKept {
   public:
@@ -83,10 +70,10 @@ Status sample_mud_colours(Session& session, const SceneOwner& scene, gfx::GfxOwn
     const bool locked = ZELK_TRY(draw_calls::texture_store::lock_texture(store, texture));
     if (locked) {
         const TextureLockKept kept(store, texture);
-        const std::uint32_t format = store.textures.system.textures[texture].format - gfx::texture_kind_base;
+        gfx::LockedTexels texels(store);
         for (std::uint32_t i = 0; i < colours.size(); ++i) {
             const MudSample at = mud_sample(i);
-            colours[i] = ZELK_TRY(texture_pixel(store, format, at.x, at.y));
+            colours[i] = ZELK_TRY(texels.read(at.x, at.y));
         }
     }
     auto course = owner_course::course::write(session);

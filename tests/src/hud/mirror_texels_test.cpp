@@ -8,6 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "zelk/test/panic_text.hpp"
+#include "zelk/test/reports.hpp"
+
 namespace zelk::race {
 namespace {
 
@@ -39,6 +42,21 @@ TEST(MirrorTexels, EachTexelIsRepackedIntoTheTexturesLayout) {
     EXPECT_EQ(last, 0xFF345678u) << "alpha made full";
 
     copy_surface_texels({0, 5, 12, 8, false, argb, argb, picture, wide});  // nothing to copy
+}
+
+// A texel past either block ends the program as a surface pixel out of reach, before anything
+// past the texture is written.
+TEST(MirrorTexels, ATexelPastEitherBlockIsRefusedFatally) {
+    test::ReportCatcher reports;
+    std::vector<std::uint8_t> picture(12, 0), texture(16, 0xAA);
+    const std::string past = "a surface's pixel refused: a read or write past a lent block";
+    // The picture's second row lies past its 12 bytes.
+    EXPECT_EQ(test::panic_text([&] { copy_surface_texels({2, 2, 12, 8, false, argb, argb, picture, texture}); }), past);
+    // The texture holds one row of two texels.
+    std::vector<std::uint8_t> rows(24, 0), short_texture(8, 0xAA);
+    EXPECT_EQ(test::panic_text([&] { copy_surface_texels({2, 2, 12, 8, false, argb, argb, rows, short_texture}); }),
+              past);
+    EXPECT_NE(short_texture[0], 0xAA) << "the first row was copied before the refusal";
 }
 
 }  // namespace

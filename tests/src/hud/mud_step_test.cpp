@@ -11,6 +11,7 @@
 #include "hud/textures/map_step.hpp"
 #include "scene/engine_tables_fill.hpp"
 #include "zelk/base/memory/session_fields.hpp"
+#include "zelk/base/memory/texture_infos.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/race_frame.hpp"
@@ -110,6 +111,25 @@ TEST(MudStep, ThrownTexelsMoveTowardTheMudColourByTheStrength) {
         const fields::WatchContext watch{*m.frame.session};
         EXPECT_EQ(fields::read_row(*fields::find_row("moncar a"), watch), 1u) << c.name;
     }
+}
+
+// The mud a texel moves toward is the scene work's three levels (red, green and blue) as the
+// texel is thrown, the alpha made full.
+TEST(MudStep, AThrownTexelTakesTheSceneWorksMudLevels) {
+    Mud m(255, 0, 0x80204060);
+    {
+        auto vars = session::write(m.frame.session->scene_vars);
+        for (std::size_t k = 0; k < 3; ++k) vars->set_u32(session::haze_levels_at + 4 * k, k == 0 ? 255 : 0);
+    }
+    m.edit([&](MudState& s) { s.throw_amounts[0] = 1.0f; });
+    ASSERT_TRUE(m.frames(14).ok());
+    std::uint16_t place = 0;
+    {
+        auto tables = session::read(m.frame.session->engine_tables);
+        std::memcpy(&place, tables->data(), 2);
+    }
+    // Half way: red 0x20 + (128 x 0xDF >> 8), green and blue halved.
+    EXPECT_EQ(m.picture(0)->words[(place >> 8) * 256 + (place & 0xFF)], 0xFF8F2030u);
 }
 
 TEST(MudStep, TheCountersStopAndOnlyTheThrowAmountIsStillTaken) {

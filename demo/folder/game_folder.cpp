@@ -327,6 +327,52 @@ std::size_t nearest_quad(const std::vector<RoadPoint>& road, std::size_t quads, 
     return best;
 }
 
+// How finely a course cuts its road's quads and the grass bands beside them: each into `along`
+// faces from one road point to the next and `across` from edge to edge, every face still of the
+// whole texture. The demo's courses keep each quad whole but the dense loop's (dense_loop_cuts).
+struct FaceCuts {
+    std::uint32_t along = 1, across = 1;
+};
+constexpr FaceCuts whole_faces{}, dense_loop_cuts{dense_cuts_along, dense_cuts_across};
+using GroundPlace = std::array<std::int32_t, 2>;
+
+// A ground face of the texture over four corners (from point k near, k + 1 near, k far, k + 1 far)
+// at their places, cut into faces as `cuts` says, the corners between new points; the first
+// face's number. A whole face takes the corners themselves.
+std::uint32_t add_cut_faces(CourseFileBuilder& course, std::uint8_t texture, const std::array<std::uint32_t, 4>& corners,
+                            const std::array<GroundPlace, 4>& at, const FaceCuts& cuts) {
+    const std::uint32_t along = std::max(cuts.along, 1u), across = std::max(cuts.across, 1u);
+    // The point at (i / along, j / across) of the quad: its own corner where there is one.
+    std::vector<std::uint32_t> grid;
+    for (std::uint32_t j = 0; j <= across; ++j)
+        for (std::uint32_t i = 0; i <= along; ++i) {
+            const bool end_i = i == 0 || i == along, end_j = j == 0 || j == across;
+            if (end_i && end_j) {
+                grid.push_back(corners[(i == 0 ? 0 : 1) + (j == 0 ? 0 : 2)]);
+                continue;
+            }
+            const double u = static_cast<double>(i) / along, v = static_cast<double>(j) / across;
+            std::array<std::int32_t, 2> p{};
+            for (std::size_t c = 0; c < 2; ++c)
+                p[c] = static_cast<std::int32_t>(std::lround((1 - u) * (1 - v) * at[0][c] + u * (1 - v) * at[1][c] +
+                                                             (1 - u) * v * at[2][c] + u * v * at[3][c]));
+            grid.push_back(course.add_point(p[0], 0, p[1]));
+        }
+    const auto point = [&](std::uint32_t i, std::uint32_t j) { return grid[j * (along + 1) + i]; };
+    std::uint32_t first = 0;
+    for (std::uint32_t j = 0; j < across; ++j)
+        for (std::uint32_t i = 0; i < along; ++i) {
+            CourseFace face = CourseFace::polygon(0);
+            face.set_u8(1, texture);
+            const std::uint32_t face_corners[] = {point(i, j), point(i + 1, j), point(i, j + 1), point(i + 1, j + 1)};
+            for (std::size_t c = 0; c < 4; ++c)
+                face.set_u32(4 + 4 * c, face_corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
+            const std::uint32_t n = course.add_face(face);
+            if (i == 0 && j == 0) first = n;
+        }
+    return first;
+}
+
 // The course of the road's points: a quad of road from each point to the next (round to the
 // first again on a closed road), kept in the records of the cells they lie in; the start line,
 // three splits, the finish and the stop board on its line; pace-note bytes on every fourth line
@@ -336,7 +382,7 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
                                        const TracksideCamera& camera, std::span<const TracksideMark> trackside,
                                        std::span<const std::uint8_t> quad_textures = {},
                                        std::uint8_t line_tag = race::best_line::forward_tag,
-                                       const LineMarks& marks = demo_marks) {
+                                       const LineMarks& marks = demo_marks, const FaceCuts& cuts = whole_faces) {
     CourseFileBuilder course;
     std::vector<LinePoint> line;
     std::vector<std::array<std::uint32_t, 2>> edges;
@@ -384,15 +430,20 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
         return course.add_point(at[0], 0, at[1]);
     };
     std::vector<std::vector<std::array<std::uint32_t, 2>>> bands;  // [road point][band]
+    std::vector<std::vector<std::array<GroundPlace, 2>>> band_places;   // the same corners' places
     for (const RoadPoint& point : road) {
         std::vector<std::array<std::uint32_t, 2>> at;
+        std::vector<std::array<GroundPlace, 2>> places;
+        const auto band = [&](const std::array<std::int32_t, 2>& edge, double near, double far) {
+            at.push_back({beyond(edge, point.middle, near), beyond(edge, point.middle, far)});
+            places.push_back({beyond_place(edge, point.middle, near), beyond_place(edge, point.middle, far)});
+        };
         for (std::size_t b = 0; b + 1 < outer_verge_edges.size(); ++b)
-            at.push_back({beyond(point.outer, point.middle, outer_verge_edges[b]),
-                          beyond(point.outer, point.middle, outer_verge_edges[b + 1])});
+            band(point.outer, outer_verge_edges[b], outer_verge_edges[b + 1]);
         for (std::size_t b = 0; b + 1 < inner_verge_edges.size(); ++b)
-            at.push_back({beyond(point.inner, point.middle, inner_verge_edges[b + 1]),
-                          beyond(point.inner, point.middle, inner_verge_edges[b])});
+            band(point.inner, inner_verge_edges[b + 1], inner_verge_edges[b]);
         bands.push_back(std::move(at));
+        band_places.push_back(std::move(places));
     }
     // Each quad is kept in the record of the 32 m cell that holds its middle: the ground under a
     // place is looked for in the records of its own cell and the eight round it, so every quad
@@ -413,23 +464,22 @@ std::vector<std::uint8_t> course_bytes(const std::vector<RoadPoint>& road, bool 
     for (std::size_t k = 0; k < quads; ++k) {
         const auto& a = edges[k];
         const auto& b = edges[(k + 1) % middles.size()];
-        CourseFace road = CourseFace::polygon(0);
-        road.set_u8(1, quad_textures.empty() ? road_texture : quad_textures[k]);
-        const std::uint32_t corners[] = {a[0], b[0], a[1], b[1]};
-        for (std::size_t c = 0; c < 4; ++c) road.set_u32(4 + 4 * c, corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
-        const std::uint32_t quad = course.add_face(road);
-        std::uint32_t face = quad;
+        const RoadPoint &from_point = road[k], &to_point = road[(k + 1) % road.size()];
+        const std::uint32_t quad =
+            add_cut_faces(course, quad_textures.empty() ? road_texture : quad_textures[k], {a[0], b[0], a[1], b[1]},
+                          {from_point.inner, to_point.inner, from_point.outer, to_point.outer}, cuts);
+        std::uint32_t face = static_cast<std::uint32_t>(course.face_total() - 1);
         // The grass beside the quad follows it in its run (the cell's one record): the bands reach
         // no farther from the quad's middle than the cells round its own.
         for (std::size_t band = 0; band < bands[k].size(); ++band) {
+            const std::size_t next = (k + 1) % bands.size();
             const auto& from = bands[k][band];
-            const auto& to = bands[(k + 1) % bands.size()][band];
-            CourseFace grass = CourseFace::polygon(0);
-            grass.set_u8(1, verge_texture);
-            const std::uint32_t grass_corners[] = {from[0], to[0], from[1], to[1]};
-            for (std::size_t c = 0; c < 4; ++c)
-                grass.set_u32(4 + 4 * c, grass_corners[c]).set_u8(20 + c, 200).set_u8(34 + c, 255);
-            face = course.add_face(grass);
+            const auto& to = bands[next][band];
+            const auto& from_at = band_places[k][band];
+            const auto& to_at = band_places[next][band];
+            add_cut_faces(course, verge_texture, {from[0], to[0], from[1], to[1]},
+                          {from_at[0], to_at[0], from_at[1], to_at[1]}, cuts);
+            face = static_cast<std::uint32_t>(course.face_total() - 1);
         }
         for (std::size_t m = 0; m < trackside.size(); ++m) {
             if (trackside_quads[m] != k) continue;
@@ -509,6 +559,11 @@ const std::vector<TracksideMark>& sprint_objects() {
 
 std::vector<std::uint8_t> demo_course(std::uint8_t line_tag) {
     return course_bytes(loop_road(), true, nullptr, demo_trackside_camera(), loop_objects(), {}, line_tag, loop_marks);
+}
+
+std::vector<std::uint8_t> dense_course(std::uint8_t line_tag) {
+    return course_bytes(loop_road(), true, nullptr, demo_trackside_camera(), loop_objects(), {}, line_tag, loop_marks,
+                        dense_loop_cuts);
 }
 
 std::vector<std::uint8_t> demo_course(const RoadsideObject& object) {
@@ -1083,7 +1138,8 @@ void add_menu_pictures(std::vector<FolderFile>& files) {
 // A course's own files: its packed course, its preferences (the same for every course), its error
 // list and its stage map.
 void add_course_files(std::vector<FolderFile>& files, const DemoCourse& course) {
-    const bool loop = course.road == DemoRoad::loop, loose = course.road == DemoRoad::loose;
+    const bool loop = course.road == DemoRoad::loop || course.road == DemoRoad::dense;
+    const bool loose = course.road == DemoRoad::loose;
     // Packed once for each road and way its line is marked (the loose stage's only forwards).
     using Packed = std::map<std::pair<DemoRoad, std::uint8_t>, Bytes>;
     static const Packed courses = [] {
@@ -1091,6 +1147,7 @@ void add_course_files(std::vector<FolderFile>& files, const DemoCourse& course) 
         for (const std::uint8_t tag : {race::best_line::forward_tag, race::best_line::reverse_tag}) {
             all[{DemoRoad::loop, tag}] = pack_words(demo_course(tag));
             all[{DemoRoad::sprint, tag}] = pack_words(sprint_course({}, tag));
+            all[{DemoRoad::dense, tag}] = pack_words(dense_course(tag));
         }
         all[{DemoRoad::loose, race::best_line::forward_tag}] = pack_words(loose_course());
         return all;

@@ -149,8 +149,13 @@ inline constexpr std::int32_t demo_loop_radius_metres = 60;
 // races course 10 (r + 2) + n), so that every stage list, championship, demonstration and
 // replay of the folder finds its course. Each is the loop or the sprint; the project's choice,
 // one row a course (the first, stage 1-1, the folder's own stage). A course of its own shape
-// takes a road of its own here: stage 1-3 is the loose stage (loose_stage.hpp).
-enum class DemoRoad : std::uint8_t { loop, sprint, loose };
+// takes a road of its own here: stage 1-3 is the loose stage (loose_stage.hpp). Stage 6-5 races
+// the dense loop: the loop with each quad of its road and of its grass cut into
+// dense_cuts_along x dense_cuts_across faces, so that a view of it holds a long list of course
+// faces (more than the 96 that its drawing shares out in runs).
+enum class DemoRoad : std::uint8_t { loop, sprint, loose, dense };
+inline constexpr std::uint32_t dense_cuts_along = 4, dense_cuts_across = 2;
+std::vector<std::uint8_t> dense_course(std::uint8_t line_tag = race::best_line::forward_tag);
 struct DemoCourse {
     std::uint32_t course = 0;
     DemoRoad road = DemoRoad::loop;
@@ -167,7 +172,7 @@ inline constexpr std::array<DemoCourse, 36> demo_courses{{
     {61, DemoRoad::loop}, {62, DemoRoad::sprint}, {63, DemoRoad::loop},
     {64, DemoRoad::sprint}, {65, DemoRoad::loop}, {66, DemoRoad::sprint},
     {71, DemoRoad::loop}, {72, DemoRoad::sprint}, {73, DemoRoad::loop},
-    {74, DemoRoad::sprint}, {75, DemoRoad::loop}, {76, DemoRoad::sprint}
+    {74, DemoRoad::sprint}, {75, DemoRoad::dense}, {76, DemoRoad::sprint}
 }};
 
 // The stage's one trackside camera, of the first camera set: its mark's tag and its place, beside

@@ -54,14 +54,17 @@ void copy_program_here() {
 Result<bool> run_after_exit(InstallVars& vars, const AfterExit& options) {
     if (options.report_made) return false;
     const std::string folder = game_host_path(vars::text(vars.normalised_destination));
+    // The program goes into the installed folder before the menu items that start it are
+    // written: an item is written only for a file that is there.
+    bool entered = false;
+    if (vars.go_to_installed_folder != 0) {
+        entered = ::chdir(folder.c_str()) == 0;
+        if (entered) copy_program_here();
+        else logfile::write_program_line(fmt::format("install: \"{}\": not entered", folder));
+    }
     if (vars.installed_now != 0) add_menu_entries(folder);
     if (vars.uninstalled_now != 0) remove_menu_entries(folder);
-    if (vars.go_to_installed_folder == 0) return false;
-    if (::chdir(folder.c_str()) != 0) {
-        logfile::write_program_line(fmt::format("install: \"{}\": not entered", folder));
-        return false;
-    }
-    copy_program_here();
+    if (!entered) return false;
     if (options.wait) {
         options.wait(1000);
     } else {

@@ -24,18 +24,19 @@ bool is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
 }
 
-bool spawn_in_folder(const std::string& program) {
-    if (program.empty() || program.front() != '/' || program.find('\0') != std::string::npos) return false;
-    if (!is_regular_file(program)) return false;
+// The started copy's process id, 0 when it was not started.
+pid_t spawn_in_folder(const std::string& program) {
+    if (program.empty() || program.front() != '/' || program.find('\0') != std::string::npos) return 0;
+    if (!is_regular_file(program)) return 0;
     const std::size_t cut = program.find_last_of('/');
     const std::string folder = cut == 0 ? std::string("/") : program.substr(0, cut);
     posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0) return false;
-    bool started = false;
+    if (::posix_spawn_file_actions_init(&actions) != 0) return 0;
+    pid_t started = 0;
     if (::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) == 0) {
         std::vector<char*> arguments{const_cast<char*>(program.c_str()), nullptr};
         pid_t child = 0;
-        started = ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ) == 0;
+        if (::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ) == 0) started = child;
     }
     ::posix_spawn_file_actions_destroy(&actions);
     return started;
@@ -55,9 +56,10 @@ std::optional<std::string> installed_program_path(install::InstallVars& vars) {
 
 bool start_installed_copy(std::string_view program) {
     const std::string path(program);
-    const bool started = spawn_in_folder(path);
-    logfile::write_program_line(fmt::format("\tinstall: run {}: {}", path, started ? "started" : "failed"));
-    return started;
+    const pid_t started = spawn_in_folder(path);
+    logfile::write_program_line(started != 0 ? fmt::format("\tinstall: run {}: started, process {}", path, started)
+                                             : fmt::format("\tinstall: run {}: failed", path));
+    return started != 0;
 }
 
 }  // namespace zelk::shell

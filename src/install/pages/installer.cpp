@@ -1,5 +1,7 @@
 #include "install/pages/installer.hpp"
 
+#include <fmt/format.h>
+
 #include "install/installed/installed_folder.hpp"
 #include "install/pages/draw_items.hpp"
 #include "install/pages/page_items.hpp"
@@ -8,6 +10,7 @@
 #include "strings/language_text.hpp"
 #include "zelk/core/install/model.hpp"
 #include "zelk/core/strings/code_page.hpp"
+#include "zelk/platform/program_log.hpp"
 
 namespace zelk::install {
 
@@ -90,6 +93,9 @@ struct PageRun {
         context.default_folder = strings::to_windows_1252(data ? *data + "/oskevar" : std::string("oskevar"));
         context.destination_page = page.kind == model::kind_destination;
 
+        // Like every screen of the game, a page says in the program log when it takes keys (once
+        // its first frame is shown) and each key it takes, with the item that has the focus after it.
+        bool keys_told = false;
         for (;;) {
             host.follow_window();
             if (host.lock_screen()) {
@@ -100,6 +106,11 @@ struct PageRun {
                            : washed;
                 host.show_frame();
                 ZELK_TRY(drawn);
+                if (!keys_told) {
+                    keys_told = true;
+                    logfile::write_program_line(
+                        fmt::format("install::installer: page {} takes keys, item {}", number, focus));
+                }
             }
             const std::uint32_t now = host.tick();
             const std::uint8_t key = host.take_key();
@@ -131,6 +142,8 @@ struct PageRun {
                 focus = ZELK_TRY(mark(from, direction));
                 rebuild = true;
             }
+            if (key != 0)
+                logfile::write_program_line(fmt::format("install::installer: key {} taken, item {}", key, focus));
             if (meaning.answer) {
                 ZELK_TRY(present(host));
                 return std::optional<model::KeyMeaning>(meaning);

@@ -175,9 +175,12 @@ Result<StepEnd> run_install(InstallVars& vars, StepHost& host, const StepSeams& 
     mark.end();
     if (!not_copied.empty()) {
         // The install went on without them: its last page says which, and waits for a key.
-        std::vector<std::string> lines{language::added_text_with(not_copied_text, std::to_string(not_copied.size()))};
-        for (const NotCopied& file : not_copied) lines.push_back(fmt::format("{} ({})", file.from, file.why));
-        lines.push_back(language::added_text_with(press_a_key_text, ""));
+        std::vector<std::string> lines{language::added_text_with(installed_into_text, strip_slashes(destination)),
+                                       language::added_text_with(not_copied_text, std::to_string(not_copied.size()))};
+        // Each named below the source folder, which the player knows: the page is narrow.
+        for (const NotCopied& file : not_copied)
+            lines.push_back(fmt::format("{} ({})", file.from.substr(file.from.starts_with(source) ? source.size() : 0),
+                                        file.why));
         ZELK_TRY(host.show_closing_page(lines));
     } else {
         host.wait_a_while(1000);

@@ -23,6 +23,7 @@ inline const std::vector<MessageLine> failure_lines{{40, 177, 425, 350}, {40, 17
 inline const std::vector<MessageLine> stopped_lines{{40, 179, 425, 350}};
 
 // The added texts of the steps' closing pages.
+inline constexpr std::uint16_t installed_into_text = 0x21EC;  // "The game was installed into {}."
 inline constexpr std::uint16_t not_copied_text = 0x21F9;  // "The install ended with {} files not copied:"
 inline constexpr std::uint16_t press_a_key_text = 0x21FA;  // "Press a key to go on."
 inline constexpr std::uint16_t removed_all_text = 0x21FB;   // "The game and its saved data were removed from {}."
@@ -36,8 +37,8 @@ class StepHost : public CopyHost {
     virtual Status draw_copy_page() = 0;
     virtual Status draw_uninstall_page() = 0;
     virtual Status show_messages(const std::vector<MessageLine>& lines) = 0;
-    // A step's closing page: the lines of text one under another over the backdrop, shown until
-    // a key is pressed (or the quit flag is set).
+    // A step's closing page: the lines of text one under another over the backdrop and, under
+    // them, that a key goes on; shown until a key is pressed (or the quit flag is set).
     virtual Status show_closing_page(const std::vector<std::string>& lines) = 0;
     // Waits up to the game-clock milliseconds, less when a key comes or the quit flag is set.
     virtual void wait_a_while(std::uint32_t ms) = 0;

@@ -1,5 +1,6 @@
 #include "system/installer/installer_window_host.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -13,12 +14,14 @@
 #include "gfx/screen/wash.hpp"
 #include "gfx/screenshots/write_screen_pcx.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
+#include "install/pages/closing_page.hpp"
 #include "install/pages/made_texts.hpp"
 #include "owners/owners.hpp"
 #include "shell/frame/frame.hpp"
 #include "shell/window/game_clock.hpp"
 #include "shell/window/window_closed_watch.hpp"
 #include "shell/window/window_follow.hpp"
+#include "strings/language_text.hpp"
 #include "system/start/language_step.hpp"
 #include "zelk/platform/program_log.hpp"
 #include "zelk/core/strings/code_page.hpp"
@@ -218,16 +221,34 @@ Status WindowHost::show_messages(const std::vector<MessageLine>& lines) {
     return ok();
 }
 
-// The closing page: its first line in the pages' title face, the others in their labels' face,
-// centred one under another about the middle of the screen; then a key ends it.
+// The closing page: its first line in the pages' title face, the others and the closing "press a
+// key" in their labels' face, each broken to fit the pages' width, centred one under another
+// about the middle of the screen; then a key ends it.
 Status WindowHost::show_closing_page(const std::vector<std::string>& lines) {
-    constexpr std::int32_t centre_x = 425, middle_y = 300, pitch = 32;
+    constexpr std::int32_t centre_x = 425, middle_y = 300, most_pitch = 32, room = 500;
+    struct Shown {
+        std::uint32_t slot;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+    std::vector<std::string> given = lines;
+    given.push_back(language::added_text_with(press_a_key_text, ""));
+    for (std::size_t n = 0; n < given.size(); ++n) {
+        const std::uint32_t slot = n == 0 ? 40 : 37;
+        const auto width = [&](std::string_view text) {
+            const auto size = measure_text(slot, text);
+            return size ? size.value().width : 0xFFFFFFFFu;
+        };
+        for (std::string& piece : fit_lines(strings::to_windows_1252(given[n]), closing_page_width, width))
+            shown.push_back({slot, std::move(piece)});
+    }
+    const std::int32_t pitch = std::min(most_pitch, room / static_cast<std::int32_t>(shown.size()));
     follow_window();
     if (lock_screen()) {
         Status drawn = wash();
-        std::int32_t y = middle_y - static_cast<std::int32_t>(lines.size()) * pitch / 2;
-        for (std::size_t n = 0; n < lines.size() && drawn; ++n, y += pitch)
-            drawn = print_text(n == 0 ? 40 : 37, strings::to_windows_1252(lines[n]), centre_x, y);
+        std::int32_t y = middle_y - static_cast<std::int32_t>(shown.size()) * pitch / 2;
+        for (std::size_t n = 0; n < shown.size() && drawn; ++n, y += pitch)
+            drawn = print_text(shown[n].slot, shown[n].text, centre_x, y);
         show_frame();
         ZELK_TRY(drawn);
     }
@@ -240,10 +261,12 @@ Status WindowHost::show_closing_page(const std::vector<std::string>& lines) {
 void WindowHost::wait_for_a_key() {
     wait_following(500, false);
     take_any_key();
+    logfile::write_program_line("install::installer: the closing page takes keys");
     while (!quit() && !take_any_key()) {
         sleep_ms(1);
         follow_window();
     }
+    logfile::write_program_line("install::installer: the closing page has been left");
 }
 
 void WindowHost::wait_following(std::uint32_t ms, bool key_ends) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -103,6 +104,31 @@ TEST(MenuEntries, WrittenAndRemovedUnderTheDataFolder) {
                               " removed: removed");
 }
 
+// After an install the installed folder holds no program until the exit copies the running one
+// in: it is there before the items that start it are written, so the play and uninstall items
+// are written; the readme's, whose file the install did not copy, is not.
+TEST(MenuEntries, AfterAnInstallTheProgramIsCopiedInBeforeItsItemsAreWritten) {
+    test::TempDir dir;
+    DataHome home((dir.path() / "data").string());
+    test::ProgramLog log;
+    const auto before = fs::current_path();
+    fs::create_directories(dir.path() / "rally");
+    InstallVars vars;
+    vars.installed_now = 1;
+    vars.go_to_installed_folder = 1;
+    vars::set_text(vars.normalised_destination, (dir.path() / "rally").string() + "/");
+    AfterExit options;
+    options.wait = [](unsigned) {};
+    options.start = [](std::string_view) { return true; };
+    auto result = run_after_exit(vars, options);
+    fs::current_path(before);
+    ASSERT_TRUE(result);
+    const fs::path apps = dir.path() / "data/applications";
+    EXPECT_TRUE(fs::is_regular_file(apps / "oskevar-rally.desktop")) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(fs::is_regular_file(apps / "oskevar-uninstall-rally.desktop"));
+    EXPECT_FALSE(fs::exists(apps / "oskevar-view-readme.desktop"));
+}
+
 TEST(MenuEntries, NoDataFolderWritesNothingButTheGameStillStarts) {
     test::TempDir dir;
     DataHome home(std::nullopt);
@@ -123,7 +149,9 @@ TEST(MenuEntries, NoDataFolderWritesNothingButTheGameStillStarts) {
     fs::current_path(before);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result.value());
-    EXPECT_EQ(log.lines().front(), "install: no applications folder; no items added");
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "install: no applications folder; no items added"), lines.end())
+        << ::testing::PrintToString(lines);
     EXPECT_EQ(started, (std::vector<std::string>{dir.path().string() + "/zelk"}));
     EXPECT_TRUE(fs::exists(dir.path() / "zelk"));  // the running program copied in
 

@@ -39,7 +39,8 @@ TEST(StartInstalledCopy, StartsTheProgramInItsOwnFolderWithNoArguments) {
     ::chmod(script.c_str(), 0755);
     const std::string path = std::filesystem::canonical(script).string();
     ASSERT_TRUE(start_installed_copy(path));
-    EXPECT_EQ(log.last(), fmt::format("\tinstall: run {}: started", path));
+    // The line names the started copy's process, so that whoever ends it can find it.
+    EXPECT_TRUE(log.last().starts_with(fmt::format("\tinstall: run {}: started, process ", path))) << log.last();
     const auto ran = std::filesystem::path(path).parent_path() / "ran.txt";
     for (int i = 0; i < 500 && !std::filesystem::exists(ran); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

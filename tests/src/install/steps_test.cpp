@@ -309,10 +309,12 @@ TEST_F(InstallSteps, AnInstallThatSkippedFilesSaysSoOnItsLastPageAndInTheLog) {
     EXPECT_EQ(end.value(), StepEnd::Success);
     ASSERT_EQ(host.closing_pages.size(), 1u);
     const std::vector<std::string>& page = host.closing_pages.front();
+    // Where the game went, then what did not go with it, named below the source folder.
     ASSERT_EQ(page.size(), 4u) << ::testing::PrintToString(page);
-    EXPECT_EQ(page[0], "The install ended with 2 files not copied:");
-    EXPECT_NE(page[1].find("readme.txt"), std::string::npos) << page[1];
-    EXPECT_NE(page[2].find("manual.pdf"), std::string::npos) << page[2];
+    EXPECT_EQ(page[0], "The game was installed into " + target().string() + ".");
+    EXPECT_EQ(page[1], "The install ended with 2 files not copied:");
+    EXPECT_TRUE(page[2].starts_with("files/english/readme/readme.txt (")) << page[2];
+    EXPECT_TRUE(page[3].starts_with("files/english/readme/manual.pdf (")) << page[3];
     const auto lines = log.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.back().starts_with("install: the install ended with 2 files not copied: ")) << lines.back();

@@ -101,6 +101,15 @@ int run_on_display(const std::string& display, const std::vector<std::string>& a
     return WEXITSTATUS(status);
 }
 
+// The state letter of a process (R, S, Z, ...) from its stat line; 0 when it is gone.
+char adopted_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() ? 0 : line[name_end + 2];
+}
+
 // The run's log: zelk.log, or zelk-N.log of a run started with "--instance N" (N from 2).
 std::string log_name_of(const std::vector<std::string>& arguments) {
     std::string name = "zelk.log";
@@ -133,10 +142,27 @@ std::size_t count_of(std::string_view log, std::string_view text) {
     return n;
 }
 
+PlayedGame::PlayedGame(Unstarted, const VirtualDisplay& display, const std::filesystem::path& folder,
+                       std::string log_name, std::filesystem::path output)
+    : display_(display.name()), folder_(folder), log_name_(std::move(log_name)), output_(std::move(output)),
+      log_file_(folder / log_name_), output_file_(output_), give_up_(played_give_up) {}
+
 PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
                        const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
-    : display_(display.name()), folder_(folder), log_name_(log_name_of(arguments)), log_file_(folder / log_name_),
-      output_file_(folder / "played.out"), give_up_(played_give_up) {
+    : PlayedGame(display, folder, arguments, environment, PlayedProgram{ZELK_DECOMP, folder / "played.out"}) {}
+
+std::unique_ptr<PlayedGame> PlayedGame::adopt(const VirtualDisplay& display, const std::filesystem::path& folder,
+                                              pid_t pid) {
+    std::unique_ptr<PlayedGame> game(new PlayedGame(Unstarted{}, display, folder, "zelk.log", folder / "played.out"));
+    game->pid_ = pid;
+    game->adopted_ = true;
+    return game;
+}
+
+PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
+                       const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                       const PlayedProgram& program)
+    : PlayedGame(Unstarted{}, display, folder, log_name_of(arguments), program.output) {
     std::vector<std::string> env = played_environment(display_);
     for (const std::string& entry : environment) {
         // An entry given replaces the inherited one of its name; a bare name takes it out.
@@ -148,10 +174,11 @@ PlayedGame::PlayedGame(const VirtualDisplay& display, const std::filesystem::pat
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<char*> argv{const_cast<char*>(ZELK_DECOMP)};
+    const std::string path = program.program.string();
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const std::string out = (folder / "played.out").string();
+    const std::string out = output_.string();
     const pid_t child = ::fork();
     if (child == 0) {
         if (std::FILE* f = std::freopen(out.c_str(), "w", stdout)) (void)f;
@@ -181,6 +208,14 @@ std::string PlayedGame::log() const {
 
 bool PlayedGame::running() {
     if (pid_ <= 0) return false;
+    if (adopted_) {
+        // Not this program's child: it has ended when it is gone or a zombie its new parent
+        // has not reaped yet.
+        if (::kill(pid_, 0) == 0 && adopted_state(pid_) != 'Z') return true;
+        exit_code_ = 0;
+        pid_ = -1;
+        return false;
+    }
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -191,7 +226,7 @@ bool PlayedGame::running() {
 }
 
 std::string PlayedGame::output() const {
-    return file_text(folder_ / "played.out");
+    return file_text(output_);
 }
 
 bool PlayedGame::wait_for(std::string_view text, std::size_t count) { return wait_for_within(text, count, give_up_); }
@@ -272,6 +307,18 @@ int PlayedGame::stop() {
     ::kill(pid_, SIGTERM);
     ::kill(pid_, SIGCONT);  // a held program takes it too
     const auto give_up = std::chrono::steady_clock::now() + give_up_;
+    if (adopted_) {
+        while (running()) {
+            if (std::chrono::steady_clock::now() >= give_up) {
+                ::kill(pid_, SIGKILL);
+                exit_code_ = -1;
+                pid_ = -1;
+                break;
+            }
+            std::this_thread::sleep_for(played_poll);
+        }
+        return exit_code_;
+    }
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= give_up) {

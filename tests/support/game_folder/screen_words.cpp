@@ -58,9 +58,11 @@ std::optional<std::string> read_with_tesseract(const PlayedGame& game, const std
 
 }  // namespace
 
-std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab& grab, const std::filesystem::path& folder) {
+std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab& grab, const std::filesystem::path& folder,
+                                        std::uint32_t ink_above) {
     const std::filesystem::path picture = folder / "screen-words.ppm";
-    if (!write_large_picture(grab, {0, 0, grab.width, grab.height}, screen_words_scale, picture, 0)) return std::nullopt;
+    if (!write_large_picture(grab, {0, 0, grab.width, grab.height}, screen_words_scale, picture, ink_above))
+        return std::nullopt;
     std::optional<std::string> words = read_with_tesseract(game, picture, "11");  // sparse text
     std::filesystem::remove(picture);
     return words;

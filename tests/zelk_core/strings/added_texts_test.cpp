@@ -26,7 +26,7 @@ TEST(AddedTexts, DocumentsMapFullKeysToIds) {
 TEST(AddedTexts, EnglishHasEveryKeyAndTheQuotedTexts) {
     const auto english = english_texts();
     // Every key of the key table has its English text.
-    EXPECT_EQ(english->size(), 456u);
+    EXPECT_EQ(english->size(), 457u);
     EXPECT_EQ(english->at(0x20E9), "Oskevar has stopped");
     EXPECT_EQ(english->at(0x205C), "screen ({})");
     EXPECT_EQ(english->at(0x2161), "{} / {}");

@@ -11,7 +11,7 @@ struct AddedTextKey {
     std::uint16_t id;
 };
 
-inline constexpr std::size_t added_text_key_count = 456;
+inline constexpr std::size_t added_text_key_count = 457;
 extern const std::array<AddedTextKey, added_text_key_count> added_text_keys;
 
 extern const std::string_view english_document;

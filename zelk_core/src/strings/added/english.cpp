@@ -506,6 +506,7 @@ review = "Review"
 save_replay = "Save replay"
 
 [install]
+installed_into = "The game was installed into {}."
 not_copied = "The install ended with {} files not copied:"
 press_a_key = "Press a key to go on."
 

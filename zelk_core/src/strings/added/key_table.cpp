@@ -453,6 +453,7 @@ const std::array<AddedTextKey, added_text_key_count> added_text_keys = {{
     {"menus.welcome", 0x21B5},
     {"menus.review", 0x21B6},
     {"menus.save_replay", 0x21B7},
+    {"install.installed_into", 0x21EC},
     {"install.not_copied", 0x21F9},
     {"install.press_a_key", 0x21FA},
     {"uninstall.removed_all", 0x21FB},

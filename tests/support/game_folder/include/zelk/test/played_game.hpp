@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,13 @@ std::string file_text(const std::filesystem::path& path);
 // The occurrences of a text in a log.
 std::size_t count_of(std::string_view log, std::string_view text);
 
+// Another program than the built one to play (the copy an install put into its folder), and the
+// file its output goes to in place of the folder's played.out.
+struct PlayedProgram {
+    std::filesystem::path program;
+    std::filesystem::path output;
+};
+
 class PlayedGame {
   public:
     // Starts the built program in the folder with the arguments (and these entries added to its
@@ -53,6 +61,15 @@ class PlayedGame {
     // out); display.running() must hold.
     PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
                const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
+    // The same with another program.
+    PlayedGame(const VirtualDisplay& display, const std::filesystem::path& folder,
+               const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+               const PlayedProgram& program);
+    // A game that a played one started (the installed copy the install runs at its end), its log
+    // in the folder: watched and stopped through its process id, but not this program's child, so
+    // its exit code is not known (0 once it has ended).
+    static std::unique_ptr<PlayedGame> adopt(const VirtualDisplay& display, const std::filesystem::path& folder,
+                                             pid_t pid);
     ~PlayedGame();  // stops the program when it still runs
     PlayedGame(const PlayedGame&) = delete;
     PlayedGame& operator=(const PlayedGame&) = delete;
@@ -102,11 +119,17 @@ class PlayedGame {
   private:
     bool wait_in(GrowingFile& file, std::string_view text, std::size_t count,
                  std::chrono::steady_clock::duration limit);
+    // The game's record before a program is started or adopted.
+    struct Unstarted {};
+    PlayedGame(Unstarted, const VirtualDisplay& display, const std::filesystem::path& folder, std::string log_name,
+               std::filesystem::path output);
     std::string display_;
     std::filesystem::path folder_;
     std::string log_name_;
+    std::filesystem::path output_;
     GrowingFile log_file_, output_file_;
     pid_t pid_ = -1;
+    bool adopted_ = false;
     int exit_code_ = -1;
     std::chrono::steady_clock::duration give_up_;
 };

@@ -17,8 +17,11 @@ namespace zelk::test {
 // The words tesseract reads on a screenshot (run on the game's display), twice as large as it is;
 // none when it did not run or the file is no screenshot.
 std::optional<std::string> screen_words(const PlayedGame& game, const std::filesystem::path& picture);
-// The same of a grab of the screen, its picture written into `folder` for the reading.
-std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab& grab, const std::filesystem::path& folder);
+// The same of a grab of the screen, its picture written into `folder` for the reading; with
+// `ink_above`, its pixels lighter than that read as black ink on white (light texts on a plain dark
+// page, which tesseract reads nothing of in their own colours).
+std::optional<std::string> screen_words(const PlayedGame& game, const ScreenGrab& grab, const std::filesystem::path& folder,
+                                        std::uint32_t ink_above = 0);
 
 // The numbered placeholders in a reading: "Text" and a number, as tesseract gives them.
 std::vector<std::string> numbered_placeholders(std::string_view words);

@@ -23,7 +23,7 @@ Status check_best_times(Owners& owners, const BestTimeSteps& steps) {
     }
     ZELK_TRY(steps.find_event_row());
 
-    with_events(owners, [](EventStore& e) { e.best_time_recorded = 0; });
+    with_events(owners, [](EventStore& e) { e.show_best_times = 0; });
     for (std::uint32_t player = 0; player < count; ++player) {
         with_events(owners, [&](EventStore& e) { e.current_player = player; });
         const EventRow row = ZELK_TRY(steps.find_event_row());
@@ -35,7 +35,7 @@ Status check_best_times(Owners& owners, const BestTimeSteps& steps) {
         }
         with_events(owners, [](EventStore& e) {
             e.best_time_beaten = 1;
-            e.best_time_recorded = 1;
+            e.show_best_times = 1;
         });
         const EventRow again = ZELK_TRY(steps.find_event_row());
         const cheats_store::TimeRecord record = ZELK_TRY(cheats_store::current_player_record(owners, again.place));

@@ -33,7 +33,8 @@ struct BestTimeSteps {
 };
 
 // Checks the players taking part in index order, each made the current player in turn, and sets
-// the event store's beaten flag (of the last player checked) and recorded flag (any player).
+// the event store's beaten flag (of the last player checked) and its flag that best times are to
+// be shown (any player's entered: the flow then shows the stage's best times page).
 // "a player count of 0 or past 4"; "a player without a name" when a player taking part has a
 // name_slot outside 1 to 4. The first error of a step ends the check.
 Status check_best_times(Owners& owners, const BestTimeSteps& steps);

@@ -48,15 +48,15 @@ struct EventStore {
     // What the event set-up leaves for the pages and the flows: the stage choice, the two
     // event-choice numbers, the game mode choice (8 to 12 by the players choice), the event-start
     // mode (2 or 3), the repeat and done bytes, the text entry's two words, the carousel's last
-    // index, the best-time check's beaten and recorded flags, and the pages' cancel flag (set when
-    // a page is left with its cancel choice).
+    // index, the best-time check's beaten flag, and the pages' cancel flag (set when a page is
+    // left with its cancel choice).
     std::uint32_t stage = 0;
     std::array<std::uint32_t, 2> event_choices{};
     std::uint32_t game_mode_choice = 0;
     std::uint8_t event_start_mode = 0, repeat = 0, done = 0;
     std::array<std::uint32_t, 2> text_entry_words{};
     std::uint32_t carousel_last_index = 0;
-    std::uint8_t best_time_beaten = 0, best_time_recorded = 0;
+    std::uint8_t best_time_beaten = 0;
     std::uint8_t pages_cancel = 0;
     // The index of the car the carousel shows (and the word after it, cleared when the car
     // figures screen takes its car), the carousel and a flag of the text entry that a turn

@@ -24,6 +24,7 @@
 
 #include <fmt/ranges.h>
 
+#include "loop_steering.hpp"
 #include "paused_driver.hpp"
 #include "walked_game.hpp"
 #include "zelk/test/paused_car.hpp"
@@ -361,88 +362,6 @@ ArcadeGridPlaces last_arcade_grid(const std::string& game_log) {
 
 // The car the arcade's first level gives: the first of the folder's cars to win.
 constexpr std::uint32_t won_car = demo_cars_to_win[0];
-
-// The keys a walk steers the first player's car with, as the folder binds them.
-struct DrivingKeys {
-    std::string left, right, accelerate;
-};
-
-// What a walk does on the loop from one look at the paused car to the next: the steering key it
-// holds (none, or left or right) and whether it holds the accelerator. It aims at the point of
-// the loop's line `aim_ahead` metres on round the circle from the car, the way the car faces
-// round it, and steers towards it unless it lies nearly straight ahead; the accelerator goes up
-// above `cornering_speed` (the player's units, mph in the demo folder), past which the car, at
-// full lock, runs wide of the line onto the grass and on into the course's edge.
-struct LoopSteer {
-    std::string steering;
-    bool accelerate = true;
-};
-
-LoopSteer steer_on_the_loop(const PausedCar& car, const DrivingKeys& keys) {
-    constexpr double aim_ahead = 20, straight_ahead = 0.05, cornering_speed = 40;
-    constexpr double radius = demo_loop_radius_metres;
-    const double round = std::atan2(car.z, car.x);
-    // Round the circle anticlockwise (from +x towards +z) or clockwise, as the car faces.
-    const bool anticlockwise = car.x * car.facing_z - car.z * car.facing_x > 0;
-    const double aim = round + (anticlockwise ? aim_ahead : -aim_ahead) / radius;
-    const double to_x = radius * std::cos(aim) - car.x, to_z = radius * std::sin(aim) - car.z;
-    // The aim's side of the way the car faces: left (anticlockwise from its facing) when positive.
-    const double side = (car.facing_x * to_z - car.facing_z * to_x) / std::hypot(to_x, to_z);
-    LoopSteer steer;
-    if (std::abs(side) > straight_ahead) steer.steering = side > 0 ? keys.left : keys.right;
-    steer.accelerate = car.speed < cornering_speed;
-    return steer;
-}
-
-// The check lines a car crosses on a demo course up to its finish: the start line, three splits
-// and the finish.
-constexpr int lines_to_the_finish = 5;
-
-// Holds the walk's keys as `steer` has them, letting go of those it does not.
-WalkStep hold_as(MenuWalk& walk, const DrivingKeys& keys, LoopSteer& held, const LoopSteer& steer) {
-    if (held.accelerate != steer.accelerate) {
-        if (WalkStep k = steer.accelerate ? walk.hold(keys.accelerate) : walk.release(keys.accelerate); !k) return k;
-    }
-    if (held.steering != steer.steering) {
-        if (!held.steering.empty())
-            if (WalkStep k = walk.release(held.steering); !k) return k;
-        if (!steer.steering.empty())
-            if (WalkStep k = walk.hold(steer.steering); !k) return k;
-    }
-    held = steer;
-    return {};
-}
-
-// A race on the loop under way driven to its stage result (`result_loop`): the race paused (P)
-// again and again, the keys set from where the paused car stands and faces, raced on ("n") for a
-// short while, until the car has crossed the finish; then the accelerator alone to the result.
-// Each look corrects what the last left, and the while between looks follows the race time the
-// last one took (`look_every`), whatever the machine's speed makes of a while.
-WalkStep steer_round_the_loop(WalkedGame& run, const DrivingKeys& keys, std::string_view result_loop) {
-    constexpr double look_every = 0.3, longest_while = 0.5;
-    MenuWalk& walk = *run.walk;
-    const std::string paused = paused_line_of(0);
-    LoopSteer held{"", false};
-    double last_time = 0, wait_seconds = 0.1;
-    for (int look = 0; look < 2'000; ++look) {
-        const std::size_t before = count_of(run.log(), paused);
-        if (WalkStep asked = walk.press("p", "drive::race_loop: the quit question asks"); !asked) return asked;
-        if (!run.game->wait_for(paused, before + 1)) return {"no paused car"};
-        const std::optional<PausedCar> car = last_paused_car(run.log());
-        if (!car) return {"an unread paused car"};
-        const bool finished = car->lines >= lines_to_the_finish;
-        const LoopSteer steer = finished ? LoopSteer{} : steer_on_the_loop(*car, keys);
-        if (WalkStep set = hold_as(walk, keys, held, steer); !set) return set;
-        if (WalkStep on = walk.press("n", "drive::race_loop: the quit question answered: race on"); !on) return on;
-        if (finished) break;
-        if (const double raced = car->time - last_time; raced > 0)
-            wait_seconds = std::clamp(wait_seconds * std::clamp(look_every / raced, 0.5, 2.0), 0.0, longest_while);
-        last_time = car->time;
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait_seconds));
-    }
-    if (WalkStep result = walk.wait(fmt::format("{}: takes keys", result_loop)); !result) return result;
-    return walk.release(keys.accelerate);
-}
 
 // The arcade results page: its caption (text 531, typeface 25) at (237, 231), the player's name
 // (typeface 15) at (360, 231) and a time from x 570 on that line; its labels (texts 526 to 530 and

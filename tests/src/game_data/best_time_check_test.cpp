@@ -89,7 +89,7 @@ TEST_F(RecordedTimes, AnEqualOrLowerTimeBeatsTheBestTime) {
     EXPECT_EQ(std::memcmp(inserted[1].second.name.data(), "Cy", 3), 0);
     // The last player did not beat it; one of them did.
     EXPECT_EQ(events().best_time_beaten, 0);
-    EXPECT_EQ(events().best_time_recorded, 1);
+    EXPECT_EQ(events().show_best_times, 1);
     EXPECT_EQ(events().current_player, 3u);
     EXPECT_EQ(lookups, 1 + 4 + 2);
 }
@@ -97,10 +97,10 @@ TEST_F(RecordedTimes, AnEqualOrLowerTimeBeatsTheBestTime) {
 TEST_F(RecordedTimes, NoBeatenTimeRecordsNothing) {
     set_player_count(1);
     set_player(0, best + 1);
-    system::owner::write(owners->screens->events, [](EventStore& e) { e.best_time_recorded = 1; });
+    system::owner::write(owners->screens->events, [](EventStore& e) { e.show_best_times = 1; });
     ASSERT_TRUE(best_time_check::check_best_times(*owners, steps()).ok());
     EXPECT_TRUE(inserted.empty());
-    EXPECT_EQ(events().best_time_recorded, 0);
+    EXPECT_EQ(events().show_best_times, 0);
     EXPECT_EQ(events().best_time_beaten, 0);
 }
 

@@ -168,13 +168,13 @@ TEST_F(StandingsFlow, TheStagesRecordsTakeThePlayersSpeedAndTime) {
     }).ok());
     ASSERT_TRUE(step(41).ok());
     EXPECT_EQ(block_times(), (std::vector<std::int32_t>{100, 200, 300, 400, 450, 500, 600, 700, 800, 900}));
-    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.best_time_recorded; }), 1);
+    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.show_best_times; }), 1);
 
     // A time past the last kept one enters nothing.
     system::owner::write(h.owners.players->players[0], [](PlayerRecord& r) { r.set_i32(player_field::time, 5000); });
     ASSERT_TRUE(step(41).ok());
     EXPECT_EQ(block_times().back(), 900);
-    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.best_time_recorded; }), 0);
+    EXPECT_EQ(system::owner::read(h.menu.events, [](const EventStore& e) { return e.show_best_times; }), 0);
 }
 
 // The built-in stage tables as the game starts with them: every stage of every rally of the

@@ -11,11 +11,15 @@ function(zelk_batches target size)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
 endfunction()
 
-# zelk_library(name DEPS ...): a static library from <dir>/src/**/*.cpp with public headers
-# under <dir>/include. New source files are picked up without editing any CMakeLists.
+# zelk_library(name DEPS ... [EXCLUDE regex]): a static library from <dir>/src/**/*.cpp with public
+# headers under <dir>/include, but for the files whose paths match EXCLUDE (built by a target of
+# their own). New source files are picked up without editing any CMakeLists.
 function(zelk_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     # A library with no code yet still carries its headers and links.
     add_library(${name} INTERFACE)

@@ -19,7 +19,9 @@ namespace {
 namespace v2 = replay_v2;
 namespace hd = replay_v2::header;
 
-constexpr std::uint32_t header_stage_room = 0x34, header_most_players = 4, header_model_room = 34;
+// The header's stage word is the race's course number, which names the stage's files by two
+// decimal digits (the stage lists' courses run from 21 to 76).
+constexpr std::uint32_t header_stage_room = 100, header_most_players = 4, header_model_room = 34;
 
 // The image word of a record field of the sixteen setting words (image words 0-15).
 std::uint32_t setting_word(std::span<const std::uint8_t> image, std::size_t record_offset) {
@@ -84,7 +86,7 @@ TailRead read_tail(ReplayCell& cell, files::FileId file, std::uint32_t length) {
 }
 
 Status check_header_fields(std::span<const std::uint8_t> image) {
-    if (setting_word(image, hd::track) >= header_stage_room) return damaged_replay("its stage number is 52 or more");
+    if (setting_word(image, hd::track) >= header_stage_room) return damaged_replay("its stage number is 100 or more");
     const std::uint32_t cars = setting_word(image, hd::cars);
     if (cars == 0 || cars > 8) return damaged_replay("its number of cars is 0 or more than 8");
     if (setting_word(image, hd::players) > header_most_players) return damaged_replay("its number of players is more than 4");

@@ -1,5 +1,6 @@
 // The demo folder's dense loop (stage 6-5): from the first frames of a race there its view's sort
-// list holds more course faces than the two shortest runs its drawing is shared out in.
+// list holds more course faces than the two shortest runs its drawing is shared out in, and the
+// race's recording, whose stage word is the course number 75, opens to be played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,9 +45,6 @@ TEST_F(DenseStage, ItsViewsSortListPassesTwoShortestRunsOfCourseFaces) {
     settings.frames_per_second = 30;
     settings.pool_workers = 1;
     settings.seconds = 3;
-    // Not recorded: the recording's opener refuses a stage number of 52 or more, and the race's
-    // stage word holds the course number, 75.
-    settings.replay_mode = 0;
     settings.tape = test::scripted_tape(1);
     settings.prepare = [](Owners& owners) {
         level = std::make_unique<race::OwnedLevel>();
@@ -69,6 +67,7 @@ TEST_F(DenseStage, ItsViewsSortListPassesTwoShortestRunsOfCourseFaces) {
     const RaceRunResult run = run_race(settings);
     for (const std::string& line : run.log_lines)
         if (!line.starts_with("replay check")) ADD_FAILURE() << line;
+    EXPECT_FALSE(run.second_hashes.empty()) << "the recording opens with its blocks";
     ASSERT_GE(counts.size(), 60u) << "a view drawn at most turns of the race's first seconds";
     EXPECT_TRUE(only_faces) << "the sort list holds course faces alone";
     const std::uint32_t fewest = *std::min_element(counts.begin(), counts.end());

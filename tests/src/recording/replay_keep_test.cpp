@@ -337,7 +337,7 @@ TEST_F(KeptReplays, DamagedRecordingsAreRefusedAndClosed) {
         std::string_view text;
     };
     const Field fields[] = {
-        {hd::track, 52, "a damaged replay: its stage number is 52 or more"},
+        {hd::track, 100, "a damaged replay: its stage number is 100 or more"},
         {hd::cars, 0, "a damaged replay: its number of cars is 0 or more than 8"},
         {hd::cars, 9, "a damaged replay: its number of cars is 0 or more than 8"},
         {hd::players, 5, "a damaged replay: its number of players is more than 4"},
@@ -356,6 +356,12 @@ TEST_F(KeptReplays, DamagedRecordingsAreRefusedAndClosed) {
         EXPECT_EQ(race::blocks_store::blocks_store_ref(*session)->u32(physics::patch::gravity_percent), before)
             << "no patch applied";
     }
+    // The stage word holds the race's course number: the stage lists' last course, 76, opens.
+    std::vector<std::uint8_t> last_course = good;
+    const std::uint32_t course = 76;
+    std::memcpy(last_course.data() + v2::head::image, &course, 4);
+    dir.write("savedata/replay/tmpreplay", last_course);
+    EXPECT_EQ(open(222), SlotOutcome::Opened);
 }
 
 }  // namespace

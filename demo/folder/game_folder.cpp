@@ -765,10 +765,11 @@ constexpr std::int32_t figures_car_picture_move = 264;
 // rows allow a car drawn from outside): a car's body lies in part 0, and its front-end box, which
 // the car screens turn, in part 1.
 constexpr std::uint8_t race_body_part = 0, front_end_part = 1;
-// The floor of a car's front-end box, over the object's middle (car_object): high enough that the
+// The floor of a car's front-end box, over the object's middle (car_object), and its height: the
 // box, turning beside the axis it stands on, stays above the texts the car screens print under it
-// (the car figures screen's name line beside it, which a box from 1.75 metres reached over).
-constexpr std::int32_t cube_floor = 9 * metre / 4;
+// (the car figures screen's name line beside it, which a metre's box from 1.75 metres reached
+// over), and its top no higher than that box's (the won car's screen has its title over it).
+constexpr std::int32_t cube_floor = 9 * metre / 4, cube_height = metre / 2;
 
 // A car model's first object: a box with its floor over four wheel points, one under each corner
 // of the floor, each side painted with its cell of the model's own first plate (a face names its
@@ -783,7 +784,7 @@ constexpr std::int32_t cube_floor = 9 * metre / 4;
 // The body the car's marks morph it toward is the same object with its points already where the
 // level load raises the car's own (5 metres up), so that the morph leaves the car as it is.
 //
-// Every car carries a metre's box in the part the front end draws, from 2.25 metres over the
+// Every car carries a box a metre across in the part the front end draws, from 2.25 metres over the
 // object's middle, where the car screens turn it over the car's name (and the car figures screen
 // above the name beside it) (the body, 5 metres under the middle
 // for the race's lift, stands below the front end's view). It comes after the body's points, higher
@@ -861,9 +862,9 @@ Bytes car_object(std::int32_t model, std::int32_t raise = 0) {
         }
     }
     if (one_object)
-        paint(box(metre / 2, cube_floor, metre, -metre / 2 - 1), front_end_part);
+        paint(box(metre / 2, cube_floor, cube_height, -metre / 2 - 1), front_end_part);
     else if (raise == 0)
-        paint(box(metre / 2, cube_floor, metre, metre / 2), front_end_part);
+        paint(box(metre / 2, cube_floor, cube_height, metre / 2), front_end_part);
     else
         paint(box(metre / 4, wheel_height + raise + floor_over_wheels + metre / 2, metre / 2, metre / 4), front_end_part);
     return object.bytes();

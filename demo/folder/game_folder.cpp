@@ -1056,6 +1056,14 @@ void add(std::vector<FolderFile>& files, std::string path, Bytes bytes, FolderRe
     files.push_back({std::move(path), std::move(bytes), reader});
 }
 
+// The standings' column heads: the six rallies' titles as the folder's language gives them.
+demo::ColumnHeads standings_column_heads() {
+    demo::ColumnHeads heads;
+    for (std::uint32_t k = 0; k < demo::column_heads; ++k)
+        heads[k] = demo_message_shown(records::built_in_texts::first_rally_title + k);
+    return heads;
+}
+
 void add_start_files(std::vector<FolderFile>& files) {
     add(files, "files/d/gfx/jade.bun", text_bytes("zelk demo data\n"), FolderReader::marker);
     // The lobby's backdrop: a slate 800 x 600 picture with a darker band where the table stands.
@@ -1083,7 +1091,7 @@ void add_start_files(std::vector<FolderFile>& files) {
     for (demo::FontFile& sheet : demo::font_picture_files())
         add(files, std::string(sheet.path), std::move(sheet.bytes), FolderReader::font_picture);
     // The menus' sprites, up to the backdrop's sprite 160: the cars' badges in the models' paints.
-    add(files, "files/g/graphics/sprites/mbuts00.pcx", demo::menu_sprite_sheet(demo_car_paints()),
+    add(files, "files/g/graphics/sprites/mbuts00.pcx", demo::menu_sprite_sheet(demo_car_paints(), standings_column_heads()),
         FolderReader::menu_sprites);
 }
 

@@ -414,10 +414,31 @@ constexpr std::uint32_t car_of_badge(std::uint32_t glyph) {
     return shown == 24 ? 25 : shown == 25 ? 24 : shown;
 }
 
+// A standings' column head: its word's ink over the backdrop's body, the uninked pixels left black
+// (the sheet's blank). A shade that would read as a key pixel (the sprites' green and blue, a red
+// no past a sprite's number) is moved a step off it.
+void draw_column_head(SpriteSheet& sheet, std::uint32_t glyph, const TextInk& ink) {
+    // Centred, clear of the key pixel in the cell's top left corner.
+    const std::uint32_t left = std::max(column_head_margin, ink.width < column_head_width ? (column_head_width - ink.width) / 2 : 0);
+    const std::uint32_t top = ink.height < column_head_height ? (column_head_height - ink.height) / 2 : 0;
+    draw_picture_sprite(sheet, glyph, column_head_width, column_head_height, [&](std::uint32_t x, std::uint32_t y) {
+        if (x < left || y < top || x - left >= ink.width || y - top >= ink.height) return std::uint32_t{0};
+        const std::uint8_t cover = ink.at(x - left, y - top);
+        if (cover == 0) return std::uint32_t{0};
+        const Rgb shade = mix(rgb(backdrop_body), rgb(column_head_ink), cover, 255);
+        std::uint32_t colour = std::uint32_t{shade[0]} << 16 | std::uint32_t{shade[1]} << 8 | shade[2];
+        if ((colour & 0xFFFFu) == sprite_green_blue && (colour >> 16) < menu_sprite_count) colour ^= 1u;
+        return colour;
+    });
+}
+
 }  // namespace
 
-Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints) {
+Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints, const ColumnHeads& heads) {
     SpriteSheet sheet;
+    // The heads' words at one size, as one row of words reads.
+    const std::vector<TextInk> head_inks =
+        fitted_texts(Typeface::sans_bold, heads, column_head_width - 2 * column_head_margin, column_head_height);
     for (std::uint32_t glyph = 0; glyph < menu_sprite_count; ++glyph) {
         const auto button = std::ranges::find(button_sprites, glyph, &ButtonSprite::glyph);
         if (button != button_sprites.end()) {
@@ -445,6 +466,10 @@ Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints
             draw_picture_sprite(sheet, glyph, badge_width, badge_height, [&](std::uint32_t x, std::uint32_t y) {
                 return emblems::badge_pixel(car, paint, x, y);
             });
+            continue;
+        }
+        if (glyph >= first_column_head && glyph < first_column_head + column_heads * column_head_sets) {
+            draw_column_head(sheet, glyph, head_inks[(glyph - first_column_head) % column_heads]);
             continue;
         }
         if (glyph == lit_marker) {

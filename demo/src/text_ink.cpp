@@ -51,16 +51,28 @@ TextInk text_at_size(FT_Face face, std::string_view text, FT_UInt pixels) {
 
 }  // namespace
 
-TextInk fitted_text(Typeface face, std::string_view text, std::uint32_t width, std::uint32_t height) {
+std::vector<TextInk> fitted_texts(Typeface face, std::span<const std::string> texts, std::uint32_t width,
+                                  std::uint32_t height) {
     const FreeTypeLibrary library;
     const FaceHandle handle(library.library, typeface_path(face));
     constexpr FT_UInt smallest = 6;
+    const auto at_size = [&](FT_UInt pixels) {
+        std::vector<TextInk> inks;
+        for (const std::string& text : texts) inks.push_back(text_at_size(handle.face, text, pixels));
+        return inks;
+    };
     // Glyphs' ink is a little shorter than their pixel size: start above the box's height.
     for (FT_UInt pixels = height * 3 / 2 + 2; pixels > smallest; --pixels) {
-        TextInk ink = text_at_size(handle.face, text, pixels);
-        if (ink.width <= width && ink.height <= height) return ink;
+        std::vector<TextInk> inks = at_size(pixels);
+        if (std::ranges::all_of(inks, [&](const TextInk& ink) { return ink.width <= width && ink.height <= height; }))
+            return inks;
     }
-    return text_at_size(handle.face, text, smallest);
+    return at_size(smallest);
+}
+
+TextInk fitted_text(Typeface face, std::string_view text, std::uint32_t width, std::uint32_t height) {
+    const std::string one(text);
+    return fitted_texts(face, std::span(&one, 1), width, height).front();
 }
 
 }  // namespace zelk::demo

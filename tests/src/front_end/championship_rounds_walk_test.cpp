@@ -1,8 +1,9 @@
 // A championship's rounds as a player walks them from the main menu in the demo folder as its
 // writer leaves it: each service of the first rally opens the service area, whose first item goes
-// on to the next stage; a championship saved at its first service goes on from that service and
-// stage after a restart; "Leave" on the rally's stages page, answered yes, leaves the
-// championship; and Escape on each players page of the start-rally page goes back to that page.
+// on to the next stage, and the rally's standings head their rallies' columns in words; a
+// championship saved at its first service goes on from that service and stage after a restart;
+// "Leave" on the rally's stages page, answered yes, leaves the championship; and Escape on each
+// players page of the start-rally page goes back to that page.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "walked_game.hpp"
+#include "zelk/test/picture_ink.hpp"
 
 namespace zelk::test {
 namespace championship_rounds_walk_test {
@@ -48,6 +50,23 @@ WalkStep stage_results_to(WalkedGame& run, std::string_view review, bool raced) 
     return section_heading_shown(shot, n);
 }
 
+// The championship standings' heads over the six rallies' points columns (their pictures at y 140,
+// from x 406, 54 apart), as a reader reads them (tesseract) one by one: the six rallies' titles in
+// order (they were a row of dots).
+::testing::AssertionResult rally_heads_read(const WalkedGame& run, const ScreenGrab& shot) {
+    const auto title = [](std::uint32_t k) { return demo_message_shown(records::built_in_texts::first_rally_title + k); };
+    // The reader keeps to the titles' own letters.
+    std::string letters;
+    for (std::uint32_t k = 0; k < records::built_in_texts::rallies; ++k) letters += title(k);
+    const PictureRect at = picture_of(shot);
+    for (std::uint32_t k = 0; k < records::built_in_texts::rallies; ++k) {
+        const std::uint32_t x = at.x0 + 406 + 54 * k;
+        const std::string head = read_words(*run.game, shot, {x - 4, at.y0 + 134, x + 56, at.y0 + 160}, 6, letters).value_or("(no reader)");
+        if (head != title(k)) return ::testing::AssertionFailure() << "head " << k + 1 << " reads \"" << head << "\", not " << title(k);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ChampionshipServiceWalk, EachServiceOfTheFirstRallyOpensTheServiceAreaWhoseFirstItemGoesOnToTheNextStage) {
     START_WALK(run);
     WALK(run.into_a_championship());
@@ -81,6 +100,11 @@ TEST(ChampionshipServiceWalk, EachServiceOfTheFirstRallyOpensTheServiceAreaWhose
         WALK(walk.press("Return", "menu::standings_steps::service_round: the repairs of player 1"));
         WALK(walk.wait(service == 3 ? "menu::class_championship_standings_loop: takes keys" : "menu::rally_stages_loop: takes keys"));
     }
+    // The class standings, then the overall standings: the heads over the rallies' columns read
+    // as the rallies' words.
+    SHOT_SHOWS(class_standings, [&](const ScreenGrab& g) { return rally_heads_read(run, g); });
+    WALK(walk.press("Return", "menu::championship_standings_loop: takes keys"));
+    SHOT_SHOWS(standings, [&](const ScreenGrab& g) { return rally_heads_read(run, g); });
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

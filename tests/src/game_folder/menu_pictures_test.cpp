@@ -249,6 +249,21 @@ TEST_F(DemoSpriteSheet, CutsIntoEverySpriteWithTheButtonsPiecesAndKeys) {
         EXPECT_GT(first * 3, badge.inked.size()) << "the plate in the car's first paint";
         EXPECT_GT(second * 6, badge.inked.size()) << "its band and mark in the second";
     }
+    // The standings' column heads are words, not a key pixel alone: each rally's its own, in the
+    // heads' ink within a head's cell, the A8 championship's the same six.
+    std::vector<std::vector<std::uint32_t>> words;
+    for (std::uint32_t k = 0; k < demo::column_heads * demo::column_head_sets; ++k) {
+        const SpriteRecord head = sprite(demo::first_column_head + k);
+        SCOPED_TRACE(k);
+        EXPECT_LE(head.box[2], demo::column_head_width);
+        EXPECT_LE(head.box[3], demo::column_head_height);
+        EXPECT_GT(std::ranges::count(head.inked, gfx::pack_colour(screen.layout, demo::column_head_ink)), 20);
+        // Past the key pixel, which is the glyph's own.
+        const std::vector<std::uint32_t> word(head.inked.begin() + 1, head.inked.end());
+        if (k < demo::column_heads) words.push_back(word);
+        else EXPECT_EQ(word, words[k - demo::column_heads]) << "not the ordinary championship's head of the rally";
+    }
+    EXPECT_EQ(std::set(words.begin(), words.end()).size(), demo::column_heads) << "each rally's head its own";
     gfx::free_picture_buffer(gfx);
 }
 

@@ -69,7 +69,8 @@ Bytes lobby_picture();
 // square, 11 pixels each, in inks of their own like the lit marker's) drawn whole; the service
 // area's set-up knob and applied mark (118, 119), damage gauge (134) and check-up score (137) in
 // inks of their own (below); the drivers' flags and the cars' badges (below) in colours of their
-// own; the other sprites their key pixel alone.
+// own; the standings' column heads (below) in an ink of their own; the other sprites their key
+// pixel alone.
 inline constexpr std::uint16_t menu_sprite_count = 161;
 inline constexpr std::uint32_t sprite_green_blue = 0x40C0;
 inline constexpr std::uint32_t lit_marker_ink = 0xF8D870;
@@ -87,8 +88,17 @@ inline constexpr std::uint32_t setup_knob_ink = lit_marker_ink, setup_mark_ink =
 inline constexpr std::uint32_t first_flag_glyph = 28, flag_count = 40, flag_width = 22, flag_height = 14;
 inline constexpr std::uint32_t first_badge_glyph = 68, badge_count = 40, badge_width = 30, badge_height = 14;
 inline constexpr std::uint32_t badged_car_count = 34;
-// The sheet, given each car's two paints by its number.
-Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints);
+// The championship standings' heads over their six rallies' points columns (54 pixels apart): the
+// ordinary championship's (138 to 143) and the A8 championship's (144 to 149), which runs the same
+// six rallies. Each is its rally's word (the folder's language gives it) in `column_head_ink`, as
+// large as it fits a head's cell, its edges shaded into the backdrop's body.
+inline constexpr std::uint32_t first_column_head = 138, column_heads = 6, column_head_sets = 2;
+inline constexpr std::uint32_t column_head_width = 52, column_head_height = 14, column_head_margin = 2;
+inline constexpr std::uint32_t column_head_ink = 0xE8ECF4;
+using ColumnHeads = std::array<std::string, column_heads>;
+// The sheet, given each car's two paints by its number and the rallies' words for the standings'
+// heads.
+Bytes menu_sprite_sheet(const std::array<CarPaint, badged_car_count>& car_paints, const ColumnHeads& heads);
 // Every colour the sheet's flags and badges ink but their key pixels (each once, in no order):
 // what a text beside one may find in its ring.
 std::vector<std::uint32_t> menu_emblem_colours(const std::array<CarPaint, badged_car_count>& car_paints);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +22,9 @@ struct TextInk {
 // The text (ASCII) in the typeface at the largest pixel size whose ink fits within width x
 // height; none fitting, the smallest size tried (its ink may then pass the box).
 TextInk fitted_text(Typeface face, std::string_view text, std::uint32_t width, std::uint32_t height);
+// The texts at one pixel size, the largest at which every one's ink fits within width x height (so
+// that they read as one row of words); none fitting, the smallest size tried.
+std::vector<TextInk> fitted_texts(Typeface face, std::span<const std::string> texts, std::uint32_t width,
+                                  std::uint32_t height);
 
 }  // namespace zelk::demo

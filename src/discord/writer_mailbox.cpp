@@ -52,12 +52,6 @@ PresenceMailbox& presence_mailbox() {
 
 void hand_to_writer(const Activity& activity) { presence_mailbox().hand(activity); }
 
-std::optional<Activity> take_activity(std::chrono::milliseconds timeout) {
-    auto taken = presence_mailbox().take(timeout);
-    if (!taken) return std::nullopt;
-    return std::move(*taken);
-}
-
 std::uint64_t wake_count() { return presence_mailbox().wakes(); }
 
 }  // namespace zelk::discord

@@ -47,8 +47,6 @@ class PresenceMailbox {
 PresenceMailbox& presence_mailbox();
 
 void hand_to_writer(const Activity& activity);
-// Empties the process's slot, waiting up to the timeout; none when nothing (or no activity) came.
-std::optional<Activity> take_activity(std::chrono::milliseconds timeout);
 // How many activities were stored since the start.
 std::uint64_t wake_count();
 

@@ -1,7 +1,6 @@
 #include "drive/quit_answers.hpp"
 
 #include <array>
-#include <utility>
 
 namespace zelk::drive {
 
@@ -33,14 +32,6 @@ std::optional<std::vector<std::size_t>> answer_letters(std::string_view text) {
     std::vector<std::size_t> letters{p, p + 2};
     if (p + 4 < text.size() && text[p + 3] == '/' && !closes(text[p + 4])) letters.push_back(p + 4);
     return letters;
-}
-
-std::int32_t typed_answer(std::uint8_t typed, std::string_view first, std::string_view second, std::string_view third) {
-    if ((typed & 0x80) != 0) return 0;
-    const std::pair<std::string_view, std::int32_t> answers[] = {{first, 1}, {second, -1}, {third, 2}};
-    for (const auto& [text, answer] : answers)
-        if (!text.empty() && static_cast<std::uint8_t>(text.front()) == typed) return answer;
-    return 0;
 }
 
 std::uint8_t binding_picture(std::uint32_t kind, std::uint32_t style, std::uint32_t d, std::uint32_t b) {

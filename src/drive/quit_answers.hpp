@@ -13,11 +13,6 @@ namespace zelk::drive {
 // "(Y/N)" or "(Y/N/C)" after the text's last "("; none when the brackets do not hold two answers.
 std::optional<std::vector<std::size_t>> answer_letters(std::string_view text);
 
-// The answer a typed character gives: 1 (leave), -1 (go on) or 2 (the third way out) when it is
-// the first letter of the first, second or third answer's text, tested in that order; 0 for any
-// other character and for a key code with bit 7 set.
-std::int32_t typed_answer(std::uint8_t typed, std::string_view first, std::string_view second, std::string_view third);
-
 inline constexpr std::uint8_t no_picture = 255;
 
 // The picture of control d for a pad of the device kind and picture style, from the control's

@@ -145,7 +145,7 @@ void report(std::uint32_t code, std::string_view message, std::optional<FaultReg
         }
         logfile::set_log_enabled(true);
         logfile::write_line("Guru Meditation", true, 1);
-        logfile::write_line(std::string_view(text).substr(0, text.find('\0')), true, 1);
+        logfile::log_c_text(nullptr, text);
     }
     if (!stop) return;
     end_after_stop(code);

@@ -24,7 +24,10 @@ inline constexpr std::size_t length() {
     return area_length;
 }
 NameEntry name_entry(NameStore& store, std::size_t n);
+// Used by: nothing (the names store's table gives "the byte of the names part"; the screens and
+// the menus reach the area through its place operations).
 std::uint8_t names_byte(NameStore& store, std::size_t position);
+// Used by: nothing ("the same operations on the edited-name part alone"; no caller is named).
 std::uint8_t edited_byte(NameStore& store, std::size_t position);
 void set_edited_byte(NameStore& store, std::size_t position, std::uint8_t value);
 

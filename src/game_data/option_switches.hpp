@@ -1,6 +1,6 @@
-// The menus' option switches and the event set-up's two stage counters: how each is changed when
-// its action runs. The menus' setting stepper reads the values, changes them by these rules and
-// applies what follows (the screen-mode choices rebuilt, the options store applied).
+// The menus' option switches: the rule by which each is changed when its action runs. The menus'
+// setting stepper reads the values, changes them by these rules and applies what follows (the
+// screen-mode choices rebuilt, the options store applied).
 #pragma once
 
 #include <cstdint>
@@ -21,17 +21,5 @@ enum class SwitchRule : std::uint8_t {
     ProcessFlag,       // a process-wide flag flipped at once; the action gives its new value
 };
 SwitchRule switch_rule(OptionSwitch which);
-
-// A switch and its second switch as the rule leaves them (a flip turns 0 into 1 and the rest
-// into 0).
-struct SwitchPair {
-    std::uint32_t first = 0, second = 0;
-    friend bool operator==(const SwitchPair&, const SwitchPair&) = default;
-};
-SwitchPair change_switch(SwitchRule rule, SwitchPair now);
-
-// Stage counter 0 runs 0 to 5 and counter 1 runs 1 to 6; a step past one end comes in at the
-// other.
-std::uint32_t step_stage_counter(std::uint32_t which, std::uint32_t value, bool up);
 
 }  // namespace zelk::player_settings

@@ -80,9 +80,4 @@ Status act(Owners& owners, Action action, Setting setting, bool up) {
     return ok();
 }
 
-std::uint32_t step_volume(std::uint32_t volume, bool up) {
-    if (up) return std::min<std::uint32_t>(volume + 1, 64);
-    return volume == 0 ? 0 : std::min<std::uint32_t>(volume - 1, 64);
-}
-
 }  // namespace zelk::player_settings

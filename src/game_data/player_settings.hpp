@@ -21,7 +21,4 @@ enum class Action : std::uint8_t {
 // `setting` and `up` are read by StepSetting (Toggle steps up).
 Status act(Owners& owners, Action action, Setting setting = Setting::Nationality, bool up = true);
 
-// One step of a 0 to 64 volume, held at its ends.
-std::uint32_t step_volume(std::uint32_t volume, bool up);
-
 }  // namespace zelk::player_settings

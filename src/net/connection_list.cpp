@@ -1,5 +1,6 @@
 #include "net/connection_list.hpp"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "net/dp_session/session_layer.hpp"
 #include "net/log_texts.hpp"
 #include "net/store.hpp"
+#include "zelk/base/memory/guarded_slot.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/net/address.hpp"
 #include "zelk/core/strings/names.hpp"
@@ -62,13 +64,14 @@ Result<bool> record_kind(NetStore& store, const ConnectionKind& kind) {
 }  // namespace
 
 void count_network_bytes(NetStore& store, std::uint32_t bytes) {
-    {
-        auto counters = store.memory_counters.lock();
-        std::int32_t counted = 0;
-        std::memcpy(&counted, counters->data() + 4, 4);
-        counted = static_cast<std::int32_t>(static_cast<std::uint32_t>(counted) + bytes);
-        std::memcpy(counters->data() + 4, &counted, 4);
-    }
+    // The counters are read and written back whole, each under the slot's lock; only the game
+    // thread counts into them.
+    std::array<std::uint8_t, 16> counters = place::read_guarded_16(store.memory_counters);
+    std::uint32_t counted = 0;
+    std::memcpy(&counted, counters.data() + 4, 4);
+    counted += bytes;
+    std::memcpy(counters.data() + 4, &counted, 4);
+    place::write_guarded_16(store.memory_counters, counters);
     if (bytes != 0) memory::count_in(bytes);
 }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "zelk/platform/program_log.hpp"
+#include "net/address.hpp"
 #include "net/connection_list.hpp"
 #include "net/dp_session/error.hpp"
 #include "net/dp_session/requests.hpp"
@@ -147,22 +148,23 @@ Result<bool> open_connection(ScreenPort& port, NetStore& store, std::uint32_t in
             if (index >= table->connections.size()) return Error::bad_input("a connection past the table");
             return table->connections[index].provider;
         })));
-    std::vector<AddressChunk> chunks;
+    store.address_chunks.write({});
     store.other_provider.store(0);
-    chunks.push_back({address::service_provider_type, Bytes(provider.begin(), provider.end())});
+    address::add_chunk(store, address::service_provider_type, provider);
     if (provider == tcp_ip_provider) {
         const std::array<std::uint8_t, 64> host = store::connection_host_address(store);
         const auto end = std::find(host.begin(), host.end(), std::uint8_t{0});
         if (end == host.end()) return Error::bad_input("a host address without its end");
-        chunks.push_back({address::inet_type, Bytes(host.begin(), end + 1)});
-        if (const std::uint32_t chosen_port = store::connection_port(store); chosen_port != 0)
-            chunks.push_back({address::inet_port_type, {static_cast<std::uint8_t>(chosen_port),
-                                                        static_cast<std::uint8_t>(chosen_port >> 8)}});
+        address::add_chunk(store, address::inet_type, std::span<const std::uint8_t>(host.begin(), end + 1));
+        if (const std::uint32_t chosen_port = store::connection_port(store); chosen_port != 0) {
+            const std::array<std::uint8_t, 2> port{static_cast<std::uint8_t>(chosen_port),
+                                                   static_cast<std::uint8_t>(chosen_port >> 8)};
+            address::add_chunk(store, address::inet_port_type, port);
+        }
     } else {
         store.other_provider.store(1);
     }
-    store.address_chunks.write(chunks);
-    const Bytes composed = address::compose_address(chunks);
+    const Bytes composed = address::compose_address(address::copy_chunks(store));
     if (composed.size() == 0xFFFFFFC0u) return Error::bad_input("no list, or a size that wraps");
     count_network_bytes(store, static_cast<std::uint32_t>(composed.size()));
     ZELK_TRY(ZELK_TRY(store::with_connection_table(store, [&](std::shared_ptr<ConnectionTable>& table) -> Status {

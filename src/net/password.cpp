@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <nettle/sha2.h>
 #include <sys/random.h>
@@ -10,22 +11,25 @@
 
 namespace zelk::net::password {
 
-namespace {
-
-// The digest of two pieces joined.
-Digest digest_of(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second) {
+Digest sha256(std::span<const std::uint8_t> bytes) {
     sha256_ctx context;
     sha256_init(&context);
-    sha256_update(&context, first.size(), first.data());
-    sha256_update(&context, second.size(), second.data());
+    sha256_update(&context, bytes.size(), bytes.data());
     Digest out;
     sha256_digest(&context, out.size(), out.data());
     return out;
 }
 
-}  // namespace
+namespace {
 
-Digest sha256(std::span<const std::uint8_t> bytes) { return digest_of(bytes, {}); }
+// The digest of two pieces joined (at most a digest and a password's bytes).
+Digest digest_of(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second) {
+    std::vector<std::uint8_t> joined(first.begin(), first.end());
+    joined.insert(joined.end(), second.begin(), second.end());
+    return sha256(joined);
+}
+
+}  // namespace
 
 Key stretch_key(const Salt& salt, std::span<const std::uint8_t> password) {
     Digest h = digest_of(salt, password);

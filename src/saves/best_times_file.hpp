@@ -18,10 +18,6 @@ namespace zelk::saves {
 
 inline constexpr std::string_view best_times_path = "var\\hst.dat";
 inline constexpr std::size_t best_times_head_size = 16;
-// The file's length with n counted records.
-constexpr std::size_t best_times_file_size(std::size_t n) {
-    return 120936 + 3120 * n;
-}
 
 // The head of a file written at the packed local time.
 Image<best_times_head_size> best_times_head(std::uint32_t stamp);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "fatal/refuse.hpp"
 #include "owners/owners.hpp"
+#include "scene/placement/object_placement.hpp"
 #include "zelk/base/memory/object_tables.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -93,8 +93,7 @@ Status add_object_shape(Session& session, SceneOwner& scene, const ShapeAnswer& 
             for (std::size_t k = 0; k < shape.faces.size(); ++k) {
                 const ShapeFace& face = shape.faces[k];
                 const std::uint32_t entry = t.running_faces + static_cast<std::uint32_t>(k);
-                if (entry >= session::faces_word_count)
-                    fatal::refuse("scene::add_object_shape", session::face_past_g_faces);
+                if (entry >= session::faces_word_count) refuse_face_number();
                 const std::uint32_t address = 1 + t.faces_used;
                 index->set_u32(4 * std::size_t{entry}, address);
                 std::vector<std::uint8_t> record;

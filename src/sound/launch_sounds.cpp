@@ -38,15 +38,25 @@ HotKeySound hot_key_sound(Owners& owners) {
             }};
 }
 
-Status restart_menu_tune(Owners& owners) {
+// The store as the menus use it: they wait while the window goes on taking its events.
+store::StoreContext menu_store_context(Owners& owners) {
     store::StoreContext store = store_context(owners);
-    // The menus wait here while the window goes on taking its events.
     store.follow_window = [&owners] {
         shell::LoopHandles handles = owners::loop_handles(owners);
         shell::follow_window(handles);
     };
+    return store;
+}
+
+Status restart_menu_tune(Owners& owners) {
+    store::StoreContext store = menu_store_context(owners);
     store::play_tune4(store);
     return ok();
+}
+
+Status return_to_menu_tune(Owners& owners, const std::function<Status()>& viewer_return) {
+    store::StoreContext store = menu_store_context(owners);
+    return store::return_to_menu_tune(store, viewer_return);
 }
 
 void play_level_end_tune(Owners& owners, bool won) {

@@ -50,6 +50,8 @@ Status stop_all_sounds(Owners& owners);
 // thread has taken it, the window's events taken meanwhile (given up once the window is being
 // closed).
 Status restart_menu_tune(Owners& owners);
+// The replay viewer's return to the menus; only when it ends without error, menu tune 4 as above.
+Status return_to_menu_tune(Owners& owners, const std::function<Status()>& viewer_return);
 // The arcade level's end: tune 6 when the level was won, tune 7 when it was lost.
 void play_level_end_tune(Owners& owners, bool won);
 

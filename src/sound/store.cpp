@@ -55,7 +55,7 @@ void set_tune_volume(StoreContext& context, std::int32_t volume) {
 
 Status return_to_menu_tune(StoreContext& context, const std::function<Status()>& viewer_return) {
     if (viewer_return) ZELK_TRY(viewer_return());
-    play_at_music_volume(context, 4, 4);
+    play_tune4(context);
     return ok();
 }
 

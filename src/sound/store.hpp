@@ -21,6 +21,7 @@ struct StoreContext {
 };
 
 // Tune 2 at full volume; tunes 3, 4, 6 and 7 at the music volume, each with its next tune.
+// Used by: nothing (tune 2: "the volume is fixed at 64"; the tunes' table names no step that plays it).
 void play_tune2(StoreContext& context);
 void play_tune3(StoreContext& context);
 void play_tune4(StoreContext& context);

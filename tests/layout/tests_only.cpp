@@ -82,7 +82,10 @@ std::vector<fs::path> files_under(const fs::path& root, const std::vector<fs::pa
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             if (!entry.is_regular_file()) continue;
             const std::string extension = entry.path().extension().string();
-            if (sources_only && extension != ".cpp" && extension != ".hpp") continue;
+            // The lists an X-macro expands (.inc, .def) are the program's code as much as its sources.
+            if (sources_only && extension != ".cpp" && extension != ".hpp" && extension != ".inc" &&
+                extension != ".def")
+                continue;
             files.push_back(entry.path());
         }
     }
@@ -123,8 +126,13 @@ std::map<std::string, std::vector<std::string>> tests_only_functions(const fs::p
         const bool header_and_source = places.size() == 2 && places[0].file != places[1].file &&
                                        stem(places[0]) == stem(places[1]);
         if (!one_header && !header_and_source) continue;
-        const bool defined = std::ranges::any_of(
-            places, [&](const Place& p) { return opens_definition(texts[p.file], p.at + word.size()); });
+        const auto defines = [&](const Place& p) { return opens_definition(texts[p.file], p.at + word.size()); };
+        // A header and its source: the source must hold the definition, the header only its
+        // declaration. A function the header defines is called where its source names it.
+        const bool defined = one_header ? defines(places[0])
+                                        : std::ranges::any_of(places, [&](const Place& p) {
+                                              return !header(p) && defines(p);
+                                          });
         if (!defined) continue;
         std::set<std::string> files;
         for (const Place& p : places) files.insert(names[p.file]);

@@ -18,43 +18,39 @@ const TreeRoots project_roots{{"src", "zelk_base", "zelk_core", "zelk_platform",
 // fails for a function missing from here and for one listed here that the program now calls, so
 // the table only shrinks.
 const std::set<std::string> kept = {
-    // Seams: a test puts its own clock, sleep, process, socket or writer in place of the
+    // Seams: a test puts its own clock, sleep, process, socket, writer or switches in place of the
     // machine's, or forgets a record the process keeps, before it runs the program's code.
     "clear_platform_handles", "forget_check_copy", "forget_check_tally", "forget_dropped_messages",
     "forget_made_files", "forget_notices", "forget_presence", "forget_record_repair_line", "forget_reports",
-    "forget_shifters", "forget_source", "forget_stats_window", "reset_menu_pads", "reset_render_clock",
-    "set_announcer_maker", "set_close_watch", "set_line_printer", "set_name_width", "set_next_file_id",
-    "set_offline_mixer", "set_presence_gather", "set_progress_clock",
-    "set_render_program", "set_source_maker", "set_test_encode_clock", "set_touch_mode", "set_ui_context_maker",
-    "set_wait_sleep", "set_watch_wait", "set_write_seam", "set_writer_start",
+    "forget_shifters", "forget_source", "forget_stats_window", "reset_directories", "reset_menu_pads",
+    "reset_render_clock", "set_announcer_maker", "set_close_watch", "set_line_printer", "set_name_width",
+    "set_next_file_id", "set_offline_mixer", "set_presence_gather", "set_progress_clock",
+    "set_render_program", "set_source_maker", "set_switches", "set_test_encode_clock", "set_touch_mode",
+    "set_ui_context_maker", "set_wait_sleep", "set_watch_wait", "set_write_seam", "set_writer_start",
+    // Observers: a test reads what a module keeps to itself (a queue, a cache, a count, a table it
+    // walks, a class's own field); the state lives in the module, so its reader stays beside it.
+    "cached_mip_lists", "carousel_rows", "check_copy", "check_totals", "damage_level_rows",
+    "depth_buffer_copy", "developer_context", "has_developer_state", "held_picture", "holds_search_socket",
+    "ini_filename", "listed_pads", "loop_step_name", "menu_field_of", "peer_list", "pending_present",
+    "pending_set", "pooled_frame_buffers", "registered_size_count", "shelves", "start_rows", "switch_rows",
+    "waiting_notices",
+    // Named steps no other step calls: each says so where it is declared ("Used by: nothing").
+    "check_160", "decode_group", "decode_player", "draw_screen_quad", "edited_byte", "encode_group",
+    "encode_player", "names_byte", "play_tune2", "release_shared_pair", "screen_block", "set_edited_byte",
+    "show_message_until_key", "viewer_after_race", "wait_for_key_or_time", "with_mut",
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
-    "action_word", "add_chunk", "advanced_loop_action", "any_cell_set", "best_times_file_size",
-    "build_scene_colours", "cached_mip_lists", "car_of_object", "carousel_rows", "change_switch",
-    "check_160", "check_car_list", "check_copy", "check_polygon_alpha", "check_totals", "choice_record",
-    "control_binding", "controller_kind", "controller_page", "copy_chunks", "copy_text_buffer",
-    "damage_level_rows", "decode_group", "decode_player", "depth_buffer_copy",
-    "described_object_cells", "developer_context", "draw_meter_rows", "draw_screen_quad", "draw_screen_rect",
-    "draw_view_part_job", "edited_byte", "encode_group", "encode_player", "field_text_100",
-    "field_text_124", "field_text_36", "field_text_48", "find_next", "fog_alpha", "frame_ends_quietly",
-    "frames_drawn", "further_player_car", "gather_vertex_colours", "get_options_text",
-    "has_developer_state", "held_picture", "holds_search_socket", "identity_lookup", "ini_filename",
-    "installed_program_path", "is_nothing", "item_value", "items_of", "keep_shown_car", "listed_pads", "log_c_text",
-    "loop_step_name", "mark_control_learning", "menu_field_of", "names_byte", "new_mark_of",
-    "own_text_19", "own_text_24", "own_text_25", "palette_1", "panic_text",
-    "peer_list", "pending_present", "pending_set", "play_tune2", "players_records", "polygon_entry_dword",
-    "pooled_frame_buffers", "post_invitation", "print_id_styled_a", "print_id_styled_b",
-    "print_shared_text", "quiet_wait", "race_variable", "read_block_camera_byte", "read_guarded_16",
-    "read_members", "refuse_face_number", "registered_size_count", "registers_or_none", "release_page_picture",
-    "release_shared_pair", "reset_car_sound_state", "reset_directories", "restore_shown_car", "return_to_menu_tune",
-    "run_loop_action", "scene_place_word", "scores_page_choice", "screen_block", "set_backend_draws_quads",
-    "set_edited_byte", "set_object_levels", "set_pending", "set_sound_image", "set_start_word", "set_switches",
-    "set_up_event", "set_values_image", "sha256", "shelves", "show_message_until_key", "show_one_frame",
-    "size_can_be_kept", "slot_text_width", "sound_image", "sound_record_of_sample", "start_rows",
-    "step_stage_counter", "step_volume", "step_volume_item", "switch_rows", "take_activity",
-    "text_place_width", "time_or_gap", "typed_answer", "typeface_from_bytes", "values_image", "view_layout_of",
-    "viewer_after_race", "visual_options_loop_action", "wait_for_key_or_time", "waiting_notices", "with_mut",
-    "write_guarded_16",
+    "action_word", "any_cell_set", "build_scene_colours", "check_car_list", "check_polygon_alpha",
+    "choice_record", "control_binding", "controller_kind", "controller_page", "copy_text_buffer",
+    "described_object_cells", "draw_meter_rows", "draw_screen_rect", "draw_view_part_job", "field_text_100",
+    "field_text_124", "field_text_36", "field_text_48", "fog_alpha", "frame_ends_quietly",
+    "further_player_car", "get_options_text", "identity_lookup", "installed_program_path", "item_value",
+    "items_of", "mark_control_learning", "new_mark_of", "players_records", "polygon_entry_dword",
+    "post_invitation", "print_id_styled_a", "print_id_styled_b", "print_shared_text", "quiet_wait",
+    "race_variable", "registers_or_none", "release_page_picture", "reset_car_sound_state", "scene_place_word",
+    "set_backend_draws_quads", "set_object_levels", "set_pending", "set_sound_image", "set_start_word",
+    "set_up_event", "set_values_image", "show_one_frame", "slot_text_width", "sound_image",
+    "sound_record_of_sample", "step_volume_item", "text_place_width", "time_or_gap", "values_image",
 };
 
 TEST(LayoutTestsOnly, TheReadingFindsAFunctionOnlyTestsCall) {
@@ -64,8 +60,15 @@ TEST(LayoutTestsOnly, TheReadingFindsAFunctionOnlyTestsCall) {
     dir.write("src/a/part.cpp", "#include \"a/part.hpp\"\nint lone_helper(int x) {\n    return x;\n}\n"
                                 "int used_helper(int x) { return x; }\n// lone_helper in a comment\n");
     dir.write("src/b/user.cpp", "int f() { return used_helper(2); }\n");
+    // Called by the program, though it stands in two files only: from an X-macro's list, and
+    // defined in its header for its own source.
+    dir.write("src/c/table.hpp", "int listed_step(int x);\ninline int header_helper() { return 2; }\n");
+    dir.write("src/c/table.cpp", "#include \"c/table.hpp\"\nint listed_step(int x) { return x; }\n"
+                                 "int g() { return header_helper(); }\n");
+    dir.write("src/c/steps.inc", "STEP(1, listed_step)\n");
     dir.write("tests/part_test.cpp",
-              "int t() { return lone_helper(1) + used_helper(1) + in_header() + tested_value; }\n");
+              "int t() { return lone_helper(1) + used_helper(1) + in_header() + tested_value + listed_step(1) +\n"
+              "    header_helper(); }\n");
     const auto found = tests_only_functions(dir.path(), {{"src"}, {"tests"}});
     EXPECT_EQ(found.size(), 2u);
     EXPECT_TRUE(found.contains("lone_helper"));

@@ -32,11 +32,6 @@ constexpr std::array<std::uint8_t, 3> repeated_alignments{align_centre, align_le
 void put_u32(std::uint8_t* at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-std::uint32_t get_u32(const std::uint8_t* at) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= std::uint32_t{at[i]} << (8 * i);
-    return v;
-}
 
 }  // namespace
 
@@ -54,22 +49,6 @@ std::array<std::uint8_t, typeface_bytes> typeface_to_bytes(const Typeface& face)
     put_u32(&b[24], face.glyph_table);
     put_u32(&b[28], face.box_width);
     return b;
-}
-
-Typeface typeface_from_bytes(const std::array<std::uint8_t, typeface_bytes>& b) {
-    Typeface face;
-    face.first_char = b[0];
-    face.last_char = b[1];
-    face.alignment = b[2];
-    face.flags = b[3];
-    face.spacing = static_cast<std::int32_t>(get_u32(&b[4]));
-    face.line_step = static_cast<std::int32_t>(get_u32(&b[8]));
-    face.top_offset = static_cast<std::int32_t>(get_u32(&b[12]));
-    face.wide_spacing = static_cast<std::int32_t>(get_u32(&b[16]));
-    face.palette = get_u32(&b[20]);
-    face.glyph_table = get_u32(&b[24]);
-    face.box_width = get_u32(&b[28]);
-    return face;
 }
 
 TypefaceTable initial_typefaces() {

@@ -40,9 +40,8 @@ inline constexpr std::size_t spare_typeface = typeface_slots;
 
 using TypefaceTable = std::array<Typeface, typeface_slots + 1>;
 
-// The 32 little-endian bytes at the record's offsets, and back.
+// The 32 little-endian bytes at the record's offsets.
 std::array<std::uint8_t, typeface_bytes> typeface_to_bytes(const Typeface& face);
-Typeface typeface_from_bytes(const std::array<std::uint8_t, typeface_bytes>& bytes);
 
 // The table as the owners are built with it (alignment and line step by slot group; slot 56
 // coloured with the palette sheet).

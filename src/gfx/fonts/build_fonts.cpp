@@ -218,9 +218,9 @@ Status build_font_picture(FontPicture& picture, GfxOwner& owner, GlyphStore& sto
     owner.palette[0] = 0;
     for (std::uint32_t i = 0; i < 256; ++i)
         owner.palette[i] = (owner.palette[i % 16] & 0xFFFFFF) + (((i & 0xF0) | (i >> 4)) << 24);
-    ZELK_TRY(palette_pixel_layout(store, owner, screen.layout, build.layout_handle, first.palette));
+    ZELK_TRY(palette_pixel_layout(store, owner, screen.layout, build.layout_handle, picture.palette_1()));
     ZELK_TRY(release_scratch(scratch));
-    set_faces(picture, 0, first.palette);
+    set_faces(picture, 0, picture.palette_1());
 
     if (picture.palette_2 == 0 || build.layout_handle == 0)
         return Error::bad_input("no place for the second palette, or no pixel layout");

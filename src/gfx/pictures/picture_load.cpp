@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "draw_calls/frame_record/glyph_store.hpp"
 #include "zelk/base/memory/plain_buffer.hpp"
 #include "zelk/base/memory/range_check.hpp"
 
@@ -40,7 +41,10 @@ OwnTextSource<N>::OwnTextSource(std::string_view text) : bytes_(fixed_text<N>(te
 
 template <std::size_t N>
 Result<std::string> OwnTextSource<N>::read(std::string_view) const {
-    return text_of(bytes_);
+    if constexpr (N == 25)
+        return own_text_25(bytes_);
+    else
+        return text_of(bytes_);
 }
 
 template <std::size_t N>

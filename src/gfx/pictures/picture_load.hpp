@@ -47,8 +47,10 @@ private:
 
 using OwnText24 = OwnTextSource<24>;
 using OwnText19 = OwnTextSource<19>;
+using OwnText26 = OwnTextSource<26>;
 inline OwnText24 own_text_24(std::string_view text) { return OwnText24(text); }
 inline OwnText19 own_text_19(std::string_view text) { return OwnText19(text); }
+inline OwnText26 own_text_26(std::string_view text) { return OwnText26(text); }
 Status refuse_own_text_write();
 
 // How a PCX load ended when it did not end in a refusal text.

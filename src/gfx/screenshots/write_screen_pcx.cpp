@@ -76,15 +76,16 @@ std::optional<std::string> write_all(files::FileId id, std::span<const std::uint
 }  // namespace
 
 std::uint32_t highest_screenshot_number() {
-    const auto found = search::list_matches(fmt::format("{}\\???.png", snapshot_folder));
+    // The file search passes over folders.
     std::uint32_t highest = 0;
-    if (!found) return 0;
-    for (const auto& entry : *found) {
-        const std::string& name = entry.name;
+    for (bool found = search::find_first(fmt::format("{}\\???.png", snapshot_folder)); found;
+         found = search::find_next()) {
+        const std::string name = search::found_name();
         if (name.size() < 3 || !is_digit(name[0]) || !is_digit(name[1]) || !is_digit(name[2])) continue;
         const auto number = static_cast<std::uint32_t>((name[0] - '0') * 100 + (name[1] - '0') * 10 + (name[2] - '0'));
         highest = std::max(highest, number);
     }
+    search::find_close();
     return highest;
 }
 

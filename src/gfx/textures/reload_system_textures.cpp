@@ -82,12 +82,13 @@ Result<bool> gravel_texture(const SystemTextureHandles& h, std::uint32_t positio
     return true;
 }
 
-// The picture and mask templates of the kind, read as the program's own fixed texts.
-template <std::size_t N>
+// The picture and mask templates of the kind, read as the program's own fixed texts of the
+// kind's length (`own_text` makes one).
+template <typename OwnText>
 Status load_pair(SystemTextureHandles& h, gfx::PoolTexture& record, const gfx::TexturePicturePaths& paths,
-                 gfx::TexturePicture& picture) {
-    gfx::OwnTextSource<N> mask(paths.mask);
-    gfx::OwnTextSource<N> image(paths.picture);
+                 gfx::TexturePicture& picture, OwnText own_text) {
+    auto mask = own_text(paths.mask);
+    auto image = own_text(paths.picture);
     ZELK_TRY(gfx::load_mask_picture(record, mask, h.gfx));
     picture = ZELK_TRY(gfx::load_texture_picture(image, h.gfx));
     return ok();
@@ -101,11 +102,11 @@ Status load_position(SystemTextureHandles& h, std::uint32_t position, std::uint3
     if (record.format == 0) return Error::bad_input(std::string(gfx::record_without_format));
     gfx::TexturePicture picture;
     if (paths.kind == gravel_kind) {
-        ZELK_TRY(load_pair<26>(h, record, paths, picture));
+        ZELK_TRY(load_pair(h, record, paths, picture, gfx::own_text_26));
     } else if (paths.kind <= 2) {
-        ZELK_TRY(load_pair<19>(h, record, paths, picture));
+        ZELK_TRY(load_pair(h, record, paths, picture, gfx::own_text_19));
     } else {
-        ZELK_TRY(load_pair<24>(h, record, paths, picture));
+        ZELK_TRY(load_pair(h, record, paths, picture, gfx::own_text_24));
     }
     if (picture.buffer == 0) return ok();
     if (record.format == 0) return Error::bad_input(std::string(gfx::record_without_format));

@@ -7,6 +7,7 @@
 
 #include "draw_calls/states/states.hpp"
 #include "hud/batch/placement.hpp"
+#include "hud/batch/strips.hpp"
 #include "hud/frame/draw_race_frame.hpp"
 #include "hud/overlay/overlay_steps.hpp"
 #include "hud/elements/icons_signs.hpp"
@@ -304,9 +305,7 @@ Status draw_player_strips(Session& session, StripContext& strips, std::uint32_t 
 ViewLayout overlay_layout(std::uint32_t views, std::uint32_t two_view_layout, std::uint32_t split_layout,
                        std::optional<std::uint8_t> camera_arrangement) {
     ViewLayout out;
-    if (views == 1) out.layout = 0;
-    else if (views == 0 || views == 2) out.layout = two_view_layout;
-    else out.layout = std::min(views, 4u);
+    out.layout = hud::view_layout_of(views, two_view_layout);
     constexpr std::uint8_t three[4] = {5, 3, 4, 2}, four[3] = {2, 3, 4};
     if (out.layout < 3) return out;
     if (camera_arrangement) out.arrangement = *camera_arrangement;

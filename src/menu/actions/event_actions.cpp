@@ -165,8 +165,7 @@ Status replay_item(LoopContext& screen, const MenuAction&, std::uint32_t mode) {
         screen_world().play_menu_sound(screen.owners, refusal_sound);
         return ok();
     default:
-        ZELK_TRY(world.play_back(screen, 2));
-        return world.restart_menu_tune(screen.owners);
+        return world.return_to_menu_tune(screen.owners, [&] { return world.play_back(screen, 2); });
     }
 }
 

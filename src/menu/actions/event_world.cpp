@@ -66,7 +66,7 @@ EventWorld default_event_world() {
     world.start_event = flow::start_event;
     world.play_back = play_back;
     world.network_settings = net_screens::network_settings;
-    world.restart_menu_tune = sound::restart_menu_tune;
+    world.return_to_menu_tune = sound::return_to_menu_tune;
     world.simulation_unlocked = [](Owners& owners) { return race::state_store::simulation_unlock(*owners.session); };
     world.replay_recorded = [](Owners& owners) -> std::uint32_t { return owners.saves->replay_cell->recording_done; };
     world.launch_word = [](Owners& owners) { return race::state_store::single_rally_launch(*owners.session); };

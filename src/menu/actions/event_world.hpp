@@ -43,8 +43,9 @@ struct EventWorld {
     std::function<Status(LoopContext&, PlayerMode, EventKind)> start_event;
     std::function<Status(LoopContext&, std::uint32_t mode)> play_back;
     std::function<Status(LoopContext&)> network_settings;
-    // Menu tune 4 at the menu music volume, then the wait until the audio thread took it.
-    std::function<Status(Owners&)> restart_menu_tune;
+    // The viewer's return to the menus, then, when it succeeded, menu tune 4 at the menu music
+    // volume and the wait until the audio thread took it.
+    std::function<Status(Owners&, const std::function<Status()>& viewer_return)> return_to_menu_tune;
     // The race state store's words: the simulation unlock word and the single-rally launch word;
     // and the replay cell's replay-recorded word.
     std::function<std::uint32_t(Owners&)> simulation_unlocked, replay_recorded, launch_word;

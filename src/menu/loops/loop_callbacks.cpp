@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "game_data/cars_store.hpp"
+#include "game_data/cheats_store.hpp"
 #include "menu/films/play_films.hpp"
 #include "logfile/game_log.hpp"
 #include "zelk/base/memory/guarded_slot.hpp"
@@ -384,16 +385,13 @@ Status settle_pick_flags(LoopContext& context) {
 }
 
 Status take_figures_car(LoopContext& context) {
-    const std::uint32_t car =
-        system::owner::read(context.owners.players->cheats, [](const CheatWords& c) { return c.kept_shown_car; });
-    system::owner::write(context.menu.events, [car](EventStore& e) { e.shown_car = car; });
+    cheats_store::restore_shown_car(context.owners);
     clear_no_car_word(context);
     return ok();
 }
 
 Status keep_figures_car(LoopContext& context) {
-    const std::uint32_t car = system::owner::read(context.menu.events, [](const EventStore& e) { return e.shown_car; });
-    system::owner::write(context.owners.players->cheats, [car](CheatWords& c) { c.kept_shown_car = car; });
+    cheats_store::keep_shown_car(context.owners);
     return ok();
 }
 

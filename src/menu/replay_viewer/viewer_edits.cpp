@@ -158,13 +158,23 @@ Status play_again_and_again(ReplayCell& cell, const ViewerCalls& calls) {
     }
 }
 
+// The place in the camera table of a viewer byte of the current second.
+std::int64_t byte_here(const ReplayCell& cell, std::size_t byte) {
+    return std::int64_t{cell.current_block} * std::int64_t(entry) + std::int64_t(byte);
+}
+
 // A viewer byte of the current second given a new value and carried over the seconds after it
-// that held the old one.
+// that held the old one; a failed carrying over puts the old value back.
+
 Status write_from_here(ReplayCell& cell, std::size_t byte, std::uint8_t value) {
-    const std::int64_t index = std::int64_t{cell.current_block} * std::int64_t(entry) + std::int64_t(byte);
-    const std::uint8_t previous = cell.cameras.table[std::size_t(index)];
-    cell.cameras.table[std::size_t(index)] = value;
-    return race::edit_camera::extend_camera_run(cell, index, previous);
+    namespace edit = race::edit_camera;
+    const std::int64_t index = byte_here(cell, byte);
+    const std::uint8_t previous = ZELK_TRY(edit::read_block_camera_byte(cell.cameras, index));
+    ZELK_TRY(edit::write_camera_byte(cell.cameras, index, value, edit::block_camera_byte_text));
+    const Status extended = edit::extend_camera_run(cell, index, previous);
+    if (extended.ok()) return ok();
+    ZELK_TRY(edit::write_camera_byte(cell.cameras, index, previous, edit::block_camera_byte_text));
+    return extended;
 }
 
 Status step_viewer_byte(ReplayCell& cell, const ViewerCalls& calls, std::uint32_t kind) {
@@ -172,7 +182,7 @@ Status step_viewer_byte(ReplayCell& cell, const ViewerCalls& calls, std::uint32_
     save_undo(cell);
     if (cell.current_block >= replay_length(cell)) return ok();
     const std::size_t byte = kind == kind_speed ? viewer_byte_speed : viewer_byte_shown;
-    const std::uint8_t now = cell.cameras.table[cell.current_block * entry + byte];
+    const std::uint8_t now = ZELK_TRY(race::edit_camera::read_block_camera_byte(cell.cameras, byte_here(cell, byte)));
     std::uint8_t next = 0;
     if (kind == kind_speed) next = now >= 2 ? 0 : static_cast<std::uint8_t>(now + 1);
     else next = calls.next_layout ? calls.next_layout(now) : now;
@@ -183,7 +193,7 @@ Status switch_hud(ReplayCell& cell, std::uint32_t kind) {
     save_undo(cell);
     if (cell.current_block >= replay_length(cell)) return ok();
     const std::size_t byte = viewer_byte_hud_1 + (kind == kind_hud_2 ? 1 : 0);
-    const std::uint8_t now = cell.cameras.table[cell.current_block * entry + byte];
+    const std::uint8_t now = ZELK_TRY(race::edit_camera::read_block_camera_byte(cell.cameras, byte_here(cell, byte)));
     return write_from_here(cell, byte, static_cast<std::uint8_t>(now ^ 1));
 }
 

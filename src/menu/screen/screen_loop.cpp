@@ -247,8 +247,11 @@ class Screen {
             try {
                 CatchingRun caught;
                 ZELK_TRY(world_.perform_item_action(context_, action));
-            } catch (const Recovery& recovery) {
-                back_at_main_menu(context_, recovery.text());
+            } catch (...) {
+                // Only a recovery's text stops here; any other unwinding goes on.
+                const std::optional<std::string> text = panic_text(std::current_exception());
+                if (!text) throw;
+                back_at_main_menu(context_, *text);
             }
         } else {
             ZELK_TRY(world_.perform_item_action(context_, action));

@@ -11,7 +11,6 @@ void encode_player(const SessionPlayer& player, Bytes& out) { fields::put(out, p
 std::optional<SessionPlayer> decode_player(Cursor& cursor) { return fields::decode<SessionPlayer>(cursor); }
 
 void encode_group(const SessionGroup& group, Bytes& out) { fields::put(out, group); }
-bool read_members(Cursor& cursor, std::vector<std::uint32_t>& members) { return fields::get(cursor, members); }
 std::optional<SessionGroup> decode_group(Cursor& cursor) { return fields::decode<SessionGroup>(cursor); }
 
 void encode_request(const SessionRequest& request, Bytes& out) {

@@ -131,12 +131,11 @@ namespace zelk::net::dp_session::wire {
 void encode_session_record(const SessionDesc& description, Bytes& out);
 std::optional<SessionDesc> decode_session_record(Cursor& cursor);
 
+// Used by: nothing (the pair for players and groups is given with no caller: "the same pair for
+// `SessionPlayer` and `SessionGroup`"; the records that carry them walk their fields).
 void encode_player(const SessionPlayer& player, Bytes& out);
 std::optional<SessionPlayer> decode_player(Cursor& cursor);
 void encode_group(const SessionGroup& group, Bytes& out);
-// A group's member list: a u32 count, then the ids. Room for at most 256 is reserved before any
-// id is read; false when fewer ids remain than the count says.
-bool read_members(Cursor& cursor, std::vector<std::uint32_t>& members);
 std::optional<SessionGroup> decode_group(Cursor& cursor);
 
 // A request body: the kind byte and its fields (the request number before it is the frame's).

@@ -31,6 +31,8 @@ using ViewerScreen = std::function<Result<std::uint8_t>(LaunchContext& context, 
 // in the program's log when that fails) and goes on unwinding.
 Result<std::uint8_t> run_viewer(LaunchContext& context, std::uint32_t entry_kind, const ViewerScreen& screen);
 // The viewer on the replay of the race just recorded (entry kind 3), or Ok(0) without one.
+// Used by: nothing ("when the replay-available word is set, `race::viewer::run_viewer` with entry
+// kind 3"; no step is named that calls it after a race).
 Result<std::uint8_t> viewer_after_race(LaunchContext& context, const ViewerScreen& screen);
 
 // The replay race's sound sets: the tune stopped, the race sound mode, the race's sounds loaded,

@@ -296,8 +296,8 @@ void corner_colours(FaceContext& context, FaceWork& work, const FaceBytes& face,
         }
         return;
     }
-    const course::VertexColours colours = course::vertex_colours(context.colours, std::span<const std::uint8_t, 64>(face.b));
-    work.colours = colours.colours;
+    work.colours = session::gather_vertex_colours(context.colours, std::span<const std::uint8_t, 64>(face.b),
+                                                  [](const course::VertexColours& colours) { return colours.colours; });
     for (std::size_t c = 0; c < 4; ++c) work.alphas[c] = face.b[34 + c];
 }
 

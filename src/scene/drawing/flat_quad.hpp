@@ -44,6 +44,8 @@ inline constexpr std::size_t depth_constant = PhysicsConstants::first_byte + 200
 // The plain slot's screen rectangle and colour (the alpha stays 0).
 ScreenRectangle screen_quad_rectangle(race::PlainSlot& slot);
 
+// Used by: nothing (the view tables give it, "draws the plain slot's screen rectangle as one
+// polygon", and name no step that calls it).
 // The plain slot's rectangle as corners 0x2001..0x2004 at the depth of the screen-quad physics
 // constant (its bits copied unchanged), the corners' slots with no texture place and colour 0, clipped and, when
 // anything is left, drawn with the depth test and writes off in draw pass 0 with the first

@@ -39,6 +39,8 @@ std::unique_ptr<WorkerCopy> make_worker_copy(Session& session);
 
 // Drops a copy's counted references: the first, and the second when given; a payload whose
 // count reaches zero is freed.
+// Used by: nothing (a worker copy's "dropping it frees the blocks and drops the references"; its
+// members' own destructors do that when the copy goes).
 template <typename A, typename B = A>
 void release_shared_pair(Shared<A>& first, Shared<B>* second = nullptr) {
     first = Shared<A>();

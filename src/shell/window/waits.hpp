@@ -21,6 +21,8 @@ inline constexpr std::uint32_t message_text_id = 8409;
 
 // Waits 250 ms of game clock while pumping; returns early when the quit switch is set.
 void pause_pumping(LoopHandles& handles);
+// Used by: nothing ("the screen host's wait operation (used by screen drawing programs)"; no
+// screen program step is named that waits through it).
 // Returns once a key was pressed (the last-key byte, taken), the quit switch is set or the
 // milliseconds of game clock have passed.
 void wait_for_key_or_time(LoopHandles& handles, std::uint64_t milliseconds);
@@ -30,6 +32,7 @@ Status show_text_line(LoopHandles& handles, std::string_view text);
 // The text of id 8409 in the handles' language (an id it lacks: the English one); the built-in
 // English text when the handles carry no language.
 std::string message_text(const LoopHandles& handles);
+// Used by: nothing (it "shows the text with `TextId` 8409"; no step is named that shows it).
 // Shows the message text until a key is pressed or the quit switch is set.
 Status show_message_until_key(LoopHandles& handles);
 

@@ -20,6 +20,8 @@ struct ScreenBlock {
 };
 // The bytes in a pooled block of their length, with a map of length / max(chunk, 1) chunks
 // all set to 1.
+// Used by: nothing (the window system's table gives it, "copies the bytes into a pooled block of
+// the same length", and names no step that calls it).
 ScreenBlock screen_block(std::span<const std::uint8_t> bytes, std::size_t chunk_size);
 // The first length bytes of a block; a block shorter than that stops the thread.
 std::vector<std::uint8_t> read_block(const PoolBytes& block, std::size_t length);

@@ -39,7 +39,7 @@ std::optional<std::uint32_t> frame_clock_at(std::uint64_t frames, std::uint32_t 
 std::optional<std::uint32_t> frame_clock() {
     const auto request = run_entry::render_job();
     if (!request) return std::nullopt;
-    return frame_clock_at(drawn_count.load(), request->fps);
+    return frame_clock_at(frames_drawn(), request->fps);
 }
 
 }  // namespace zelk::video

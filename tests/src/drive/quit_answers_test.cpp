@@ -32,19 +32,6 @@ TEST(QuitAnswers, TheLettersInTheLastBrackets) {
     for (const Case& c : cases) EXPECT_EQ(answer_letters(c.text), c.letters) << c.text;
 }
 
-TEST(QuitAnswers, ATypedFirstLetterAnswers) {
-    struct Case {
-        std::uint8_t typed;
-        std::int32_t answer;
-    };
-    // The answers' texts as a language gives them: "Ja", "Nein", "Abbrechen"; and one whose
-    // second answer starts with the first's letter, which the first takes.
-    for (const Case& c : {Case{'J', 1}, Case{'N', -1}, Case{'A', 2}, Case{'j', 0}, Case{'X', 0}, Case{0xCA, 0}})
-        EXPECT_EQ(typed_answer(c.typed, "Ja", "Nein", "Abbrechen"), c.answer) << int(c.typed);
-    EXPECT_EQ(typed_answer('J', "Ja", "Jein", ""), 1);
-    EXPECT_EQ(typed_answer(0xC4, "\xC4nd", "Nej", ""), 0);  // a key code with bit 7 set answers nothing
-}
-
 TEST(QuitAnswers, BindingPictures) {
     struct Case {
         std::uint32_t kind, style, control, binding;

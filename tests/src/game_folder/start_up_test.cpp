@@ -15,6 +15,7 @@
 #include "records/stages_store.hpp"
 #include "saves/best_times_file.hpp"
 #include "zelk/core/options/toml_file.hpp"
+#include "zelk/test/best_times_size.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/demo/game_folder.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -100,7 +101,7 @@ TEST(DemoFolderStart, TheStartUpReadsTheFolderAndReachesTheFrontEnd) {
     // The main menu's opening made the default best times, which the end saved whole.
     const std::string best = read_text(folder.dir.path() / "var/hst.dat");
     EXPECT_EQ(best.substr(0, 4), "Q7HS");
-    EXPECT_EQ(best.size(), saves::best_times_file_size(36));
+    EXPECT_EQ(best.size(), test::best_times_file_size(36));
     the_saved_defaults_read_back(folder.dir.path());
 }
 

@@ -73,7 +73,7 @@ TEST(SessionWireRecords, AGroupReadReservesNoMoreThanItsLimitWhateverTheCount) {
     Bytes bytes = words_le({1'000'000, 5, 6});
     Cursor cursor(bytes);
     std::vector<std::uint32_t> members;
-    EXPECT_FALSE(read_members(cursor, members));
+    EXPECT_FALSE(fields::get(cursor, members));
     EXPECT_LE(members.capacity(), group_members_reserved);
 
     Bytes group;

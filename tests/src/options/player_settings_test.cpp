@@ -82,9 +82,6 @@ TEST_F(PlayerSettings, OneFieldStepsAsItsRuleSays) {
                                                << " from " << c.before;
         EXPECT_EQ(after.u32(player_field::time), 777u);
     }
-    EXPECT_EQ(player_settings::step_volume(64, true), 64u);
-    EXPECT_EQ(player_settings::step_volume(0, false), 0u);
-    EXPECT_EQ(player_settings::step_volume(10, false), 9u);
 
     set_current(4);
     EXPECT_EQ(player_settings::act(owners(), Action::Toggle, Setting::View).error(),
@@ -219,37 +216,15 @@ TEST_F(CheatsStore, TheKeptShownCarAndTheStoresWords) {
     EXPECT_EQ(cheats_store::cheat_bits(fresh), 0u);  // the words are apart from the cheat bits
 }
 
-TEST_F(OptionSwitches, EachSwitchChangesByItsRule) {
+TEST_F(OptionSwitches, EachSwitchHasItsRule) {
     using player_settings::OptionSwitch;
-    using player_settings::SwitchPair;
-    struct Case {
-        OptionSwitch which;
-        SwitchPair before, after;
-    };
-    const Case cases[] = {
-        {OptionSwitch::RaceMusicOn, {0, 7}, {1, 7}},    {OptionSwitch::StageRecordsAlt, {3, 0}, {0, 0}},
-        {OptionSwitch::Mipmapping, {1, 0}, {0, 1}},     {OptionSwitch::ScreenModeCard, {0, 0}, {1, 1}},
-        {OptionSwitch::LensFlare, {1, 1}, {0, 0}},      {OptionSwitch::Headlights, {0, 0}, {1, 1}},
-        {OptionSwitch::Dolby, {0, 5}, {1, 5}},          {OptionSwitch::SoundInBackground, {1, 0}, {0, 0}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(player_settings::change_switch(player_settings::switch_rule(c.which), c.before), c.after)
-            << static_cast<int>(c.which);
-    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::ScreenModeCard), player_settings::SwitchRule::FlipBothRebuild);
-    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::Channels), player_settings::SwitchRule::FlipAndApply);
-}
-
-TEST_F(OptionSwitches, TheStageCountersWrapAtTheirEnds) {
-    struct Case {
-        std::uint32_t which, value;
-        bool up;
-        std::uint32_t stepped;
-    };
-    const Case cases[] = {{0, 5, true, 0}, {0, 0, false, 5}, {0, 2, true, 3}, {1, 6, true, 1},
-                          {1, 1, false, 6}, {1, 4, false, 3}, {1, 0, true, 1}};
-    for (const Case& c : cases)
-        EXPECT_EQ(player_settings::step_stage_counter(c.which, c.value, c.up), c.stepped)
-            << c.which << " " << c.value << " " << c.up;
+    using player_settings::SwitchRule;
+    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::RaceMusicOn), SwitchRule::Flip);
+    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::Mipmapping), SwitchRule::FlipBoth);
+    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::ScreenModeCard), SwitchRule::FlipBothRebuild);
+    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::LensFlare), SwitchRule::FlipAndFollow);
+    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::Channels), SwitchRule::FlipAndApply);
+    EXPECT_EQ(player_settings::switch_rule(OptionSwitch::SoundInBackground), SwitchRule::ProcessFlag);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "race/launch/launch_steps.hpp"
 #include "saves/best_times_file.hpp"
 #include "zelk/core/race/race_tables.hpp"
+#include "zelk/test/best_times_size.hpp"
 #include "zelk/test/driver_names.hpp"
 
 namespace zelk {
@@ -81,7 +82,7 @@ TEST_F(DefaultTimesRoundTrip, TheDemoStagesDefaultsAreWhatTheRaceAndTheFileFind)
 
     // var\hst.dat written whole, and read back into fresh tables as they were made.
     ASSERT_EQ(*saves::write_best_times_file(store), saves::BestTimesWrite::Written);
-    EXPECT_EQ(std::filesystem::file_size(dir.path() / "var/hst.dat"), saves::best_times_file_size(36));
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "var/hst.dat"), test::best_times_file_size(36));
     Owners fresh = owners::construct_owners();
     const std::vector<std::uint8_t> fresh_tables = championship(fresh);
     ASSERT_TRUE(saves::read_best_times_file(*fresh.saves->best_times_store, counted_of(fresh_tables)));

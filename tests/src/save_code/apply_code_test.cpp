@@ -12,6 +12,7 @@
 #include "saves/options_state.hpp"
 #include "zelk/core/saves/code/mod.hpp"
 #include "zelk/demo/files/save_files.hpp"
+#include "zelk/test/best_times_size.hpp"
 #include "zelk/test/stage_records.hpp"
 
 namespace zelk::save_code {
@@ -168,7 +169,7 @@ TEST_F(ApplyCode, BestListsAreRankedInAndWrittenWithTheOptions) {
     EXPECT_EQ(apply(code::make_save_code(saves), {key::up, key::enter}), "The state was replaced.");
     const Files after = files();
     ASSERT_TRUE(after.contains("var/hst.dat"));
-    EXPECT_EQ(after.at("var/hst.dat").size(), saves::best_times_file_size(1));
+    EXPECT_EQ(after.at("var/hst.dat").size(), test::best_times_file_size(1));
     EXPECT_EQ(word_at(after.at("var/hst.dat"), 12), stamp);
     EXPECT_TRUE(after.contains("var/zelk.toml"));
     const auto tables = saves::saved_table_images(*owners->saves->best_times_store);

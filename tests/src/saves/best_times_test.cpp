@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "fatal/local_time.hpp"
+#include "zelk/test/best_times_size.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/stage_records.hpp"
 #include "zelk/test/temp_dir.hpp"
@@ -162,7 +163,7 @@ TEST_F(BestTimesFile, DamagedFilesLeaveTheStoreNotFilled) {
     make_live(12);
     ASSERT_EQ(*write_best_times_file(*store), BestTimesWrite::Written);
     std::vector<std::uint8_t> good = dir.read("var/hst.dat");
-    ASSERT_EQ(good.size(), best_times_file_size(12));
+    ASSERT_EQ(good.size(), test::best_times_file_size(12));
 
     struct Case {
         std::string name;

@@ -46,6 +46,11 @@ TEST_F(ScreenshotTest, TheNextNumberFollowsTheHighestThreeDigitName) {
         for (const auto& name : c.present) touch(name);
         EXPECT_EQ(next_screenshot_path(), "savedata\\snapshot\\" + c.next) << c.next;
     }
+    // A folder with a screenshot's name is no screenshot: the file search passes over it.
+    std::filesystem::remove_all("savedata");
+    touch("041.png");
+    std::filesystem::create_directories("savedata/snapshot/500.png");
+    EXPECT_EQ(next_screenshot_path(), "savedata\\snapshot\\042.png");
 }
 
 TEST_F(ScreenshotTest, RowsOfBothDepthsBecomeRedGreenBlue) {

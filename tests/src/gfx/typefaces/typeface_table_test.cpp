@@ -5,6 +5,30 @@
 namespace zelk::gfx {
 namespace {
 
+// The record read back from its bytes, field by field at the offsets the game keeps (a
+// little-endian word at each).
+std::uint32_t typeface_word(const std::uint8_t* at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t{at[i]} << (8 * i);
+    return v;
+}
+
+Typeface typeface_from_bytes(const std::array<std::uint8_t, typeface_bytes>& b) {
+    Typeface face;
+    face.first_char = b[0];
+    face.last_char = b[1];
+    face.alignment = b[2];
+    face.flags = b[3];
+    face.spacing = static_cast<std::int32_t>(typeface_word(&b[4]));
+    face.line_step = static_cast<std::int32_t>(typeface_word(&b[8]));
+    face.top_offset = static_cast<std::int32_t>(typeface_word(&b[12]));
+    face.wide_spacing = static_cast<std::int32_t>(typeface_word(&b[16]));
+    face.palette = typeface_word(&b[20]);
+    face.glyph_table = typeface_word(&b[24]);
+    face.box_width = typeface_word(&b[28]);
+    return face;
+}
+
 TEST(TypefaceTable, InitialSlotsFollowTheirGroups) {
     const TypefaceTable table = initial_typefaces();
     struct Case {

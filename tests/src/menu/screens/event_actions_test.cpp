@@ -71,7 +71,10 @@ struct EventActions {
             return ok();
         };
         w.play_back = [](LoopContext&, std::uint32_t mode) { return note_event_step(fmt::format("play back {}", mode)), ok(); };
-        w.restart_menu_tune = [](Owners&) { return note_event_step("menu tune"), ok(); };
+        w.return_to_menu_tune = [](Owners&, const std::function<Status()>& viewer_return) -> Status {
+            ZELK_TRY(viewer_return());
+            return note_event_step("menu tune"), ok();
+        };
         w.replay_recorded = [](Owners&) { return 0u; };
         // The race state store's words are read from the owner, as the program reads them.
         const EventWorld program = default_event_world();

@@ -7,6 +7,14 @@
 namespace zelk::shell {
 namespace {
 
+// What the frame step handed the writer, the mailbox emptied without waiting: none when nothing
+// (or no activity) came.
+std::optional<discord::Activity> taken_activity() {
+    auto taken = discord::presence_mailbox().take(std::chrono::milliseconds(0));
+    if (!taken) return std::nullopt;
+    return std::move(*taken);
+}
+
 constexpr std::int32_t alvena = 551;  // "Nakura Alvena (A7)"
 constexpr std::int32_t fawley = 547;  // "Fawley Escala RS2000 (A7)"
 constexpr std::int32_t ae = 1017;     // "Ae"
@@ -115,10 +123,10 @@ TEST(PresenceStep, SendsOnlyWhenTheStateChanges) {
     detail::set_writer_start([](std::optional<std::string_view> id) { started_with = std::string(id.value_or("none")); });
     set_presence_options(true, std::nullopt);
     forget_presence();
-    while (discord::take_activity(std::chrono::milliseconds(0))) {
+    while (taken_activity()) {
     }
     refresh_presence();
-    auto sent = discord::take_activity(std::chrono::milliseconds(0));
+    auto sent = taken_activity();
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->details, "In the menus");
     EXPECT_EQ(sent->large_text, "Oskevar");
@@ -130,31 +138,31 @@ TEST(PresenceStep, SendsOnlyWhenTheStateChanges) {
 
     now = race(2, alvena, ae);
     refresh_presence();
-    sent = discord::take_activity(std::chrono::milliseconds(0));
+    sent = taken_activity();
     ASSERT_TRUE(sent);
     const auto started = sent->started_at.value_or(0);
     EXPECT_GT(started, 0u);
     // A new car on the same stage keeps the start time.
     now = race(2, fawley, ae);
     refresh_presence();
-    sent = discord::take_activity(std::chrono::milliseconds(0));
+    sent = taken_activity();
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->started_at.value_or(0), started);
     // The sub-mode counts only for mode 14.
     now->state.sub_mode = 9;
     refresh_presence();
-    EXPECT_FALSE(discord::take_activity(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(taken_activity());
 
     set_presence_options(false, std::nullopt);
     now = PresenceFacts{};
     refresh_presence();
-    EXPECT_FALSE(discord::take_activity(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(taken_activity());
     set_presence_gather(nullptr);
     detail::set_writer_start(nullptr);
 }
 
 TEST(PresenceMailbox, OnlyTheNewestUnsentActivityWaits) {
-    while (discord::take_activity(std::chrono::milliseconds(0))) {
+    while (taken_activity()) {
     }
     discord::Activity first;
     first.details = "one";
@@ -165,9 +173,9 @@ TEST(PresenceMailbox, OnlyTheNewestUnsentActivityWaits) {
     discord::hand_to_writer(first);
     EXPECT_EQ(discord::wake_count(), wakes + 1);
     discord::hand_to_writer(second);
-    EXPECT_EQ(discord::take_activity(std::chrono::milliseconds(0)).value_or(discord::Activity{}).details,
+    EXPECT_EQ(taken_activity().value_or(discord::Activity{}).details,
               "two");
-    EXPECT_FALSE(discord::take_activity(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(taken_activity());
 }
 
 }  // namespace

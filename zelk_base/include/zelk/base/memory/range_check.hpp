@@ -30,6 +30,8 @@ Status check_area_range(std::string_view area, std::size_t size, std::size_t off
 inline Status check_256(std::size_t offset, std::size_t length, std::string_view what) {
     return check_range(256, offset, length, what);
 }
+// Used by: nothing ("the range checks of fixed buffers of 256, 160 and 32,768 bytes"; the one
+// 160-byte text the Parts pass through it, the stage surface's mask names record, has no field).
 inline Status check_160(std::size_t offset, std::size_t length, std::string_view what) {
     return check_range(160, offset, length, what);
 }

@@ -163,6 +163,8 @@ using cell = OwnedCell<&RaceCells::state>;
 
 // Runs the action on the front end's race settings under the write borrow, which is given back on
 // every way out.
+// Used by: nothing (the store's interfaces give it, "runs the action on its record with the
+// argument", and name no caller; the writers take the store's guard themselves).
 template <typename Action, typename Argument>
 decltype(auto) with_mut(Session& session, Action&& action, Argument&& argument) {
     auto record = cell::write(session);

@@ -70,12 +70,24 @@ bool margins_clear(const ScreenGrab& grab, std::uint32_t y0, std::uint32_t y1) {
 // The pages' texts are light on a dark blue backdrop: read as dark ink on white.
 constexpr std::uint32_t page_ink = 128;
 
+// A reading's words on one line, one space between them: a page breaks its lines where its
+// width says, which a longer folder name moves.
+std::string one_line(const std::string& words) {
+    std::string line;
+    for (char c : words) {
+        const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (!space) line += c;
+        else if (!line.empty() && line.back() != ' ') line += ' ';
+    }
+    return line;
+}
+
 // What tesseract reads on the screen, once it holds every one of `words`: the reading, or why not.
 ::testing::AssertionResult screen_reads(PlayedGame& game, const fs::path& scratch, const std::vector<std::string>& words,
                                         std::string* read = nullptr, ScreenGrab* shown = nullptr) {
     std::string last;
     const ScreenGrab grab = game.grab_until([&](const ScreenGrab& now) {
-        last = screen_words(game, now, scratch, page_ink).value_or("");
+        last = one_line(screen_words(game, now, scratch, page_ink).value_or(""));
         return std::all_of(words.begin(), words.end(), [&](const std::string& w) { return last.find(w) != std::string::npos; });
     });
     if (read) *read = last;

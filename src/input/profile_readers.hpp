@@ -28,6 +28,8 @@ struct ControlBinding {
 
 // The binding of control `code` (low byte its kind, high byte its number) in the profile's
 // bytes; a place past the bytes is unbound. `flag` picks the menu controls' second defaults.
+// Used by: nothing (it gives "the packed binding of the control" from "a control profile's
+// bytes"; the profiles are kept as their bindings here, which binding_of_control reads).
 ControlBinding control_binding(std::span<const std::uint8_t> profile, std::uint32_t code, bool flag);
 
 // The same binding read from a profile's bindings: a button (its number from 1), a hat's

@@ -35,10 +35,10 @@ std::uint32_t record_word(std::span<const std::uint8_t> record, std::size_t at) 
 
 BestTimeRow best_time_row(std::span<const std::uint8_t> entry, const saves::PlayerNameRef& ref) {
     BestTimeRow row;
-    row.time = entry_word(entry, btr::time.at);
+    row.time = static_cast<std::uint32_t>(btr::time_of(entry));
     row.nationality = entry_word(entry, btr::nationality.at);
     row.car = entry_word(entry, btr::car_number.at);
-    row.lit = entry_word(entry, btr::new_mark.at) == 1;
+    row.lit = btr::new_mark_of(entry) == 1;
     row.empty = empty_slot(ref);
     row.seal = {entry_word(entry, seal_words_at), entry_word(entry, seal_words_at + 4)};
     row.name_broken = !name_of_field(entry.data() + btr::name.at, entry.size() - btr::name.at, row.name);

@@ -185,9 +185,12 @@ namespace {
 // quads past the close points each hold `between_points` more: a computer driver steers for a
 // point two to five line points on, and 23 m apart round the bends those lay a quarter of the loop
 // ahead, so the cars cut in over the road's inner edge. From a metre past the start line the line
-// moves over towards the road's inner edge (`line_moved`, reached 4 m on), so that the computer
-// cars keep to that side and a player straight on in the road's middle goes by them; by 2 m, so
-// that a car on it keeps its wheels on the road where the inner edge's corners meet. The road
+// moves over towards the road's inner edge (`line_moved`, reached at the next road point), so that
+// the computer cars keep to that side and a player straight on in the road's middle goes by them;
+// by 2 m, so that a car on it keeps its wheels on the road where the inner edge's corners meet. It
+// moves over gently, along the whole quad, so that it runs along the road everywhere: a car put
+// back on the course faces along the line, and so along the road. (The grid's two computer cars,
+// a few metres up the road, stand a little inside its middle and draw away at the go.) The road
 // itself, and so the ground the cars drive on, keeps its quads.
 struct LineMarks {
     std::size_t start_line;
@@ -213,9 +216,10 @@ static_assert(demo_marks.line_point(demo_marks.finish_line) == demo_finish_line_
 static_assert(loop_marks.line_point(15) == demo_loop_line_point(15));
 constexpr std::size_t start_line = demo_marks.start_line;
 // Where the line moves over to the road's inner side: from its eighth close point (the close points
-// lie about an eighth of a metre apart), by 2 m over the next 32.
+// lie about an eighth of a metre apart), by 2 m over the rest of the quad, to the next road point
+// (some 5 degrees off the road's way).
 constexpr std::int32_t line_moved = 2 * metre;
-constexpr std::size_t line_move_from = start_line + 8, line_move_over = 32;
+constexpr std::size_t line_move_from = start_line + 8, line_move_over = demo_close_line_points + 1 - 8;
 constexpr std::size_t noted_faces = 16;
 
 }  // namespace

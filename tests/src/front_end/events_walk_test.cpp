@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -270,22 +271,38 @@ TEST(EventsWalk, TheArcadeShowsNoSplitBoxBeforeTheCarsFirstSplitPoint) {
     ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
 }
 
-// The loop's road: its line a circle of 60 m about (0, 0), the road 4 m either side of it; the
-// course runs anticlockwise (from +x towards +z), from the start line at (0, 60).
-bool on_the_loops_road(const PausedCar& car) {
-    return std::abs(std::hypot(car.x, car.z) - demo_loop_radius_metres) < 4.0;
+// The loop's road: sixteen straight quads between road points on a circle of 60 m about (0, 0),
+// 8 m wide about the line through their middles; the course runs anticlockwise (from +x towards
+// +z), from the start line at road point 4, (0, 60). Where a car stands on it: how far it is from
+// the middle of the quad beside it (inwards less than 0), and the share of its facing along that
+// quad's way round (1 facing straight along it).
+struct OnTheLoop {
+    double across = 0, along = 0;
+};
+OnTheLoop on_the_loop(const PausedCar& car) {
+    constexpr double quad_turn = 2 * std::numbers::pi / 16;
+    const double turn = std::atan2(car.z, car.x);
+    const double middle = (std::floor(turn / quad_turn) + 0.5) * quad_turn;
+    return {std::hypot(car.x, car.z) * std::cos(turn - middle) - demo_loop_radius_metres * std::cos(quad_turn / 2),
+            car.facing_x * -std::sin(middle) + car.facing_z * std::cos(middle)};
 }
-// The share of the car's facing along the loop's way round, 1 facing straight along it.
-double along_the_loop(const PausedCar& car) {
-    const double r = std::hypot(car.x, car.z);
-    return (car.facing_x * -car.z + car.facing_z * car.x) / r;
-}
+// On the road, its wheels inside its edges; facing along it, within 10 degrees.
+constexpr double on_the_road = 3.0, facing_along = 0.985;
 
-// Driven off the loop's first bend onto the grass (the accelerator alone runs wide of it), the car
-// is put back by R, twice, on the road facing along it, in the arcade's first stage as in the
-// single rally's. (The car leaves the road a good way past the start line, beyond the stretch
-// where the line moves over to the road's inner side: put back there, a car faces along the line,
-// turned towards the inner edge.)
+// How a walk runs the car off the loop: from the go, the accelerator alone (it runs straight on,
+// wide of the first bend onto the outer grass), or the accelerator and Left (it turns off the
+// road's inner edge a few metres past the start line, where the line moves over to that side).
+struct OffTheLoop {
+    const char* name;
+    const char* steering;
+};
+constexpr OffTheLoop off_the_loop[] = {{"straight on wide of the first bend", nullptr},
+                                       {"turned off the inner edge by the start", "Left"}};
+
+// Run off the loop onto the grass either way, the car is put back by R, twice, on the road facing
+// along it, in the arcade's first stage as in the single rally's; and so it is once more after it
+// was driven on from there. (In the arcade the put-back keeps away from the computer cars and the
+// line's first eight points: it may stand the car a good way from where it left the road.)
 TEST(EventsWalk, RTwiceOnTheLoopPutsTheCarOnTheRoadFacingAlongItInTheArcadeAsInTheSingleRally) {
     struct Case {
         const char* name;
@@ -301,48 +318,65 @@ TEST(EventsWalk, RTwiceOnTheLoopPutsTheCarOnTheRoadFacingAlongItInTheArcadeAsInT
     };
     WalkedGame run;
     if (!run.display.running()) GTEST_SKIP() << "no virtual X display: " << run.display.why();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WALK(run.start());
-        MenuWalk& walk = *run.walk;
-        WALK(c.to_race(run));
-        WALK(walk.wait("replay check: recording, clock 1:"));
-        PausedDriver driver{*run.game, walk};
-        std::optional<PausedCar> off;
-        bool held = false;
-        for (int sample = 0; sample < 200; ++sample) {
-            off = driver.sample();
-            ASSERT_TRUE(off) << "no paused car\n" << run.log();
-            // Well off it: 6 m from the line.
-            if (off->time > 0 && std::abs(std::hypot(off->x, off->z) - demo_loop_radius_metres) > 6) break;
-            // The accelerator from the go (held in the count-down, the car would jump the start).
-            if (off->time > 0 && !held) {
-                WALK(walk.hold("Up"));
-                held = true;
+    for (const Case& c : cases)
+        for (const OffTheLoop& way : off_the_loop) {
+            SCOPED_TRACE(fmt::format("{}, {}", c.name, way.name));
+            WALK(run.start());
+            MenuWalk& walk = *run.walk;
+            WALK(c.to_race(run));
+            WALK(walk.wait("replay check: recording, clock 1:"));
+            PausedDriver driver{*run.game, walk};
+            std::optional<PausedCar> off;
+            bool held = false;
+            for (int sample = 0; sample < 200; ++sample) {
+                off = driver.sample();
+                ASSERT_TRUE(off) << "no paused car\n" << run.log();
+                // Well off it: 6 m from its middle.
+                if (off->time > 0 && std::abs(on_the_loop(*off).across) > 6) break;
+                // The keys from the go (held in the count-down, the car would jump the start).
+                if (off->time > 0 && !held) {
+                    WALK(walk.hold("Up"));
+                    if (way.steering) WALK(walk.hold(way.steering));
+                    held = true;
+                }
+                ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(200)));
             }
+            ASSERT_TRUE(off && std::abs(on_the_loop(*off).across) > 6) << "the car never left the road";
+            WALK(walk.release("Up"));
+            if (way.steering) WALK(walk.release(way.steering));
             ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(200)));
-        }
-        ASSERT_TRUE(off && !on_the_loops_road(*off)) << "the car never left the road";
-        WALK(walk.release("Up"));
-        ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(200)));
-        // Each R puts the car back; the second, a moment later, where the first put it.
-        for (std::size_t k = 1; k <= 2; ++k) {
-            SCOPED_TRACE(fmt::format("R {}", k));
-            WALK(walk.hold("r"));
-            WALK(walk.wait("drive::put_back: car 0 put back on the course"));
-            WALK(walk.release("r"));
-            const std::optional<PausedCar> back = driver.sample();
-            ASSERT_TRUE(back) << "no paused car";
-            EXPECT_TRUE(on_the_loops_road(*back)) << "put back at x " << back->x << " z " << back->z
-                                                   << ", left the road at x " << off->x << " z " << off->z;
-            EXPECT_GT(along_the_loop(*back), 0.9) << "facing " << back->facing_x << " " << back->facing_z << " at x "
-                                                  << back->x << " z " << back->z;
-            EXPECT_LT(back->speed, 1.0) << "at rest";
+            // Each R puts the car back; the second, a moment later, where the first put it; the
+            // third after the car was driven on from there for a second.
+            std::size_t put_back = 0;
+            const auto back_on_the_road = [&](const char* after, bool from_rest = true) {
+                SCOPED_TRACE(fmt::format("R {}, {}", ++put_back, after));
+                const std::size_t before = count_of(run.log(), "drive::put_back: car 0 put back on the course");
+                WALK(walk.hold("r"));
+                ASSERT_TRUE(run.game->wait_for("drive::put_back: car 0 put back on the course", before + 1)) << run.log();
+                WALK(walk.release("r"));
+                const std::optional<PausedCar> back = driver.sample();
+                ASSERT_TRUE(back) << "no paused car";
+                const OnTheLoop on = on_the_loop(*back);
+                EXPECT_LT(std::abs(on.across), on_the_road)
+                    << "put back at x " << back->x << " z " << back->z << ", left the road at x " << off->x << " z " << off->z;
+                EXPECT_GT(on.along, facing_along) << "facing " << back->facing_x << " " << back->facing_z << " at x " << back->x
+                                                  << " z " << back->z;
+                if (from_rest) {
+                    EXPECT_LT(back->speed, 1.0) << "at rest";
+                }
+            };
+            back_on_the_road("off the road");
             ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(500)));
+            back_on_the_road("where the first put it");
+            WALK(walk.hold("Up"));
+            ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(1000)));
+            WALK(walk.release("Up"));
+            // (By the time the race pauses, the engine, still revving from the drive, has moved the
+            // car on again.)
+            back_on_the_road("driven on from there", false);
+            EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+            run.game->stop();
         }
-        EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
-        run.game->stop();
-    }
 }
 
 // Where the arcade grid last placed its two cars ahead, as the game log's line has them: the

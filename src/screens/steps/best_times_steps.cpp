@@ -1,19 +1,21 @@
 #include "screens/steps/best_times_steps.hpp"
 
-#include <utility>
-
 #include "game_data/event_store.hpp"
 #include "owners/access.hpp"
 #include "screens/best_times/stage_best_times.hpp"
 #include "screens/stages/step_helpers.hpp"
+#include "screens/stages/section_heading.hpp"
 #include "screens/steps/best_times_context.hpp"
+#include "screens/steps/stage_step_reads.hpp"
 
 namespace zelk::screens {
 
+// The stage's best times after a championship stage: under the section's title and the stage's
+// line, its ten best times and the record line of its top speed.
 Status draw_best_times_step(Owners& owners) {
     menu::MenuOwner& menus = *owners.screens;
-    const auto [section, stage] = system::owner::read(
-        menus.events, [](const EventStore& e) { return std::pair{e.section, e.champ.record}; });
+    const SectionPlace place = section_place(owners);
+    const std::uint32_t section = place.section, stage = place.stage;
     saves::TypedTable& table = owners.saves->best_times_store->table(saves::table_number::rally_times_0);
     const bool hours = owners.language->always_show_hours == 1;
     const std::uint32_t unit = owners.language->globals.read_word(0);
@@ -24,7 +26,8 @@ Status draw_best_times_step(Owners& owners) {
             ZELK_TRY(event_store::find_section_record(stages, static_cast<std::int32_t>(stage), section));
         const records::StageTableRef ref{0, 0, record};
         ZELK_TRY(check_record_index(ref));
-        return with_best_times_context(owners, [&](DrawContext& context) {
+        return with_best_times_context(owners, [&](DrawContext& context) -> Status {
+            ZELK_TRY(draw_section_heading(context, stages, place));
             return draw_best_times_page(context, menus, stages, table, ref, hours, unit);
         });
     });

@@ -51,9 +51,11 @@ std::array<KeptTime, 10> loop_best_times(const std::filesystem::path& folder) {
     return texts_shown(shot, {{label, 16, 392, 508}, {holder, 15, 422, 508}});
 }
 
-// The stage's best times page: ten rows from y 240, 25 apart, its place ending at x 200 and its
-// name from x 240; the player's new row lit (typefaces 13 and 12) in the first place.
+// The stage's best times page under the section's heading and the stage's line (stage 1): ten
+// rows from y 240, 25 apart, its place ending at x 200 and its name from x 240; the player's new
+// row lit (typefaces 13 and 12) in the first place.
 ::testing::AssertionResult player_first_and_lit(const ScreenGrab& shot) {
+    if (auto heading = section_heading_shown(shot, 1); !heading) return heading;
     return texts_shown(shot, {{"1", 13, 200, 240, TextAlign::right}, {player, 12, 240, 240}});
 }
 

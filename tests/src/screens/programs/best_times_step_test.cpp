@@ -1,6 +1,6 @@
 // The best times screen's step over the owners (opcode 83): the event's stage of the
-// championship table, its ten best from the rallies' first best-times table and the holder's
-// line on an 800 x 600 screen, and its refusals.
+// championship table under its section's heading, its ten best from the rallies' first
+// best-times table and the holder's line on an 800 x 600 screen, and its refusals.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "screens/steps/best_times_steps.hpp"
 #include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/saves/best_times_store.hpp"
+#include "zelk/test/lexicon_room.hpp"
 #include "zelk/test/menu_screen.hpp"
 
 namespace zelk::screens {
@@ -33,6 +34,9 @@ TEST(BestTimesStep, TheStagesRowsAndItsHoldersLine) {
     test::MenuScreenHarness h;
     Owners& owners = h.owners;
     test::OwnerScreen screen(owners, {0, 11, 12, 14, 15, 16, 17, 26, 48});
+    // Texts that read as their numbers: the section's title and the stage line's label have words.
+    ASSERT_TRUE(string_table::write_lexicon_room(owners.language->strings, test::numbered_lexicon(1500)));
+    string_table::publish_lexicon(owners.language->strings);
     system::owner::write(owners.system->stage_tables, [](records::StagesStore& store) {
         store = records::StagesStore{};
         records::build_stage_tables(store);
@@ -61,6 +65,9 @@ TEST(BestTimesStep, TheStagesRowsAndItsHoldersLine) {
         EXPECT_TRUE(screen.lit_in(0, 800, 240 + 25 * row, 240 + 25 * row + 12));
     }
     EXPECT_TRUE(screen.lit_in(370, 380, 507, 519)) << "the holder's name";
+    // Over them the section's title and the stage's line, both ending at x 747.
+    EXPECT_TRUE(screen.lit_in(600, 748, 119, 131)) << "the section's title";
+    EXPECT_TRUE(screen.lit_in(600, 748, 145, 157)) << "the stage's line";
     // The table's lock was given back: the step runs again.
     EXPECT_EQ(step_error(owners), "");
 

@@ -68,13 +68,6 @@ std::string register_block(const FaultRegisters& r) {
 
 std::string code_text(std::uint32_t code) { return fmt::format("{:#x}", code); }
 
-std::optional<FaultRegisters> registers_or_none(const FaultRegisters& registers) {
-    for (std::uint32_t word : registers.words) {
-        if (word != 0) return registers;
-    }
-    return std::nullopt;
-}
-
 std::uint32_t last_fatal_code() { return fatal_code.load(); }
 
 std::optional<std::string> last_fatal_text() {

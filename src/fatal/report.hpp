@@ -23,8 +23,6 @@ struct FaultRegisters {
     std::array<std::uint32_t, 9> words{};
 };
 
-// Registers a caller filled from a failed call's arguments: none when all nine are 0.
-std::optional<FaultRegisters> registers_or_none(const FaultRegisters& registers);
 
 // Reports the fatal error (its code and text). Returns only for a breakpoint code; for a stop
 // code it ends this thread (a worker) or the program.

@@ -38,6 +38,8 @@ std::uint32_t cheat_bits(Owners& owners);
 // that a menu item reads and sets; the event's shown-car index kept aside while another carousel is
 // used, and put back with the carousel's turn offset at 0; the pending flag that a menu action sets
 // and the screen drawing programs clear when they act on it.
+// Used by: nothing for the start word's set ("the start word's get and set (a menu item)"; no
+// item of the menus' catalogue reads or sets it).
 std::uint32_t start_word(Owners& owners);
 void set_start_word(Owners& owners, std::uint32_t value);
 void keep_shown_car(Owners& owners);

@@ -37,7 +37,8 @@ const std::set<std::string> kept = {
     // Named steps no other step calls: each says so where it is declared ("Used by: nothing").
     "check_160", "control_binding", "decode_group", "decode_player", "draw_screen_quad", "edited_byte",
     "encode_group", "encode_player", "names_byte", "play_tune2", "release_shared_pair", "screen_block",
-    "set_edited_byte", "show_message_until_key", "viewer_after_race", "wait_for_key_or_time", "with_mut",
+    "set_edited_byte", "set_start_word", "show_message_until_key", "viewer_after_race",
+    "wait_for_key_or_time", "with_mut",
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
     "action_word", "any_cell_set", "build_scene_colours", "check_car_list", "check_polygon_alpha",
@@ -46,11 +47,11 @@ const std::set<std::string> kept = {
     "field_text_36", "field_text_48", "fog_alpha", "frame_ends_quietly", "further_player_car",
     "get_options_text", "identity_lookup", "installed_program_path", "item_value", "items_of",
     "mark_control_learning", "players_records", "polygon_entry_dword", "post_invitation", "print_id_styled_a",
-    "print_id_styled_b", "print_shared_text", "quiet_wait", "race_variable", "registers_or_none",
-    "release_page_picture", "reset_car_sound_state", "scene_place_word", "set_backend_draws_quads",
-    "set_object_levels", "set_pending", "set_sound_image", "set_start_word", "set_up_event",
-    "set_values_image", "show_one_frame", "slot_text_width", "sound_image", "sound_record_of_sample",
-    "step_volume_item", "text_place_width", "time_or_gap", "values_image",
+    "print_id_styled_b", "print_shared_text", "quiet_wait", "race_variable", "release_page_picture",
+    "reset_car_sound_state", "scene_place_word", "set_backend_draws_quads", "set_object_levels",
+    "set_pending", "set_sound_image", "set_up_event", "set_values_image", "show_one_frame", "slot_text_width",
+    "sound_image", "sound_record_of_sample", "step_volume_item", "text_place_width", "time_or_gap",
+    "values_image",
 };
 
 TEST(LayoutTestsOnly, TheReadingFindsAFunctionOnlyTestsCall) {

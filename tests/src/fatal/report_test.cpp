@@ -62,7 +62,7 @@ TEST(FaultReport, GoldenTexts) {
     fatal::last_file::remember(std::nullopt);
 }
 
-TEST(FaultReport, RegisterBlockPlacesAndZeroRegisters) {
+TEST(FaultReport, RegisterBlockPlaces) {
     fatal::report(0x5, "");
     std::string block = fatal::format_fault_report(sample_registers()).substr(std::string("Breakpoint [00000005]\r\n").size());
     EXPECT_EQ(block.size(), 129u);
@@ -70,8 +70,6 @@ TEST(FaultReport, RegisterBlockPlacesAndZeroRegisters) {
     EXPECT_EQ(block.substr(96, 8), "0012FFC0");
     EXPECT_EQ(block[108], '1');
     EXPECT_EQ(block[128], '1');
-    EXPECT_EQ(fatal::registers_or_none(fatal::FaultRegisters{}), std::nullopt);
-    EXPECT_TRUE(fatal::registers_or_none(sample_registers()));
 }
 
 TEST(FaultReport, MessageWithANulCarriesNoMessageLines) {

@@ -200,7 +200,8 @@ void leave_arcade_and_the_game(WalkedGame& run) {
 // stage screen, and the level's first stage raced with the computer cars the race set-up tables
 // give the rally (once, every rally's count was 0 and the set-up refused the race, ending the
 // program). The race left through its quit question loses the level: the level's end results,
-// the retry review, whose leave question's "yes" leaves the arcade for the main menu.
+// the retry review, each of whose items does what it says (its first races the level again), and
+// the leave question's "yes" leaves the arcade for the main menu.
 TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLosesTheLevel) {
     START_WALK(run);
     WALK(arcade_to_its_first_stage(run));
@@ -235,6 +236,26 @@ TEST(EventsWalk, TheArcadesFirstStageRacesTheSetUpsComputerCarsAndALeftRaceLoses
     WALK(walk.press("Return", "menu::arcade_retry_review_loop: takes keys"));
     // The review of a level lost offers the level again, not a next level.
     SHOT_SHOWS(retry_review, [&](const ScreenGrab& g) { return retry_offered(run, g); });
+    // Each of its other items does what it says and comes back to it: "Watch replay" plays the
+    // race's replay, "Save replay" opens the replay slots, "Options" the in-game options, and "Leave" asks
+    // the leave question, whose Escape stays.
+    constexpr std::string_view retry_review_loop = "menu::arcade_retry_review_loop: takes keys";
+    WALK(walk.move("Down"));
+    WALK(walk.press("Return", "menu::replay_viewer: opens slot 222"));
+    WALK(walk.wait("replay check: playing, clock"));
+    WALK(leave_viewer(walk));
+    WALK(walk.wait(retry_review_loop));
+    WALK(walk.move("Down"));
+    WALK(walk.press("Return", "menu::save_replay_loop: takes keys"));
+    WALK(walk.press("Escape", retry_review_loop));
+    WALK(walk.move("Down"));
+    WALK(walk.press("Return", "menu::in_game_options_loop: takes keys"));
+    WALK(walk.press("Escape", retry_review_loop));
+    WALK(walk.move("Down"));
+    WALK(walk.press("Return", "menu::leave_question_loop: takes keys"));
+    WALK(walk.press("Escape", retry_review_loop));
+    // "Retry level", four up, races the level's first stage again.
+    for (int k = 0; k < 4; ++k) WALK(walk.move("Up"));
     WALK(walk.press("Return", "menu::arcade_next_stage_loop: takes keys"));
     ASSERT_NO_FATAL_FAILURE(leave_arcade_and_the_game(run));
     EXPECT_EQ(run.log().find("an arcade car count of 0 or past the tables"), std::string::npos);

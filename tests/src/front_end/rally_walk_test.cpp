@@ -170,20 +170,6 @@ std::vector<std::string> check_lines(const std::string& log, std::string_view mo
     return lines;
 }
 
-// Two Escapes leave the viewer (the second once the first is let go: keys held over an Escape
-// are not taken).
-WalkStep escape_viewer(MenuWalk& walk) {
-    if (WalkStep once = walk.press("Escape", "menu::replay_viewer: escape 1"); !once) return once;
-    if (WalkStep let_go = walk.wait("menu::replay_viewer: keys again"); !let_go) return let_go;
-    return walk.press("Escape", "menu::replay_viewer: left");
-}
-
-// The viewer on a replay plays it from its start at once and then takes keys; it is left.
-WalkStep leave_viewer(MenuWalk& walk) {
-    if (WalkStep over = walk.wait("menu::replay_viewer: takes keys"); !over) return over;
-    return escape_viewer(walk);
-}
-
 // The stage screen opens on the rally's first stage, which races as it is (a stage the race could
 // not look up ended the event once); the race left through its quit question goes on to the
 // review, whose replay items view the race's replay and save it into the first replay slot under

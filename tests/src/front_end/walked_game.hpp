@@ -422,4 +422,18 @@ inline WalkStep into_the_sprint_of_players(WalkedGame& run, std::uint32_t item, 
     return walk.press("Return", sprint_chosen);
 }
 
+// Two Escapes leave the viewer (the second once the first is let go: keys held over an Escape
+// are not taken).
+inline WalkStep escape_viewer(MenuWalk& walk) {
+    if (WalkStep once = walk.press("Escape", "menu::replay_viewer: escape 1"); !once) return once;
+    if (WalkStep let_go = walk.wait("menu::replay_viewer: keys again"); !let_go) return let_go;
+    return walk.press("Escape", "menu::replay_viewer: left");
+}
+
+// The viewer on a replay plays it from its start at once and then takes keys; it is left.
+inline WalkStep leave_viewer(MenuWalk& walk) {
+    if (WalkStep over = walk.wait("menu::replay_viewer: takes keys"); !over) return over;
+    return escape_viewer(walk);
+}
+
 }  // namespace zelk::test

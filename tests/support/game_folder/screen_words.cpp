@@ -105,4 +105,39 @@ std::optional<std::string> read_words(const PlayedGame& game, const ScreenGrab& 
     return text;
 }
 
+std::optional<std::string> read_smooth_line(const PlayedGame& game, const ScreenGrab& grab, GrabBox box, std::uint32_t scale,
+                                            std::string_view allowed, std::uint32_t ink_above) {
+    box.x1 = std::min(box.x1, grab.width);
+    box.y1 = std::min(box.y1, grab.height);
+    if (box.x0 >= box.x1 || box.y0 >= box.y1 || scale == 0) return std::string();
+    const std::uint32_t w = box.x1 - box.x0, h = box.y1 - box.y0;
+    const auto grey = [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t p = grab.at(box.x0 + std::min(x, w - 1), box.y0 + std::min(y, h - 1));
+        return static_cast<double>(3 * (p >> 16 & 0xFF) + 6 * (p >> 8 & 0xFF) + (p & 0xFF)) / 10;
+    };
+    constexpr std::uint32_t margin = 20;
+    const std::uint32_t width = w * scale + 2 * margin, height = h * scale + 2 * margin;
+    std::string bytes = "P5 " + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+    const std::size_t header = bytes.size();
+    bytes.resize(header + std::size_t{width} * height, static_cast<char>(255));
+    for (std::uint32_t y = 0; y < h * scale; ++y)
+        for (std::uint32_t x = 0; x < w * scale; ++x) {
+            const double sx = std::max(0.0, (x + 0.5) / scale - 0.5), sy = std::max(0.0, (y + 0.5) / scale - 0.5);
+            const auto x0 = static_cast<std::uint32_t>(sx), y0 = static_cast<std::uint32_t>(sy);
+            const double fx = sx - x0, fy = sy - y0;
+            const double top = grey(x0, y0) * (1 - fx) + grey(x0 + 1, y0) * fx;
+            const double bottom = grey(x0, y0 + 1) * (1 - fx) + grey(x0 + 1, y0 + 1) * fx;
+            const bool ink = top * (1 - fy) + bottom * fy > ink_above;
+            bytes[header + std::size_t{y + margin} * width + x + margin] = static_cast<char>(ink ? 0 : 255);
+        }
+    TempDir dir;
+    const std::filesystem::path picture = dir.path() / "line.pgm";
+    if (!(std::ofstream(picture, std::ios::binary | std::ios::trunc) << bytes)) return std::nullopt;
+    std::optional<std::string> text =
+        read_with_tesseract(game, picture, "7", {"-c", "tessedit_char_whitelist=" + std::string(allowed)});
+    while (text && !text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == '\f' || text->back() == ' '))
+        text->pop_back();
+    return text;
+}
+
 }  // namespace zelk::test

@@ -37,4 +37,10 @@ struct GrabBox {
 std::optional<std::string> read_words(const PlayedGame& game, const ScreenGrab& grab, GrabBox box, std::uint32_t scale,
                                       std::string_view allowed = {}, std::uint32_t ink_above = 0);
 
+// The same line read from the box enlarged smoothly (each new pixel's grey between its four
+// nearest pixels'), then inked as `ink_above` inks it, in a white margin: light figures in cells of
+// their own (the HUD's clock), whose blocky nearest-pixel enlargement tesseract misreads.
+std::optional<std::string> read_smooth_line(const PlayedGame& game, const ScreenGrab& grab, GrabBox box, std::uint32_t scale,
+                                            std::string_view allowed, std::uint32_t ink_above);
+
 }  // namespace zelk::test

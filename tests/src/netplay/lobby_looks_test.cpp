@@ -96,14 +96,15 @@ std::vector<std::string> texts_not_read(const std::string& words, const std::vec
 
 // The round-trip figures ("20 ms") tesseract read, as numbers. The figure is live, so no exact
 // text can be asked for, and at the lobby's size tesseract takes a 0 for an "o" or "O" (a lone
-// "0 ms" on loopback too) or a 1 for an "l" now and then, and may run the figure into its "ms":
-// one to three digits or those look-alikes, then "ms" as a word of its own.
+// "0 ms" on loopback too), a 1 for an "l" or an 8 (a loaded machine's round trip) for an "&" now
+// and then, and may run the figure into its "ms": one to three digits or those look-alikes, then
+// "ms" as a word of its own.
 std::vector<unsigned> round_trips_read(const std::string& words) {
-    static const std::regex figure(R"((?:^|[^A-Za-z0-9])([0-9oOlI]{1,3}) ?ms(?![A-Za-z]))");
+    static const std::regex figure(R"((?:^|[^A-Za-z0-9&])([0-9oOlI&]{1,3}) ?ms(?![A-Za-z]))");
     std::vector<unsigned> figures;
     for (auto it = std::sregex_iterator(words.begin(), words.end(), figure); it != std::sregex_iterator(); ++it) {
         std::string digits = (*it)[1].str();
-        for (char& c : digits) c = c == 'o' || c == 'O' ? '0' : c == 'l' || c == 'I' ? '1' : c;
+        for (char& c : digits) c = c == 'o' || c == 'O' ? '0' : c == 'l' || c == 'I' ? '1' : c == '&' ? '8' : c;
         figures.push_back(static_cast<unsigned>(std::stoul(digits)));
     }
     return figures;
@@ -112,7 +113,8 @@ std::vector<unsigned> round_trips_read(const std::string& words) {
 TEST(LobbyRoundTrips, TheFiguresAreReadThroughTesseractsLookAlikes) {
     const std::pair<const char*, std::vector<unsigned>> reads[] = {
         {"Ann 00:00:00.00\nBob 20 ms\n", {20}}, {"Bob 2oms", {20}}, {"O ms", {0}},
-        {"l2 ms and 999 ms", {12, 999}},      {"Items 4 msg", {}},   {"Arrow keys: choose a button", {}},
+        {"l2 ms and 999 ms", {12, 999}},      {"& ms", {8}},       {"Bob\n\n& ms", {8}},
+        {"Items 4 msg", {}},                  {"Arrow keys: choose a button", {}},
     };
     for (const auto& [words, figures] : reads) EXPECT_EQ(round_trips_read(words), figures) << words;
 }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -127,13 +128,16 @@ TEST(ServiceAreaWalk, TheRepairRowsStandWholeAfterTheCarScreensTurningModel) {
 // The item `item` of the screen `loop` lit after `keys`, as the screen's log says (each key it
 // takes names the item lit after it).
 WalkStep lit_after(WalkedGame& run, std::string_view loop, std::initializer_list<const char*> keys, std::uint32_t item) {
+    const std::size_t before = run.walk->place();
     for (const char* key : keys)
         if (WalkStep moved = run.walk->move(key); !moved) return moved;
     const std::string log = run.log();
     const std::size_t at = log.rfind(fmt::format("{}: key ", loop));
     const std::size_t lit = at == std::string::npos ? at : log.find(", item ", at);
+    // The log from before the first key says what each key lit, for a walk that fails here.
     if (lit == std::string::npos || std::atoi(log.c_str() + lit + 7) != static_cast<int>(item))
-        return {fmt::format("{}'s item {} not lit after the keys", loop, item)};
+        return {fmt::format("{}'s item {} not lit after the keys; the log from the first key:\n{}", loop, item,
+                            log.substr(std::min(before, log.size()), 3000))};
     return {};
 }
 constexpr std::string_view service_area = "menu::service_area::service_area_loop";

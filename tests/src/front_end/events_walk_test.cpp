@@ -157,19 +157,6 @@ ArcadeSetUp arcade_set_up(const std::string& game_log) {
     return set_up;
 }
 
-// From the main menu to the arcade's first level (the start-rally page's fourth item, the level
-// screen's first), its car screen answered with the automatic box, to the first stage's screen.
-WalkStep arcade_to_its_first_stage(WalkedGame& run) {
-    MenuWalk& walk = *run.walk;
-    if (WalkStep rally = walk.open(start_rally); !rally) return rally;
-    for (int k = 0; k < 3; ++k)
-        if (WalkStep moved = walk.move("Right"); !moved) return moved;
-    if (WalkStep levels = walk.open("menu::arcade_select_level_loop"); !levels) return levels;
-    if (WalkStep started = walk.press("Return", "menu::arcade_flow: from level 0"); !started) return started;
-    if (WalkStep car = walk.wait("menu::select_car_loop: takes keys"); !car) return car;
-    return run.automatic_box_to("menu::arcade_next_stage_loop");
-}
-
 // From an arcade screen with a leave question out of the arcade: its "yes" (Left, Return) leaves
 // the screens the arcade started from too, for the main menu (the arcade's end leaves `event_left`
 // as the question set it); then out of the program, which ends cleanly.

@@ -1,10 +1,15 @@
-// A walk's race on the demo loop steered round it as a player does: the race paused again and
-// again, the keys set from where the paused car stands and faces, raced on for a short while.
+// A walk's race on the demo loop steered round it as a player does, with any player's own keys:
+// the race paused again and again, the keys set from where the paused car stands and faces,
+// raced on for a short while.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,10 +22,17 @@
 
 namespace zelk::test {
 
-// The keys a walk steers the first player's car with, as the folder binds them.
+// The keys a walk steers a player's car with, as the folder binds them, and his key that pauses
+// the race (its question's "n" races on): the first player's P unless given.
 struct DrivingKeys {
     std::string left, right, accelerate;
+    std::string pause = "p";
 };
+inline constexpr std::size_t pause_key = 10;
+inline DrivingKeys driving_keys(const std::filesystem::path& folder, std::uint32_t player) {
+    const std::array<std::string, 12> bound = player_keys(folder, player);
+    return {bound[0], bound[1], bound[accelerate_key], bound[pause_key]};
+}
 
 // What a walk does on the loop from one look at the paused car to the next: the steering key it
 // holds (none, or left or right) and whether it holds the accelerator. It aims at the point of
@@ -68,12 +80,13 @@ inline WalkStep hold_as(MenuWalk& walk, const DrivingKeys& keys, LoopSteer& held
     return {};
 }
 
-// A race on the loop under way driven to its stage result (`result_loop`): the race paused (P)
-// again and again, the keys set from where the paused car stands and faces, raced on ("n") for a
-// short while, until the car has crossed the finish; then the accelerator alone to the result.
-// Each look corrects what the last left, and the while between looks follows the race time the
-// last one took (`look_every`), whatever the machine's speed makes of a while.
-inline WalkStep steer_round_the_loop(WalkedGame& run, const DrivingKeys& keys, std::string_view result_loop) {
+// A race on the loop under way driven until the log line `until` (a result page taking keys, the
+// next player's race loaded): the race paused again and again with the player's pause key, the
+// keys set from where the paused car stands and faces, raced on ("n") for a short while, until the
+// car has crossed the finish; then the accelerator alone. Each look corrects what the last left,
+// and the while between looks follows the race time the last one took (`look_every`), whatever
+// the machine's speed makes of a while.
+inline WalkStep steer_round_the_loop_until(WalkedGame& run, const DrivingKeys& keys, std::string_view until) {
     constexpr double look_every = 0.3, longest_while = 0.5;
     MenuWalk& walk = *run.walk;
     const std::string paused = paused_line_of(0);
@@ -81,22 +94,30 @@ inline WalkStep steer_round_the_loop(WalkedGame& run, const DrivingKeys& keys, s
     double last_time = 0, wait_seconds = 0.1;
     for (int look = 0; look < 2'000; ++look) {
         const std::size_t before = count_of(run.log(), paused);
-        if (WalkStep asked = walk.press("p", "drive::race_loop: the quit question asks"); !asked) return asked;
+        if (WalkStep asked = walk.press(keys.pause, "drive::race_loop: the quit question asks"); !asked) return asked;
         if (!run.game->wait_for(paused, before + 1)) return {"no paused car"};
         const std::optional<PausedCar> car = last_paused_car(run.log());
         if (!car) return {"an unread paused car"};
         const bool finished = car->lines >= lines_to_the_finish;
         const LoopSteer steer = finished ? LoopSteer{} : steer_on_the_loop(*car, keys);
-        if (WalkStep set = hold_as(walk, keys, held, steer); !set) return set;
+        // No key held while the question waits for its answer: a held key that types a character
+        // (the keypad's, the letters') repeats, and the last key typed is what the question reads.
+        if (WalkStep up = hold_as(walk, keys, held, LoopSteer{"", false}); !up) return up;
         if (WalkStep on = walk.press("n", "drive::race_loop: the quit question answered: race on"); !on) return on;
+        if (WalkStep set = hold_as(walk, keys, held, steer); !set) return set;
         if (finished) break;
         if (const double raced = car->time - last_time; raced > 0)
             wait_seconds = std::clamp(wait_seconds * std::clamp(look_every / raced, 0.5, 2.0), 0.0, longest_while);
         last_time = car->time;
         std::this_thread::sleep_for(std::chrono::duration<double>(wait_seconds));
     }
-    if (WalkStep result = walk.wait(fmt::format("{}: takes keys", result_loop)); !result) return result;
+    if (WalkStep result = walk.wait(until); !result) return result;
     return walk.release(keys.accelerate);
+}
+
+// The same driven to the stage result page `result_loop` ("menu::stage_result_loop") taking keys.
+inline WalkStep steer_round_the_loop(WalkedGame& run, const DrivingKeys& keys, std::string_view result_loop) {
+    return steer_round_the_loop_until(run, keys, fmt::format("{}: takes keys", result_loop));
 }
 
 }  // namespace zelk::test

@@ -13,41 +13,15 @@
 #include <optional>
 #include <string>
 
-#include "paused_driver.hpp"
+#include "loop_run_off.hpp"
 #include "walked_game.hpp"
 #include "zelk/test/text_stamp.hpp"
 
 namespace zelk::test {
 namespace retired_walk_test {
 
-constexpr std::string_view race_ends = "drive::race_loop: the race ends: ";
 constexpr std::string_view result_page = "menu::stage_result_loop: takes keys";
 constexpr std::string_view review = "menu::single_rally_review_loop: takes keys";
-
-// The loop's road: a circle of 60 m about (0, 0), anticlockwise from the start line at (0, 60).
-std::array<double, 2> on_the_loop(double degrees, double radius = 60) {
-    const double a = degrees * std::numbers::pi / 180;
-    return {radius * std::cos(a), radius * std::sin(a)};
-}
-
-bool race_ended(PlayedGame& game, std::size_t ends_before) { return count_of(game.log(), race_ends) > ends_before; }
-
-// The race under way driven by the paused samples through `way` (each point passed within 8 m),
-// at most `samples` of them; stops early when the race ends. Gives whether the race still runs.
-::testing::AssertionResult drive_through(PausedDriver& driver, PlayedGame& game, std::span<const std::array<double, 2>> way,
-                                         int samples, std::size_t ends_before, double top = 40) {
-    std::size_t next = 0;
-    for (int sample = 0; sample < samples && next < way.size(); ++sample) {
-        if (race_ended(game, ends_before)) return ::testing::AssertionFailure() << "the race ended";
-        const std::optional<PausedCar> car = driver.sample();
-        if (!car) return ::testing::AssertionFailure() << "no paused car";
-        if (std::hypot(way[next][0] - car->x, way[next][1] - car->z) < 8) ++next;
-        if (next < way.size() && !driver.drive_for(*car, way[next][0], way[next][1], top))
-            return ::testing::AssertionFailure() << "the keys not held";
-        if (!driver.race_on(std::chrono::milliseconds(300))) return ::testing::AssertionFailure() << "not raced on";
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // The stage result's time line (y 252, from x 510, typeface 25): "Retired" for a car stopped
 // short of the finish, else a time.
@@ -73,30 +47,13 @@ TEST(RetiredWalk, ALoopRaceLeftOffTheRoadAndPutBackEndsByItsRuleWithItsResultAnd
     START_WALK(run);
     WALK(run.into_a_single_rally());
     WALK(walk.wait("replay check: recording, clock 1000:"));
-    PausedDriver driver{*run.game, walk};
-    // Round the loop past its first two splits, then off the road over the grass outside it, where
-    // the car meets the posts and boards by the bend.
-    const std::array<std::array<double, 2>, 6> off{on_the_loop(110), on_the_loop(135), on_the_loop(160),
-                                                   on_the_loop(185), on_the_loop(200), on_the_loop(215, 90)};
-    const std::size_t ends = count_of(run.log(), race_ends);
-    ASSERT_TRUE(drive_through(driver, *run.game, off, 120, ends) || race_ended(*run.game, ends)) << run.log();
-    // Put back, paused and taken on, put back again, and driven on down the road to the finish.
-    if (!race_ended(*run.game, ends)) {
-        ASSERT_TRUE(driver.let_go());
-        WALK(walk.press("r", "drive::put_back: car 0 put back on the course"));
-        ASSERT_TRUE(driver.sample()) << run.log();
-        ASSERT_TRUE(driver.race_on(std::chrono::milliseconds(300)));
-        WALK(walk.press("r", "drive::put_back: car 0 put back on the course"));
-        const std::array<std::array<double, 2>, 3> on{on_the_loop(230), on_the_loop(250), on_the_loop(280)};
-        (void)drive_through(driver, *run.game, on, 150, ends);
-    }
-    ASSERT_TRUE(driver.let_go());
-    // However the race ended, one line names the rule, and the player's result comes: a time at
-    // the finish, "Retired" short of it.
-    WALK(walk.wait(race_ends));
-    const std::string raced = run.log();
-    const std::size_t end = raced.find(race_ends);
-    const std::string cause = raced.substr(end, raced.find('\n', end) - end);
+    // Round the loop past its first two splits, then off the road over the grass outside it, put
+    // back (R), paused and taken on, put back again and driven on down the road. However the race
+    // ended, one line names the rule, and the player's result comes: a time at the finish,
+    // "Retired" short of it.
+    const LoopRaceEnd ended = leave_the_loop_and_put_back(run);
+    WALK(ended.step);
+    const std::string& cause = ended.cause;
     EXPECT_NE(cause.find("car 0 "), std::string::npos) << cause;
     WALK(walk.wait(result_page));
     if (cause.find("finished") == std::string::npos) {

@@ -235,6 +235,13 @@ struct WalkedGame {
         if (WalkStep yes = walk->move("Left"); !yes) return yes;
         return walk->press("Return", "menu::start_rally_loop: takes keys");
     }
+    // From a championship's screen with a leave question out of the championship: its "yes"
+    // (Left, Return) goes back to the main menu.
+    WalkStep leave_championship() {
+        if (WalkStep asked = walk->press("Escape", "menu::leave_question_loop: takes keys"); !asked) return asked;
+        if (WalkStep yes = walk->move("Left"); !yes) return yes;
+        return walk->press("Return", "menu::main_menu_loop: takes keys");
+    }
     // From an event's review out of the event, back to the main menu and out of the program.
     WalkStep leave_review_and_the_game() {
         if (WalkStep left = leave_event_from_review(); !left) return left;
@@ -397,27 +404,36 @@ inline ::testing::AssertionResult first_rally_welcomed(const PlayedGame& game, c
     return ::testing::AssertionSuccess();
 }
 
-// From the main menu, the players screen's item `item` (1 two, 5 three and 6 four players on a split
-// screen; 2 two, 3 three and 4 four players in turn), each
-// player's car as it comes with the automatic box (the demo player's stored choice; the others
-// start on the manual box, whose last choice, Left from it, is the automatic), and the sprint
-// chosen on the stage screen. The car screen opens on the item it was last left on: player 1
-// leaves it on the car, so player 2 goes Down to the box; from player 3 on it opens on the box,
-// where a Down would go back to the car and a Left there choose the list's last car.
-inline WalkStep into_the_sprint_of_players(WalkedGame& run, std::uint32_t item, std::uint32_t players) {
-    MenuWalk& walk = *run.walk;
-    if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
-    if (WalkStep screen = walk.open("menu::simple_select_players_loop"); !screen) return screen;
-    for (std::uint32_t k = 0; k < item; ++k)
-        if (WalkStep moved = walk.move("Right"); !moved) return moved;
-    if (WalkStep car = walk.press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+// On the first player's car screen, the car as it comes taken with Return, then each other
+// player's car as it comes with the automatic box (see into_the_sprint_of_players); the last
+// player's car screen is left taking keys, its Return the event's next step.
+inline WalkStep players_cars_after_the_first(MenuWalk& walk, std::uint32_t players) {
     for (std::uint32_t p = 1; p < players; ++p) {
         if (WalkStep next = walk.press("Return", "menu::select_car_loop: takes keys"); !next) return next;
         if (p == 1)
             if (WalkStep down = walk.move("Down"); !down) return down;
         if (WalkStep automatic = walk.move("Left"); !automatic) return automatic;
     }
+    return {};
+}
+
+// From the main menu, the players screen's item `item` (1 two, 5 three and 6 four players on a split
+// screen; 2 two, 3 three and 4 four players in turn), each
+// player's car as it comes with the automatic box (the demo player's stored choice; the others
+// start on the manual box, whose last choice, Left from it, is the automatic), and the sprint
+// chosen on the stage screen (or, not `sprint`, the loop, the stage screen's first). The car screen opens on the item it was last left on: player 1
+// leaves it on the car, so player 2 goes Down to the box; from player 3 on it opens on the box,
+// where a Down would go back to the car and a Left there choose the list's last car.
+inline WalkStep into_the_sprint_of_players(WalkedGame& run, std::uint32_t item, std::uint32_t players, bool sprint = true) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
+    if (WalkStep screen = walk.open("menu::simple_select_players_loop"); !screen) return screen;
+    for (std::uint32_t k = 0; k < item; ++k)
+        if (WalkStep moved = walk.move("Right"); !moved) return moved;
+    if (WalkStep car = walk.press("Return", "menu::select_car_loop: takes keys"); !car) return car;
+    if (WalkStep cars = players_cars_after_the_first(walk, players); !cars) return cars;
     if (WalkStep stage = walk.press("Return", "menu::select_stage_loop: takes keys"); !stage) return stage;
+    if (!sprint) return walk.press("Return", "menu::flow: the stage chosen: set 0, rally 0, stage 1: course 21");
     if (WalkStep moved = run.move_to_stage_two(); !moved) return moved;
     return walk.press("Return", sprint_chosen);
 }
@@ -434,6 +450,19 @@ inline WalkStep escape_viewer(MenuWalk& walk) {
 inline WalkStep leave_viewer(MenuWalk& walk) {
     if (WalkStep over = walk.wait("menu::replay_viewer: takes keys"); !over) return over;
     return escape_viewer(walk);
+}
+
+// From the main menu to the arcade's first level (the start-rally page's fourth item, the level
+// screen's first), its car screen answered with the automatic box, to the first stage's screen.
+inline WalkStep arcade_to_its_first_stage(WalkedGame& run) {
+    MenuWalk& walk = *run.walk;
+    if (WalkStep rally = walk.open("menu::start_rally_loop"); !rally) return rally;
+    for (int k = 0; k < 3; ++k)
+        if (WalkStep moved = walk.move("Right"); !moved) return moved;
+    if (WalkStep levels = walk.open("menu::arcade_select_level_loop"); !levels) return levels;
+    if (WalkStep started = walk.press("Return", "menu::arcade_flow: from level 0"); !started) return started;
+    if (WalkStep car = walk.wait("menu::select_car_loop: takes keys"); !car) return car;
+    return run.automatic_box_to("menu::arcade_next_stage_loop");
 }
 
 }  // namespace zelk::test

@@ -146,10 +146,11 @@ constexpr DemoText worded_texts[] = {
     // column heads), the rows' labels as both pages fill the rows: the place (with the position
     // points), the arcade's time (the duel's row: the time bonus, the player's time under the
     // stage's target time, no stage time), the top speed, the stage's score, the total before the
-    // stage and the total after it; the two lines' labels (the winner's first), and the level's
+    // stage and the total after it; the two lines' labels (each names its player: the winner's
+    // line comes first, so with player 2 the faster "Player 2" heads the panel), and the level's
     // end, lost or won.
     {531, "Driver"}, {532, "Rival"}, {526, "Place"}, {527, "Time"}, {535, "Under target"}, {528, "Score"},
-    {529, "Total before"}, {530, "Total"}, {533, "Winner"}, {534, "Second"}, {508, "Level lost"}, {509, "Level won"},
+    {529, "Total before"}, {530, "Total"}, {533, "Player 1"}, {534, "Player 2"}, {508, "Level lost"}, {509, "Level won"},
     // The rally results' headings (one class's, all classes'; the section's end picks the second
     // of each pair) and the championship standings' total column head.
     {1258, "Class"}, {1261, "Class"}, {1259, "Overall"}, {1262, "Overall"}, {1273, "Total"},

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -34,13 +33,6 @@ using namespace players_results;
 
 constexpr std::string_view loaded = "race::load_stage: loaded";
 
-// While the walk is being written: the last screenshot kept under /tmp with `name`.
-void keep_shot(WalkedGame& run, const std::string& name) {
-    if (std::getenv("ZELK_KEEP_WALK_SHOTS") == nullptr) return;
-    const auto shots = snapshot_files(run.folder.path());
-    if (!shots.empty()) std::filesystem::copy_file(shots.back(), "/tmp/" + name + ".png", std::filesystem::copy_options::overwrite_existing);
-}
-
 // Which of `lines` the log shows first after the walk's place, once one has come; none when none
 // has in two minutes.
 std::optional<std::string_view> first_of(WalkedGame& run, std::initializer_list<std::string_view> lines) {
@@ -55,15 +47,6 @@ std::optional<std::string_view> first_of(WalkedGame& run, std::initializer_list<
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return std::nullopt;
-}
-
-// The screen whose "takes keys" line the walk last waited for.
-std::string screen_taking_keys(WalkedGame& run) {
-    const std::string log = run.log();
-    const std::size_t keys = log.rfind(": takes keys", run.walk->place());
-    if (keys == std::string::npos) return {};
-    const std::size_t line = log.rfind('\n', keys);
-    return log.substr(line == std::string::npos ? 0 : line + 1, keys - (line == std::string::npos ? 0 : line + 1));
 }
 
 // Whoever's race runs now: the player number of the launch line after `from`, counted from 0.
@@ -267,7 +250,6 @@ TEST_P(InTurnWalk, ASingleRallysLoopWithPlayerOneOutRanksHimLastAndEveryPlayersN
     } else {
         SHOT_SHOWS(first_round, player_two_first);
     }
-    keep_shot(run, fmt::format("single_{}_round1", arranged.players));
     WALK(walk.press("Return", "menu::single_rally_review_loop: takes keys"));
     WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
     WALK(run.move_to_stage_two());
@@ -278,7 +260,6 @@ TEST_P(InTurnWalk, ASingleRallysLoopWithPlayerOneOutRanksHimLastAndEveryPlayersN
     for (std::uint32_t p = 0; p < arranged.players; ++p) every[p] = p;
     EXPECT_EQ(raced, every);
     SHOT_SHOWS(second_round, [&](const ScreenGrab& g) { return every_player_shown(g, arranged.players); });
-    keep_shot(run, fmt::format("single_{}_round2", arranged.players));
     WALK(run.leave_review_and_the_game());
     EXPECT_EQ(run.game->stop(), 0) << run.log();
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
@@ -310,10 +291,8 @@ TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayers
     WALK(others_race(run, arranged.players, "menu::class_stage_results_loop: takes keys"));
     const std::uint32_t players = arranged.players;
     SHOT_SHOWS(class_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });
-    keep_shot(run, fmt::format("champ_{}_class", players));
     WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
     SHOT_SHOWS(overall_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });
-    keep_shot(run, fmt::format("champ_{}_overall", players));
     // The field's rows page by page (Right on the page item: ten places on, after 81-90 back to
     // 1-10) until player 1's: his row below every driver with a time, without one.
     WALK(walk.move("Down"));
@@ -325,7 +304,6 @@ TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayers
         SHOT_SHOWS(turned, [&](const ScreenGrab& g) { return ::testing::AssertionResult(first_place_shown(g) == next); });
         page = turned;
     }
-    keep_shot(run, fmt::format("champ_{}_overall_page", players));
     EXPECT_TRUE(std::ranges::any_of(result_rows(*page, players), [](const ResultRow& row) { return row.player == 0u; }))
         << "no page of the field with player 1's row";
     EXPECT_TRUE(ranked(*page, players, 0));
@@ -345,7 +323,7 @@ TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayers
     for (std::uint32_t p = 0;; ++p) {
         ASSERT_LT(p, players) << "more service areas than players";
         WALK(walk.press("Return", ": takes keys"));
-        const std::string screen = screen_taking_keys(run);
+        const std::string screen = run.screen_taking_keys();
         if (screen == "menu::rally_stages_loop") break;
         ASSERT_EQ(screen, "menu::service_area::service_area_loop");
     }
@@ -360,7 +338,6 @@ TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayers
     for (std::string_view loop : {"overall_stage_results_loop", "class_rally_results_loop"})
         WALK(walk.press("Return", fmt::format("menu::{}: takes keys", loop)));
     SHOT_SHOWS(rally_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });
-    keep_shot(run, fmt::format("champ_{}_rally", players));
     WALK(walk.press("Return", "menu::overall_rally_results_loop: takes keys"));
     SHOT_SHOWS(overall_rally_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });
     WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));

@@ -313,6 +313,15 @@ struct WalkedGame {
     WalkedGame& operator=(const WalkedGame&) = delete;
     std::string numbered_texts;
     std::string log() const { return game ? game->log() : std::string(); }
+    // The screen whose "takes keys" line the walk last waited for ("menu::main_menu_loop").
+    std::string screen_taking_keys() const {
+        const std::string seen = log();
+        const std::size_t keys = seen.rfind(": takes keys", walk->place());
+        if (keys == std::string::npos) return {};
+        const std::size_t line = seen.rfind('\n', keys);
+        const std::size_t from = line == std::string::npos ? 0 : line + 1;
+        return seen.substr(from, keys - from);
+    }
     // Whether the game log's end of the front end names the four players of the demo language
     // (its texts 396 to 399), a line each as the log's lines end (CR LF).
     ::testing::AssertionResult front_end_ended_with_the_demo_players() const {

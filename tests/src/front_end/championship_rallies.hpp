@@ -38,7 +38,7 @@ inline std::vector<int> scene_steps(std::string_view log) {
 inline WalkStep rally_to_its_standings(WalkedGame& run, WalkStep (*first_stage)(WalkedGame&) = nullptr) {
     MenuWalk& walk = *run.walk;
     if (WalkStep results = first_stage ? first_stage(run) : run.race_stage_to_its_results(); !results) return results;
-    if (WalkStep review = walk.press("Return", "menu::championship_races_review_loop: takes keys"); !review) return review;
+    if (WalkStep review = run.past_best_times_to("menu::championship_races_review_loop"); !review) return review;
     for (int stage = 2; stage <= 6; ++stage) {
         const bool serviced = stage % 2 == 1;
         const bool raced = serviced || (stage == 2 && first_stage != nullptr);

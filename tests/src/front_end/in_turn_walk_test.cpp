@@ -309,14 +309,15 @@ TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayers
     EXPECT_TRUE(ranked(*page, players, 0));
     WALK(walk.move("Up"));
     // The second stage: every player still in the stage races it.
-    WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
+    WALK(run.past_best_times_to("menu::championship_races_review_loop"));
     WALK(run.on_to_next_stage());
     WALK(walk.press("Return", "race::launch: player"));
     std::vector<std::uint32_t> raced;
     WALK(each_runs_to_the_finish(run, "menu::class_stage_results_loop: takes keys", raced));
     std::fprintf(stderr, "the second stage raced by %zu players\n", raced.size());
-    for (std::string_view loop : {"overall_stage_results_loop", "class_rally_results_loop", "overall_rally_results_loop",
-                                  "championship_service_review_loop"})
+    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
+    WALK(run.past_best_times_to("menu::class_rally_results_loop"));
+    for (std::string_view loop : {"overall_rally_results_loop", "championship_service_review_loop"})
         WALK(walk.press("Return", fmt::format("menu::{}: takes keys", loop)));
     // The service: each player's service area, its first item on.
     WALK(walk.press("Return", "menu::service_area::service_area_loop: takes keys"));
@@ -335,8 +336,8 @@ TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayers
     std::vector<std::uint32_t> every(players);
     for (std::uint32_t p = 0; p < players; ++p) every[p] = p;
     EXPECT_EQ(raced, every);
-    for (std::string_view loop : {"overall_stage_results_loop", "class_rally_results_loop"})
-        WALK(walk.press("Return", fmt::format("menu::{}: takes keys", loop)));
+    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
+    WALK(run.past_best_times_to("menu::class_rally_results_loop"));
     SHOT_SHOWS(rally_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });
     WALK(walk.press("Return", "menu::overall_rally_results_loop: takes keys"));
     SHOT_SHOWS(overall_rally_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });

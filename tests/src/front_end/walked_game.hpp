@@ -235,6 +235,15 @@ struct WalkedGame {
         if (WalkStep yes = walk->move("Left"); !yes) return yes;
         return walk->press("Return", "menu::start_rally_loop: takes keys");
     }
+    // Return on to the screen `next` ("menu::championship_races_review_loop"), past the stage's
+    // best times that come first when a time of the stage's is among its ten best.
+    WalkStep past_best_times_to(std::string_view next) {
+        if (WalkStep on = walk->press("Return", ": takes keys"); !on) return on;
+        if (screen_taking_keys() == "menu::best_times_loop")
+            if (WalkStep past = walk->press("Return", ": takes keys"); !past) return past;
+        if (screen_taking_keys() != next) return {fmt::format("{} came, not {}", screen_taking_keys(), next)};
+        return {};
+    }
     // From a championship's screen with a leave question out of the championship: its "yes"
     // (Left, Return) goes back to the main menu.
     WalkStep leave_championship() {

@@ -33,6 +33,12 @@ using namespace players_results;
 
 constexpr std::string_view loaded = "race::load_stage: loaded";
 
+// The game clock of these walks: 100 ms a frame shown, twice the real clock's pace at the 20
+// frames a second the folder's options allow, so that the straight courses' races and the waits
+// at the start take half as long, while a car steered round the loop from look to look moves
+// little enough between two looks to be held to the road.
+const std::string steered_clock = "ZELK_FRAME_MS=100";
+
 // Which of `lines` the log shows first after the walk's place, once one has come; none when none
 // has in two minutes.
 std::optional<std::string_view> first_of(WalkedGame& run, std::initializer_list<std::string_view> lines) {
@@ -114,6 +120,19 @@ WalkStep each_runs_to_the_finish(WalkedGame& run, std::string_view until, std::v
         if (WalkStep on = walk.wait(*next); !on) return on;
         if (*next == until) return {};
     }
+}
+
+// From a stage's class results, Return page after page (the stage's overall results, its best
+// times when a time is among its ten best, the rally's results so far) until `screen` takes keys;
+// a review before it ends the walk.
+WalkStep pages_to(WalkedGame& run, std::string_view screen) {
+    for (int k = 0; k < 6; ++k) {
+        if (WalkStep next = run.walk->press("Return", ": takes keys"); !next) return next;
+        const std::string shown = run.screen_taking_keys();
+        if (shown == screen) return {};
+        if (shown.ends_with("review_loop")) return {fmt::format("{} came, not {}", shown, screen)};
+    }
+    return {fmt::format("no {} after six pages", screen)};
 }
 
 // A results page's rows as the walk reads them: from y 240, 25 pixels apart, each its place
@@ -237,7 +256,7 @@ class InTurnWalk : public ::testing::TestWithParam<InTurn> {};
 // seconds and to the finish, and the results show them all.
 TEST_P(InTurnWalk, ASingleRallysLoopWithPlayerOneOutRanksHimLastAndEveryPlayersNextRaceRuns) {
     const InTurn arranged = GetParam();
-    START_WALK_WITH(run, race_fixed_clock);
+    START_WALK_WITH(run, steered_clock);
     WALK(into_the_sprint_of_players(run, arranged.single_rally_item, arranged.players, false));
     WALK(walk.wait(loaded));
     std::string cause;
@@ -276,7 +295,7 @@ TEST_P(InTurnWalk, ASingleRallysLoopWithPlayerOneOutRanksHimLastAndEveryPlayersN
 // ahead of any without.
 TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayersNextRaceRuns) {
     const InTurn arranged = GetParam();
-    START_WALK_WITH(run, race_fixed_clock);
+    START_WALK_WITH(run, steered_clock);
     WALK(walk.open("menu::start_rally_loop"));
     WALK(walk.move("Right"));
     WALK(walk.open("menu::championship_new_simulation_loop"));
@@ -315,10 +334,7 @@ TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayers
     std::vector<std::uint32_t> raced;
     WALK(each_runs_to_the_finish(run, "menu::class_stage_results_loop: takes keys", raced));
     std::fprintf(stderr, "the second stage raced by %zu players\n", raced.size());
-    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
-    WALK(run.past_best_times_to("menu::class_rally_results_loop"));
-    for (std::string_view loop : {"overall_rally_results_loop", "championship_service_review_loop"})
-        WALK(walk.press("Return", fmt::format("menu::{}: takes keys", loop)));
+    WALK(pages_to(run, "menu::championship_service_review_loop"));
     // The service: each player's service area, its first item on.
     WALK(walk.press("Return", "menu::service_area::service_area_loop: takes keys"));
     for (std::uint32_t p = 0;; ++p) {
@@ -336,8 +352,7 @@ TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayers
     std::vector<std::uint32_t> every(players);
     for (std::uint32_t p = 0; p < players; ++p) every[p] = p;
     EXPECT_EQ(raced, every);
-    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
-    WALK(run.past_best_times_to("menu::class_rally_results_loop"));
+    WALK(pages_to(run, "menu::class_rally_results_loop"));
     SHOT_SHOWS(rally_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });
     WALK(walk.press("Return", "menu::overall_rally_results_loop: takes keys"));
     SHOT_SHOWS(overall_rally_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });

@@ -59,13 +59,13 @@ struct LoopRaceEnd {
     WalkStep step;
     std::string cause;
 };
-// Every key let go and the race's end awaited.
-inline LoopRaceEnd race_end_after(WalkedGame& run, PausedDriver& driver) {
-    MenuWalk& walk = *run.walk;
+// Every key let go and the race's end awaited: the first end after the `ends` the log held.
+inline LoopRaceEnd race_end_after(WalkedGame& run, PausedDriver& driver, std::size_t ends) {
     if (!driver.let_go()) return {WalkStep{"the keys not let go"}, {}};
-    if (WalkStep ended = walk.wait(race_ends); !ended) return {ended, {}};
+    if (!run.game->wait_for(std::string(race_ends), ends + 1)) return {WalkStep{"no end of the race in the log"}, {}};
     const std::string raced = run.log();
-    const std::size_t end = raced.rfind(race_ends, walk.place());
+    std::size_t end = raced.find(race_ends);
+    for (std::size_t k = 0; k < ends && end != std::string::npos; ++k) end = raced.find(race_ends, end + 1);
     if (end == std::string::npos) return {WalkStep{"no end of the race in the log"}, {}};
     return {WalkStep{}, raced.substr(end, raced.find('\n', end) - end)};
 }
@@ -90,7 +90,7 @@ inline LoopRaceEnd leave_the_loop_and_put_back(WalkedGame& run) {
         const std::array<std::array<double, 2>, 3> on{on_the_loop(230), on_the_loop(250), on_the_loop(280)};
         (void)drive_through(driver, *run.game, on, 150, ends);
     }
-    return race_end_after(run, driver);
+    return race_end_after(run, driver, ends);
 }
 
 // The first player's race on the loop, recording past its go, driven by a player who leaves the
@@ -144,7 +144,7 @@ inline LoopRaceEnd run_off_until_stopped(WalkedGame& run, int tries = 12) {
             !left)
             return {left, {}};
     }
-    return race_end_after(run, driver);
+    return race_end_after(run, driver, ends);
 }
 
 }  // namespace zelk::test

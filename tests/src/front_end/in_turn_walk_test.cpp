@@ -122,9 +122,9 @@ WalkStep each_runs_to_the_finish(WalkedGame& run, std::string_view until, std::v
     }
 }
 
-// From a stage's class results, Return page after page (the stage's overall results, its best
-// times when a time is among its ten best, the rally's results so far) until `screen` takes keys;
-// a review before it ends the walk.
+// From a stage's results, Return page after page (the stage's overall results, its best times
+// when a time is among its ten best, the rally's results so far) until `screen` takes keys; a
+// review before it ends the walk.
 WalkStep pages_to(WalkedGame& run, std::string_view screen) {
     for (int k = 0; k < 6; ++k) {
         if (WalkStep next = run.walk->press("Return", ": takes keys"); !next) return next;
@@ -356,7 +356,7 @@ TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayers
     SHOT_SHOWS(rally_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });
     WALK(walk.press("Return", "menu::overall_rally_results_loop: takes keys"));
     SHOT_SHOWS(overall_rally_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });
-    WALK(walk.press("Return", "menu::championship_races_review_loop: takes keys"));
+    WALK(pages_to(run, "menu::championship_races_review_loop"));
     WALK(run.leave_championship());
     WALK(run.quit());
     EXPECT_EQ(run.game->stop(), 0) << run.log();

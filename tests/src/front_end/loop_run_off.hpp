@@ -140,8 +140,10 @@ inline LoopRaceEnd run_off_until_stopped(WalkedGame& run, int tries = 12) {
     }
     if (!race_ended(*run.game, ends)) {
         if (!driver.let_go()) return {WalkStep{"the keys not let go"}, {}};
-        if (WalkStep left = walk.ask_and_answer("Escape", "y", "drive::race_loop: the quit question answered: leave the race");
-            !left)
+        // Each key typed once: a key typed again once the race has ended would reach the next
+        // player's race.
+        if (WalkStep asked = walk.press("Escape", "drive::race_loop: the quit question asks"); !asked) return {asked, {}};
+        if (WalkStep left = walk.press("y", "drive::race_loop: the quit question answered: leave the race"); !left)
             return {left, {}};
     }
     return race_end_after(run, driver, ends);

@@ -22,6 +22,14 @@ Result<gfx::DrawnText> print_shared(DrawContext& context, std::uint32_t slot, st
     return gfx::print_text_via(false, slot, gfx::text_bytes(with_end), x, y, context.sink);
 }
 
+Result<gfx::DrawnText> print_shared_with(DrawContext& context, gfx::Typeface face, std::string_view text,
+                                         std::int32_t x, std::int32_t y) {
+    std::string with_end(text);
+    with_end.push_back('\0');
+    ZELK_TRY(context.shared_text.write_at(0, with_end, shared_text_name));
+    return gfx::draw_text_via(face, gfx::text_bytes(with_end), x, y, context.sink);
+}
+
 Status print_fixed_time(DrawContext& context, std::uint32_t slot, std::string_view text, std::int32_t x, std::int32_t y) {
     if (text.size() >= 256) return Error::bad_input(std::string(text_past_buffer));
     std::string with_end(text);

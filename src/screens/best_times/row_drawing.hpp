@@ -23,6 +23,9 @@ std::uint32_t badge_glyph(std::uint32_t car);
 // gives where the pen ended.
 Result<gfx::DrawnText> print_shared(DrawContext& context, std::uint32_t slot, std::string_view text, std::int32_t x,
                                     std::int32_t y);
+// The same drawn with a typeface record of the caller's own (no slot: nothing is stored back).
+Result<gfx::DrawnText> print_shared_with(DrawContext& context, gfx::Typeface face, std::string_view text,
+                                         std::int32_t x, std::int32_t y);
 // A time text into the shared text buffer (256 bytes or more: "a text past its buffer"), drawn in
 // fixed pitch in the typeface slot.
 Status print_fixed_time(DrawContext& context, std::uint32_t slot, std::string_view text, std::int32_t x, std::int32_t y);

@@ -40,16 +40,38 @@ Status draw_table_heads(DrawContext& context, Owners& owners) {
     return ok();
 }
 
+// A row's texts are the 13-pixel font's, placed from their x: a row with points in slot 2's
+// colours, the others in the font's plain ones (the fonts' palette from its start, as the font
+// set-up colours slot 0). Slot 0 itself is the font's measuring typeface: a text given to it is
+// only counted, never drawn, and the rows of drivers without points stood blank. Those rows take
+// slot 2's record with the plain colours instead.
+constexpr std::uint32_t scoring_row_slot = 2;
+
+gfx::Typeface plain_row_typeface(DrawContext& context) {
+    gfx::GlyphStore& store = context.sink.glyph_store();
+    gfx::Typeface face = gfx::typeface_slot(store.typefaces, scoring_row_slot);
+    face.palette = store.fonts_palette;
+    return face;
+}
+
+Status print_row_text(DrawContext& context, bool scored, std::string_view text, std::int32_t x, std::int32_t y) {
+    if (scored)
+        ZELK_TRY(print_shared(context, scoring_row_slot, text, x, y));
+    else
+        ZELK_TRY(print_shared_with(context, plain_row_typeface(context), text, x, y));
+    return ok();
+}
+
 Status draw_table_row(DrawContext& context, const menu::results::PageEntry& entry, std::int32_t y) {
     const auto name_begin = entry.bytes.begin() + static_cast<std::ptrdiff_t>(cf::name);
     const auto nul = std::find(name_begin, entry.bytes.end(), std::uint8_t{0});
-    const std::uint32_t face = entry_word(entry, cf::overall_points + 24) > 0 ? 2 : 0;
-    ZELK_TRY(print_shared(context, face, signed_text(entry_word(entry, cf::place)), 115, y));
-    ZELK_TRY(print_shared(context, face, std::string(name_begin, nul), 156, y));
+    const bool scored = entry_word(entry, cf::overall_points + 24) > 0;
+    ZELK_TRY(print_row_text(context, scored, signed_text(entry_word(entry, cf::place)), 115, y));
+    ZELK_TRY(print_row_text(context, scored, std::string(name_begin, nul), 156, y));
     // A section not yet run keeps -1 for its points: its column stays empty.
     for (std::size_t k = 0; k < 7; ++k) {
         const std::int32_t points = entry_word(entry, cf::overall_points + 4 * k);
-        if (points >= 0) ZELK_TRY(print_shared(context, face, signed_text(points), figure_columns[k], y));
+        if (points >= 0) ZELK_TRY(print_row_text(context, scored, signed_text(points), figure_columns[k], y));
     }
     ZELK_TRY(draw_glyph_at(context, static_cast<std::uint32_t>(entry_word(entry, cf::car_number)) + 28, 126, y));
     return draw_glyph_at(context, badge_glyph(static_cast<std::uint32_t>(entry_word(entry, cf::nationality))), 340, y);

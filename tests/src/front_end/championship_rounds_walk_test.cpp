@@ -67,6 +67,32 @@ WalkStep stage_results_to(WalkedGame& run, std::string_view review, bool raced) 
     return ::testing::AssertionSuccess();
 }
 
+// The standings' rows, each at y 240 + 25 r in the 13-pixel font's place of typeface 2 (the
+// small font is found by its ink, as the folder's fonts draw it: a reader slips over its letters):
+// the player's own row, once, with its place from x 115, his name from x 156 and his total of 0
+// from x 734 (he leaves each race he starts); a computer driver's name on each other row. The drivers without points stood blank: their rows were given the font's
+// measuring typeface, which draws nothing.
+::testing::AssertionResult standings_rows_shown(const ScreenGrab& shot) {
+    const std::string player(demo_player_names[0]);
+    std::uint32_t players = 0;
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        const std::int32_t y = 240 + 25 * static_cast<std::int32_t>(r);
+        const auto failed = [&](::testing::AssertionResult result) { return result << " (row " << r << ")"; };
+        if (!texts_shown(shot, {{player, 2, 156, y, TextAlign::left, 0, false, true}})) {
+            if (auto named = driver_name_shown(shot, {"", 2, 156, y, TextAlign::left, 0, false, true}); !named) return failed(named);
+            continue;
+        }
+        if (auto total = texts_shown(shot, {{"0", 2, 734, y}}); !total) return failed(total);
+        bool placed = false;
+        for (std::uint32_t place = 1; place <= 200 && !placed; ++place)
+            placed = texts_shown(shot, {{std::to_string(place), 2, 115, y, TextAlign::left, 0, true}});
+        if (!placed) return failed(::testing::AssertionFailure() << "no place at x 115 on the player's row");
+        ++players;
+    }
+    if (players != 1) return ::testing::AssertionFailure() << players << " rows of the player's";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ChampionshipServiceWalk, EachServiceOfTheFirstRallyOpensTheServiceAreaWhoseFirstItemGoesOnToTheNextStage) {
     START_WALK(run);
     WALK(run.into_a_championship());
@@ -101,10 +127,12 @@ TEST(ChampionshipServiceWalk, EachServiceOfTheFirstRallyOpensTheServiceAreaWhose
         WALK(walk.wait(service == 3 ? "menu::class_championship_standings_loop: takes keys" : "menu::rally_stages_loop: takes keys"));
     }
     // The class standings, then the overall standings: the heads over the rallies' columns read
-    // as the rallies' words.
+    // as the rallies' words, and the rows as the drivers' and the player's.
     SHOT_SHOWS(class_standings, [&](const ScreenGrab& g) { return rally_heads_read(run, g); });
+    EXPECT_TRUE(standings_rows_shown(*class_standings));
     WALK(walk.press("Return", "menu::championship_standings_loop: takes keys"));
     SHOT_SHOWS(standings, [&](const ScreenGrab& g) { return rally_heads_read(run, g); });
+    EXPECT_TRUE(standings_rows_shown(*standings));
     EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
 }
 

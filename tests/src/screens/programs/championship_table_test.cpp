@@ -48,7 +48,7 @@ TEST(ChampionshipTable, AClassPageDrawsThePlacesTheClassHasAndStops) {
     const auto names = rig.at_x(156);
     ASSERT_EQ(names.size(), 8u);  // the header, then the class's seven places
     EXPECT_EQ(names[1], (test::TextRecord{"D0", 156, 240, 2}));
-    EXPECT_EQ(names[7], (test::TextRecord{"D6", 156, 390, 0}));
+    EXPECT_EQ(names[7], (test::TextRecord{"D6", 156, 390, 0}));  // no points: slot 0's colours, drawn
     EXPECT_EQ(rig.at_x(115)[1].text, "1");
     EXPECT_EQ(rig.at_x(734)[1].text, "10");
     EXPECT_EQ(rig.at_x(680)[0].text, "5");

@@ -33,6 +33,10 @@ struct HistoryEntry {
 struct StandingsRig {
     explicit StandingsRig(const std::vector<HistoryEntry>& entries) {
         EXPECT_TRUE(test::make_sink_typefaces(*store, {0, 2, 11, 12, 13, 14, 15, 16, 45, 48}));
+        // Slot 0 as the font set-up leaves it: the small font's measuring typeface (a text given
+        // to it is counted, not drawn), coloured from the start of the fonts' palette.
+        store->typefaces[0].alignment = gfx::align_measure;
+        store->fonts_palette = store->typefaces[0].palette;
         EXPECT_TRUE(string_table::write_lexicon_room(strings, test::numbered_lexicon(1500, {{0, ""}})));
         string_table::publish_lexicon(strings);
         saves::TypedTable& history = h.owners.saves->best_times_store->table(saves::table_number::history);

@@ -62,15 +62,19 @@ Status print_row_text(DrawContext& context, bool scored, std::string_view text, 
     return ok();
 }
 
-Status draw_table_row(DrawContext& context, const menu::results::PageEntry& entry, std::int32_t y) {
+// A row's figures are its points of each section and their total: a class page's the class
+// points, the overall page's the overall points. The class page comes at a section's end before
+// the overall points of that section are given, so the class points are the only ones it has.
+Status draw_table_row(DrawContext& context, const menu::results::PageEntry& entry, std::size_t points_run,
+                      std::int32_t y) {
     const auto name_begin = entry.bytes.begin() + static_cast<std::ptrdiff_t>(cf::name);
     const auto nul = std::find(name_begin, entry.bytes.end(), std::uint8_t{0});
-    const bool scored = entry_word(entry, cf::overall_points + 24) > 0;
+    const bool scored = entry_word(entry, points_run + 24) > 0;
     ZELK_TRY(print_row_text(context, scored, signed_text(entry_word(entry, cf::place)), 115, y));
     ZELK_TRY(print_row_text(context, scored, std::string(name_begin, nul), 156, y));
     // A section not yet run keeps -1 for its points: its column stays empty.
     for (std::size_t k = 0; k < 7; ++k) {
-        const std::int32_t points = entry_word(entry, cf::overall_points + 4 * k);
+        const std::int32_t points = entry_word(entry, points_run + 4 * k);
         if (points >= 0) ZELK_TRY(print_row_text(context, scored, signed_text(points), figure_columns[k], y));
     }
     ZELK_TRY(draw_glyph_at(context, static_cast<std::uint32_t>(entry_word(entry, cf::car_number)) + 28, 126, y));
@@ -89,7 +93,8 @@ Status draw_standings_page(DrawContext& context, Owners& owners, const menu::res
     owners.screens->loop_store.write()->first_shown = first;
     owners.screens->champ_store.write()->next_page_row = first + 10;
     for (std::size_t r = 0; r < page.size(); ++r) {
-        ZELK_TRY(draw_table_row(context, page[r], 240 + 25 * static_cast<std::int32_t>(r)));
+        const std::size_t points_run = choice.class_only ? cf::stage_points : cf::overall_points;
+        ZELK_TRY(draw_table_row(context, page[r], points_run, 240 + 25 * static_cast<std::int32_t>(r)));
         owners.screens->loop_store.write()->first_shown = first + static_cast<std::uint32_t>(r) + 1;
     }
     return ok();

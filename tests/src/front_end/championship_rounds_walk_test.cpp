@@ -69,19 +69,30 @@ WalkStep stage_results_to(WalkedGame& run, std::string_view review, bool raced) 
 
 // The standings' rows, each at y 240 + 25 r in the 13-pixel font's place of typeface 2 (the
 // small font is found by its ink, as the folder's fonts draw it: a reader slips over its letters):
-// the player's own row, once, with its place from x 115, his name from x 156 and his total of 0
-// from x 734 (he leaves each race he starts); a computer driver's name on each other row. The drivers without points stood blank: their rows were given the font's
-// measuring typeface, which draws nothing.
+// the player's own row, once, with its place from x 115, his name from x 156, and 0 both under
+// the first rally from x 410 and as his total from x 734 (he leaves each race he starts); a
+// computer driver's name on each other row with his points of the first rally (0 to 20); on
+// every row nothing under the five rallies not yet run (from x 455 to 725). The drivers without
+// points stood blank: their rows were given the font's measuring typeface, which draws nothing.
+// The class page showed no figure under the first rally: it drew the overall points, which are
+// given only after it, in place of the class points.
 ::testing::AssertionResult standings_rows_shown(const ScreenGrab& shot) {
     const std::string player(demo_player_names[0]);
+    const auto figure = [](std::size_t k) { return std::to_string(k); };
     std::uint32_t players = 0;
     for (std::uint32_t r = 0; r < 10; ++r) {
         const std::int32_t y = 240 + 25 * static_cast<std::int32_t>(r);
         const auto failed = [&](::testing::AssertionResult result) { return result << " (row " << r << ")"; };
+        for (std::int32_t line = y; line < y + 13; ++line)
+            if (line_drawn(shot, static_cast<std::uint32_t>(line), 455, 725))
+                return failed(::testing::AssertionFailure() << "a figure under a rally not yet run: " << line_runs(shot, line));
         if (!texts_shown(shot, {{player, 2, 156, y, TextAlign::left, 0, false, true}})) {
             if (auto named = driver_name_shown(shot, {"", 2, 156, y, TextAlign::left, 0, false, true}); !named) return failed(named);
+            if (!shown_one_of(shot, 21, figure, {"", 2, 410, y}))
+                return failed(::testing::AssertionFailure() << "no points under the first rally: " << line_runs(shot, y + 6));
             continue;
         }
+        if (auto run = texts_shown(shot, {{"0", 2, 410, y}}); !run) return failed(run << " (the first rally's)");
         if (auto total = texts_shown(shot, {{"0", 2, 734, y}}); !total) return failed(total);
         bool placed = false;
         for (std::uint32_t place = 1; place <= 200 && !placed; ++place)

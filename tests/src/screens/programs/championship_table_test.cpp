@@ -61,20 +61,50 @@ TEST(ChampionshipTable, AClassPageDrawsThePlacesTheClassHasAndStops) {
     EXPECT_EQ(sprites[7], (test::GlyphRecord{340, 240, 93, 0x5000, test::sprite_face}));  // nation 24 exchanged
 }
 
-// Sections not yet run keep -1 for their points: their columns stay empty, never "-1".
-TEST(ChampionshipTable, ASectionNotYetRunShowsNoFigure) {
+// At the first section's end the class page comes after the class points are given and before
+// the overall points are: each page draws its own run of points (the class page the class
+// points, 0 included, the overall page the overall points), and a section not yet run, which
+// keeps -1, shows no figure, never "-1".
+TEST(ChampionshipTable, EachPageDrawsItsOwnPointsAndNoFigureForASectionNotYetRun) {
     StandingsRig rig(seven_of_class_1());
     saves::TypedTable& history = rig.h.owners.saves->best_times_store->table(saves::table_number::history);
-    ASSERT_TRUE(history.with_records([](saves::TableRecords& rows) {
-        for (std::size_t n = 0; n < 7; ++n)
-            for (std::size_t k = 2; k < 6; ++k) menu::standings::set_field(rows, n, cf::overall_points + 4 * k, -1);
-    }));
-    system::owner::write(rig.h.menu.events, [](EventStore& e) { e.selected_class = 1; });
+    const auto set_points = [&](std::size_t run, const auto& first_section) {
+        ASSERT_TRUE(history.with_records([&](saves::TableRecords& rows) {
+            for (std::size_t n = 0; n < 12; ++n) {
+                const std::int32_t points = first_section(n);
+                menu::standings::set_field(rows, n, run, points);
+                for (std::size_t k = 1; k < 6; ++k) menu::standings::set_field(rows, n, run + 4 * k, -1);
+                menu::standings::set_field(rows, n, run + 24, std::max(points, 0));
+            }
+        }));
+    };
+    // The class points of places 1, 2, ... 7 of class 1: 20, 19, ..., the last place 0.
+    set_points(cf::stage_points, [](std::size_t n) { return n < 6 ? 20 - static_cast<std::int32_t>(n) : 0; });
+    set_points(cf::overall_points, [](std::size_t) { return -1; });
+    system::owner::write(rig.h.menu.events, [](EventStore& e) {
+        e.selected_class = 1;
+        e.section = 0;
+    });
     rig.h.menu.champ_store.write()->first_row = 1;
     ASSERT_TRUE(draw_class_championship_table(rig.context, rig.h.owners));
-    EXPECT_EQ(rig.at_x(464).size(), 7u);  // section 1's points, one a place
-    for (const std::int32_t x : {518, 572, 626, 680}) EXPECT_TRUE(rig.at_x(x).empty()) << x;
-    EXPECT_EQ(rig.at_x(734)[1].text, "10");
+    const auto texts_at = [&](std::int32_t x) {
+        std::vector<std::string> texts;
+        for (const test::TextRecord& t : rig.at_x(x)) texts.push_back(t.text);
+        return texts;
+    };
+    const std::vector<std::string> class_points{"20", "19", "18", "17", "16", "15", "0"};
+    EXPECT_EQ(texts_at(410), class_points);
+    for (const std::int32_t x : {464, 518, 572, 626, 680}) EXPECT_TRUE(rig.at_x(x).empty()) << x;
+    EXPECT_EQ(texts_at(734), (std::vector<std::string>{"T1273", "20", "19", "18", "17", "16", "15", "0"}));
+
+    // The overall points once given: the overall page draws them, not the class points.
+    set_points(cf::overall_points, [](std::size_t n) { return n < 7 ? 4 : 9; });
+    rig.sink.glyphs.clear();
+    ASSERT_TRUE(draw_championship_table(rig.context, rig.h.owners));
+    const std::vector<std::string> overall = texts_at(410);
+    ASSERT_FALSE(overall.empty());
+    for (const std::string& points : overall) EXPECT_TRUE(points == "4" || points == "9") << points;
+    for (const std::int32_t x : {464, 518, 572, 626, 680}) EXPECT_TRUE(rig.at_x(x).empty()) << x;
 }
 
 TEST(ChampionshipTable, KindNineteenPicturesAndTheOverallPage) {

@@ -49,8 +49,12 @@ struct StandingsRig {
                 menu::standings::set_field(rows, n, cf::standing_class, e.standing_class);
                 menu::standings::set_field(rows, n, cf::car_number, e.car);
                 menu::standings::set_field(rows, n, cf::nationality, e.nation);
-                for (std::size_t k = 0; k < 6; ++k) menu::standings::set_field(rows, n, cf::overall_points + 4 * k, static_cast<std::int32_t>(k));
-                menu::standings::set_field(rows, n, cf::overall_points + 24, e.total);
+                // The same points in both runs (class and overall); a test that tells them
+                // apart writes its own.
+                for (const std::size_t run : {cf::overall_points, cf::stage_points}) {
+                    for (std::size_t k = 0; k < 6; ++k) menu::standings::set_field(rows, n, run + 4 * k, static_cast<std::int32_t>(k));
+                    menu::standings::set_field(rows, n, run + 24, e.total);
+                }
             }
             menu::standings::set_field(rows, entries.size(), cf::name_entry, -1);
         }));

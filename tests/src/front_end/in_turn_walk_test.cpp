@@ -66,11 +66,13 @@ std::uint32_t player_racing(const std::string& log, std::size_t from) {
 // The first player's race of the round, under way on the loop: stopped by the race's rules (run
 // off the road and put back until the knocks break the car down), or, when the knocks do not,
 // left through the quit question; gives the log line of its end, never a finish.
-WalkStep first_player_out(WalkedGame& run, std::string& cause) {
+// `ended_at` is where the log's line of that end starts.
+WalkStep first_player_out(WalkedGame& run, std::string& cause, std::size_t& ended_at) {
     if (WalkStep recording = run.walk->wait("replay check: recording, clock 1000:"); !recording) return recording;
     const LoopRaceEnd ended = run_off_until_stopped(run);
     if (!ended.step) return ended.step;
     cause = ended.cause;
+    ended_at = ended.at;
     if (cause.find("car 0 ") == std::string::npos && cause.find("quit question") == std::string::npos)
         return {"the first player's race ended some other way: " + cause};
     if (cause.find("finished") != std::string::npos) return {"the first player's race finished: " + cause};
@@ -78,13 +80,16 @@ WalkStep first_player_out(WalkedGame& run, std::string& cause) {
 }
 
 // The players after the first, each his race on the loop loaded in turn (the first once the
-// first player's race has ended, each next one as the last one's ends): player 2 steered round to
-// the finish with his own keys, a third player's race left through its quit question ("y") once
-// it records; after the last the log line `until` (the round's results).
-WalkStep others_race(WalkedGame& run, std::uint32_t players, std::string_view until) {
-    if (WalkStep next = run.walk->wait(loaded); !next) return {"player 2's race: " + next.why};
+// first player's race has ended, its lines read from that end at `first_ended`, each next one as
+// the last one's ends): player 2 steered round to the finish with his own keys, a third player's
+// race left through its quit question ("y") once it records; after the last the log line `until`
+// (the round's results).
+WalkStep others_race(WalkedGame& run, std::size_t first_ended, std::uint32_t players, std::string_view until) {
+    std::size_t from = first_ended;
+    if (WalkStep next = run.walk->wait_after(from, loaded); !next) return {"player 2's race: " + next.why};
     for (std::uint32_t p = 1; p < players; ++p) {
-        if (WalkStep go = run.walk->wait("replay check: recording, clock 1:"); !go) return go;
+        if (p > 1) from = run.walk->place();
+        if (WalkStep go = run.walk->wait_after(from, "replay check: recording, clock 1:"); !go) return go;
         const std::string_view over = p + 1 == players ? until : loaded;
         WalkStep raced = p == 1 ? steer_round_the_loop_until(run, driving_keys(run.folder.path(), p), over)
                                 : run.walk->ask_and_answer("Escape", "y", over);
@@ -265,10 +270,11 @@ TEST_P(InTurnWalk, ASingleRallysLoopWithPlayerOneOutRanksHimLastAndEveryPlayersN
     WALK(into_the_sprint_of_players(run, arranged.single_rally_item, arranged.players, false));
     WALK(walk.wait(loaded));
     std::string cause;
-    WALK(first_player_out(run, cause));
+    std::size_t ended_at = 0;
+    WALK(first_player_out(run, cause, ended_at));
     const std::string results = arranged.players == 2 ? "menu::single_rally_two_results_loop: takes keys"
                                                       : "menu::single_rally_three_four_results_loop: takes keys";
-    WALK(others_race(run, arranged.players, results));
+    WALK(others_race(run, ended_at, arranged.players, results));
     if (arranged.players == 2) {
         SHOT_SHOWS(first_round, player_two_ahead);
     } else {
@@ -298,11 +304,7 @@ TEST_P(InTurnWalk, ASingleRallysLoopWithPlayerOneOutRanksHimLastAndEveryPlayersN
 // the service its third stage (the loose straight) runs every player's, player 1's again, each past
 // ten seconds and to the finish, and the rally's results so far rank every driver with a time
 // ahead of any without.
-// Disabled: with two players it failed in two whole runs out of two on a loaded machine, at a
-// different step each time (player 1's race still steered at 92 s when player 2's load was awaited;
-// a rally result's row), while it passed alone. Run it with --gtest_also_run_disabled_tests until
-// its steps hold under load.
-TEST_P(InTurnWalk, DISABLED_AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayersNextRaceRuns) {
+TEST_P(InTurnWalk, AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEveryPlayersNextRaceRuns) {
     const InTurn arranged = GetParam();
     START_WALK_WITH(run, steered_clock);
     WALK(walk.open("menu::start_rally_loop"));
@@ -315,8 +317,9 @@ TEST_P(InTurnWalk, DISABLED_AChampionshipsLoopWithPlayerOneOutRanksHimLastAndEve
     WALK(run.on_to_next_stage());
     WALK(walk.press("Return", loaded));
     std::string cause;
-    WALK(first_player_out(run, cause));
-    WALK(others_race(run, arranged.players, "menu::class_stage_results_loop: takes keys"));
+    std::size_t ended_at = 0;
+    WALK(first_player_out(run, cause, ended_at));
+    WALK(others_race(run, ended_at, arranged.players, "menu::class_stage_results_loop: takes keys"));
     const std::uint32_t players = arranged.players;
     SHOT_SHOWS(class_results, [&](const ScreenGrab& g) { return ranked(g, players, 0); });
     WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));

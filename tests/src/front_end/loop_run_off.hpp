@@ -58,6 +58,7 @@ inline ::testing::AssertionResult drive_through(PausedDriver& driver, PlayedGame
 struct LoopRaceEnd {
     WalkStep step;
     std::string cause;
+    std::size_t at = 0;  // where the log's line of the end starts
 };
 // Every key let go and the race's end awaited: the first end after the `ends` the log held.
 inline LoopRaceEnd race_end_after(WalkedGame& run, PausedDriver& driver, std::size_t ends) {
@@ -67,7 +68,13 @@ inline LoopRaceEnd race_end_after(WalkedGame& run, PausedDriver& driver, std::si
     std::size_t end = raced.find(race_ends);
     for (std::size_t k = 0; k < ends && end != std::string::npos; ++k) end = raced.find(race_ends, end + 1);
     if (end == std::string::npos) return {WalkStep{"no end of the race in the log"}, {}};
-    return {WalkStep{}, raced.substr(end, raced.find('\n', end) - end)};
+    // In turns the next player's race loads at once: a look (P) typed as this race ended may have
+    // paused that one, which then waits at its quit question, answered here. The walk's place is
+    // then past that race's first lines: `at` says where to read them from.
+    const std::size_t asked = raced.rfind(PausedDriver::asks);
+    if (asked != std::string::npos && asked > end && raced.find(PausedDriver::races_on, asked) == std::string::npos)
+        if (WalkStep on = run.walk->press("n", PausedDriver::races_on); !on) return {on, {}};
+    return {WalkStep{}, raced.substr(end, raced.find('\n', end) - end), end};
 }
 
 // The first player's race on the loop, recording past its go, driven as a player who leaves the

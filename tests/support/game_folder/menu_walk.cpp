@@ -133,6 +133,12 @@ WalkStep MenuWalk::wait(std::string_view text) {
     return wait_from(text, place_, std::chrono::steady_clock::now() + walk_give_up);
 }
 
+WalkStep MenuWalk::wait_after(std::size_t& from, std::string_view text) {
+    WalkStep found = wait_from(text, from, std::chrono::steady_clock::now() + walk_give_up);
+    place_ = std::max(place_, from);
+    return found;
+}
+
 WalkStep MenuWalk::press(const std::string& x_key, std::string_view effect) {
     if (!game_.key(x_key)) return failed("xdotool did not type " + x_key);
     return wait(effect);

@@ -6,6 +6,7 @@
 // menu) ends the walk at once with its line, never by waiting out the give-up time.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,10 @@ class MenuWalk {
     // Waits for a line holding `text` after the walk's place in the log and moves the place past
     // it; fails on a refusal, on the program's end or after the give-up time.
     WalkStep wait(std::string_view text);
+    // Waits for a line holding `text` after `from`, which may lie before the walk's place (a line
+    // the walk read past while it waited for a later one), and moves `from` past it, and the
+    // walk's place too when it was not further on.
+    WalkStep wait_after(std::size_t& from, std::string_view text);
     // Types the key once and waits for `effect`.
     WalkStep press(const std::string& x_key, std::string_view effect);
     // A key the current screen takes (an arrow, a letter): waits for its "key N taken" line.
@@ -63,6 +68,9 @@ class MenuWalk {
     // The first refusal the log holds after `from`, or empty.
     static std::string refusal_in(std::string_view log, std::size_t from = 0);
     std::size_t place() const { return place_; }
+    // Moves the walk's place back to `at` (a line it has read past), so that the lines after it
+    // are waited for again; a place further on stays.
+    void go_back_to(std::size_t at) { place_ = std::min(place_, at); }
 
   private:
     // refusal_in from the line at `line`, moved past the whole lines that hold none.

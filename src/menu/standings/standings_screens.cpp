@@ -69,8 +69,12 @@ Status class_screens(flow::FlowContext& f, const ClassScreen& screen, std::int32
         set_class_shown(f, 1);
         const std::uint32_t placed = ZELK_TRY(standings::number_places(
             f.owners, screen.table, class_mode(static_cast<std::uint32_t>(c)), screen.place_field));
+        // The class page's page item turns through the results row count; the class placed
+        // here is the table the page shows, so its count is that row count (nothing else writes
+        // it on a championship's way, and the turns stood at the first page).
         system::owner::write(f.menus.events, [&](EventStore& e) {
             e.placed_count = placed;
+            e.results_rows = placed;
             e.selected_class = static_cast<std::uint32_t>(c);
         });
         const std::optional<std::int32_t> place =

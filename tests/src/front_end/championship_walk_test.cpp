@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,65 @@ TEST(ChampionshipWalk, AChampionshipOfOnePlayerRacesItsFirstStageToItsResultsAnd
     EXPECT_EQ(run.game->stop(), 0) << run.log();
 }
 
+
+// The first place a stage results page shows on its first row (y 240, ending at x 190 in
+// typeface 16, or 13 when it is the player's), among the pages' first places 1, 11, ... 171; 0
+// when none is.
+std::uint32_t page_start_shown(const ScreenGrab& shot) {
+    for (std::uint32_t place = 1; place <= 171; place += 10)
+        for (const std::uint32_t face : {16u, 13u})
+            if (texts_shown(shot, {{std::to_string(place), face, 190, 240, TextAlign::right}})) return place;
+    return 0;
+}
+
+// The first stage's class results, which open at the player's page, paged with the page item
+// (Down): Right turns ten places on, and from the class's last page back to the first; Left turns
+// back, from the first page to the last. The class of the chosen car holds more than twenty
+// drivers (fifty in the demo folder), so the first page turns on to 11 and the last is past it. The page item turned no
+// page once at the first: the class page's row count was never set in a championship, and the
+// turn's limit stood at the first page.
+TEST(ChampionshipWalk, TheFirstStagesClassResultsTurnTenPlacesOnAndBackWithThePageItem) {
+    START_WALK(run);
+    WALK(run.into_a_championship());
+    WALK(run.race_stage_to_its_class_results());
+    SHOT_SHOWS(opened, [](const ScreenGrab& g) { return ::testing::AssertionResult(page_start_shown(g) != 0); });
+    WALK(walk.move("Down"));
+    // `key` turns the page from `from`; the shot is taken again until it shows a page that key
+    // may turn to (`to`, or with `or_first` also the first page).
+    std::uint32_t shown = page_start_shown(*opened);
+    const auto turn = [&](const std::string& key, std::uint32_t to, bool or_first) -> WalkStep {
+        const std::uint32_t from = shown;
+        if (WalkStep moved = walk.move(key); !moved) return moved;
+        std::string why;
+        const auto turned = [&](const ScreenGrab& g) {
+            const std::uint32_t start = page_start_shown(g);
+            return start != from && (start == to || (or_first && start == 1));
+        };
+        const std::optional<ScreenGrab> shot = run.shot(turned, &why);
+        if (!shot || !turned(*shot))
+            return {fmt::format("{} from {} showed {}, not {}{} {}", key, from, shot ? page_start_shown(*shot) : 0, to,
+                                or_first ? " or 1" : "", why)};
+        shown = page_start_shown(*shot);
+        return {};
+    };
+    // Right on to the first page, then page after page back to it: the last page is the one
+    // before it.
+    for (int k = 0; k < 20 && shown != 1; ++k) WALK(turn("Right", shown + 10, true));
+    ASSERT_EQ(shown, 1u);
+    WALK(turn("Right", 11, false));
+    std::uint32_t last = 11;
+    for (int k = 0; k < 20 && shown != 1; ++k) {
+        last = shown;
+        WALK(turn("Right", shown + 10, true));
+    }
+    ASSERT_EQ(shown, 1u);
+    EXPECT_GE(last, 21u) << "more than twenty drivers fill three pages or more";
+    WALK(turn("Left", last, false));
+    WALK(turn("Left", last - 10, false));
+    WALK(walk.move("Up"));
+    WALK(walk.press("Return", "menu::overall_stage_results_loop: takes keys"));
+    EXPECT_EQ(MenuWalk::refusal_in(run.log()), "");
+}
 
 // The load-championship page with the folder's saved game "Gravel rally" (slot 3, an ordinary
 // championship at the rally of the first section) under the cursor: its details' heading names the

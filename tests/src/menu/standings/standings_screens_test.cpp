@@ -97,6 +97,7 @@ TEST_F(StandingsScreens, TheClassStandingsOpenAtTheFirstPlayersPageAndSkipClasse
     EXPECT_EQ(players_store::record(h.owners, 0).i32(player_field::number_standings_b), 57);
     const EventStore events = system::owner::read(h.menu.events, [](const EventStore& e) { return e; });
     EXPECT_EQ(events.placed_count, 60u);
+    EXPECT_EQ(events.results_rows, 60u) << "the rows the class page's page item turns through";
     EXPECT_EQ(events.selected_class, 2u);
 }
 

@@ -6,6 +6,7 @@
 
 #include "drive/car_fields.hpp"
 #include "physics/car_vectors.hpp"
+#include "race/views/player_cars.hpp"
 #include "zelk/base/math/value.hpp"
 #include "zelk/base/math/vector.hpp"
 #include "zelk/base/math/wrapping.hpp"
@@ -216,7 +217,9 @@ void take_keys(ImageRef<blocks::car_size> car, const ComputerTurn& turn) {
     const std::uint32_t pressed = car.u32(car::keys_pressed);
     if ((pressed & lights_bit) != 0) car.set_u8(car::lights_on, car.u8(car::lights_on) != 0 ? 0 : 1);
     if ((pressed & view_bit) == 0 || turn.replay_mode == 2) return;
-    cycle_camera_view(car, turn.player_count);
+    // The view key steps the car's view as the race sound step's hot key does, the view's time
+    // being the car's own step clock.
+    race::reset_car_sound_state(car, turn.player_count, car.u32(car::step_clock));
 }
 
 }  // namespace
@@ -230,27 +233,6 @@ bool is_computer_driven(const DrivenBy& by, ImageCRef<blocks::car_size> car) {
 bool computer_may_drive(ImageCRef<blocks::car_size> car, float upright_threshold) {
     const float upright = car.f32(car::uprightness);
     return car.i32(car::run_ticks) >= 800 && upright >= upright_threshold;
-}
-
-std::uint32_t next_camera_view(std::uint32_t view, std::uint32_t car_kind, std::uint32_t player_count) {
-    const std::uint32_t v = view + 1;
-    if (v < 2) return v;
-    if (v == 2 || v == 3) {
-        const bool in_car_kind = car_kind <= 22 || car_kind == 33;
-        return car_kind < 34 && in_car_kind && player_count < 2 ? v : 4;
-    }
-    return v <= 6 ? v : 0;
-}
-
-void cycle_camera_view(ImageRef<blocks::car_size> car, std::uint32_t player_count) {
-    if (car.u8(car::view_lock) != 0) return;
-    const std::uint32_t view = next_camera_view(car.u32(car::camera_view), car.u32(car::car_kind), player_count);
-    car.set_u32(car::camera_view, view);
-    car.set_u32(car::view_choice, view);
-    car.set_u8(car::view_lock, 0);
-    car.set_u32(car::view_words, 0);
-    car.set_u32(car::view_words + 4, 0);
-    car.set_i32(car::view_time, car.i32(car::step_clock));
 }
 
 Status drive_by_computer(ComputerDriving& r, ImageRef<blocks::car_size> car, Controls& controls,

@@ -84,13 +84,6 @@ struct ComputerTurn {
 Status drive_computer_car(ComputerDriving& record, ImageRef<blocks::car_size> car, const CarInputs& input,
                           Controls& controls, const ComputerTurn& turn, const CheckpointLine& line);
 
-// The next camera view from the view key: 0, 1, the in-car views 2 and 3 where the car kind and
-// the player count allow them (else 4), 4 to 6, then 0.
-std::uint32_t next_camera_view(std::uint32_t view, std::uint32_t car_kind, std::uint32_t player_count);
-// Moves a car to its next camera view (nothing while its view lock is set): the view and its
-// choice, the view words cleared and the view's time the car's step clock.
-void cycle_camera_view(ImageRef<blocks::car_size> car, std::uint32_t player_count);
-
 // The computer's driving alone (the pace, the outputs and the controls record), for a car that
 // is computer-driven.
 Status drive_by_computer(ComputerDriving& record, ImageRef<blocks::car_size> car, Controls& controls,

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "drive/car_fields.hpp"
-#include "drive/computer_driving.hpp"
 #include "drive/shown_cars.hpp"
 #include "game_data/players_store.hpp"
+#include "race/views/player_cars.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -33,10 +33,12 @@ Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound, Ow
         return players_store::hot_key_down(owners, keys.pressed, kind, sub);
     };
     race.set_tune_volume = sound.set_tune_volume;
+    // The view's time is the race's word of the current car's step clock (the current-car record).
     race.cycle_camera_view = [&session, players](std::uint32_t car) {
+        const std::uint32_t race_word = session.current_car.read()->u32(car::step_clock);
         auto cars = session::car_blocks_mut(session);
         ImageRef<blocks::car_size> block(cars->data() + car * blocks::car_size);
-        cycle_camera_view(block, players);
+        race::reset_car_sound_state(block, players, race_word);
         return block.u32(car::camera_view);
     };
     const Status done = sound::race_hot_keys(race);

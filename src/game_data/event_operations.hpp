@@ -22,6 +22,8 @@ bool quiet_wait(audio::AudioShared& audio, shell::LoopHandles& handles);
 
 // Pumps the window once; unless the quit flag is then set, shows the frame when the screen can
 // be locked. True when the quit flag is set.
+// Used by: nothing (the event operations are "Used by: nothing"; the flows' 81 step kinds carry no
+// show-a-frame operation).
 bool show_one_frame(shell::LoopHandles& handles);
 
 // A controller's device: its kind byte (which picks its control profile and picture set) and the

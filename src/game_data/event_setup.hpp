@@ -46,6 +46,8 @@ enum class SetUpEnd {
 // Sets up the event of the kind flag for the players choice (0 to 6; past 6: "a players choice
 // past 6"). The four player records and the names area are taken aside first and written back
 // at every end, whatever the end.
+// Used by: nothing (the event operations are "Used by: nothing"; the flows' 81 step kinds carry no
+// set-up operation, each flow setting its players up through its own steps).
 Result<SetUpEnd> set_up_event(Owners& owners, std::uint8_t kind_flag, std::uint8_t players_choice,
                               const StepRunner& run_step);
 

@@ -244,10 +244,6 @@ std::vector<std::array<std::uint8_t, sound_record_size>> build_sound_records() {
     return records;
 }
 
-std::size_t sound_record_of_sample(std::size_t i) {
-    return audio::record_of_sample(i);
-}
-
 std::array<std::uint8_t, path_table_size> build_path_texts() {
     std::array<std::uint8_t, path_table_size> table{};
     for (const PathText& entry : path_texts) {

@@ -403,8 +403,6 @@ Owners construct_owners();
 ViewRecord build_view_record(std::uint32_t view);
 // The 461 sound records as 52-byte rows of thirteen words.
 std::vector<std::array<std::uint8_t, sound_record_size>> build_sound_records();
-// The sound record whose figure sample i takes.
-std::size_t sound_record_of_sample(std::size_t sample);
 // The 23 texts of the file-number store at their positions.
 std::array<std::uint8_t, path_table_size> build_path_texts();
 // The text of saves table n while it is absent.

@@ -8,6 +8,7 @@
 
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
+#include "menu_state/option_images.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "saves/paired_switches.hpp"
 #include "net/kept_passwords.hpp"
@@ -89,25 +90,17 @@ OptionPiece sound_piece(Flagged<SoundSettings>& store, std::int32_t SoundSetting
             }};
 }
 
-// A byte image of words of the menus' options store: each place of the image holds the word
-// numbered there, or zero bytes (none), which the setter passes over.
-OptionPiece options_store_image(menu::MenuOwner& menus, std::vector<std::optional<std::size_t>> places) {
-    const std::size_t length = places.size() * 4;
-    return {Kind::Bytes, length,
-            [&menus, places] {
-                const menu::OptionsStore words = *menus.options_store.read();
-                Run run;
-                for (const std::optional<std::size_t>& word : places) {
-                    const Run four = word_run(word ? words[*word] : 0);
-                    run.insert(run.end(), four.begin(), four.end());
-                }
-                return run;
+// A byte image of words of the menus' options store, built and taken back by the menus' own
+// image pair. The piece is always given its whole length, which the setter never refuses.
+template <std::size_t N>
+OptionPiece options_store_image(menu::MenuOwner& menus, std::array<std::uint8_t, N> (*image)(menu::MenuOwner&),
+                                Status (*set_image)(menu::MenuOwner&, std::span<const std::uint8_t>)) {
+    return {Kind::Bytes, N,
+            [&menus, image] {
+                const std::array<std::uint8_t, N> bytes = image(menus);
+                return Run(bytes.begin(), bytes.end());
             },
-            [&menus, places](std::span<const std::uint8_t> bytes) {
-                auto words = menus.options_store.write();
-                for (std::size_t k = 0; k < places.size(); ++k)
-                    if (places[k]) (*words)[*places[k]] = word_of(bytes.subspan(4 * k, 4));
-            }};
+            [&menus, set_image](std::span<const std::uint8_t> bytes) { (void)set_image(menus, bytes); }};
 }
 
 // A piece over all the bytes of a plain buffer, each copy under the buffer's borrow.
@@ -466,8 +459,8 @@ std::vector<OptionPiece> option_pieces(Owners& owners) {
         pieces.push_back(sound_piece(sound_store, volume));
     // The option pages' switches (words 0 to 10) and the sound quality with its two modes (words
     // 11, 12 and 13, after eight zero bytes and a zero word).
-    pieces.push_back(options_store_image(menus, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    pieces.push_back(options_store_image(menus, {menu::audio_quality_word, std::nullopt, std::nullopt, std::nullopt, 12, 13}));
+    pieces.push_back(options_store_image(menus, menu::options_image::values_image, menu::options_image::set_values_image));
+    pieces.push_back(options_store_image(menus, menu::options_image::sound_image, menu::options_image::set_sound_image));
     pieces.push_back(store_word(menus.champ_store, &menu::ChampStore::kept_services));
     pieces.push_back(store_word(menus.flow_store, &menu::FlowStore::event_kept));
     pieces.push_back(

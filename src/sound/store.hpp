@@ -45,6 +45,8 @@ struct VolumeItem {
 inline constexpr std::uint32_t speech_preview_key = 10191;
 // Steps the item one up or down within 0..64 and lets the player hear the new level: the menu
 // music at it, the speech sample at it, or the item's menu sound at the first menu-sound volume.
+// Used by: nothing (the menus' `Volume` action "steps one of the nine volumes through an option
+// step", which hears the new level its own way).
 void step_volume_item(StoreContext& context, const VolumeItem& item);
 
 }  // namespace zelk::sound::store

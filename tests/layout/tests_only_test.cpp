@@ -39,6 +39,7 @@ const std::set<std::string> kept = {
     "encode_group", "encode_player", "names_byte", "play_tune2", "release_shared_pair", "screen_block",
     "set_edited_byte", "set_start_word", "show_message_until_key", "viewer_after_race",
     "wait_for_key_or_time", "with_mut",
+    "set_up_event", "show_one_frame", "step_volume_item",
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
     "action_word", "any_cell_set", "build_scene_colours", "check_car_list", "check_polygon_alpha",
@@ -47,11 +48,10 @@ const std::set<std::string> kept = {
     "field_text_36", "field_text_48", "fog_alpha", "frame_ends_quietly", "further_player_car",
     "get_options_text", "identity_lookup", "installed_program_path", "item_value", "items_of",
     "mark_control_learning", "players_records", "polygon_entry_dword", "post_invitation", "print_id_styled_a",
-    "print_id_styled_b", "print_shared_text", "quiet_wait", "race_variable", "release_page_picture",
-    "reset_car_sound_state", "scene_place_word", "set_backend_draws_quads", "set_object_levels",
-    "set_pending", "set_sound_image", "set_up_event", "set_values_image", "show_one_frame", "slot_text_width",
-    "sound_image", "sound_record_of_sample", "step_volume_item", "text_place_width", "time_or_gap",
-    "values_image",
+    "print_id_styled_b", "print_shared_text", "quiet_wait", "race_variable",
+    "set_backend_draws_quads",
+    "slot_text_width",
+    "text_place_width",
 };
 
 TEST(LayoutTestsOnly, TheReadingFindsAFunctionOnlyTestsCall) {

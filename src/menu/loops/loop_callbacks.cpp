@@ -283,7 +283,7 @@ Status full_view_set_up(LoopContext& context) {
 
 Status main_menu_idle_start(LoopContext& context) {
     context.menu.champ_store.write()->key_time = context.owners.system->screen_clock.screen_start;
-    set_menu_word(context.owners, 2, 1, 0);
+    cheats_store::set_pending(context.owners, true);
     return ok();
 }
 

@@ -138,13 +138,9 @@ std::uint32_t car_glyph(std::uint8_t car) {
 }
 
 std::string lobby_time_text(std::int32_t value, bool gap_rule, std::int32_t first) {
-    if (gap_rule && value != first) {
-        const auto gap = static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(first);
-        std::string text = strings::format::time_text(gap, true);
-        if (gap <= 3'599'999 && !text.empty()) text[0] = '+';
-        return text;
-    }
-    return strings::format::time_text(static_cast<std::uint32_t>(value), true);
+    constexpr std::uint32_t hours_always_shown = 1;
+    return strings::format::time_or_gap(hours_always_shown, static_cast<std::uint32_t>(value), gap_rule,
+                                         static_cast<std::uint32_t>(first));
 }
 
 std::string latency_text(std::uint32_t milliseconds) { return fmt::format("{} ms", std::min(milliseconds, 999u)); }

@@ -26,6 +26,7 @@ constexpr std::uint32_t car_with_shared_picture = 33, its_picture = 23;
 // The loading overlay's block, and the picture it takes: a screen and one more row.
 constexpr std::uint32_t overlay_block_size = 1'925'056;
 constexpr std::uint32_t overlay_width = 800, overlay_rows = 601;
+static_assert(gfx::overlay_buffer == gfx::page_picture_slot);
 
 // The words of a run of the lists store's lists, read as one table that goes on into the
 // next; a word past them all: "a dword past the fields of its record".
@@ -47,7 +48,8 @@ Status require_picture_buffer(Owners& owners) {
     return ok();
 }
 
-// The overlay store (picture slot 2) takes a block of its own, counted while it lives.
+// The overlay store (picture slot 2) takes a block of its own, counted in a memory list of its
+// own while it lives.
 class OverlayBlock {
   public:
     explicit OverlayBlock(gfx::GfxOwner& gfx) : gfx_(gfx) {}
@@ -59,20 +61,21 @@ class OverlayBlock {
             slot.bytes.emplace(overlay_block_size, 0);
             slot.generation.fetch_add(1);
         }
-        memory::count_in(overlay_block_size);
+        memory::count_into(list_, overlay_block_size);
         taken_ = true;
         return ok();
     }
+    // The page's picture released: the slot freed, then the list's count given back (the list
+    // never holds the block itself, so the release is not refused).
     ~OverlayBlock() {
-        if (!taken_) return;
-        render::free_picture_slot(gfx_, gfx::overlay_buffer);
-        memory::count_out(overlay_block_size);
+        if (taken_) (void)gfx::release_page_picture(gfx_, list_);
     }
     OverlayBlock(const OverlayBlock&) = delete;
     OverlayBlock& operator=(const OverlayBlock&) = delete;
 
   private:
     gfx::GfxOwner& gfx_;
+    memory::MemoryList list_;
     bool taken_ = false;
 };
 

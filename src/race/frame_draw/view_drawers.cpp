@@ -24,7 +24,7 @@ void ViewDrawers::start(CourseDrawing& drawing, ViewSceneState& state) {
         cars_.emplace(view_car_tables(session_, tables_));
         wake_counts = car_wake_counts(session_);
         car_objects_ = scene::read_car_object_slots(blocks_store::blocks_store_ref(session_)->all());
-        placed_light_ = scene::read_placed_object_light(session::read(session_.scene_vars)->all());
+        placed_light_ = scene::read_placed_object_light(BlockPlace<blocks::SceneVars>::live(session_.scene_vars));
         if (race_.race_record.car_shadow != 0) shadow_tables_.emplace(view_shadow_tables(session_));
         const auto skids = session::read(session_.skid_block)->all();
         std::copy(skids.begin(), skids.end(), skids_->begin());

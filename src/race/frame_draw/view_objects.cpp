@@ -125,6 +125,9 @@ scene::ObjectDraw ViewObjects::object_draw() {
         object_work.second_axis = static_cast<std::int32_t>(f.object_spin[0]);
         object_work.second_tilt = static_cast<std::int32_t>(f.object_spin[1]);
         object_work.extra_turn = static_cast<std::int32_t>(f.object_spin[2]);
+        scene::set_object_levels({view_work, object_work, light_work}, static_cast<std::int32_t>(f.light_index_low),
+                                 static_cast<std::int32_t>(f.light_index_high), static_cast<std::int32_t>(f.light_index),
+                                 static_cast<std::int32_t>(f.light_strength));
         light_work.drawing_mode = 2;
         view_work.view = setup_.view_matrix;
         const scene::PlacementScene placement{setup_.tables, kinds_, setup_.material, f.object_number, {}, setup_.angle_unit};

@@ -49,7 +49,8 @@ Result<std::optional<blocks_store::CarBlockWrite>> further_player_car(Session& s
 std::pair<bool, std::uint32_t> player_car(Session& session, std::uint32_t index);
 
 // The race sound step's reset of one car's sound state (the state word at Car byte 1480 and its
-// copy), `race_word` the race's word the car's byte 1492 takes.
+// copy), `race_word` the race's word the car's byte 1492 takes: the camera view's step of the F1
+// hot key and of the drive step's view key (nothing while byte 3386 is set).
 void reset_car_sound_state(physics::CarRef car, std::uint32_t player_count, std::uint32_t race_word);
 
 // What a view's code shows: nothing (kind 255), kind 0 with a player number, kind 1 with a flag,

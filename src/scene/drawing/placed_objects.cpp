@@ -6,6 +6,7 @@
 #include "draw_calls/states/states.hpp"
 #include "zelk/base/math/x87.hpp"
 #include "zelk/base/memory/car_places.hpp"
+#include "zelk/base/memory/session_fields.hpp"
 
 namespace zelk::scene {
 
@@ -107,9 +108,10 @@ Status check_slot_cars(std::span<const CarObjectSlot, car_object_slot_count> slo
     return ok();
 }
 
-PlacedObjectLight read_placed_object_light(std::span<const std::uint8_t> scene_block) {
-    return {i32_at(scene_block, 1584), i32_at(scene_block, 1668), i32_at(scene_block, 1672),
-            i32_at(scene_block, 1704)};
+PlacedObjectLight read_placed_object_light(const BlockPlace<blocks::SceneVars>& scene) {
+    const auto word = [](std::uint32_t value) { return static_cast<std::int32_t>(value); };
+    return {word(fields::scene_place_word<1584>(scene)), word(fields::scene_place_word<1668>(scene)),
+            word(fields::scene_place_word<1672>(scene)), word(fields::scene_place_word<1704>(scene))};
 }
 
 Status draw_placed_objects(std::span<const CarObjectSlot, car_object_slot_count> slots,

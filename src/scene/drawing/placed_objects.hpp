@@ -15,6 +15,7 @@
 #include "zelk/base/error.hpp"
 #include "zelk/base/math/matrix.hpp"
 #include "zelk/base/memory/blocks.hpp"
+#include "zelk/base/memory/owner_cell.hpp"
 
 namespace zelk::draw_calls {
 struct DrawRecorder;
@@ -68,14 +69,15 @@ bool placed_object_drawn(const PlacedObjectChoice& choice, std::int32_t number);
 Status check_slot_cars(std::span<const CarObjectSlot, car_object_slot_count> slots,
                        std::span<const std::uint32_t, 8> car_pointers);
 
-// The scene block's light of the placed objects.
+// The scene block's light of the placed objects, read through the scene workers' place readers
+// (a worker's copy, or the live cell under a read borrow).
 struct PlacedObjectLight {
     std::int32_t base_level = 0;  // byte 1,584
     std::int32_t heading = 0;     // byte 1,668
     std::int32_t elevation = 0;   // byte 1,672
     std::int32_t strength = 0;    // byte 1,704
 };
-PlacedObjectLight read_placed_object_light(std::span<const std::uint8_t> scene_block);
+PlacedObjectLight read_placed_object_light(const BlockPlace<blocks::SceneVars>& scene);
 
 // The view's drawing records the placed objects are drawn with; `draw_object` draws the current
 // object (`fields.object_number`) from the view work as placed.

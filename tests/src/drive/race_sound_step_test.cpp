@@ -94,6 +94,19 @@ TEST(RaceSoundStep, FunctionKeysActOnTheShownPlayersCarsAndTheVolumes) {
     EXPECT_EQ(race.car_i32(1, option_bits) & 0x10, 0x10);
 }
 
+// F1 steps the view as the car's sound state is reset: the view words cleared, the view lock
+// cleared, and the view's time the race's word of the current car's step clock, not the car's own.
+TEST(RaceSoundStep, TheCameraKeyTimesTheViewByTheCurrentCarsClock) {
+    KeyRace race;
+    race.set_car_i32(0, drive::car::step_clock, 77);
+    race.set_car_i32(0, drive::car::view_words, 9);
+    race.session().current_car.write()->set_u32(drive::car::step_clock, 555);
+    ASSERT_TRUE(race.strike({f1}));
+    EXPECT_EQ(race.car_i32(0, drive::car::camera_view), 1);
+    EXPECT_EQ(race.car_i32(0, drive::car::view_time), 555);
+    EXPECT_EQ(race.car_i32(0, drive::car::view_words), 0);
+}
+
 TEST(RaceSoundStep, AShownCarsErrorEndsTheStep) {
     KeyRace race;
     race.net.race_networked = 1;

@@ -141,13 +141,14 @@ TEST_F(PlacedFixture, EmptySlotsChangeNothing) {
 }
 
 TEST(PlacedObjectLight, ReadsTheSceneBlock) {
-    std::vector<std::uint8_t> block(8300);
-    const std::int32_t values[] = {1, 2, 3, 4};
+    Image<blocks::SceneVars::size> block;
+    const std::int32_t values[] = {1, 2, 3, -4};
     const std::size_t at[] = {1584, 1668, 1672, 1704};
-    for (int i = 0; i < 4; ++i) std::memcpy(block.data() + at[i], &values[i], 4);
-    const PlacedObjectLight light = read_placed_object_light(block);
+    for (int i = 0; i < 4; ++i) block.set_i32(at[i], values[i]);
+    const PlacedObjectLight light =
+        read_placed_object_light(BlockPlace<blocks::SceneVars>::copy(ImageCRef<blocks::SceneVars::size>(block.data())));
     EXPECT_EQ((std::array<std::int32_t, 4>{light.base_level, light.heading, light.elevation, light.strength}),
-              (std::array<std::int32_t, 4>{1, 2, 3, 4}));
+              (std::array<std::int32_t, 4>{1, 2, 3, -4}));
 }
 
 // The shadow step over synthetic cars: place i names car i, car blocks carry their corner count.

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/sample_table.hpp"
 #include "owners/access.hpp"
 #include "owners/owners.hpp"
 #include "zelk/test/reports.hpp"
@@ -81,7 +82,7 @@ TEST(Owners, SlotsAreTheGameThreadsOnly) {
 TEST(Owners, SamplesTakeTheirSoundRecords) {
     const std::pair<std::size_t, std::size_t> cases[] = {{0, 0},   {460, 460},  {461, 0},    {668, 207},
                                                          {669, 0}, {1084, 207}, {1085, 237}, {1274, 426}};
-    for (auto [sample, record] : cases) EXPECT_EQ(owners::sound_record_of_sample(sample), record) << sample;
+    for (auto [sample, record] : cases) EXPECT_EQ(audio::record_of_sample(sample), record) << sample;
     const AudioOwner& audio = *built().audio;
     EXPECT_EQ(audio.name_keys[1085].load(), 3514u);  // the male co-driver's first count
     const std::string first(reinterpret_cast<const char*>(audio.names_store.data()));

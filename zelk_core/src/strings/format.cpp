@@ -73,6 +73,14 @@ std::string race_time_text(std::uint32_t hundredths, std::uint32_t always_show_h
     return time_text(hundredths, always_show_hours == 1);
 }
 
+std::string time_or_gap(std::uint32_t always_show_hours, std::uint32_t time, bool as_gap, std::uint32_t reference) {
+    if (!as_gap || time == reference) return race_time_text(time, always_show_hours);
+    const std::uint32_t gap = time - reference;
+    std::string text = race_time_text(gap, always_show_hours);
+    if (gap <= 3'599'999 && !text.empty()) text[0] = '+';
+    return text;
+}
+
 FloatText float_text(std::uint32_t bits, std::uint32_t decimals) {
     const std::uint32_t exponent = (bits >> 23) & 0xFF;
     const std::uint32_t fraction_bits = bits & 0x7FFFFF;

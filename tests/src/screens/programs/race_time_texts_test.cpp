@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "hud/tyre/tyre_change_screen.hpp"
-#include "screens/race_time_texts.hpp"
 #include "strings/text_entries.hpp"
+#include "zelk/core/strings/format.hpp"
 
 namespace zelk::screens {
 namespace {
@@ -30,7 +30,7 @@ TEST(RaceTimeTexts, AGapShowsItsPlusUnderTenHours) {
     for (const Case c : {Case{6'543, false, 0, "01:05.43"}, Case{9'000, true, 9'000, "01:30.00"},
                          Case{9'000, true, 2'457, "+1:05.43"}, Case{3'600'000, true, 1, "+9:59:59.99"},
                          Case{3'600'001, true, 1, "10:00:00.00"}})
-        EXPECT_EQ(time_or_gap(language, c.time, c.gap, c.reference), c.text) << c.time << " " << c.reference;
+        EXPECT_EQ(strings::format::time_or_gap(language.always_show_hours, c.time, c.gap, c.reference), c.text) << c.time << " " << c.reference;
 }
 
 TEST(RaceTimeTexts, ATyreChangeTextWithItsTime) {

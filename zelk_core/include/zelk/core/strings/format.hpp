@@ -28,6 +28,10 @@ std::string prefixed_text(char prefix, std::string_view text);
 std::string time_text(std::uint32_t hundredths, bool hours);
 // The race time as a language shows it: the hours always when its `always_show_hours` is 1.
 std::string race_time_text(std::uint32_t hundredths, std::uint32_t always_show_hours);
+// The race time's text; asked for a gap and unlike the reference, the text of time - reference,
+// its first byte "+" when the gap is at most 3,599,999 hundredths (under ten hours). The screens
+// give the language's `always_show_hours`; the lobby always shows the hours (1).
+std::string time_or_gap(std::uint32_t always_show_hours, std::uint32_t time, bool as_gap, std::uint32_t reference);
 
 struct FloatText {
     std::string text;    // sign character, whole part, ".", nine decimals (or nan/infinity/>=2^32)

@@ -50,7 +50,6 @@ const std::set<std::string> kept = {
     "mark_control_learning", "players_records", "polygon_entry_dword", "post_invitation", "print_id_styled_a",
     "print_id_styled_b", "print_shared_text", "quiet_wait", "race_variable",
     "set_backend_draws_quads",
-    "slot_text_width",
     "text_place_width",
 };
 

@@ -19,6 +19,9 @@ namespace {
 using model::InstallPage;
 using model::ItemKind;
 
+// The measuring typeface a typed byte's fit in an edit field is measured with.
+constexpr std::uint32_t measuring_slot = 36;
+
 Status present(InstallerHost& host) {
     for (int n = 0; n < 2; ++n) {
         host.follow_window();
@@ -85,10 +88,7 @@ struct PageRun {
         ZELK_TRY(layout_pieces(pieces, page, host));
 
         model::KeyContext context;
-        context.text_width = [&](std::string_view text) {
-            auto size = host.measure_text(36, text);
-            return size ? size.value().width : 0xFFFFFFFFu;
-        };
+        context.text_width = [&](std::string_view text) { return host.text_width(measuring_slot, text); };
         const auto data = user_data_folder();
         context.default_folder = strings::to_windows_1252(data ? *data + "/oskevar" : std::string("oskevar"));
         context.destination_page = page.kind == model::kind_destination;

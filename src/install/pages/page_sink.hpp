@@ -24,6 +24,9 @@ class PageSink {
     virtual TextSize text_id_size(std::uint16_t id) = 0;
     // The size of bytes in a typeface slot.
     virtual Result<TextSize> measure_text(std::uint32_t slot, std::string_view bytes) = 0;
+    // The width of bytes typed into an edit field, in a measuring slot whose measured state is
+    // kept; 0 when the text cannot be measured.
+    virtual std::uint32_t text_width(std::uint32_t slot, std::string_view bytes) = 0;
     virtual bool has_typeface(std::uint32_t slot) = 0;
     virtual Status print_game_text(std::uint32_t slot, std::uint16_t id, std::int32_t x, std::int32_t y) = 0;
     virtual Status print_text(std::uint32_t slot, std::string_view bytes, std::int32_t x, std::int32_t y) = 0;

@@ -317,6 +317,10 @@ Result<TextSize> WindowHost::measure_text(std::uint32_t slot, std::string_view b
     return size_of(ZELK_TRY(gfx::measure_text(face, gfx::text_bytes(text), 0, gfx)));
 }
 
+std::uint32_t WindowHost::text_width(std::uint32_t slot, std::string_view bytes) {
+    return gfx::slot_text_width(slot, owners_.picture->gfx, gfx::text_bytes(bytes));
+}
+
 bool WindowHost::has_typeface(std::uint32_t slot) {
     if (slot >= gfx::typeface_slots) return false;
     return gfx::typeface_slot(owners_.picture->gfx.glyph_store.typefaces, slot).glyph_table != 0;

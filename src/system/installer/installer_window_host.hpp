@@ -57,6 +57,7 @@ class WindowHost : public InstallerHost, public string_table::OwnerMadeTexts {
     std::string id_text(std::uint16_t id) override;
     TextSize text_id_size(std::uint16_t id) override;
     Result<TextSize> measure_text(std::uint32_t slot, std::string_view bytes) override;
+    std::uint32_t text_width(std::uint32_t slot, std::string_view bytes) override;
     bool has_typeface(std::uint32_t slot) override;
     Status print_game_text(std::uint32_t slot, std::uint16_t id, std::int32_t x, std::int32_t y) override;
     Status print_text(std::uint32_t slot, std::string_view bytes, std::int32_t x, std::int32_t y) override;

@@ -31,6 +31,9 @@ class ScriptedHost : public test::RecordingStepHost, public InstallerHost {
     Result<TextSize> measure_text(std::uint32_t, std::string_view bytes) override {
         return TextSize{static_cast<std::uint32_t>(bytes.size() * 10), 20};
     }
+    std::uint32_t text_width(std::uint32_t, std::string_view bytes) override {
+        return static_cast<std::uint32_t>(bytes.size() * 10);
+    }
     bool has_typeface(std::uint32_t) override { return true; }
     Status print_game_text(std::uint32_t slot, std::uint16_t id, std::int32_t, std::int32_t) override {
         printed.push_back(std::to_string(slot) + ":" + id_text(id));

@@ -185,6 +185,22 @@ TEST_F(InstallerWindow, TextsComeFromTheLexiconAndTheLanguageList) {
     ASSERT_TRUE(texts.page_numbers.write_at(36, std::string_view("\0\0\0\0", 4), "a page number").ok());
 }
 
+// A typed text's fit is measured in the measuring slot as its measure gives it; a slot whose
+// typeface holds no glyphs measures nothing, which is width 0 (the typed byte then fits).
+TEST_F(InstallerWindow, ATypedTextsWidthIsItsMeasureAndAFailedMeasureIsNoWidth) {
+    const Result<TextSize> measured = host->measure_text(36, "ab");
+    ASSERT_TRUE(measured.ok());
+    EXPECT_GT(measured->width, 0u);
+    EXPECT_EQ(host->text_width(36, "ab"), measured->width);
+    EXPECT_EQ(host->text_width(36, "ab"), measured->width) << "the slot's kept state measures the same again";
+    gfx::Typeface& face = gfx::typeface_slot(owners().picture->gfx.glyph_store.typefaces, 36);
+    const gfx::Typeface kept = face;
+    face.glyph_table = 0;
+    EXPECT_FALSE(host->measure_text(36, "ab").ok());
+    EXPECT_EQ(host->text_width(36, "ab"), 0u);
+    face = kept;
+}
+
 TEST_F(InstallerWindow, EscapeLeavesAndAClosedWindowEndsThePages) {
     struct Case {
         const char* name;

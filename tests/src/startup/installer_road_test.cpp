@@ -31,6 +31,7 @@ class NoTexts : public install::PageSink {
     Result<install::TextSize> measure_text(std::uint32_t, std::string_view) override {
         return install::TextSize{};
     }
+    std::uint32_t text_width(std::uint32_t, std::string_view) override { return 0; }
     bool has_typeface(std::uint32_t) override { return true; }
     Status print_game_text(std::uint32_t, std::uint16_t, std::int32_t, std::int32_t) override { return ok(); }
     Status print_text(std::uint32_t, std::string_view, std::int32_t, std::int32_t) override { return ok(); }

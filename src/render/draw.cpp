@@ -304,6 +304,9 @@ void finish_pending_gl_frame() {
 }
 
 void draw(draw_calls::DrawRecorder& recorder) {
+    // The running backend tells the 2D layer whether it draws quads (after a switch to the
+    // software rasteriser they are no longer made).
+    gfx::draw2d::set_backend_draws_quads(backend::is_gpu() || backend::is_gl());
     NotedDrawing drawing = std::exchange(recorder.drawing, take_frame_buffers(recorder.drawing));
     const bool set = (recorder.target.set & 1) != 0;
     recorder.target.set = 0;

@@ -49,7 +49,6 @@ const std::set<std::string> kept = {
     "get_options_text", "identity_lookup", "installed_program_path", "item_value", "items_of",
     "mark_control_learning", "players_records", "polygon_entry_dword", "post_invitation", "print_id_styled_a",
     "print_id_styled_b", "print_shared_text", "quiet_wait", "race_variable",
-    "set_backend_draws_quads",
     "text_place_width",
 };
 

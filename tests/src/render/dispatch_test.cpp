@@ -6,6 +6,7 @@
 #include "draw_calls/fans/draw_noted_frame.hpp"
 #include "draw_calls/handles/render_stats.hpp"
 #include "render/draw.hpp"
+#include "render/quads/quads.hpp"
 #include "render/textures/mip_cache.hpp"
 #include "zelk/test/draw_scene.hpp"
 #include "zelk/test/program_log.hpp"
@@ -32,6 +33,17 @@ TEST_F(DispatchTest, AnUnsetTargetGivesTheDrawingBackUndrawn) {
     EXPECT_TRUE(r.drawing.draws.empty());
     EXPECT_EQ(scene.pixel(7, 1), test::untouched_pixel);
     EXPECT_EQ(render_stats().flushes.load(), frames);
+}
+
+// A drawing tells the 2D layer whether the running backend draws quads: the layer set up for a
+// hardware renderer makes no more quads once the software rasteriser draws the frames.
+TEST_F(DispatchTest, TheSoftwareRasteriserTurnsTheQuadsOffWhenItDraws) {
+    gfx::draw2d::prepare_quads(true);
+    ASSERT_TRUE(gfx::draw2d::quads_in_use());
+    scene.fan({{0, 0}, {8, 0}, {8, 8}});
+    scene.draw();
+    EXPECT_FALSE(gfx::draw2d::quads_in_use());
+    gfx::draw2d::prepare_quads(false);
 }
 
 TEST_F(DispatchTest, ThePoolKeepsAtMostEightBufferSets) {

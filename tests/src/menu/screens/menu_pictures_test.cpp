@@ -20,6 +20,7 @@
 #include "menu_state/picture_texts.hpp"
 #include "owners/access.hpp"
 #include "zelk/base/memory/chain.hpp"
+#include "zelk/base/memory/memory_lists.hpp"
 #include "zelk/core/saves/car_lists.hpp"
 #include "zelk/test/font_sheets.hpp"
 #include "zelk/test/menu_screen.hpp"
@@ -136,6 +137,7 @@ TEST_F(MenuPictures, ASlideshowOfOnlySlide05ShowsItFromAnyStartAndStaysThere) {
     show_car(7);
     put("files/g/graphics/slides/car07_05.pcx", 200);
     const std::uint32_t wanted = looks(200);
+    const std::uint32_t counted = memory::counters().current;
     for (const std::int32_t direction : {0, -1}) {
         for (const std::uint32_t start : {0u, 5u, 6u, 70u, 99u}) {
             set_slide(start);
@@ -146,6 +148,7 @@ TEST_F(MenuPictures, ASlideshowOfOnlySlide05ShowsItFromAnyStartAndStaysThere) {
         }
     }
     EXPECT_FALSE(h.owners.picture->gfx.buffers[gfx::overlay_buffer - 1].bytes) << "the overlay's block given back";
+    EXPECT_EQ(memory::counters().current, counted) << "and counted out";
 }
 
 TEST_F(MenuPictures, ASlideshowWithNoSlideFailsAfterEveryNumber) {

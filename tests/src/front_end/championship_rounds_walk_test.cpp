@@ -1,6 +1,7 @@
 // A championship's rounds as a player walks them from the main menu in the demo folder as its
 // writer leaves it: each service of the first rally opens the service area, whose first item goes
-// on to the next stage, and the rally's standings head their rallies' columns in words; a
+// on to the next stage, and the rally's standings head their rallies' columns in words, give the
+// first rally's figure on every row and turn the class page's pages with its page item; a
 // championship saved at its first service goes on from that service and stage after a restart;
 // "Leave" on the rally's stages page, answered yes, leaves the championship; and Escape on each
 // players page of the start-rally page goes back to that page.
@@ -76,7 +77,18 @@ WalkStep stage_results_to(WalkedGame& run, std::string_view review, bool raced) 
 // points stood blank: their rows were given the font's measuring typeface, which draws nothing.
 // The class page showed no figure under the first rally: it drew the overall points, which are
 // given only after it, in place of the class points.
-::testing::AssertionResult standings_rows_shown(const ScreenGrab& shot) {
+// The first place a standings page shows on its first row (from x 115 at y 240), among the
+// pages' first places 1, 11, ... 171; 0 when none is. The longest first: the car's picture right
+// of the place leaves no ring to look for there, so "1" would be found in "11".
+std::uint32_t standings_page_start(const ScreenGrab& shot) {
+    for (int place = 171; place >= 1; place -= 10)
+        if (texts_shown(shot, {{std::to_string(place), 2, 115, 240, TextAlign::left, 0, true}}))
+            return static_cast<std::uint32_t>(place);
+    return 0;
+}
+
+// `with_player`: the page is the player's (else a page of computer drivers alone).
+::testing::AssertionResult standings_rows_shown(const ScreenGrab& shot, bool with_player = true) {
     const std::string player(demo_player_names[0]);
     const auto figure = [](std::size_t k) { return std::to_string(k); };
     std::uint32_t players = 0;
@@ -100,7 +112,7 @@ WalkStep stage_results_to(WalkedGame& run, std::string_view review, bool raced) 
         if (!placed) return failed(::testing::AssertionFailure() << "no place at x 115 on the player's row");
         ++players;
     }
-    if (players != 1) return ::testing::AssertionFailure() << players << " rows of the player's";
+    if (players != (with_player ? 1u : 0u)) return ::testing::AssertionFailure() << players << " rows of the player's";
     return ::testing::AssertionSuccess();
 }
 
@@ -141,6 +153,29 @@ TEST(ChampionshipServiceWalk, EachServiceOfTheFirstRallyOpensTheServiceAreaWhose
     // as the rallies' words, and the rows as the drivers' and the player's.
     SHOT_SHOWS(class_standings, [&](const ScreenGrab& g) { return rally_heads_read(run, g); });
     EXPECT_TRUE(standings_rows_shown(*class_standings));
+    // The class page's page item (Down) turns ten places on through the class's places, from the
+    // player's page on, from the class's last page back to the first and from the first to 11
+    // (the class holds more than ten drivers): the turns once stood at the first page.
+    {
+        std::uint32_t from = standings_page_start(*class_standings);
+        ASSERT_NE(from, 0u) << line_runs(*class_standings, 241);
+        WALK(walk.move("Down"));
+        for (int k = 0; k < 20; ++k) {
+            SCOPED_TRACE(fmt::format("Right from page {}", from));
+            const bool last_turn = from == 1;
+            WALK(walk.move("Right"));
+            const auto turned = [from, last_turn](const ScreenGrab& g) {
+                const std::uint32_t start = standings_page_start(g);
+                return ::testing::AssertionResult(start == from + 10 || (start == 1 && !last_turn)) << "page " << start;
+            };
+            SHOT_SHOWS(turned_page, turned);
+            EXPECT_TRUE(standings_rows_shown(*turned_page, false));
+            from = standings_page_start(*turned_page);
+            if (last_turn) break;
+        }
+        EXPECT_EQ(from, 11u);
+        WALK(walk.move("Up"));
+    }
     WALK(walk.press("Return", "menu::championship_standings_loop: takes keys"));
     SHOT_SHOWS(standings, [&](const ScreenGrab& g) { return rally_heads_read(run, g); });
     EXPECT_TRUE(standings_rows_shown(*standings));

@@ -27,12 +27,26 @@ namespace zelk::test {
 struct DrivingKeys {
     std::string left, right, accelerate;
     std::string pause = "p";
+    std::string put_back = "r";
 };
-inline constexpr std::size_t pause_key = 10;
+inline constexpr std::size_t pause_key = 10, put_back_key = 11;
 inline DrivingKeys driving_keys(const std::filesystem::path& folder, std::uint32_t player) {
     const std::array<std::string, 12> bound = player_keys(folder, player);
-    return {bound[0], bound[1], bound[accelerate_key], bound[pause_key]};
+    return {bound[0], bound[1], bound[accelerate_key], bound[pause_key], bound[put_back_key]};
 }
+
+// A car brought to a stand off the loop's road (in the grass or against the course's edge past
+// it) look after look, as a car steered from a look that came late on a loaded machine may be:
+// a player puts it back on the road there.
+struct StuckOffTheRoad {
+    int looks = 0;
+    bool after(const PausedCar& car) {
+        constexpr double off_the_road = 10, standing = 2, started = 3;
+        const double out = std::abs(std::hypot(car.x, car.z) - demo_loop_radius_metres);
+        looks = car.time > started && car.speed < standing && out > off_the_road ? looks + 1 : 0;
+        return looks >= 3;
+    }
+};
 
 // What a walk does on the loop from one look at the paused car to the next: the steering key it
 // holds (none, or left or right) and whether it holds the accelerator. It aims at the point of
@@ -85,12 +99,13 @@ inline WalkStep hold_as(MenuWalk& walk, const DrivingKeys& keys, LoopSteer& held
 // keys set from where the paused car stands and faces, raced on ("n") for a short while, until the
 // car has crossed the finish; then the accelerator alone. Each look corrects what the last left,
 // and the while between looks follows the race time the last one took (`look_every`), whatever
-// the machine's speed makes of a while.
+// the machine's speed makes of a while; a car brought to a stand off the road is put back on it.
 inline WalkStep steer_round_the_loop_until(WalkedGame& run, const DrivingKeys& keys, std::string_view until) {
     constexpr double look_every = 0.3, longest_while = 0.5;
     MenuWalk& walk = *run.walk;
     const std::string paused = paused_line_of(0);
     LoopSteer held{"", false};
+    StuckOffTheRoad stuck;
     double last_time = 0, wait_seconds = 0.1;
     for (int look = 0; look < 2'000; ++look) {
         const std::size_t before = count_of(run.log(), paused);
@@ -104,6 +119,10 @@ inline WalkStep steer_round_the_loop_until(WalkedGame& run, const DrivingKeys& k
         // (the keypad's, the letters') repeats, and the last key typed is what the question reads.
         if (WalkStep up = hold_as(walk, keys, held, LoopSteer{"", false}); !up) return up;
         if (WalkStep on = walk.press("n", "drive::race_loop: the quit question answered: race on"); !on) return on;
+        if (!finished && stuck.after(*car)) {
+            if (WalkStep back = walk.press(keys.put_back, "drive::put_back: car 0 put back on the course"); !back) return back;
+            stuck = {};
+        }
         if (WalkStep set = hold_as(walk, keys, held, steer); !set) return set;
         if (finished) break;
         if (const double raced = car->time - last_time; raced > 0)

@@ -136,8 +136,8 @@ WalkStep lit_after(WalkedGame& run, std::string_view loop, std::initializer_list
     const std::size_t lit = at == std::string::npos ? at : log.find(", item ", at);
     // The log from before the first key says what each key lit, for a walk that fails here.
     if (lit == std::string::npos || std::atoi(log.c_str() + lit + 7) != static_cast<int>(item))
-        return {fmt::format("{}'s item {} not lit after the keys; the log from the first key:\n{}", loop, item,
-                            log.substr(std::min(before, log.size()), 3000))};
+        return {fmt::format("{}'s item {} not lit after the keys; the log from before the first key:\n{}", loop, item,
+                            log.substr(std::min(before, log.size()) - std::min<std::size_t>(before, 3000), 6000))};
     return {};
 }
 constexpr std::string_view service_area = "menu::service_area::service_area_loop";

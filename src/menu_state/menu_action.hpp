@@ -84,10 +84,6 @@ struct MenuAction {
 // The action of a word: refused ("a menu action word that names no action: 0x…") for a number
 // past 160 or an enumeration field past its values.
 Result<MenuAction> decode_action(std::uint32_t word);
-// The word of an action: its number and its two field bytes.
-constexpr std::uint32_t action_word(ActionId id, std::uint8_t first = 0, std::uint8_t second = 0) {
-    return std::uint32_t{static_cast<std::uint8_t>(id)} | std::uint32_t{first} << 8 | std::uint32_t{second} << 16;
-}
 
 // "Nothing", "Toggle(View)", "StartEvent(Championship, SplitThree)",
 // "SavegamePage { up: true, using: Saving }".

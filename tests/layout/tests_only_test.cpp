@@ -42,8 +42,8 @@ const std::set<std::string> kept = {
     "set_up_event", "show_one_frame", "step_volume_item",
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
-    "action_word", "any_cell_set", "build_scene_colours", "check_car_list", "check_polygon_alpha",
-    "choice_record", "controller_kind", "controller_page", "copy_text_buffer", "described_object_cells",
+    "any_cell_set", "build_scene_colours", "check_car_list", "check_polygon_alpha",
+    "controller_kind", "controller_page", "copy_text_buffer", "described_object_cells",
     "draw_meter_rows", "draw_screen_rect", "draw_view_part_job", "field_text_100", "field_text_124",
     "field_text_36", "field_text_48", "fog_alpha", "frame_ends_quietly", "further_player_car",
     "get_options_text", "identity_lookup", "installed_program_path", "item_value", "items_of",

@@ -85,11 +85,6 @@ void screen_mode_table_read_failed() {
     fatal::refuse("a game read", "a screen mode table's dword");
 }
 
-ChoiceRecord choice_record(const ScreenModes& modes, std::size_t record) {
-    const auto word = [&](std::size_t k) { return modes.choices.read_word(4 * record + k); };
-    return {word(0), word(1), word(2), word(3)};
-}
-
 void set_choice_record(ScreenModes& modes, std::size_t record, const ChoiceRecord& value) {
     const std::uint32_t words[] = {value.width, value.height, value.bits, value.key};
     for (std::size_t k = 0; k < 4; ++k) modes.choices.write_word(4 * record + k, words[k]);

@@ -68,7 +68,6 @@ struct ScreenModes {
     std::array<std::uint32_t, 2> surface_words{};
 };
 
-ChoiceRecord choice_record(const ScreenModes& modes, std::size_t record);
 void set_choice_record(ScreenModes& modes, std::size_t record, const ChoiceRecord& value);
 
 // The value of the first of the list's pairs whose code is the code.

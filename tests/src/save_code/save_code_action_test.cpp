@@ -19,9 +19,12 @@
 #include "zelk/test/fake_cameras.hpp"
 #include "zelk/test/sdl_event_makers.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu {
 namespace {
+
+using ::zelk::test::action_word;
 
 class SaveCodeAction : public ::testing::Test {
   protected:

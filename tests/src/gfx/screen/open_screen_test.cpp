@@ -11,6 +11,7 @@
 #include "gfx/screen_modes/screen_mode_choices.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
 #include "gfx/screen_modes/try_screen_mode.hpp"
+#include "zelk/test/choice_records.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/scoped_env.hpp"
 
@@ -260,7 +261,7 @@ TEST_F(Screen, TryingAndApplyingModes) {
     ASSERT_TRUE(gfx::screen_mode_choices(*owner_, window_, false).value());
     gfx::ScreenModes& modes = owner_->modes;
     ASSERT_EQ(modes.choice_count, 8u);
-    EXPECT_EQ(gfx::choice_record(modes, 3).width, 1024u);
+    EXPECT_EQ(test::choice_record(modes, 3).width, 1024u);
     modes.window_choice = 0;
     modes.kind_choice = 0;
     modes.size_choice = 3;

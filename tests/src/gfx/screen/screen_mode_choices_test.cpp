@@ -10,11 +10,14 @@
 #include "gfx/screen_modes/display_sizes.hpp"
 #include "gfx/screen_modes/list_primary_modes.hpp"
 #include "gfx/screen_modes/screen_sizes.hpp"
+#include "zelk/test/choice_records.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/scoped_env.hpp"
 
 namespace zelk::gfx {
 namespace {
+
+using ::zelk::test::choice_record;
 
 TEST(DisplaySizes, ParsingSizes) {
     struct Case {

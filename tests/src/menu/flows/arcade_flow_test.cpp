@@ -33,9 +33,12 @@
 #include "zelk/test/flow_harness.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu {
 namespace {
+
+using ::zelk::test::action_word;
 
 namespace cl = saves::car_lists;
 

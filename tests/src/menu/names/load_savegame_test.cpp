@@ -13,9 +13,12 @@
 #include "saves/options_file.hpp"
 #include "zelk/core/options/old_options_file.hpp"
 #include "zelk/test/stage_tables.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu::test_names {
 namespace {
+
+using ::zelk::test::action_word;
 
 class LoadSavegame : public NamesFixture {
   protected:

@@ -13,9 +13,12 @@
 #include "zelk/core/saves/setup_words.hpp"
 #include "zelk/demo/files/save_files.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu::test_names {
 namespace {
+
+using ::zelk::test::action_word;
 
 class PageActions : public NamesFixture {
   protected:

@@ -17,9 +17,12 @@
 #include "saves/slot_names.hpp"
 #include "shell/window/loop_handles.hpp"
 #include "zelk/test/menu_screen.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu {
 namespace {
+
+using ::zelk::test::action_word;
 
 class SaveSetupScreen : public test::InFolder {
   protected:

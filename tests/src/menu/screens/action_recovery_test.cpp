@@ -18,9 +18,12 @@
 #include "menu_state/recovery.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu {
 namespace {
+
+using ::zelk::test::action_word;
 
 using test::MenuScreenHarness;
 using test::TestLoop;

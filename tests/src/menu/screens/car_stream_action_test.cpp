@@ -19,9 +19,12 @@
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/demo/files/pictures.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu {
 namespace car_stream_action_test {
+
+using ::zelk::test::action_word;
 
 // A carousel of five cars (its last index 4) whose shown car is car number 3, every car's speech
 // key naming an entry that streams nothing (the car speech table's third column), in a game folder

@@ -18,9 +18,12 @@
 #include "menu_state/menu_flags.hpp"
 #include "owners/access.hpp"
 #include "zelk/test/menu_screen.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu {
 namespace {
+
+using ::zelk::test::action_word;
 
 using test::MenuScreenHarness;
 namespace key = test::screen_key;

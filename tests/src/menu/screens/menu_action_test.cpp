@@ -19,9 +19,12 @@
 #include "zelk/test/audio_queue.hpp"
 #include "zelk/test/menu_screen.hpp"
 #include "zelk/test/program_log.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu {
 namespace {
+
+using ::zelk::test::action_word;
 
 using test::MenuScreenHarness;
 namespace key = test::screen_key;

@@ -42,9 +42,12 @@
 #include "zelk/test/option_models.hpp"
 #include "zelk/test/program_log.hpp"
 #include "zelk/test/scoped_env.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::menu {
 namespace {
+
+using ::zelk::test::action_word;
 
 using test::MenuScreenHarness;
 

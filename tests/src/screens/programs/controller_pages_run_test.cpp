@@ -30,6 +30,7 @@
 #include "zelk/test/lexicon_room.hpp"
 #include "zelk/test/locked_screen.hpp"
 #include "zelk/test/menu_screen.hpp"
+#include "zelk/test/action_words.hpp"
 
 namespace zelk::screens {
 namespace controller_pages_run_test {
@@ -143,7 +144,7 @@ TEST_F(ControllerPagesRun, TheControllerAndButtonsPagesShowThePadAndLearnItsButt
     EXPECT_TRUE(inked(440, 213, 800, 213 + 27 * 8)) << "the rows' bindings";
 
     // Row 5 of the first page is the accelerate control: learned from the pad's button 4.
-    ASSERT_TRUE(menu::perform_action(harness.context, menu::action_word(menu::ActionId::LearnRow, 5)));
+    ASSERT_TRUE(menu::perform_action(harness.context, test::action_word(menu::ActionId::LearnRow, 5)));
     EXPECT_FALSE(accelerate_binding()) << "unbound while it is learned";
     ASSERT_TRUE(run_list(buttons_list, buttons_menu));
     ASSERT_TRUE(sdl::set_virtual_button(pad, 4, true));
@@ -160,7 +161,7 @@ TEST_F(ControllerPagesRun, TheControllerAndButtonsPagesShowThePadAndLearnItsButt
 
 TEST_F(ControllerPagesRun, TheLearnedControlsPromptBlinksOnItsRow) {
     system::owner::write(harness.menu.events, [](EventStore& e) { e.current_player = 0; });
-    ASSERT_TRUE(menu::perform_action(harness.context, menu::action_word(menu::ActionId::LearnRow, 2)));
+    ASSERT_TRUE(menu::perform_action(harness.context, test::action_word(menu::ActionId::LearnRow, 2)));
     const std::uint32_t row_y = 213 + 27 * 2;
     for (const std::uint8_t blink : {1, 0, 1}) {
         harness.menu.draw_work_store.write()->blink_slow = blink;

@@ -27,15 +27,21 @@ Error refusal(std::string_view text) {
     return Error::bad_input(std::string(text));
 }
 
+Result<std::uint32_t> entry_of(PlayersOwner& players, std::uint8_t kind, std::uint64_t index) {
+    return car_lists::next_entry(*players.car_lists, kind, index);
+}
 Result<std::uint32_t> entry_of(Owners& owners, std::uint8_t kind, std::uint64_t index) {
-    return car_lists::next_entry(*owners.players->car_lists, kind, index);
+    return entry_of(*owners.players, kind, index);
 }
 
-std::uint32_t description_word(Owners& owners, std::uint32_t description, std::size_t word) {
-    const auto& bytes = owners.players->cars.at(description);
+std::uint32_t description_word(PlayersOwner& players, std::uint32_t description, std::size_t word) {
+    const auto& bytes = players.cars.at(description);
     std::uint32_t value = 0;
     std::memcpy(&value, bytes.data() + 4 * word, 4);
     return value;
+}
+std::uint32_t description_word(Owners& owners, std::uint32_t description, std::size_t word) {
+    return description_word(*owners.players, description, word);
 }
 
 template <typename Fn>
@@ -198,14 +204,14 @@ Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind) {
     return cars;
 }
 
-Status check_car_list(Owners& owners, std::uint8_t kind) {
+Status check_car_list(PlayersOwner& players, std::uint8_t kind) {
     for (std::uint64_t i = 0;; ++i) {
         if (i >= most_entries) return refusal("a list of cars without its end");
-        const std::uint32_t entry = ZELK_TRY(entry_of(owners, kind, i));
+        const std::uint32_t entry = ZELK_TRY(entry_of(players, kind, i));
         if (entry == car_lists::end_mark) return ok();
         if (entry == 0) return refusal("a car that is not there");
         const std::uint32_t description = ZELK_TRY(description_of(entry));
-        if (description_word(owners, description, 0) >= 1024) return refusal("a car's number past the table");
+        if (description_word(players, description, 0) >= 1024) return refusal("a car's number past the table");
     }
 }
 

@@ -80,8 +80,8 @@ struct ListedCar {
 Result<std::vector<ListedCar>> list_cars(Owners& owners, std::uint8_t kind);
 
 // Every entry of a kind up to its end mark (within 256) must be a description of a car number
-// below 1024.
-Status check_car_list(Owners& owners, std::uint8_t kind);
+// below 1024. The carousel's set-up checks its list so before it takes the list's cars.
+Status check_car_list(PlayersOwner& players, std::uint8_t kind);
 
 // The carousel's entries for its list, placed on the current player's car: the carousel's
 // current position (the carousel store's index) and the shown-car index become the place of the

@@ -42,10 +42,10 @@ const std::set<std::string> kept = {
     "set_up_event", "show_one_frame", "step_volume_item",
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
-    "any_cell_set", "build_scene_colours", "check_car_list", "check_polygon_alpha",
-    "controller_kind", "controller_page", "copy_text_buffer", "described_object_cells",
+    "check_polygon_alpha",
+    "controller_kind", "controller_page", "copy_text_buffer",
     "draw_meter_rows", "draw_screen_rect", "draw_view_part_job", "field_text_100", "field_text_124",
-    "field_text_36", "field_text_48", "fog_alpha", "frame_ends_quietly", "further_player_car",
+    "fog_alpha", "frame_ends_quietly", "further_player_car",
     "get_options_text", "identity_lookup", "installed_program_path", "item_value", "items_of",
     "mark_control_learning", "players_records", "polygon_entry_dword", "post_invitation", "print_id_styled_a",
     "print_id_styled_b", "print_shared_text", "quiet_wait", "race_variable",

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scene/placement/object_placement.hpp"
+#include "zelk/base/memory/blocks.hpp"
 #include "zelk/base/memory/host_hooks.hpp"
 #include "zelk/base/memory/texture_infos.hpp"
 
@@ -22,6 +24,9 @@ bool lamp_object(std::uint32_t n) {
     return n == 56 || (n >= 58 && n <= 63);
 }
 
+// The description bytes that light lamp objects 61 and 62 when any of them is set.
+constexpr std::uint32_t lit_lamp_cells[] = {40, 41, 42, 43, 25, 26, 27, 32};
+
 // The face switches of objects drawn outside races: no number faces show.
 const std::array<std::uint32_t, 64>& outside_race_switches() {
     static const std::array<std::uint32_t, 64> table = [] {
@@ -32,21 +37,25 @@ const std::array<std::uint32_t, 64>& outside_race_switches() {
     return table;
 }
 
-Result<std::vector<std::uint8_t>> read_description(const ObjectDraw& draw, const DescriptionSource& source,
-                                                   std::size_t count) {
-    std::span<const std::uint8_t> from;
-    if (source.marker == 0) {
-        const std::uint64_t at = 0x4000 + std::uint64_t{source.row} * 128;
-        if (at + count > draw.scene.kind_records.size()) return described_objects_refused(session::grid_what);
-        from = draw.scene.kind_records.subspan(at, count);
-    } else {
-        if (count > source.bytes.size()) return described_objects_refused(session::grid_what);
-        from = source.bytes.first(count);
+// The description's cells through the placement's cell reader: the first `count` bytes of a kind
+// record row of the texture infos block (marker 0) or of the description's own bytes, read as
+// its word list (marker 1); the cells past `count` are 0.
+Result<DescribedCells> read_description(const ObjectDraw& draw, const DescriptionSource& source, std::size_t count) {
+    const std::span<const std::uint8_t> block = draw.scene.kind_records;
+    if (block.size() != blocks::TextureInfos::size) return described_objects_refused(session::grid_what);
+    const auto material = session::MaterialPlace::copy(ImageCRef<blocks::TextureInfos::size>(block.data()));
+    ViewWork no_matrices;  // no description drawn here names a matrix of the view work
+    Description description{0, 0, source.row, {}};
+    std::array<std::uint32_t, described_cell_bytes / 4> words{};
+    if (source.marker != 0) {
+        const std::size_t count_words = std::min(source.bytes.size() / 4, words.size());
+        if (count_words != 0) std::memcpy(words.data(), source.bytes.data(), count_words * 4);
+        description = {1, 0, 0, std::span<const std::uint32_t>(words.data(), count_words)};
     }
-    return std::vector<std::uint8_t>(from.begin(), from.end());
+    return described_object_cells(description, count, material, no_matrices);
 }
 
-std::int32_t i32_at(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+std::int32_t i32_at(const DescribedCells& bytes, std::size_t at) {
     std::int32_t v = 0;
     std::memcpy(&v, bytes.data() + at, 4);
     return v;
@@ -165,9 +174,8 @@ Status draw_described_object(ObjectDraw& draw, const DescriptionSource& source) 
         f.light_strength = 0;
         f.light_angles = {0, 0};
         if (ch == 61 || ch == 62) {
-            const bool lit = std::any_of(d.begin() + 40, d.begin() + 44, [](std::uint8_t b) { return b != 0; }) ||
-                             d[25] != 0 || d[26] != 0 || d[27] != 0 || d[32] != 0;
-            if (lit) f.light_index_high = 128;
+            std::span<const std::uint32_t> lamp_cells = lit_lamp_cells;
+            if (any_cell_set(lamp_cells, d)) f.light_index_high = 128;
         }
     } else {
         f.light_index_low = d[20];

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game_data/cars_store.hpp"
 #include "owners/owners.hpp"
 #include "zelk/core/race/car_model_table.hpp"
 #include "zelk/core/saves/car_lists.hpp"
@@ -12,8 +13,10 @@ CarListReader car_list_reader(PlayersOwner& players) {
     saves::car_lists::CarLists& lists = *players.car_lists;
     auto current = std::make_shared<std::uint8_t>(0);
     CarListReader reader;
-    reader.choose_list = [current](std::int8_t list, bool) -> Status {
+    // The first form checks the whole list; the second (kind 14's) is walked by the set-up itself.
+    reader.choose_list = [&players, current](std::int8_t list, bool second_form) -> Status {
         if (list < 0 || list > 6) return Error::bad_input("a list of cars past the seven");
+        if (!second_form) ZELK_TRY(cars_store::check_car_list(players, static_cast<std::uint8_t>(list)));
         *current = static_cast<std::uint8_t>(list);
         return ok();
     };

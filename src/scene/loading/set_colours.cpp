@@ -7,6 +7,7 @@
 
 #include "owners/owners.hpp"
 #include "scene/course/course_prefs.hpp"
+#include "zelk/base/memory/level_writers.hpp"
 #include "zelk/base/memory/session.hpp"
 #include "zelk/core/race/owners.hpp"
 
@@ -54,14 +55,7 @@ void set_colours(Session& session, SceneOwner& scene) {
 }
 
 void set_render3d_colours(Session& session, SceneOwner& scene) {
-    std::uint8_t saved;
-    {
-        auto shared = race::owner_shared::settings::write(session);
-        saved = shared->u8(rs::colour_ramps_on);
-        shared->set_u8(rs::colour_ramps_on, 1);
-    }
-    set_colours(session, scene);
-    race::owner_shared::settings::write(session)->set_u8(rs::colour_ramps_on, saved);
+    session::build_scene_colours(session.view_block, session.race.settings, [&] { set_colours(session, scene); });
 }
 
 }  // namespace zelk::scene

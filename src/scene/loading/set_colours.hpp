@@ -14,7 +14,8 @@ namespace zelk::scene {
 // stay black.
 void set_colours(Session& session, SceneOwner& scene);
 
-// The level load's colour step: set_colours with the colour-ramps byte set for the call.
+// The level load's colour step: set_colours with the colour-ramps byte set for the call (the
+// session's scene colour build, which needs the view cell free).
 void set_render3d_colours(Session& session, SceneOwner& scene);
 
 }  // namespace zelk::scene

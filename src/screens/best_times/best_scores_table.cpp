@@ -1,5 +1,6 @@
 #include "screens/best_times/best_scores_table.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "menu/event_flow/arcade_records.hpp"
 #include "owners/access.hpp"
 #include "screens/best_times/row_drawing.hpp"
+#include "screens/field_texts.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "zelk/core/strings/format.hpp"
 
@@ -29,16 +31,22 @@ bool ends_list(const saves::PlayerNameRef& ref) {
     return (ref.raw_flag & 1) != 0 && ref.raw == 0xFFFFFFFFu;
 }
 
+// A row's words, and the reader of its entry's name window.
 struct RowPlaces {
-    std::size_t nationality, car, score, highlight, name, name_room;
+    std::size_t nationality, car, score, highlight;
+    std::optional<std::string> (*name_of)(std::span<const std::uint8_t> entry);
 };
 constexpr RowPlaces classes_places{best_score_row::nationality, best_score_row::car_number, best_score_row::score,
-                                   best_score_row::highlight, best_score_row::name, 36};
+                                   best_score_row::highlight, field_text_36};
 constexpr RowPlaces levels_places{menu::event_flow::level_score_row::nationality,
                                   menu::event_flow::level_score_row::car_number,
                                   menu::event_flow::level_score_row::score,
-                                  menu::event_flow::level_score_row::new_mark,
-                                  menu::event_flow::level_score_row::name, 48};
+                                  menu::event_flow::level_score_row::new_mark, field_text_48};
+
+// A kept row is its stored entry without the entry's first word (the name slot's reference, held
+// typed beside the row), so the row's byte b is the entry's byte b + 4.
+constexpr std::size_t entry_head = 4;
+constexpr std::size_t longest_entry = 84;
 
 BestScoresRow scores_row_at(std::span<const std::uint8_t> row, const saves::PlayerNameRef& ref, const RowPlaces& at) {
     BestScoresRow out;
@@ -47,8 +55,12 @@ BestScoresRow scores_row_at(std::span<const std::uint8_t> row, const saves::Play
     out.score = scores_word(row, at.score);
     out.highlighted = scores_word(row, at.highlight) == 1;
     out.ends = ends_list(ref);
-    out.name_broken = !name_of_field(row.data() + at.name, at.name_room, out.name);
-    if (out.name_broken) out.name.clear();
+    std::array<std::uint8_t, longest_entry> entry{};
+    const std::size_t kept = std::min(row.size(), entry.size() - entry_head);
+    std::memcpy(entry.data() + entry_head, row.data(), kept);
+    const std::optional<std::string> name = at.name_of(std::span<const std::uint8_t>(entry).first(entry_head + kept));
+    out.name_broken = !name || name->size() > 64;
+    if (!out.name_broken) out.name = *name;
     return out;
 }
 

@@ -151,7 +151,7 @@ TEST_F(CarsStore, TheListCheckRefusesEachKindOfBadEntry) {
         set_car(2, c.number);
         set_store_list(car_lists::kept_list, {1, 3});
         owners->players->car_lists->store_lists[car_lists::kept_list].write()->at(1) = c.entry;
-        const Status checked = cars_store::check_car_list(*owners, kept_kind);
+        const Status checked = cars_store::check_car_list(*owners->players, kept_kind);
         EXPECT_EQ(checked.ok() ? std::string() : checked.error().text, c.text) << c.entry;
     }
 }

@@ -172,5 +172,33 @@ TEST(CarListReader, FillsTheCarouselFromThePlayersListsAndDescriptions) {
     EXPECT_EQ(cars.choose_list(7, false).error().text, "a list of cars past the seven");
 }
 
+TEST(CarListReader, TheFirstFormChecksTheWholeListBeforeTheCarouselTakesIt) {
+    auto players = std::make_unique<PlayersOwner>();
+    const std::uint32_t number = 6;
+    std::memcpy(players->cars[2].data(), &number, 4);
+    CarListReader cars = car_list_reader(*players);
+    InlineSection<CarouselRecord> carousel;
+    auto plain = std::make_unique<race::PlainSlot>();
+    std::int32_t last_index = 99;
+    CarouselContext context{carousel, *plain, cars, last_index};
+    // A hole in list kind 0 (store list 2), then a car number past the table, each refused.
+    const std::pair<std::uint32_t, const char*> cases[] = {{0, "a car that is not there"},
+                                                           {1024, "a car's number past the table"}};
+    for (auto [second, text] : cases) {
+        {
+            auto list = players->car_lists->store_lists[2].write();
+            (*list)[0] = 0xCA000002;
+            (*list)[1] = second == 0 ? 0 : 0xCA000003;
+            (*list)[2] = 0xFFFFFFFF;
+        }
+        std::memcpy(players->cars[3].data(), &second, 4);
+        carousel.write()->kind = 13;
+        const Status set_up = set_up_carousel(context, 0);
+        ASSERT_FALSE(set_up.ok()) << text;
+        EXPECT_EQ(set_up.error().text, text);
+        EXPECT_EQ(carousel.read()->count, 0u) << "no car was taken";
+    }
+}
+
 }  // namespace
 }  // namespace zelk::scene

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scene/drawing/described_objects.hpp"
+#include "scene/placement/object_placement.hpp"
 #include "zelk/test/object_scene.hpp"
 
 namespace zelk::scene {
@@ -151,6 +152,44 @@ TEST_F(DescriptionTest, APlacedObjectTakesItsPlaceTurnsAndLightFromTheDescriptio
     ASSERT_TRUE(draw_object(draw, {1, 0, d}).ok());
     EXPECT_EQ(b.fields->light_word, 1) << "the kind's light kind 1 flag";
     EXPECT_EQ(b.fields->object_spin, (std::array<std::uint32_t, 3>{1024, 1280, 1536}));
+}
+
+TEST_F(DescriptionTest, LampsSixtyOneAndSixtyTwoAreLitByTheirListedBytesOnly) {
+    with_faces(61);
+    b.kinds[61] = 41;
+    auto draw = b.draw();
+    d[1] = 61;
+    d[21] = 90;
+    // The bytes 40..43, 25..27 and 32 light the lamp; byte 33 and the light range's own bytes do not.
+    const std::pair<std::size_t, std::uint32_t> cases[] = {{40, 128}, {43, 128}, {25, 128}, {27, 128},
+                                                           {32, 128}, {33, 255}, {24, 255}};
+    for (auto [byte, high] : cases) {
+        std::array<std::uint8_t, 60> lit = d;
+        lit[byte] = 7;
+        b.fields->object_number = 61;
+        ASSERT_TRUE(draw_object(draw, {1, 0, lit}).ok()) << byte;
+        EXPECT_EQ(b.fields->light_index_high, high) << byte;
+    }
+}
+
+TEST_F(DescriptionTest, TheCellsComeFromAKindRowOrAWholeDescription) {
+    auto draw = b.draw();
+    // A description read from kind row 3 of the texture infos block places the object as the
+    // same bytes given directly do.
+    std::memcpy(b.kind_records.data() + 0x4000 + 3 * 128, d.data(), d.size());
+    ASSERT_TRUE(draw_object(draw, {0, 3, {}}).ok());
+    EXPECT_EQ(b.fields->object_position, (std::array<std::int32_t, 3>{1005, 1994, 3007}));
+
+    // A description shorter than its 60 bytes is placed from none of them.
+    b.fields->object_number = 12;
+    b.fields->object_position = {};
+    const auto cut = draw_object(draw, {1, 0, std::span<const std::uint8_t>(d).first(56)});
+    EXPECT_EQ(cut.error().text, described_past_cells);
+    EXPECT_EQ(b.fields->object_position, (std::array<std::int32_t, 3>{}));
+    b.fields->object_number = 12;
+    EXPECT_EQ(draw_object(draw, {1, 0, std::span<const std::uint8_t>(d).first(7)}).error().text,
+              described_past_cells)
+        << "not even the head's eight bytes";
 }
 
 TEST_F(DescriptionTest, ObjectsThatAreNotPlacedDrawNothing) {

@@ -5,6 +5,7 @@
 #include "../course/level_fixture.hpp"
 #include "scene/course/course_prefs.hpp"
 #include "zelk/core/race/owners.hpp"
+#include "zelk/test/panic_text.hpp"
 
 namespace zelk::scene {
 namespace {
@@ -58,6 +59,10 @@ TEST_F(SetColours, TheLevelLoadsStepSetsTheSwitchOnlyForTheCall) {
     set_render3d_colours(*session, *scene);
     EXPECT_EQ(ramp(0, 0), 0xFF0A14C8u);
     EXPECT_EQ(race::owner_shared::settings::read(*session)->u8(rs::colour_ramps_on), 0);
+
+    // The ramps are built only with the view cell free.
+    auto held = session::read(session->view_block);
+    EXPECT_EQ(test::panic_text([&] { set_render3d_colours(*session, *scene); }), "already borrowed");
 }
 
 }  // namespace

@@ -73,13 +73,16 @@ TEST_F(LevelWritersTest, CarModelWordReadsTheModelOrTheFallback) {
 }
 
 TEST_F(LevelWritersTest, SceneFlagIsSetForTheSetUpAndPutBack) {
+    // The flag is the race settings' colour-ramps byte; the bytes beside it are left alone.
     for (std::uint8_t start : {0, 1}) {
-        SceneFlag flag;
-        *flag.write() = start;
+        SceneFlag& flag = s->race.settings;
+        flag.write()->set_u8(scene_flag_byte, start);
+        flag.write()->set_u8(scene_flag_byte + 1, 9);
         int seen = -1;
-        with_scene_flag(flag, [&] { seen = *flag.read(); });
+        with_scene_flag(flag, [&] { seen = flag.read()->u8(scene_flag_byte); });
         EXPECT_EQ(seen, 1);
-        EXPECT_EQ(*flag.read(), start);
+        EXPECT_EQ(flag.read()->u8(scene_flag_byte), start);
+        EXPECT_EQ(flag.read()->u8(scene_flag_byte + 1), 9);
     }
     // A set-up that leaves the section borrowed: putting the byte back is the borrow stop.
     SceneFlag flag;
@@ -89,8 +92,8 @@ TEST_F(LevelWritersTest, SceneFlagIsSetForTheSetUpAndPutBack) {
 }
 
 TEST_F(LevelWritersTest, SceneColoursNeedTheViewCellFree) {
-    SceneFlag flag;
-    EXPECT_EQ(build_scene_colours(s->view_block, flag, [&] { return int{*flag.read()}; }), 1);
+    SceneFlag& flag = s->race.settings;
+    EXPECT_EQ(build_scene_colours(s->view_block, flag, [&] { return int{flag.read()->u8(scene_flag_byte)}; }), 1);
     auto held = session::read(s->view_block);
     EXPECT_EQ(test::panic_text([&] { build_scene_colours(s->view_block, flag, [] {}); }), "already borrowed");
 }

@@ -209,6 +209,39 @@ TEST(BestScoresTable, ABrokenNameIsDrawnEmptyAndRefusedAfterAllRows) {
     EXPECT_EQ(texts_at_x(rig.sink, 240).size(), 9u);  // row 3's name is empty
 }
 
+TEST(BestScoresTable, ANameEndsWithinItsTablesWindowOrIsBroken) {
+    // The classes' rows end their name within 36 bytes, the levels' within 48 (over the fields
+    // behind the name); the third row of the drawn group is edited.
+    struct Case {
+        std::size_t table;
+        BestScoresChoice choice;
+        std::size_t record, name_at, window;
+    };
+    const Case cases[] = {{tn::best_scores, overall_scores_choice, 42, 24, 36},
+                          {tn::level_scores, {1, 0, nullptr, 0, scores_levels}, 2, 32, 48}};
+    for (const Case& c : cases) {
+        for (const std::size_t length : {c.window - 1, c.window}) {
+            PagesRig rig;
+            Tables tables;
+            tables.edit(c.table, [&](saves::TableRecords& rows) {
+                std::fill_n(rows.record(c.record).data() + c.name_at, c.window, std::uint8_t{0});
+                std::fill_n(rows.record(c.record).data() + c.name_at, length, std::uint8_t{'x'});
+            });
+            const Status drawn = draw_best_scores_table(rig.context, *rig.menus, *tables.store, c.choice);
+            const auto names = texts_at_x(rig.sink, 240);
+            if (length < c.window) {
+                ASSERT_TRUE(drawn) << c.table;
+                ASSERT_EQ(names.size(), 10u) << c.table;
+                EXPECT_EQ(names[2].text, std::string(length, 'x')) << c.table;
+            } else {
+                ASSERT_FALSE(drawn) << c.table;
+                EXPECT_EQ(drawn.error().text, best_name_without_end);
+                EXPECT_EQ(names.size(), 9u) << c.table << ": the row's name is empty";
+            }
+        }
+    }
+}
+
 TEST(BestScoresTable, RefusesAbsentTablesGroupsPastTheirCountAndAReentry) {
     PagesRig rig;
     Tables tables;

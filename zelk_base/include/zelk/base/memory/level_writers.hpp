@@ -12,6 +12,7 @@
 #include "zelk/base/memory/borrow_flag.hpp"
 #include "zelk/base/memory/inline_section.hpp"
 #include "zelk/base/memory/owner_cell.hpp"
+#include "zelk/base/memory/race_cells.hpp"
 #include "zelk/base/memory/race_memory.hpp"
 
 namespace zelk {
@@ -36,8 +37,9 @@ inline constexpr std::size_t skid_entry_size = 8;
 std::uint32_t car_model_word(Session& session, std::uint32_t model, std::uint32_t offset,
                              std::span<const std::uint8_t> fallback);
 
-// The scene flag byte, in its own section.
-using SceneFlag = InlineSection<std::uint8_t>;
+// The scene flag byte: the race settings' colour-ramps byte, in the race settings' section.
+using SceneFlag = InlineSection<race::SettingsRecord>;
+inline constexpr std::size_t scene_flag_byte = race::settings_cell::colour_ramps_on;
 
 // Sets the flag byte to 1, runs `set_colours` and puts the saved byte back; the section must
 // be free before and after (a conflict is the already-borrowed stop). A panic inside the set-up
@@ -46,16 +48,16 @@ template <typename SetColours>
 auto with_scene_flag(SceneFlag& flag, SetColours&& set_colours) {
     std::uint8_t saved = 0;
     {
-        auto byte = flag.write();
-        saved = *byte;
-        *byte = 1;
+        auto record = flag.write();
+        saved = record->u8(scene_flag_byte);
+        record->set_u8(scene_flag_byte, 1);
     }
     if constexpr (std::is_void_v<decltype(set_colours())>) {
         std::forward<SetColours>(set_colours)();
-        *flag.write() = saved;
+        flag.write()->set_u8(scene_flag_byte, saved);
     } else {
         auto result = std::forward<SetColours>(set_colours)();
-        *flag.write() = saved;
+        flag.write()->set_u8(scene_flag_byte, saved);
         return result;
     }
 }

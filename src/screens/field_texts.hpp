@@ -16,6 +16,8 @@ std::optional<std::string> field_text_48(std::span<const std::uint8_t> entry);
 // Bytes 0..31 and then 52..119 of a record, as one 100-byte window.
 std::optional<std::string> field_text_100(std::span<const std::uint8_t> record);
 // Bytes 12..135 of a record.
+// Used by: nothing (the window family's member for "a record reached through a pointer"; no
+// drawing step names that record).
 std::optional<std::string> field_text_124(std::span<const std::uint8_t> record);
 
 }  // namespace zelk::screens

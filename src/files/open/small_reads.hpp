@@ -21,6 +21,8 @@ std::pair<std::size_t, bool> read_some(FileId id, std::span<std::uint8_t> buffer
 namespace zelk::plain_buffer {
 
 // A copy of all 1,024 bytes, taken under a shared borrow.
+// Used by: nothing (one of the helpers that "serve the replay copy", whose paths are texts of its
+// own, never the session's text buffer).
 std::array<std::uint8_t, 1024> copy_text_buffer(PlainBuffer<1024>& buffer);
 
 }  // namespace zelk::plain_buffer

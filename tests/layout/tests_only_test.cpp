@@ -45,7 +45,7 @@ const std::set<std::string> kept = {
     // that step, moved into tests/support, or kept with the reason no caller is named).
     "check_polygon_alpha",
     "controller_kind", "controller_page",
-    "draw_meter_rows", "draw_screen_rect", "draw_view_part_job", "field_text_100",
+    "draw_meter_rows", "draw_screen_rect", "field_text_100",
     "fog_alpha", "frame_ends_quietly", "further_player_car",
     "get_options_text", "identity_lookup", "installed_program_path", "item_value", "items_of",
     "mark_control_learning", "players_records", "polygon_entry_dword", "post_invitation", "print_id_styled_a",

@@ -238,7 +238,8 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
         ViewTransforms transforms;
     };
     std::vector<PartRun> runs(count);
-    std::vector<draw_calls::fans::DrawnPart> parts(count);
+    // Each part entry's drawn part, stored by its pool job under the slot's own lock.
+    std::vector<GuardedSlot<draw_calls::fans::DrawnPart>> parts(count);
     for (std::size_t d = 1; d < count; ++d) owner.scratch[d].recorder->drawing = {};
     // Each entry's slot draws into its own scratch's recorder, with its own plain-slot copy.
     scene::workers::ViewScratches bodies;
@@ -266,8 +267,9 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
             input.control_word = control;
             input.values = base_states;
             input.texture = base_texture;
-            parts[d] = scene::workers::draw_view_part(bodies, input, slot, steps);
-            run.result = parts[d].status;
+            // The pool job draws slot job + 1.
+            scene::workers::draw_view_part_job(bodies, input, slot - 1, steps, parts[d]);
+            run.result = parts[d].lock()->status;
         }
         run.tag = 0;
     };
@@ -296,7 +298,8 @@ Status run_side_by_side(Session& session, FrameContext& context, const PartList&
             continue;
         }
         if (frame.ok() && !run.result.ok()) frame = run.result;
-        draw_calls::fans::DrawnPart& part = parts[d];
+        const auto held = parts[d].lock();
+        draw_calls::fans::DrawnPart& part = *held;
         draw_calls::fans::rebase_part_states(part.drawing.draws, part.marks, main.recorder->states.values);
         draw_calls::fans::join_part(*main.recorder, std::move(part.drawing));
         draw_calls::fans::carry_part_states(*main.recorder, part);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game_data/event_operations.hpp"
 #include "game_data/players_store.hpp"
 #include "input/controller_table.hpp"
 #include "input/profiles.hpp"
@@ -285,9 +286,9 @@ Result<ControllerPage> controller_page(Owners& owners, input::InputStore& store)
     const std::optional<std::uint32_t> player = current_player(owners);
     if (!player) return Error::bad_input("no current player record");
     ControllerPage page;
+    page.kind = event_operations::controller_kind(controller_of(owners, *player), event_operations::identity_lookup(store)).kind;
     page.learning = store.learning.read();
     with_profile(owners, store, *player, [&](input::Profile& profile, const ControllerIdentity& identity) {
-        page.kind = identity.device.device_class;
         page.identity = identity;
         page.bindings = profile.bindings;
     });

@@ -53,6 +53,8 @@ inline constexpr std::size_t screen_rects_at = 96, placed_screen_at = 240, place
 RectScales scales_of(const Image<1640>& bytes);
 
 // One of the eight fixed screen rectangles (its placement by kind), in the colour.
+// Used by: nothing (the viewer's rows "also use" it, but no step lays out the eight screen rectangles
+// at 96..223 that it draws; the viewer places its pieces through draw_placed_rect).
 void draw_screen_rect(std::int32_t& result, ScreenStore& store, std::int32_t left_edge, std::int32_t right_edge,
                       ScreenSize screen, DrawRecorder& recorder, const Rect& texture, std::uint32_t kind,
                       std::uint32_t colour, float& scratch);

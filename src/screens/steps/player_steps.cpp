@@ -52,14 +52,15 @@ constexpr std::uint32_t button_icon_texts = 1395;
 // The current player's device as the controller panel shows it: none for the keyboard or a
 // controller no longer listed. Each lock is taken for one look-up and given back before drawing.
 Result<std::optional<ControllerDetails>> current_controller_details(Owners& owners) {
+    input::InputStore& input = *owners.input;
+    // The controller page: the current player's device kind and identity (none: no controller).
+    const players_store::ControllerPage page = ZELK_TRY(players_store::controller_page(owners, input));
     const std::uint32_t player =
         system::owner::read(owners.screens->events, [](const EventStore& e) { return e.current_player; });
-    if (player >= 4) return Error::bad_input("no current player record");
     const PlayerRecord record = players_store::record(owners, player);
     const std::uint32_t device = record.u32(player_field::controller);
     if (device > input::table_room) return Error::bad_input("a player's device past the controllers");
     if (device == 0) return std::optional<ControllerDetails>{};
-    input::InputStore& input = *owners.input;
     ControllerDetails details;
     {
         std::lock_guard guard(input.table_lock);
@@ -69,15 +70,15 @@ Result<std::optional<ControllerDetails>> current_controller_details(Owners& owne
         details.name = source_text(name);
         details.strength_shown = entry.force_feedback == 1 ? 1 : 0;
     }
-    const std::optional<players_store::ControllerIdentity> identity = players_store::controller_identity(input, device);
     const std::uint32_t list = input.profile_list[player].load();
-    if (!identity || list >= input::player_count) return std::optional<ControllerDetails>{};
-    details.kind = 1u + identity->device.device_class;
+    if (page.kind == 255 || !page.identity || list >= input::player_count) return std::optional<ControllerDetails>{};
+    const players_store::ControllerIdentity& identity = *page.identity;
+    details.kind = 1u + page.kind;
     details.strength = record.u32(record_strength_word);
     {
         auto lists = input.profiles.lock();
         const input::Profile& profile =
-            input::profile::profile_for_device((*lists)[list], identity->id, identity->device.device_class);
+            input::profile::profile_for_device((*lists)[list], identity.id, identity.device.device_class);
         details.text = button_icon_texts + static_cast<std::uint32_t>(profile.button_icons);
         details.yes_no = profile.engine_vibration ? 1 : 0;
     }

@@ -159,6 +159,22 @@ TEST_F(Controllers, ASensitivityPastThreeIsRefusedWithTheNumberKept) {
     EXPECT_EQ(players_store::controller_page(*owners, store).error().text, "no current player record");
 }
 
+TEST_F(Controllers, TheControllerPageGivesTheKindOfThePlayersControllerOr255) {
+    plug("Pad");
+    plug("Wheel", "W-1", input::class_wheel);
+    set_current_player(2);
+    // The keyboard, the pad, the wheel, and a number past the listed controllers.
+    const std::pair<std::uint32_t, std::uint8_t> cases[] = {
+        {0, 255}, {1, input::class_gamepad}, {2, input::class_wheel}, {3, 255}};
+    for (auto [number, kind] : cases) {
+        set_player_word(2, pf::controller, number);
+        const auto page = players_store::controller_page(*owners, store);
+        ASSERT_TRUE(page.ok()) << number;
+        EXPECT_EQ(page->kind, kind) << number;
+        EXPECT_EQ(page->identity.has_value(), kind != 255) << number;
+    }
+}
+
 TEST_F(Controllers, AxisStepsTurnTheWheelOnAndStepItsRotationWithinItsRange) {
     plug("Wheel", "W-1", input::class_wheel);
     set_current_player(0);

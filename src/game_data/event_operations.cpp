@@ -11,8 +11,10 @@
 namespace zelk::event_operations {
 namespace {
 
+// The window's quit flag: the window record's closed byte, or the system owner's flag that a
+// menu choice of leaving sets without closing the window.
 bool quit_set(const shell::LoopHandles& handles) {
-    return handles.window && handles.window->closed != 0;
+    return (handles.window && handles.window->closed != 0) || (handles.quit && handles.quit->load() != 0);
 }
 
 }  // namespace

@@ -95,11 +95,4 @@ Status fog_vertices(PointTable& points, const PolygonWork& work, std::span<const
     return ok();
 }
 
-Result<std::uint32_t> fog_alpha(const FogLevels& fog, std::int32_t depth) {
-    if (fog.length == 0 || fog.length > 4096) return polygon_refusal(fog_length_bad);
-    std::uint32_t index = static_cast<std::uint32_t>(std::max(depth, 0)) >> 13;
-    if (index >= fog.length) index = fog.length - 1;
-    return (255u - fog.levels[index]) << 24;
-}
-
 }  // namespace zelk::scene

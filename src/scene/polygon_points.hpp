@@ -50,10 +50,6 @@ struct FogLevels {
 // 255 less the fog table's byte at depth >> 13 (clamped to length - 1), or less the fixed value.
 std::uint32_t point_fog(const PointTable& points, const PolygonWork& work, std::uint32_t index,
                         const FogLevels& fog, bool fixed, std::uint32_t fixed_value);
-// A particle's fog: (255 - the fog byte at max(depth, 0) >> 13, clamped to length - 1) in the
-// top byte of a colour; a length of 0 or past 4,096 is refused.
-inline constexpr std::string_view fog_length_bad = "a fog table length of 0 or past the table";
-Result<std::uint32_t> fog_alpha(const FogLevels& fog, std::int32_t depth);
 
 // Every entry's fog byte; drawing mode 4 takes the table's end value for all.
 Status fog_vertices(PointTable& points, const PolygonWork& work, std::span<const std::uint32_t> entries,

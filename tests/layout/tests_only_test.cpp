@@ -41,14 +41,11 @@ const std::set<std::string> kept = {
     "wait_for_key_or_time", "with_mut",
     "set_up_event", "show_one_frame", "step_volume_item",
     "copy_text_buffer", "draw_screen_rect", "field_text_124",
+    "get_options_text", "item_value", "players_records", "polygon_entry_dword",
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
-    "check_polygon_alpha",
-    "draw_meter_rows", "field_text_100",
-    "fog_alpha", "frame_ends_quietly", "further_player_car",
-    "get_options_text", "installed_program_path", "item_value", "items_of",
-    "mark_control_learning", "players_records", "polygon_entry_dword", "post_invitation", "print_id_styled_a",
-    "print_id_styled_b", "print_shared_text", "quiet_wait", "race_variable",
+    "check_polygon_alpha", "draw_meter_rows", "field_text_100", "further_player_car", "mark_control_learning",
+    "post_invitation", "print_id_styled_a", "print_id_styled_b", "print_shared_text", "race_variable",
     "text_place_width",
 };
 

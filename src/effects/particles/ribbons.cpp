@@ -137,7 +137,7 @@ Status step_ribbon(Session& session, const RingDraw& draw, const ring_entries::P
     }
     if (renew) write_tail(ring, index, head);
     e = ZELK_TRY(ring_entries::entry(ring, index));
-    const std::uint32_t fog = ZELK_TRY(fog_word(draw.fog, std::bit_cast<std::int32_t>(e[w::pos_x + 5])));
+    const std::uint32_t fog = ZELK_TRY(fog_alpha(draw.fog, std::bit_cast<std::int32_t>(e[w::pos_x + 5])));
     const std::int32_t c = (Value(word_f32(e[w::fade])) * Value(static_cast<double>(e[w::life]))).i32();
     const bool red = block.frame.read()->mode_copy[0] != 0;
     const std::int32_t limit = red ? static_cast<std::int32_t>(marks::streak_red_count)

@@ -22,7 +22,7 @@ Status check_fog_length(const FogLevels& fog) {
     return ok();
 }
 
-Result<std::uint32_t> fog_word(const FogLevels& fog, std::int32_t depth) {
+Result<std::uint32_t> fog_alpha(const FogLevels& fog, std::int32_t depth) {
     ZELK_TRY(check_fog_length(fog));
     session::borrow_for_reading(fog.borrow);
     session::ReadHold hold(fog.borrow);

@@ -54,9 +54,10 @@ struct RingDraw {
     EffectsTexture texture{};
 };
 
-// The fog table's length checked (1..4096, else fog_length_past), then (255 - byte k) << 24 with
+// A particle's fog alpha, the one body the ribbons and the ring sprites share: the fog table's
+// length checked (1..4096, else fog_length_past), then (255 - byte k) << 24 with
 // k = depth >> 13 (0 for a depth of 0 or less) held to the table.
-Result<std::uint32_t> fog_word(const FogLevels& fog, std::int32_t depth);
+Result<std::uint32_t> fog_alpha(const FogLevels& fog, std::int32_t depth);
 // fog_length_past for a count of 0 or past the levels.
 Status check_fog_length(const FogLevels& fog);
 

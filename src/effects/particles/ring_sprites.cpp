@@ -69,7 +69,7 @@ Status draw_subcell_sprite(Session& session, const RingDraw& draw, std::int32_t 
 
     const std::array<float, 3> p = turn_place(block, draw.view_matrix, world);
     if (std::bit_cast<std::int32_t>(p[2]) <= marks::near_limit_bits) return ok();
-    const std::uint32_t fog = ZELK_TRY(fog_word(draw.fog, block.ring.variables.read()->ring_scratch));
+    const std::uint32_t fog = ZELK_TRY(fog_alpha(draw.fog, block.ring.variables.read()->ring_scratch));
     const std::uint32_t rgb = ZELK_TRY(ring_entries::entry_rgb(block.ring, index));
     const std::uint32_t colour = mode == 3 ? (rgb | 0xFF000000u) : ((sprite.colour & 0xFF000000u) | rgb);
 

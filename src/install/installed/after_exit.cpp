@@ -70,9 +70,8 @@ Result<bool> run_after_exit(InstallVars& vars, const AfterExit& options) {
     } else {
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    auto here = real(".");
-    const std::string program = (here ? *here : folder) + "/" + std::string(program_name);
-    return options.start(program);
+    const std::optional<std::string> program = shell::installed_program_path(vars);
+    return options.start(program.value_or(folder + "/" + std::string(program_name)));
 }
 
 }  // namespace zelk::install

@@ -14,8 +14,6 @@
 namespace zelk::menu {
 namespace {
 
-constexpr std::uint32_t quiet_end_code = 0xFFFFFFFE;
-constexpr std::string_view quiet_end_text = "the frame ends here";
 constexpr strings::TextId notice_text = 0x1000;
 constexpr std::uint32_t notice_typeface = 3;
 constexpr std::int32_t notice_x = 800, notice_y = 587;
@@ -112,10 +110,6 @@ class OwnersFramePort final : public MenuFramePort {
 };
 
 }  // namespace
-
-Error frame_ends_quietly() {
-    return Error{ErrorKind::Recoverable, std::string(quiet_end_text), quiet_end_code};
-}
 
 bool ends_frame_quietly(const Error& error) {
     return error.kind == ErrorKind::Recoverable && error.code == quiet_end_code && error.text == quiet_end_text;

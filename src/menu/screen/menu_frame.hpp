@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "menu/screen/screen_loop.hpp"
 
 namespace zelk::menu {
 
-// A list that answers this ends the frame quietly: no error, no frame shown.
-Error frame_ends_quietly();
+// A list that answers the quiet end (the list's -2) ends the frame quietly: no error, no frame
+// shown. No drawing step of the program gives it yet.
+inline constexpr std::uint32_t quiet_end_code = 0xFFFFFFFE;
+inline constexpr std::string_view quiet_end_text = "the frame ends here";
 bool ends_frame_quietly(const Error& error);
 
 // The steps a frame takes through the window, the renderer, the interpreter and the item drawing.

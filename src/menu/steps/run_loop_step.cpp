@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "game_data/event_operations.hpp"
 #include "gfx/owner.hpp"
 #include "menu/actions/event_world.hpp"
 #include "menu/launch/launch_request.hpp"
@@ -229,7 +230,8 @@ void stop_tune_and_wait(Owners& owners) {
 }
 
 void stop_speech(Owners& owners) {
-    send_and_sync(owners, audio::stream_sample(0, 0, 0));
+    shell::LoopHandles handles = owners::loop_handles(owners);
+    (void)event_operations::quiet_wait(*owners.audio, handles);
 }
 
 void play_speech_and_wait(Owners& owners, std::uint32_t sample, std::int32_t volume) {

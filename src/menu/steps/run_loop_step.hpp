@@ -35,7 +35,8 @@ BackdropRecord* backdrop_of_loop(MenuOwner& menu) {
 void sync_audio(Owners& owners);
 // The tune stopped (an audio tune command with every field 0), then the audio sync.
 void stop_tune_and_wait(Owners& owners);
-// The streamed speech stopped (the speech command with mode 0), then the audio sync.
+// The event flow's quiet wait: the streamed speech stopped (the speech command with mode 0),
+// then the audio sync.
 void stop_speech(Owners& owners);
 // The streamed speech of a sample at a volume (mode 2, started), then the audio sync.
 void play_speech_and_wait(Owners& owners, std::uint32_t sample, std::int32_t volume);

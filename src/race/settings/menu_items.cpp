@@ -4,12 +4,6 @@
 
 namespace zelk::race::settings_copy {
 
-const LoopItems* items_of(std::string_view loop) {
-    for (const LoopItems& items : loop_items)
-        if (items.loop == loop) return &items;
-    return nullptr;
-}
-
 std::optional<std::uint16_t> item_value(std::span<const std::uint8_t> menu_state, const LoopItems& items) {
     if (items.value_byte + 2 > menu_state.size()) return std::nullopt;
     std::uint16_t value = 0;

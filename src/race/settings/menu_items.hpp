@@ -32,10 +32,9 @@ inline constexpr std::array<LoopItems, 3> loop_items = {{
      std::nullopt},
 }};
 
-// The loop's items by the loop's name; none for another loop.
-const LoopItems* items_of(std::string_view loop);
-
 // The item value accessor over the menu state's bytes: none when the value lies past them.
+// Used by: nothing (the loops' "item entries: a value accessor, a position and a flag"; no step
+// of the menu engine reads a loop's item entries).
 std::optional<std::uint16_t> item_value(std::span<const std::uint8_t> menu_state, const LoopItems& items);
 bool set_item_value(std::span<std::uint8_t> menu_state, const LoopItems& items, std::uint16_t value);
 

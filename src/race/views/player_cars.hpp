@@ -73,6 +73,8 @@ Result<std::vector<std::uint32_t>> similar_cars(Session& session, std::uint32_t 
 // The players' 268-byte front-end records with their indices: two below three players, else three
 // or four.
 using PlayerRecordImage = Image<268>;
+// Used by: nothing (the list is "for the settings copy", whose copy in and out reach each set-up
+// player's records by its place and name no list).
 std::vector<std::pair<std::uint64_t, PlayerRecordImage>> players_records(Session& session);
 
 }  // namespace zelk::race

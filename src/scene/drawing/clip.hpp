@@ -87,6 +87,8 @@ Status check_polygon_alpha(const PointTable& points, PolygonWork& work, std::uin
 
 // Dword k (byte offset 4k, 0..64) of a slot's 68-byte entry view: slot bytes 56.. for dwords
 // 0..7, (slot word 8 << 16) | slot half 88 for dword 8, slot bytes 24.. for dwords 9..16.
+// Used by: nothing (the slot's "polygon entry view ... read dword by dword through" it; no step
+// reads a slot as that view: the clipper and the fans read the slot's fields by their places).
 std::uint32_t polygon_entry_dword(const PointTable& points, std::uint32_t slot, std::uint32_t offset);
 
 // Stops the program through the fatal path with the area "a point record".

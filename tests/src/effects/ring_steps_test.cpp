@@ -247,18 +247,27 @@ TEST_F(RingSteps, TheClocksSpinFactorKeepsTheAngle) {
     EXPECT_EQ(entry(i)[rw::angle], 131u);
 }
 
-TEST_F(RingSteps, TheFogWordOfADepth) {
+TEST_F(RingSteps, TheFogAlphaOfADepth) {
     fog.levels[0] = 40;
     fog.levels[1] = 41;
-    fog.length = 16;
+    fog.levels[2] = 42;
     struct Case {
+        std::uint32_t length;
         std::int32_t depth;
         std::uint8_t byte;
     };
-    for (const Case c : {Case{8191, 40}, Case{-5, 40}, Case{8192, 41}, Case{0x7FFFFFFF, fog.levels[15]}}) {
-        const auto word = fog_word({fog.borrow, fog.levels, fog.length}, c.depth);
+    for (const Case c : {Case{16, 8191, 40}, Case{16, -5, 40}, Case{16, 8192, 41}, Case{16, 0x7FFFFFFF, 25},
+                         Case{3, 1 << 30, 42}, Case{1, 8192, 40}}) {
+        fog.length = c.length;
+        const auto word = fog_alpha({fog.borrow, fog.levels, fog.length}, c.depth);
         ASSERT_TRUE(word.ok());
-        EXPECT_EQ(*word, static_cast<std::uint32_t>(255 - c.byte) << 24) << c.depth;
+        EXPECT_EQ(*word, static_cast<std::uint32_t>(255 - c.byte) << 24) << c.length << " " << c.depth;
+    }
+    for (const std::uint32_t length : {0u, 4097u}) {
+        fog.length = length;
+        const auto word = fog_alpha({fog.borrow, fog.levels, fog.length}, 0);
+        ASSERT_FALSE(word.ok());
+        EXPECT_EQ(word.error().text, fog_length_past);
     }
 }
 

@@ -55,6 +55,14 @@ TEST_F(EventOperations, TheQuietWaitStopsTheSpeechAndEndsOnTheQuitFlagAfterASlic
     EXPECT_EQ(sent[1], audio::sync_mark());
 }
 
+TEST_F(EventOperations, TheQuietWaitEndsOnAQuitChosenInAMenuWithTheWindowOpen) {
+    // Leaving from a menu sets the system owner's flag alone; a wait that read only the window's
+    // closed byte would never end here, as no audio thread drains the queue.
+    quit.store(1);
+    EXPECT_TRUE(event_operations::quiet_wait(*audio, handles));
+    EXPECT_EQ(window.closed, 0);
+}
+
 TEST_F(EventOperations, WithoutSoundTheQuietWaitEndsAtOnce) {
     audio->device.audio_off = 1;
     EXPECT_FALSE(event_operations::quiet_wait(*audio, handles));

@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 namespace zelk::race::settings_copy {
 namespace {
+
+const LoopItems* items_of(std::string_view loop) {
+    for (const LoopItems& items : loop_items)
+        if (items.loop == loop) return &items;
+    return nullptr;
+}
 
 TEST(MenuItems, PlacesAndValuesOfTheThreeLoops) {
     const LoopItems* results = items_of("time_trial_results_loop");

@@ -129,25 +129,3 @@ TEST_F(PointsTest, FogBytesFromTheLevelsByDepthStep) {
 
 }  // namespace
 }  // namespace zelk::scene
-
-namespace zelk::scene {
-namespace {
-
-TEST(FogAlpha, TheFogByteOfTheDepthStepInTheTopByte) {
-    std::array<std::uint8_t, 4096> levels{};
-    levels[0] = 10;
-    levels[1] = 20;
-    levels[2] = 30;
-    struct Case {
-        std::uint32_t length;
-        std::int32_t depth;
-        std::uint32_t alpha;
-    };
-    for (const Case& c : {Case{3, -5, 245}, Case{3, 8191, 245}, Case{3, 8192, 235}, Case{3, 1 << 30, 225},
-                          Case{1, 8192, 245}, Case{1, 1 << 30, 245}})
-        EXPECT_EQ(*fog_alpha({levels.data(), c.length, 0}, c.depth), c.alpha << 24) << c.length << " " << c.depth;
-    for (std::uint32_t bad : {0u, 4097u}) EXPECT_EQ(fog_alpha({levels.data(), bad, 0}, 0).error().text, fog_length_bad);
-}
-
-}  // namespace
-}  // namespace zelk::scene

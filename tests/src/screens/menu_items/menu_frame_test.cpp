@@ -123,7 +123,7 @@ TEST(MenuFrame, WaysOutLeaveTheScreenUnlocked) {
             EXPECT_EQ(std::count(refusing.log.begin(), refusing.log.end(), "show"), 0);
 
             LoggingPort quiet;
-            quiet.list_answer = frame_ends_quietly();
+            quiet.list_answer = Error{ErrorKind::Recoverable, std::string(quiet_end_text), quiet_end_code};
             quiet.list_answer_slot = slot;
             const Result<FrameOutcome> ended = draw_menu_frame(quiet, mode);
             ASSERT_TRUE(ended);

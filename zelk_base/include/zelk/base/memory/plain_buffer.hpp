@@ -141,6 +141,8 @@ requires(N == 256 || N == 1024) Status
 Status write_16(OptionsText16& buffer, std::string_view bytes);
 
 // A copy of all the bytes of an options text, its NULs included.
+// Used by: nothing (the options state's text getters are "reached through the options state's
+// field table"; the options state keeps its texts as strings and has no such table).
 template <std::size_t N>
 std::array<std::uint8_t, N> get_options_text(PlainBuffer<N>& buffer) {
     std::array<std::uint8_t, N> copy;

@@ -45,8 +45,7 @@ const std::set<std::string> kept = {
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
     "check_polygon_alpha", "draw_meter_rows", "field_text_100", "further_player_car", "mark_control_learning",
-    "post_invitation", "print_id_styled_a", "print_id_styled_b", "print_shared_text", "race_variable",
-    "text_place_width",
+    "print_id_styled_a", "print_id_styled_b", "print_shared_text", "race_variable", "text_place_width",
 };
 
 TEST(LayoutTestsOnly, TheReadingFindsAFunctionOnlyTestsCall) {

@@ -23,6 +23,7 @@
 #include "install/installed/installed_folder.hpp"
 #include "install/steps/config_files.hpp"
 #include "logfile/game_log.hpp"
+#include "net/steam/invitations.hpp"
 #include "net/store.hpp"
 #include "zelk/platform/sync/signal.hpp"
 #include "owners/access.hpp"
@@ -134,6 +135,8 @@ void system::set_up_network(Owners& owners) {
     // The signal the session layer sets when messages for this machine's player arrive, which the
     // net receive worker sleeps on.
     network.receive_signal.write(std::make_shared<sync::Signal>(true));
+    // An invitation the player follows in the Steam client reaches the menus' screen loop.
+    net::steam::hand_invitations_to_front_end();
     // The locale record's code byte (its ninth) of the loaded language.
     if (owners.language->language_number == 2)
         net::store::set_most_players(network, std::min<std::uint32_t>(net::store::most_players(network), 4));

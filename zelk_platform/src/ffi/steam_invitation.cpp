@@ -8,6 +8,7 @@ namespace zelk::net {
 namespace {
 std::mutex slot_lock;
 std::optional<JoinRequest> slot;
+InvitationSink sink;
 
 constexpr char steam_tag[8] = {'S', 'T', 'E', 'A', 'M', 'L', 'B', 'Y'};
 constexpr char steam_provider[16] = "ZELK-STEAM-PROV";
@@ -23,8 +24,28 @@ JoinRequest steam_join_request(std::uint64_t lobby) {
 }
 
 void offer_invitation(const JoinRequest& request) {
-    std::lock_guard guard(slot_lock);
-    slot = request;
+    InvitationSink to;
+    {
+        std::lock_guard guard(slot_lock);
+        if (!sink) {
+            slot = request;
+            return;
+        }
+        to = sink;
+    }
+    to(request);
+}
+
+void set_invitation_sink(InvitationSink given) {
+    std::optional<JoinRequest> waiting;
+    {
+        std::lock_guard guard(slot_lock);
+        sink = std::move(given);
+        if (sink) waiting = std::exchange(slot, std::nullopt);
+        if (!waiting) return;
+        given = sink;
+    }
+    given(*waiting);
 }
 
 std::optional<JoinRequest> take_invitation() {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "menu/flow/leave_flags.hpp"
 #include "menu/screen/screen_loop.hpp"
 #include "menu_state/menu_flags.hpp"
+#include "net/steam/invitations.hpp"
 #include "net/store.hpp"
 #include "owners/access.hpp"
 #include "zelk/test/menu_screen.hpp"
@@ -586,6 +588,29 @@ TEST(ScreenPick, APendingInvitationIsFollowedThroughTheLobby) {
     ASSERT_TRUE(h.run(loop.ready()).ok());
     EXPECT_FALSE(h.has("lobby 2"));
     EXPECT_TRUE(take_invitation()) << "left for a screen that takes it";
+}
+
+TEST(ScreenPick, AnInvitationFollowedInTheSteamClientReachesTheLobby) {
+    // One waits from before the network's start-up, one comes after it: both reach the menus.
+    const net::JoinRequest early = net::steam_join_request(0x0102030405060708u);
+    const net::JoinRequest later = net::steam_join_request(0x1112131415161718u);
+    net::offer_invitation(early);
+    net::steam::hand_invitations_to_front_end();
+    const std::optional<Invitation> first = take_invitation();
+    net::offer_invitation(later);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->tag, net::steam::steam_lobby_invitation);
+    EXPECT_EQ(first->payload, early.address) << "the lobby's session, then the Steam connection's id";
+    EXPECT_FALSE(net::take_invitation()) << "the binding's own slot keeps nothing";
+
+    MenuScreenHarness h;
+    TestLoop loop;
+    h.feed_keys({0, key::escape});
+    const Result<ScreenEnd> ran = h.run(loop.ready());
+    net::set_invitation_sink(nullptr);
+    ASSERT_TRUE(ran.ok()) << ran.error().text;
+    EXPECT_TRUE(h.has("lobby 2"));
+    EXPECT_FALSE(take_invitation()) << "the screen took the later one";
 }
 
 TEST(ScreenPick, ANetworkGameIsASessionOpenInTheNetStore) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace zelk::net {
@@ -19,9 +20,15 @@ struct JoinRequest {
 // The request for a Steam lobby: tag "STEAMLBY", provider "ZELK-STEAM-PROV".
 JoinRequest steam_join_request(std::uint64_t lobby);
 
-// The process-wide slot, guarded by its own mutex.
+// The process-wide slot, guarded by its own mutex. Once a sink is set, a request offered goes
+// straight to it and the slot stays empty.
 void offer_invitation(const JoinRequest& request);
 // Takes the waiting request, leaving the slot empty.
 std::optional<JoinRequest> take_invitation();
+
+// Where the program's network code takes the requests: a request already waiting goes to the
+// sink at once. An empty sink keeps them in the slot again.
+using InvitationSink = std::function<void(const JoinRequest&)>;
+void set_invitation_sink(InvitationSink sink);
 
 }  // namespace zelk::net

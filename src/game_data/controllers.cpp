@@ -261,6 +261,17 @@ Status axis_page_step(Owners& owners, input::InputStore& store, std::uint32_t hi
     return ok();
 }
 
+void mark_control_learning(input::InputStore& input, std::uint32_t player, std::uint32_t device, ControlCode control) {
+    const std::optional<ControllerIdentity> entry = controller_identity(input, device);
+    if (!entry || player > 3 || control.kind == no_control_kind) return;
+    const std::uint32_t list = input.profile_list[player].load();
+    if (list >= input::player_count) return;
+    auto lists = input.profiles.lock();
+    input::Profile& profile =
+        input::profile::profile_for_device((*lists)[list], entry->id, entry->device.device_class);
+    input::profile::mark_learning(profile, input::profile::control_code(control.kind, control.code));
+}
+
 Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, std::uint32_t row,
                  std::uint32_t now) {
     if (!current_player(owners)) return Error::bad_input("no current player");
@@ -273,8 +284,9 @@ Status learn_row(Owners& owners, input::InputStore& store, MenuLearning& menus, 
         learning->learning_record = learning->current_input;
         learning->held = 0;
     }
-    with_profile(owners, store, *current_player(owners),
-                 [&](input::Profile& profile, const ControllerIdentity&) { input::profile::mark_learning(profile, *code); });
+    const std::uint32_t player = *current_player(owners);
+    mark_control_learning(store, player, controller_of(owners, player),
+                          ControlCode{static_cast<std::uint8_t>(*code & 0xFF), static_cast<std::uint8_t>(*code >> 8)});
     menus.active = 1;
     menus.started_at = now;
     menus.slot = slot;

@@ -82,6 +82,22 @@ Status axis_page_step(Owners& owners, input::InputStore& store, std::uint32_t hi
 
 // The menus' side of learning a control: the controls page shown, and the learning record that
 // a learnt row starts.
+// A control's kind byte (255: none) and code byte, as the control pictures and the profiles name
+// them: 1..11 kinds 2..12, 13..15 themselves, 23 kind 1 (each with the number as code); 16..22 the
+// gears (kind 0, codes 1..7); 24..31 the menu controls (kind 17, codes 0..7).
+struct ControlCode {
+    std::uint8_t kind = 255;
+    std::uint8_t code = 0;
+    friend bool operator==(const ControlCode&, const ControlCode&) = default;
+};
+inline constexpr std::uint8_t no_control_kind = 255;
+
+// The controls page's marking of a control as being learned: the control left unbound in player
+// p's profile of controller `device` (1-based, as a player's controller word names it), under the
+// profile lock: nothing for a player above 3, a device that is not listed, or a control of kind
+// 255. LearnRow runs it; it lives here, beside the profiles' other steps, for that.
+void mark_control_learning(input::InputStore& input, std::uint32_t player, std::uint32_t device, ControlCode control);
+
 struct MenuLearning {
     std::uint32_t controls_page = 0;
     std::uint8_t active = 0;

@@ -33,7 +33,7 @@ const std::set<std::string> kept = {
     "depth_buffer_copy", "developer_context", "has_developer_state", "held_picture", "holds_search_socket",
     "ini_filename", "listed_pads", "loop_step_name", "menu_field_of", "peer_list", "pending_present",
     "pending_set", "pooled_frame_buffers", "registered_size_count", "shelves", "start_rows", "switch_rows",
-    "waiting_notices",
+    "waiting_notices", "race_variable",
     // Named steps no other step calls: each says so where it is declared ("Used by: nothing").
     "check_160", "control_binding", "decode_group", "decode_player", "draw_screen_quad", "edited_byte",
     "encode_group", "encode_player", "names_byte", "play_tune2", "release_shared_pair", "screen_block",
@@ -42,10 +42,11 @@ const std::set<std::string> kept = {
     "set_up_event", "show_one_frame", "step_volume_item",
     "copy_text_buffer", "draw_screen_rect", "field_text_124",
     "get_options_text", "item_value", "players_records", "polygon_entry_dword",
+    "print_id_styled_a", "print_id_styled_b",
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
-    "check_polygon_alpha", "draw_meter_rows", "field_text_100", "further_player_car", "mark_control_learning",
-    "print_id_styled_a", "print_id_styled_b", "print_shared_text", "race_variable", "text_place_width",
+    "check_polygon_alpha", "draw_meter_rows", "field_text_100", "further_player_car", "print_shared_text",
+    "text_place_width",
 };
 
 TEST(LayoutTestsOnly, TheReadingFindsAFunctionOnlyTestsCall) {

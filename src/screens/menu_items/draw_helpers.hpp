@@ -27,6 +27,8 @@ Result<std::string> id_text(DrawContext& context, std::uint32_t id);
 Status print_id_in(DrawContext& context, std::uint32_t slot, std::uint32_t id, std::int32_t x, std::int32_t y);
 // Text id `id` at (x, y) in the typeface its style gives: a style 1 -> 16, 2 -> 48, 3 -> 14, any
 // other -> 15; b style 1 -> 15, 2 -> 17, 3 -> 14, any other -> 16.
+// Used by: nothing (two of the helpers that "the drawing steps of the menu items, stage records
+// and results shares call"; no drawing step prints a text id in a typeface of its style).
 Status print_id_styled_a(DrawContext& context, std::uint32_t style, std::uint32_t id, std::int32_t x, std::int32_t y);
 Status print_id_styled_b(DrawContext& context, std::uint32_t style, std::uint32_t id, std::int32_t x, std::int32_t y);
 Status print_id_plain(DrawContext& context, std::uint32_t id, std::int32_t x, std::int32_t y);  // typeface 15

@@ -15,17 +15,6 @@ ControlCode control_code(std::uint32_t control) {
     return {};
 }
 
-void mark_control_learning(input::InputStore& input, std::uint32_t player, std::uint32_t device, ControlCode control) {
-    const std::optional<players_store::ControllerIdentity> entry = players_store::controller_identity(input, device);
-    if (!entry || player > 3 || control.kind == no_control_kind) return;
-    const std::uint32_t list = input.profile_list[player].load();
-    if (list >= input::player_count) return;
-    auto lists = input.profiles.lock();
-    input::Profile& profile =
-        input::profile::profile_for_device((*lists)[list], entry->id, entry->device.device_class);
-    input::profile::mark_learning(profile, input::profile::control_code(control.kind, control.code));
-}
-
 input::PadReading merge_learned_input(input::InputStore& input, const input::PadReading& reading) {
     auto learning = input.learning.lock();
     input::PadReading& held = learning->held_reading;

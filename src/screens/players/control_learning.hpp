@@ -4,25 +4,18 @@
 
 #include <cstdint>
 
+#include "game_data/controllers.hpp"
 #include "input/store.hpp"
 
 namespace zelk::screens {
 
-// A control's kind byte (255: none) and code byte, as the control pictures and the profiles name
-// them: 1..11 kinds 2..12, 13..15 themselves, 23 kind 1 (each with the number as code); 16..22 the
-// gears (kind 0, codes 1..7); 24..31 the menu controls (kind 17, codes 0..7).
-struct ControlCode {
-    std::uint8_t kind = 255;
-    std::uint8_t code = 0;
-    friend bool operator==(const ControlCode&, const ControlCode&) = default;
-};
-inline constexpr std::uint8_t no_control_kind = 255;
+// A control's kind byte and code byte (the players store's ControlCode) of a control number.
+using players_store::ControlCode;
+using players_store::no_control_kind;
 ControlCode control_code(std::uint32_t control);
 
-// The control left unbound in player p's profile of controller `device` (1-based, as a player's
-// controller word names it), under the profile lock: nothing for a player above 3, a device that
-// is not listed, or a control of kind 255.
-void mark_control_learning(input::InputStore& input, std::uint32_t player, std::uint32_t device, ControlCode control);
+// Marking a control as being learned: the players store's step, which LearnRow runs.
+using players_store::mark_control_learning;
 
 // Under the learning lock: the first reading is held with its mask (the buttons); each later one
 // ANDs its mask into the held one, and its hats (words 8..11) read above 35,999 replace the held

@@ -170,10 +170,12 @@ TEST(ServiceAreaWalk, TheFoldersSetUpLoadsSavesAndLoadsBackAndTheStageRacesWithI
     WALK(lit_after(run, "menu::save_setup_loop", {"Up", "Up"}, 1));
     WALK(walk.press("Return", "shell::text_input: on"));
     WALK(walk.type("Kept", "typed, 4 characters"));
-    // The name's Return writes the slot's file.
+    // The name's Return writes the slot's file, and the save page then leaves by a step of its
+    // own, back to the service area: an Escape typed there would ask to leave the area.
     WALK(walk.press("Return", "menu::name_entry: key 28 taken, 4 characters"));
+    WALK(walk.wait("menu::save_setup_loop: has left the screen"));
+    WALK(walk.wait(fmt::format("{}: takes keys", service_area)));
     const std::string saved = file_text(run.folder.path() / "savedata/carsetup/carset00");
-    WALK(walk.back(service_area));
     ASSERT_EQ(saved.size(), 72u) << run.log();
     EXPECT_EQ(saved.substr(16, 4), "Kept");
     for (std::size_t k = 0; k < 6; ++k) {

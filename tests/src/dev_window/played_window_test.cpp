@@ -397,8 +397,9 @@ TEST_F(PlayedWindow, OverARaceItShowsHidesFreezesAndWritesItsDumps) {
     ASSERT_NE(car_number, players.end());
     EXPECT_EQ(*car_number, "carnumber: " + std::to_string(demo.car_model));
 
-    // With the race running again the Profiler page's frame rate (its first line) and its tables
-    // (below the graph) change from one grab to the next.
+    // With the race running again the Profiler page (its frame rate on the first line, the graph
+    // and its tables below it) changes from one grab to the next, and its tables do. The frame
+    // rate alone may hold at the folder's cap on a steady machine.
     park_mouse(game);
     const ScreenGrab before_profiler = game.grab();
     ASSERT_TRUE(point_and_click(game, layout.tab(page_number("Profiler"))));
@@ -407,8 +408,8 @@ TEST_F(PlayedWindow, OverARaceItShowsHidesFreezesAndWritesItsDumps) {
     ScreenGrab profiler = game.grab_changed_from(before_profiler, 48, rate_top, 400, rate_bottom);
     ASSERT_TRUE(profiler.present()) << "the Profiler page never showed";
     const auto tables_top = static_cast<std::uint32_t>(layout.page_row(2, 1) + layout.font() * 90.0f / 13.0f);
-    profiler = game.grab_changed_from(profiler, 48, rate_top, 400, rate_bottom);
-    EXPECT_TRUE(profiler.present()) << "the frame rate stands still";
+    profiler = game.grab_changed_from(profiler, 48, rate_top, 400, 480);
+    EXPECT_TRUE(profiler.present()) << "the page stands still";
     EXPECT_TRUE(game.grab_changed_from(profiler, 48, tables_top, 400, 480).present()) << "the tables stand still";
 
     // Each of the next four tabs opens a page of its own over the race: its first rows differ

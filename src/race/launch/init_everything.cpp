@@ -71,13 +71,7 @@ Status load_level(const LaunchOps& ops, RaceCells& race) {
     LoadBar& bar = load_bar();
     bar.loading.store(1);
     race.level_byte = 0;
-    if (const std::optional<std::uint32_t> seed = take_race_seed()) {
-        const std::array<std::uint32_t, 4> words = seeded_generators(*seed);
-        race.random_state[0] = words[0];
-        race.random_state[1] = words[1];
-        race.random_state[2] = words[2];
-        race.generator_d = words[3];
-    }
+    if (const std::optional<std::uint32_t> seed = take_race_seed()) seed_race_generators(race, *seed);
     const auto start = std::chrono::steady_clock::now();
     ZELK_TRY(run_op(ops.load_level));
     bar.loading.store(0);

@@ -7,6 +7,7 @@
 #include "race/launch/copy_rally_times.hpp"
 #include "race/launch/event_runner.hpp"
 #include "race/launch/headings.hpp"
+#include "race/launch/race_seed.hpp"
 #include "race/launch/settings_copy.hpp"
 #include "zelk/base/math/random.hpp"
 #include "zelk/platform/program_log.hpp"
@@ -29,6 +30,10 @@ Status race_chain(LaunchContext& context) {
         view->set_u32(view_cell::view1_on, 1);
         view->set_u32(view_cell::view2_on, 1);
     }
+    // A seed the launch left (--seed) starts the race's random words before anything is drawn from
+    // them, so that it fixes the arcade level's seed and its computer cars too; the level's load
+    // takes it and starts them from it again.
+    if (const std::optional<std::uint32_t> seed = waiting_race_seed()) seed_race_generators(session.race, *seed);
     if (session.race.state.read()->u32(state_cell::game_mode) == 2 &&
         session.race.state.read()->u32(state_cell::stage_number) == 0)
         session.race.arcade_seed = math::next_random(session.race.random_state[1]);

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "zelk/base/memory/race_cells.hpp"
+
 namespace zelk::race {
 
 namespace {
@@ -21,8 +23,22 @@ std::optional<std::uint32_t> take_race_seed() {
     return static_cast<std::uint32_t>(taken);
 }
 
+std::optional<std::uint32_t> waiting_race_seed() {
+    const std::uint64_t waiting = pending_race_seed().load();
+    if ((waiting & seed_waiting) == 0) return std::nullopt;
+    return static_cast<std::uint32_t>(waiting);
+}
+
 std::array<std::uint32_t, 4> seeded_generators(std::uint32_t seed) {
     return {seed, seed, seed, std::rotl(seed, 16) ^ 0x9E3779B9u};
+}
+
+void seed_race_generators(RaceCells& race, std::uint32_t seed) {
+    const std::array<std::uint32_t, 4> words = seeded_generators(seed);
+    race.random_state[0] = words[0];
+    race.random_state[1] = words[1];
+    race.random_state[2] = words[2];
+    race.generator_d = words[3];
 }
 
 LoadBar& load_bar() {

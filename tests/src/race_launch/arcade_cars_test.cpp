@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "launch_fixture.hpp"
+#include "race/launch/launch_steps.hpp"
+#include "race/launch/race_seed.hpp"
 #include "race/launch/settings_copy.hpp"
+#include "zelk/base/math/random.hpp"
 
 namespace zelk {
 namespace {
@@ -61,6 +64,29 @@ TEST_F(ArcadeCars, OpponentsAreCloseInStrengthAndNeverTwice) {
     session.race.random_state[1] = 0x2468ACE0;
     ASSERT_TRUE(race::set_up_arcade_cars(session).ok());
     EXPECT_EQ(kinds()[1], first);
+}
+
+// A level launched with a seed (--seed) has the same seed and computer cars whatever the game's
+// random words were before it: the launch starts them from the seed before anything is drawn.
+TEST_F(ArcadeCars, ALaunchSeedFixesTheLevelsSeedAndItsComputerCars) {
+    auto launched = [&](std::uint32_t random_before) {
+        {
+            auto front = session.race.state.write();
+            front->set_u32(race::state_cell::game_mode, 2);
+            front->set_u32(race::state_cell::stage_number, 0);
+            front->set_u32(race::state_cell::car_kind_1, 10);
+        }
+        session.race.random_state[1] = random_before;
+        race::leave_race_seed(7);
+        EXPECT_TRUE(race::rally::run_rally_step(context, race::LaunchStep::RaceFromMenu).ok());
+        EXPECT_FALSE(race::waiting_race_seed()) << "the level's load takes the seed";
+        return std::pair{session.race.arcade_seed, kinds()};
+    };
+    const auto first = launched(0x13579BDF);
+    std::uint32_t seeded = race::seeded_generators(7)[1];
+    EXPECT_EQ(first.first, math::next_random(seeded));
+    EXPECT_EQ(first.second[0], 10u);
+    EXPECT_EQ(launched(0x2468ACE0), first);
 }
 
 TEST_F(ArcadeCars, AGeneratorStuckAtZeroEndsTheDraws) {

@@ -13,7 +13,8 @@ namespace zelk::screens {
 std::optional<std::string> field_text_36(std::span<const std::uint8_t> entry);
 // Bytes 36..83 of a best-scores entry of the other kind.
 std::optional<std::string> field_text_48(std::span<const std::uint8_t> entry);
-// Bytes 0..31 and then 52..119 of a record, as one 100-byte window.
+// Bytes 0..31 and then 52..119 of a record, as one 100-byte window: a championship standings
+// entry's name, its own words between them passed over.
 std::optional<std::string> field_text_100(std::span<const std::uint8_t> record);
 // Bytes 12..135 of a record.
 // Used by: nothing (the window family's member for "a record reached through a pointer"; no

@@ -1,13 +1,14 @@
 #include "screens/standings/championship_table.hpp"
 
-#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "game_data/event_store.hpp"
 #include "menu/results/results_pages.hpp"
 #include "owners/access.hpp"
 #include "screens/best_times/row_drawing.hpp"
+#include "screens/field_texts.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
 #include "zelk/core/strings/format.hpp"
 
@@ -17,6 +18,7 @@ namespace {
 namespace cf = menu::standings::champ_field;
 
 constexpr std::uint32_t sections_event_mode = 19;
+constexpr std::size_t longest_row_name = 64;
 constexpr std::int32_t figure_columns[] = {410, 464, 518, 572, 626, 680, 734};
 
 std::int32_t entry_word(const menu::results::PageEntry& entry, std::size_t at) {
@@ -65,13 +67,11 @@ Status print_row_text(DrawContext& context, bool scored, std::string_view text, 
 // A row's figures are its points of each section and their total: a class page's the class
 // points, the overall page's the overall points. The class page comes at a section's end before
 // the overall points of that section are given, so the class points are the only ones it has.
-Status draw_table_row(DrawContext& context, const menu::results::PageEntry& entry, std::size_t points_run,
-                      std::int32_t y) {
-    const auto name_begin = entry.bytes.begin() + static_cast<std::ptrdiff_t>(cf::name);
-    const auto nul = std::find(name_begin, entry.bytes.end(), std::uint8_t{0});
+Status draw_table_row(DrawContext& context, const menu::results::PageEntry& entry, const std::string& name,
+                      std::size_t points_run, std::int32_t y) {
     const bool scored = entry_word(entry, points_run + 24) > 0;
     ZELK_TRY(print_row_text(context, scored, signed_text(entry_word(entry, cf::place)), 115, y));
-    ZELK_TRY(print_row_text(context, scored, std::string(name_begin, nul), 156, y));
+    ZELK_TRY(print_row_text(context, scored, name, 156, y));
     // A section not yet run keeps -1 for its points: its column stays empty.
     for (std::size_t k = 0; k < 7; ++k) {
         const std::int32_t points = entry_word(entry, points_run + 4 * k);
@@ -84,17 +84,20 @@ Status draw_table_row(DrawContext& context, const menu::results::PageEntry& entr
 Status draw_standings_page(DrawContext& context, Owners& owners, const menu::results::PageChoice& choice) {
     const std::uint32_t first = owners.screens->champ_store.read()->first_row;
     const std::vector<menu::results::PageEntry> page = ZELK_TRY(menu::results::page_entries(owners, choice, first));
+    // A place's name is its entry's name window: the 32 name bytes, then the entry's bytes from the
+    // total on, with the player's own words between them passed over.
+    std::vector<std::string> names;
     for (const menu::results::PageEntry& entry : page) {
-        const auto name_begin = entry.bytes.begin() + static_cast<std::ptrdiff_t>(cf::name);
-        if (std::find(name_begin, entry.bytes.end(), std::uint8_t{0}) - name_begin > 64)
-            return Error::bad_input(std::string(menu::results::name_past_entry));
+        std::optional<std::string> name = field_text_100(entry.bytes);
+        if (!name || name->size() > longest_row_name) return Error::bad_input(std::string(menu::results::name_past_entry));
+        names.push_back(std::move(*name));
     }
     ZELK_TRY(draw_table_heads(context, owners));
     owners.screens->loop_store.write()->first_shown = first;
     owners.screens->champ_store.write()->next_page_row = first + 10;
     for (std::size_t r = 0; r < page.size(); ++r) {
         const std::size_t points_run = choice.class_only ? cf::stage_points : cf::overall_points;
-        ZELK_TRY(draw_table_row(context, page[r], points_run, 240 + 25 * static_cast<std::int32_t>(r)));
+        ZELK_TRY(draw_table_row(context, page[r], names[r], points_run, 240 + 25 * static_cast<std::int32_t>(r)));
         owners.screens->loop_store.write()->first_shown = first + static_cast<std::uint32_t>(r) + 1;
     }
     return ok();

@@ -130,22 +130,56 @@ TEST(ChampionshipTable, NoneFoundNoneDrawnAndRefusals) {
         EXPECT_EQ(rig.at_x(156).size(), 1u);  // the header only
     }
     {
-        // A name running over the fields behind it (class, points) to 65 bytes.
-        StandingsRig rig({{"N", 1, 1, 0, 0, 0}});
-        EXPECT_TRUE(rig.h.owners.saves->best_times_store->table(saves::table_number::history)
-                        .with_records([](saves::TableRecords& rows) { std::memset(rows.record(0).data(), 'n', 65); }));
-        rig.h.menu.champ_store.write()->first_row = 1;
-        const Status refused = draw_championship_table(rig.context, rig.h.owners);
-        ASSERT_FALSE(refused);
-        EXPECT_EQ(refused.error().text, "a name past its entry");
-        EXPECT_TRUE(rig.sink.glyphs.empty());
-    }
-    {
         StandingsRig rig(seven_of_class_1());
         system::owner::write(rig.h.menu.events, [](EventStore& e) { e.section = 63; });
         const Status past = draw_championship_table(rig.context, rig.h.owners);
         ASSERT_FALSE(past);
         EXPECT_EQ(past.error().text, section_past_record_table);
+    }
+}
+
+// A place's name is read from its entry's name window: the 32 name bytes and then the bytes from
+// the total on, the player's own words (name entry, player, nation, car, class) between them
+// passed over. Without an end within the window, or past 64 bytes, the page is refused.
+TEST(ChampionshipTable, ThePlacesNameIsItsEntrysNameWindow) {
+    struct Case {
+        const char* what;
+        std::size_t name_bytes, more_from_total;  // 'n' bytes from 0, then 'm' bytes from 52 on
+        std::string shown;                       // empty: refused
+    };
+    const Case cases[] = {
+        {"a name with its end", 5, 0, "nnnnn"},
+        {"all 32 bytes, the player's words after them passed over", 32, 0, std::string(32, 'n')},
+        {"run on into the total to 64 bytes", 32, 32, std::string(32, 'n') + std::string(32, 'm')},
+        {"run on to 65 bytes", 32, 33, ""},
+        {"no end in the window", 32, 68, ""},
+    };
+    constexpr std::int32_t place_without_zero = 0x01010101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandingsRig rig({{"N", 1, 1, 0, 0, 0}});
+        EXPECT_TRUE(rig.h.owners.saves->best_times_store->table(saves::table_number::history)
+                        .with_records([&](saves::TableRecords& rows) {
+                            std::memset(rows.record(0).data(), 'n', c.name_bytes);
+                            // The words between name and total are never zero here ('A' and on).
+                            for (std::size_t at = 32; at < 52; ++at) rows.record(0)[at] = static_cast<std::uint8_t>('A' + at - 32);
+                            menu::standings::set_field(rows, 0, cf::total, 0);
+                            std::memset(rows.record(0).data() + cf::total, 'm', c.more_from_total);
+                            // The place lies in the window too: one without a zero byte.
+                            menu::standings::set_field(rows, 0, cf::place, place_without_zero);
+                        }));
+        rig.h.menu.champ_store.write()->first_row = place_without_zero;
+        const Status drawn = draw_championship_table(rig.context, rig.h.owners);
+        if (c.shown.empty()) {
+            ASSERT_FALSE(drawn);
+            EXPECT_EQ(drawn.error().text, "a name past its entry");
+            EXPECT_TRUE(rig.sink.glyphs.empty());
+            continue;
+        }
+        ASSERT_TRUE(drawn) << drawn.error().text;
+        const auto names = rig.at_x(156);
+        ASSERT_EQ(names.size(), 2u);  // the header and the place
+        EXPECT_EQ(names[1].text, c.shown);
     }
 }
 

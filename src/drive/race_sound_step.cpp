@@ -24,7 +24,14 @@ Status race_sound_step(RaceContext& context, const sound::HotKeySound& sound, Ow
     sound::HotKeyRace race{session, sound.shared, sound.race_music_volume, split_mode, split_choice};
     race.car_handles = {shared::view_car_1(session), shared::view_car_2(session)};
     race.players = players;
-    race.car_base = context.race.first_entry;
+    // The chosen player's car is the race's own lookup of a player's car block. The shown cars
+    // step has just written both view cars' handles, so its refusal of a handle of 0 is not
+    // reached from here.
+    race.chosen_car = [&session](std::uint32_t player) -> Result<std::optional<std::uint32_t>> {
+        const auto block = ZELK_TRY(race::further_player_car(session, player));
+        if (!block) return std::optional<std::uint32_t>{};
+        return std::optional<std::uint32_t>{block->car()};
+    };
     race.view_messages = view_messages;
     const input::KeyTables keys = context.input_store.key_tables.read();
     race.keys_down = keys.down;

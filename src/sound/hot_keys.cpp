@@ -31,22 +31,6 @@ void show_both(Session& session, std::int32_t text) {
     show(session, 1, text);
 }
 
-// The chosen player's car: players 0 and 1 by their handles, further players by their places.
-Result<std::optional<std::uint32_t>> player_car(HotKeyRace& race, std::uint32_t player) {
-    if (player < 2) {
-        const std::uint32_t handle = race.car_handles[player];
-        if (handle == 0) return std::optional<std::uint32_t>{};
-        return std::optional<std::uint32_t>{race::blocks_store::checked_handle_car(handle)};
-    }
-    if (player >= race.players) return std::optional<std::uint32_t>{};
-    auto store = race::blocks_store::blocks_store_ref(race.session);
-    const std::uint32_t place = race.car_base + player;
-    if (store->u32(race::blocks_store::word_at(race::blocks_store::car_places_word + place)) == 0)
-        return Error::bad_input("a further player's car block");
-    const std::uint32_t car = ZELK_TRY(race::blocks_store::block_of(store.image(), place));
-    return std::optional<std::uint32_t>{car};
-}
-
 std::uint32_t flip_bit(Session& session, std::uint32_t car, std::uint32_t bit) {
     auto cars = session::car_blocks_mut(session);
     const std::uint32_t bits = cars->u32(car * blocks::car_size + option_bits) ^ bit;
@@ -88,7 +72,7 @@ Status race_hot_keys(HotKeyRace& race) {
     const std::uint32_t modifier = hot_key_modifier(race.keys_down);
     switch (key->kind) {
         case 0: {
-            const auto car = ZELK_TRY(player_car(race, modifier));
+            const auto car = ZELK_TRY(race.chosen_car(modifier));
             if (!car) return ok();
             const std::uint32_t view = race.cycle_camera_view(*car);
             if (view < 7) show(race.session, *car, race.view_messages[view]);
@@ -124,7 +108,7 @@ Status race_hot_keys(HotKeyRace& race) {
             return ok();
         }
         case 4: {
-            const auto car = ZELK_TRY(player_car(race, modifier));
+            const auto car = ZELK_TRY(race.chosen_car(modifier));
             if (!car) return ok();
             const OptionKey& row = option_keys[key->sub];
             show(race.session, *car, flip_bit(race.session, *car, row.bit) != 0 ? row.set : row.cleared);

@@ -48,14 +48,16 @@ struct HotKeyRace {
     std::int32_t& race_music_volume;
     std::uint32_t& split_layout;  // the two-view layout word, 1 or 2
     std::uint32_t& split_choice;  // the layout choice of three or four players
-    std::array<std::uint32_t, 2> car_handles{};
+    std::array<std::uint32_t, 2> car_handles{};  // F5 acts on the first one's car
     std::uint32_t players = 1;
-    std::uint32_t car_base = 0;  // the further players' cars are places base + 2 and base + 3
     std::array<std::int32_t, 7> view_messages{};
     std::span<const std::uint8_t> keys_down{};
     KeyStruck struck{};
     std::function<Status()> shown_cars{};
     std::function<Status(std::uint32_t volume)> set_tune_volume{};  // sends and waits
+    // The car 0..7 of player 0..3 that F1 and F6..F12 act on, or none (the key does nothing); its
+    // error ends the turn with that error.
+    std::function<Result<std::optional<std::uint32_t>>(std::uint32_t player)> chosen_car{};
     // Moves car 0..7 to its next camera view and gives the view it has then.
     std::function<std::uint32_t(std::uint32_t car)> cycle_camera_view{};
 };

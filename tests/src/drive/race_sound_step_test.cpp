@@ -2,6 +2,8 @@
 // words and volumes.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "drive/race_sound_step.hpp"
@@ -14,7 +16,7 @@ namespace zelk {
 namespace {
 
 constexpr std::size_t option_bits = 440, message = 1608, message_time = 1620;
-constexpr std::uint8_t f1 = 59, f4 = 62, f12 = 88, shift = 42, ctrl = 29;
+constexpr std::uint8_t f1 = 59, f4 = 62, f12 = 88, shift = 42, alt = 56, ctrl = 29;
 
 struct KeyRace : test::RaceFixture {
     Owners owners = owners::construct_owners();  // the players store the hot keys read
@@ -25,7 +27,7 @@ struct KeyRace : test::RaceFixture {
                                  tunes.push_back(v);
                                  return ok();
                              }};
-    KeyRace() : RaceFixture(2) { shared->device.master_volume = 32; }
+    explicit KeyRace(std::uint32_t cars = 2) : RaceFixture(cars) { shared->device.master_volume = 32; }
     Status strike(std::initializer_list<std::uint8_t> struck, std::initializer_list<std::uint8_t> held = {}) {
         {
             auto keys = input_store.key_tables.lock();
@@ -92,6 +94,39 @@ TEST(RaceSoundStep, FunctionKeysActOnTheShownPlayersCarsAndTheVolumes) {
     race::owner_shared::player_count.set(race.session(), 2);
     ASSERT_TRUE(race.strike({f12}, {ctrl}));
     EXPECT_EQ(race.car_i32(1, option_bits) & 0x10, 0x10);
+}
+
+// A modifier picks the player whose car F1 moves: the first two by their view cars, a further one
+// by its own car place while it is below the player count; a further player whose place holds no
+// car ends the step with the race's text.
+TEST(RaceSoundStep, TheCameraKeyFindsTheChosenPlayersCar) {
+    struct Case {
+        std::uint32_t players, cars;
+        std::uint8_t held;
+        std::optional<std::uint32_t> moved;  // the car whose view moves; none: no car moves
+        std::string error;
+    };
+    const Case cases[] = {
+        {2, 2, ctrl, 1, ""},
+        {3, 4, alt, 2, ""},
+        {4, 4, shift, 3, ""},
+        {3, 4, shift, std::nullopt, ""},
+        {4, 3, shift, std::nullopt, "a further player's car block"},
+    };
+    for (const Case& c : cases) {
+        KeyRace race(c.cars);
+        race::owner_shared::player_count.set(race.session(), c.players);
+        const Status done = race.strike({f1}, {c.held});
+        if (!c.error.empty()) {
+            ASSERT_FALSE(done) << c.players << " players, " << c.cars << " cars";
+            EXPECT_EQ(done.error().text, c.error);
+        } else {
+            ASSERT_TRUE(done) << c.players << " players, " << c.cars << " cars";
+        }
+        for (std::uint32_t car = 0; car < c.cars; ++car)
+            EXPECT_EQ(race.car_i32(car, drive::car::camera_view), c.moved == car ? 1 : 0)
+                << c.players << " players, modifier " << int(c.held) << ", car " << car;
+    }
 }
 
 // F1 steps the view as the car's sound state is reset: the view words cleared, the view lock

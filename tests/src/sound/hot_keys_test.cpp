@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "zelk/base/memory/blocks_store.hpp"
 #include "zelk/base/memory/session.hpp"
@@ -25,6 +27,8 @@ struct Race {
     std::array<std::uint8_t, 128> keys{};
     std::set<std::pair<std::uint32_t, std::uint32_t>> struck;
     std::vector<std::uint32_t> tune_volumes;
+    std::vector<std::uint32_t> asked;  // the players whose car the keys looked up
+    std::string lookup_error;          // the lookup's error, when not empty
     HotKeyRace race{*session, *shared, music, layout, choice};
 
     explicit Race(std::uint32_t players = 1) {
@@ -36,6 +40,14 @@ struct Race {
         race.set_tune_volume = [this](std::uint32_t v) {
             tune_volumes.push_back(v);
             return ok();
+        };
+        // The players drive the cars in reverse, so a key shows it acted on the car the lookup
+        // gave and not on the player's number.
+        race.chosen_car = [this](std::uint32_t player) -> Result<std::optional<std::uint32_t>> {
+            asked.push_back(player);
+            if (!lookup_error.empty()) return Error::bad_input(lookup_error);
+            if (player >= race.players) return std::optional<std::uint32_t>{};
+            return std::optional<std::uint32_t>{3 - player};
         };
         race.cycle_camera_view = [this](std::uint32_t c) {
             auto cars = session::car_blocks_mut(*session);
@@ -128,28 +140,53 @@ TEST(HotKeys, OptionBitsAndViewsOfTheChosenPlayersCar) {
     r.struck = {{4, 0}};  // F12
     r.keys[29] = 1;       // Ctrl: the second player
     ASSERT_TRUE(race_hot_keys(r.race).ok());
-    EXPECT_EQ(r.car(1, option_bits) & 0x10, 0x10);
-    EXPECT_EQ(r.car(1, message), 280);
-    EXPECT_EQ(r.car(0, message), 0) << "only the chosen player's car";
+    EXPECT_EQ(r.asked, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(r.car(2, option_bits) & 0x10, 0x10);
+    EXPECT_EQ(r.car(2, message), 280);
+    EXPECT_EQ(r.car(1, message), 0) << "only the chosen player's car";
     ASSERT_TRUE(race_hot_keys(r.race).ok());
-    EXPECT_EQ(r.car(1, message), 279);
+    EXPECT_EQ(r.car(2, message), 279);
 
     r.keys = {};
-    r.keys[42] = 1;  // Shift: the fourth player, past the two racing
+    r.keys[42] = 1;  // Shift: the fourth player, who has no car
     ASSERT_TRUE(race_hot_keys(r.race).ok());
-    EXPECT_EQ(r.car(3, message), 0);
+    EXPECT_EQ(r.asked.back(), 3u);
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        EXPECT_EQ(r.car(c, option_bits), 0) << c;
+        EXPECT_EQ(r.car(c, message), c == 2 ? 279 : 0) << c;
+    }
 
     Race view;
     view.struck = {{0, 0}};
     ASSERT_TRUE(race_hot_keys(view.race).ok());
-    EXPECT_EQ(view.car(0, 1480), 1);
-    EXPECT_EQ(view.car(0, message), 301);
+    EXPECT_EQ(view.car(3, 1480), 1);
+    EXPECT_EQ(view.car(3, message), 301);
 
+    // F5 takes the first view car's handle, not the chosen player's lookup.
     Race f5;
     f5.struck = {{5, 0}};
+    f5.keys[42] = 1;
     ASSERT_TRUE(race_hot_keys(f5.race).ok());
+    EXPECT_TRUE(f5.asked.empty());
     EXPECT_EQ(f5.car(0, option_bits) & 0x40, 0x40);
     EXPECT_EQ(f5.car(1, message), 294);
+}
+
+TEST(HotKeys, TheCarLookupsErrorEndsTheTurn) {
+    for (const HotKey key : {HotKey{0, 0}, HotKey{4, 3}}) {
+        Race r(3);
+        r.lookup_error = "a further player's car block";
+        r.struck = {{key.kind, key.sub}};
+        r.keys[56] = 1;  // Alt: the third player
+        const Status done = race_hot_keys(r.race);
+        ASSERT_FALSE(done.ok()) << key.kind;
+        EXPECT_EQ(done.error().text, "a further player's car block");
+        for (std::uint32_t c = 0; c < 4; ++c) {
+            EXPECT_EQ(r.car(c, 1480), 0) << key.kind << " car " << c;
+            EXPECT_EQ(r.car(c, option_bits), 0) << key.kind << " car " << c;
+            EXPECT_EQ(r.car(c, message_time), 0) << key.kind << " car " << c;
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "race/frame_draw/view_scope.hpp"
 #include "scene/course/course_prefs.hpp"
 #include "scene/course_faces/course_faces.hpp"
+#include "scene/drawing/clip.hpp"
 #include "scene/project_point.hpp"
 #include "zelk/base/memory/car_places.hpp"
 #include "zelk/base/memory/car_snapshots.hpp"
@@ -112,6 +113,18 @@ void fill_preferences(const Image<blocks::SceneVars::size>& record, ViewScene& s
     scene.cells.grid_reach = static_cast<std::uint32_t>(std::max(word(prefs::grid_reach), 1));
 }
 
+// The fans' check of a polygon whose second layer is blended over its first: the alphas of its
+// slots against the texture the second layer draws with, in the material's texture infos.
+std::function<Status(scene::PolygonWork&)> polygon_alpha_check(const memory::PointRecordTable& points,
+                                                               const session::MaterialPlace& material) {
+    return [&points, &material](scene::PolygonWork& work) {
+        return material.with([&](auto infos) {
+            return scene::check_polygon_alpha(points, work, static_cast<std::uint32_t>(work.layer_texture[1]),
+                                              std::span(infos.data(), session::texture_info_bytes_total));
+        });
+    };
+}
+
 }  // namespace
 
 std::uint32_t views_game_mode(std::uint32_t game_mode, bool networked) {
@@ -193,6 +206,7 @@ CourseDrawing::CourseDrawing(const CourseDrawingInputs& in, draw_calls::DrawReco
     // The fans' depths run 0 to 1 over the view's reach.
     work.depth_scale = in.place.inverse_o;
     context.textures = &in.textures;
+    context.texture_check = polygon_alpha_check(points, in.material);
     report.width = in.width;
     report.height = in.height;
     start_point_copy(in.course, copy);

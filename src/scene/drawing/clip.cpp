@@ -251,6 +251,7 @@ std::array<std::int32_t, 2> screen_position(const PointTable& points, const Poly
 
 Status check_polygon_alpha(const PointTable& points, PolygonWork& work, std::uint32_t draw_texture,
                            std::span<const std::uint8_t> texture_infos) {
+    if (work.layer0_needed == 0 || work.layer1_present == 0) return ok();
     const SlotList list = ZELK_TRY(collect_polygon(points, work));
     std::uint8_t all = 0xFF, any = 0;
     for (std::uint32_t i = 0; i < list.count; ++i) {
@@ -259,15 +260,16 @@ Status check_polygon_alpha(const PointTable& points, PolygonWork& work, std::uin
         any |= alpha;
     }
     if (all != 0xFF) {
-        if (any == 0) work.layer_flags[1] = 0;
+        if (any == 0) work.layer1_present = 0;
         return ok();
     }
+    if ((draw_texture & 0x80000000u) != 0) return ok();
     if (draw_texture > 255) return clip_refused(texture_past_records);
     const std::size_t at = std::size_t{draw_texture} * 64 + 44;
     if (at + 4 > texture_infos.size()) return clip_refused(texture_past_records);
     std::uint32_t info = 0;
     std::memcpy(&info, texture_infos.data() + at, 4);
-    if ((info & 0xFF0000) == 0) work.layer_flags[0] = 0;
+    if ((info & 0xFF0000) == 0) work.layer0_needed = 0;
     return ok();
 }
 

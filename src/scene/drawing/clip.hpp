@@ -79,9 +79,14 @@ Result<ClipOutcome> clip_polygon(PointTable& points, PolygonWork& work, const Cl
 // program (area "a point record").
 std::array<std::int32_t, 2> screen_position(const PointTable& points, const PolygonWork& work, std::uint32_t reference);
 
-// The second layer's alphas of the polygon's slots: transparent everywhere turns the second
-// layer off; opaque everywhere turns the first layer off unless the draw texture's info word
-// has a bit in 0xFF0000. `texture_infos` are the 64-byte infos of textures 0..255.
+// The fans' check of a two-layer polygon, run while both the first layer is needed and the
+// second is present (the layer bytes the fans read, which they put back after the polygon): the
+// second layer's alphas of the polygon's slots, transparent everywhere, turn the second layer
+// off; opaque everywhere, they turn the first layer off unless the info word of `draw_texture`
+// has a bit in 0xFF0000 (texels the first layer shows through). `draw_texture` is the texture
+// the second layer draws with, as the work names it: a kind, or a number with bit 31 set, which
+// has no kind record to read and leaves both layers on. `texture_infos` are the 64-byte infos of
+// textures 0..255.
 Status check_polygon_alpha(const PointTable& points, PolygonWork& work, std::uint32_t draw_texture,
                            std::span<const std::uint8_t> texture_infos);
 

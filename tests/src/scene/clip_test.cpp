@@ -186,16 +186,20 @@ TEST_F(ClipTest, ScreenPositionsRoundInTheActiveMode) {
 TEST_F(ClipTest, TheAlphaCheckTurnsOffTheLayerThatCannotShow) {
     std::vector<std::uint8_t> infos(256 * 64, 0);
     infos[7 * 64 + 46] = 1;  // texture 7's info word has a bit in 0xFF0000
+    constexpr std::uint32_t by_number = 0x80000007;
     struct Case {
         std::uint8_t a0, a1;
         std::uint32_t texture;
-        std::array<std::uint8_t, 2> layers;
+        std::array<std::uint8_t, 2> layers, checked;  // the work's layer bytes before and after
     };
     const Case cases[] = {
-        {0, 0, 3, {1, 0}},      // transparent everywhere: no second layer
-        {0, 9, 3, {1, 1}},      // mixed: both stay
-        {255, 255, 3, {0, 1}},  // opaque everywhere: the first layer is hidden
-        {255, 255, 7, {1, 1}},  // ... unless the texture's info asks for it
+        {0, 0, 3, {1, 1}, {1, 0}},          // transparent everywhere: no second layer
+        {0, 9, 3, {1, 1}, {1, 1}},          // mixed: both stay
+        {255, 255, 3, {1, 1}, {0, 1}},      // opaque everywhere: the first layer is hidden
+        {255, 255, 7, {1, 1}, {1, 1}},      // ... unless the texture's info asks for it
+        {255, 255, by_number, {1, 1}, {1, 1}},  // ... or the texture has no kind record to ask
+        {0, 0, 3, {0, 1}, {0, 1}},          // one layer only: nothing to check
+        {255, 255, 3, {1, 0}, {1, 0}},
     };
     for (const Case& c : cases) {
         s.vertex(0, 10, 10);
@@ -203,11 +207,13 @@ TEST_F(ClipTest, TheAlphaCheckTurnsOffTheLayerThatCannotShow) {
         s.points->set_u8(entry_at(0) + at::second_alpha, c.a0);
         s.points->set_u8(entry_at(1) + at::second_alpha, c.a1);
         s.polygon({0, 1});
-        s.work.layer_flags = {1, 1};
+        s.work.layer0_needed = c.layers[0];
+        s.work.layer1_present = c.layers[1];
         ASSERT_TRUE(check_polygon_alpha(*s.points, s.work, c.texture, infos).ok());
-        EXPECT_EQ(s.work.layer_flags, c.layers) << int(c.a0) << " " << int(c.a1) << " " << c.texture;
+        EXPECT_EQ((std::array{s.work.layer0_needed, s.work.layer1_present}), c.checked)
+            << int(c.a0) << " " << int(c.a1) << " " << c.texture << " layers " << int(c.layers[0]) << int(c.layers[1]);
     }
-    s.work.layer_flags = {1, 1};
+    s.work.layer0_needed = s.work.layer1_present = 1;
     EXPECT_EQ(check_polygon_alpha(*s.points, s.work, 256, infos).error().text, texture_past_records);
 }
 

@@ -4,6 +4,7 @@
 // painted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 
@@ -223,6 +224,36 @@ TEST_F(SessionViewTest, TheMirrorLooksBackFromAboveTheCarWithItsOwnRecords) {
     x87::transform_vector(seen, mirror.matrices.view, true, 0.0, 0x8000, 500.0 - 8000.0);
     EXPECT_NEAR(seen[2], 8000.0, 1e-3) << "what lies behind the car is ahead of the mirror";
     EXPECT_EQ(views->states[0].camera.lens, 0.0f) << "the view's own records are untouched";
+}
+
+// A course face with a second layer blended over its base (a second texture of surface kind 0):
+// the fans draw both layers, but not the second where the corners' alphas leave it transparent
+// at every corner. Its texture is named by number, which has no kind record to say whether it is
+// see-through, so opaque corners keep the base layer under it.
+TEST_F(SessionViewTest, ASecondLayerTransparentAtEveryCornerIsNotDrawn) {
+    quad_ahead();
+    test::CourseFace& face = course.face(0);
+    face.set_u8(33, 2);
+    const auto fans_noted = [&](std::uint8_t alpha) {
+        for (std::size_t c = 0; c < 4; ++c) face.set_u8(34 + c, alpha);
+        course.load(*session);
+        fresh_screen();
+        SessionView view{0, screen.recorder(), *slot, place, *fog, 100, 100, false};
+        const auto& draws = screen.recorder().drawing.draws;
+        const auto before = draws.size();
+        const auto report = draw_session_view(*session, *views, race, view);
+        EXPECT_TRUE(report.ok()) << report.error().text;
+        const auto fans = static_cast<std::size_t>(std::count_if(draws.begin() + static_cast<std::ptrdiff_t>(before), draws.end(), [](const draw_calls::DrawRecord& d) {
+            return d.kind != draw_calls::DrawKind::Clear;
+        }));
+        screen.draw();
+        return fans;
+    };
+    const std::size_t both = fans_noted(9);
+    ASSERT_GT(both, 0u);
+    EXPECT_EQ(fans_noted(0) * 2, both) << "the base layer alone";
+    EXPECT_EQ(fans_noted(255), both);
+    EXPECT_NE(screen.pixel(50, 50), test::untouched_pixel) << screen.coverage();
 }
 
 TEST_F(SessionViewTest, TheRaceRefusalsComeBackFromTheSessionToo) {

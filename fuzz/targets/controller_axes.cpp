@@ -3,8 +3,9 @@
 // mode and turn-over flag), the wheel's flag, steering axis and full rotation, the eight axes'
 // readings as 32-bit words, then for as long as the input lasts the profile's axis settings (dead
 // zone, range, sensitivity as 32-bit words and the invert byte), stored values of any size. Every
-// bar's marker stays on its 100-pixel bar, the axis page shows one of the controller's axes with a
-// text in each setting row, and the response graph stays in its square.
+// axis's meter holds 0..100 of its travel, every bar's marker stays on its 100-pixel bar, the
+// axis page shows one of the controller's axes with a text in each setting row, and the response
+// graph stays in its square.
 #include <cstdint>
 #include <cstdlib>
 
@@ -37,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.sensitivity = static_cast<std::int32_t>(input.word32());
         settings.invert = input.byte() & 1;
     }
-    for (std::uint32_t n = 0; n < zelk::screens::axis_rows_shown; ++n)
-        if (!marker_on_bar(zelk::screens::axis_row_marker(view, n))) std::abort();
+    for (std::uint32_t n = 0; n < zelk::screens::axis_rows_shown; ++n) {
+        const zelk::screens::MeterValue meter = zelk::screens::axis_meter_value(view, n);
+        if (!marker_on_bar(meter.magnitude)) std::abort();
+    }
     if (view.axis_count == 0) return 0;
     const zelk::screens::AxisPageValues page = zelk::screens::axis_page_values(view, asked);
     if (page.axis >= view.axis_count || !marker_on_bar(page.dead_zone_marker) || !marker_on_bar(page.range_marker)) std::abort();

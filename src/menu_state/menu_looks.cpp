@@ -325,8 +325,9 @@ const std::vector<LookRow>& menu_look_rows() {
          in_column(445, 170, 38),
          {"menus.continue", "menus.watch_replay", "menus.save_replay", "menus.options",
           "menus.rally_results", "menus.standings"}},
+        // The axes page's items on its meters' lines, 183 on, 30 apart, as the axis page's.
         {{96},
-         back_last_column(420, 213, 27),
+         back_last_column(420, 183, 30),
          {"menus.back", "joystick_axis.x", "joystick_axis.y", "joystick_axis.z", "joystick_axis.rx",
           "joystick_axis.ry", "joystick_axis.rz", "menus.page", "menus.page"}},
         {{97},

@@ -45,7 +45,7 @@ const std::set<std::string> kept = {
     "print_id_styled_a", "print_id_styled_b",
     // Found before this test was written and not yet resolved (called where the program does
     // that step, moved into tests/support, or kept with the reason no caller is named).
-    "draw_meter_rows", "print_shared_text",
+    "print_shared_text",
     "text_place_width",
 };
 

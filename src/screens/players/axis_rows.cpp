@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "input/axis_value.hpp"
@@ -19,7 +20,10 @@
 namespace zelk::screens {
 namespace {
 
-constexpr std::int32_t axis_rows_y = 213, axis_row_height = 27;
+constexpr std::int32_t axis_rows_y = 213;
+// The axes page's meters stand where the meter column puts them, 30 apart from 184; the project's
+// choice: each axis's name right of its 140-wide meter, on its menu item's line.
+constexpr std::int32_t meter_rows_y = 183, meter_row_height = 30, axis_name_x = 600;
 constexpr std::int32_t setting_rows_y = 183, setting_row_height = 30;
 constexpr std::uint32_t graph_colour = 10;
 
@@ -70,11 +74,14 @@ Status current_menu_reaches(menu::MenuOwner& menus, std::uint32_t last) {
     return ok();
 }
 
-Status print_axis_text(DrawContext& context, std::string text, std::int32_t y) {
+Status print_axis_text(DrawContext& context, std::string text, std::int32_t x, std::int32_t y) {
     text.push_back('\0');
     ZELK_TRY(context.shared_text.write_at(0, text, shared_text_name));
-    ZELK_TRY(gfx::print_text_via(false, 41, gfx::text_bytes(text), axis_text_x, y, context.sink));
+    ZELK_TRY(gfx::print_text_via(false, 41, gfx::text_bytes(text), x, y, context.sink));
     return ok();
+}
+Status print_axis_text(DrawContext& context, std::string text, std::int32_t y) {
+    return print_axis_text(context, std::move(text), axis_text_x, y);
 }
 
 Status dim_items(menu::MenuOwner& menus, std::uint32_t first, std::uint32_t last) {
@@ -90,12 +97,6 @@ input::profile::AxisBar axis_bar_now(const AxesView& view, std::uint32_t n) {
     return input::profile::axis_bar_position(view.settings, view.pedals, n, raw);
 }
 }  // namespace
-
-std::int32_t axis_row_marker(const AxesView& view, std::uint32_t n) {
-    const input::profile::AxisBar bar = axis_bar_now(view, n);
-    if (bar.pedal) return bar.position;
-    return 50 + bar.direction * bar.position / 2;
-}
 
 MeterValue axis_meter_value(const AxesView& view, std::uint32_t n) {
     const input::profile::AxisBar bar = axis_bar_now(view, n);
@@ -125,29 +126,29 @@ std::array<std::int32_t, axis_graph_side> axis_response(const options::document:
     return heights;
 }
 
-Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::optional<AxesView>& view) {
+Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::optional<AxesView>& view,
+                      MeterLines& lines, const MeterColours& colours) {
     ZELK_TRY(current_menu_reaches(menus, 9));
     if (!view) {
         ZELK_TRY(dim_items(menus, 2, 9));
         return print_id_column(context, no_device_text, axis_rows_y);
     }
+    // Each axis's reading now as its row's meter, an axis the controller lacks an empty one; its
+    // name beside the meter. The wheel's flag and, with a wheel, its full rotation below them.
+    MeterColumn column;
     for (std::uint32_t n = 0; n < axis_rows_shown; ++n) {
         const bool present = n < view->axis_count;
         ZELK_TRY(mark_menu_item(menus, 2 + n, present));
-        if (!present) continue;
-        const std::int32_t y = axis_rows_y + axis_row_height * static_cast<std::int32_t>(n);
-        ZELK_TRY(print_axis_text(context, input::layouts::control_label(view->joystick, n), y));
-        ZELK_TRY(draw_glyph_at(context, axis_bar_glyph, axis_bar_x, y + 1));
-        ZELK_TRY(draw_glyph_at(context, axis_marker_glyph, axis_bar_x + axis_row_marker(*view, n), y + 1));
+        column.meters.push_back(present ? axis_meter_value(*view, n) : MeterValue{0, 0, true});
+        if (present)
+            ZELK_TRY(print_axis_text(context, input::layouts::control_label(view->joystick, n), axis_name_x,
+                                     meter_rows_y + meter_row_height * static_cast<std::int32_t>(n)));
     }
-    const std::int32_t wheel_y = axis_rows_y + axis_row_height * static_cast<std::int32_t>(axis_rows_shown);
     ZELK_TRY(mark_menu_item(menus, 8, true));
     ZELK_TRY(mark_menu_item(menus, 9, view->wheel));
-    ZELK_TRY(print_id_column(context, view->wheel ? yes_text : no_text, wheel_y));
-    if (!view->wheel) return ok();
-    // The full rotation with its unit.
-    return print_axis_text(context, number_with_unit(view->full_rotation, context.texts.strings),
-                           wheel_y + axis_row_height);
+    column.text = ZELK_TRY(setting_label(context, view->wheel ? yes_text : no_text));
+    if (view->wheel) column.second = number_with_unit(view->full_rotation, context.texts.strings);
+    return draw_meter_rows(context, lines, colours, column);
 }
 
 Status draw_axis_page(DrawContext& context, menu::MenuOwner& menus, BoxCanvas& canvas,

@@ -1,6 +1,6 @@
 // The axes pages of a player's controller, in typeface 41 at x 444: the axes page's six axis rows
-// from y 213, 27 apart (each its label and a bar whose marker stands where the axis drives the car
-// now) with the wheel's flag and full rotation below; and one axis's page, its label and its four
+// from y 183, 30 apart (each a meter of where the axis drives the car now, and its name) with the
+// wheel's flag and full rotation below; and one axis's page, its label and its four
 // settings at y 183 to 303, 30 apart, the dead zone's and the range's bars, and its response graph
 // at (200, 334). Without a controller each page prints text 1389 at (444, 213) and dims its items.
 #pragma once
@@ -21,7 +21,7 @@ namespace zelk::screens {
 
 inline constexpr std::size_t axis_rows_shown = 6;
 inline constexpr std::int32_t axis_text_x = 444, axis_bar_x = 556;
-inline constexpr std::uint32_t axis_bar_glyph = 4, axis_marker_glyph = 6, setting_bar_glyph = 5;
+inline constexpr std::uint32_t axis_marker_glyph = 6, setting_bar_glyph = 5;
 inline constexpr std::int32_t axis_graph_x = 200, axis_graph_y = 334, axis_graph_side = 101;
 
 // The player's controller as the axes pages show it: its axis count, whether its axes are named
@@ -37,10 +37,6 @@ struct AxesView {
     std::optional<std::uint32_t> steering_axis;  // the axis the profile steers with
 };
 
-// Where the marker of axis n's row stands on its 100-pixel bar: a pedal's travel from the bar's
-// left end, a centred axis's either way from its middle (0..100 either way).
-std::int32_t axis_row_marker(const AxesView& view, std::uint32_t n);
-
 // What one axis's page shows of a view with at least one axis: the axis shown (the one asked for,
 // or the controller's last), its settings (fresh ones for an axis past them), the dead zone and
 // the range as the shaping takes them (per mille), and their bars' markers (0..100).
@@ -55,10 +51,13 @@ AxisPageValues axis_page_values(const AxesView& view, std::uint32_t axis);
 // The response of the settings at each percent of the travel, as a height of 0..100.
 std::array<std::int32_t, axis_graph_side> axis_response(const options::document::AxisSettings& settings);
 
-// The axes page (its menu's items 2..7 the axes, 8 the wheel flag, 9 the full rotation): an item
-// of an axis the controller lacks is dimmed, the rotation's while the wheel flag is off. "no
-// current menu", "an item past its menu's end" before anything is drawn.
-Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::optional<AxesView>& view);
+// The axes page (its menu's items 2..7 the axes, 8 the wheel flag, 9 the full rotation), a column
+// of meters (draw_meter_rows): each axis's reading now, with its name right of the meter at
+// x 600, then the wheel's flag and, with a wheel, its full rotation. An item of an axis the
+// controller lacks is dimmed, its meter empty; the rotation's item is dimmed while the wheel flag
+// is off. "no current menu", "an item past its menu's end" before anything is drawn.
+Status draw_axis_rows(DrawContext& context, menu::MenuOwner& menus, const std::optional<AxesView>& view,
+                      MeterLines& lines, const MeterColours& colours);
 
 // The settings of `axis` as one axis's page shows them (items 2..6 its rows); an axis past the
 // controller's is its last. The dead zone, the sensitivity (by the response it gives: linear,

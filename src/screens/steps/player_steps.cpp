@@ -165,8 +165,10 @@ Status draw_player_buttons_step(Owners& owners) {
 Status draw_player_axes_step(Owners& owners) {
     const std::uint32_t player = ZELK_TRY(current_player_of(owners, "no current player record"));
     const std::optional<AxesView> view = current_axes_view(owners, player);
-    return with_screen_context(owners,
-                               [&](DrawContext& context) { return draw_axis_rows(context, *owners.screens, view); });
+    return with_screen_context(owners, [&](DrawContext& context) {
+        ScreenMeterLines lines(owners.picture->gfx);
+        return draw_axis_rows(context, *owners.screens, view, lines, meter_colours(owners.picture->gfx.surface.lock.bits));
+    });
 }
 
 Status draw_player_axis_step(Owners& owners) {

@@ -1,6 +1,6 @@
 // Player 1's pad as a player meets it in the demo folder: the pad taken on the controller page,
-// then its buttons page's keep item; or the axes page and its first axis opened (its reading a
-// meter beside the position row), and Right on the sensitivity row, which the game's own
+// then its buttons page's keep item; or the axes page (a meter of each axis's reading) and its
+// first axis opened (its reading a meter beside the position row), and Right on the sensitivity row, which the game's own
 // screenshots show turning from the linear response's label to the amount with its sign and the
 // gentle response's label.
 #include <gtest/gtest.h>
@@ -29,6 +29,14 @@ TEST(AxesWalk, RightOnTheSensitivityRowStepsItAndTheRowSaysHowTheAxisAnswers) {
     WALK(walk.move("Right"));
     for (int k = 0; k < 3; ++k) WALK(walk.move("Down"));
     WALK(walk.open("menu::player_axes_loop"));
+    // The axes page: each axis a meter on its item's line (the first, centred at rest, shows its
+    // middle line), its name right of it, the wheel's flag below the six.
+    SHOT_SHOWS(axes, [](const ScreenGrab& g) {
+        return texts_shown(g, {{"x", 41, 600, 183}, {"rt", 41, 600, 333}, {"Off", 41, 444, 363}});
+    });
+    EXPECT_EQ(axes->at(444, 184) & 0xFFFFFFu, 0x040A2Eu);
+    EXPECT_EQ(axes->at(583, 201) & 0xFFFFFFu, 0x040A2Eu);
+    EXPECT_EQ(axes->at(514, 192) & 0xFFFFFFu, 0xB8D8FFu);
     WALK(walk.move("Down"));
     WALK(walk.open("menu::player_axis_loop"));
     SHOT_SHOWS(linear, [](const ScreenGrab& g) { return axis_rows_shown(g, "Linear"); });

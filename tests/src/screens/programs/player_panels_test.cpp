@@ -507,37 +507,60 @@ struct AxesRig : PanelRig {
 };
 constexpr std::uint32_t axes_menu = 96, axis_menu = 97;
 
-TEST(AxisRows, EachAxisItsLabelAndBarAndTheWheelBelow) {
+// The first line of each meter's runs (a meter's 18 rows repeat it), in the order drawn.
+std::vector<test::LineRecord> meter_runs(const test::LineSink& lines) {
+    std::vector<test::LineRecord> runs;
+    for (const test::LineRecord& line : lines.lines)
+        if ((line.y - 184) % 30 == 0) runs.push_back(line);
+    return runs;
+}
+
+TEST(AxisRows, EachAxisItsMeterAndNameAndTheWheelBelow) {
     AxesRig a;
+    a.rig.strings.fallback_texts.write(language::english_texts());
     a.on_menu(axes_menu);
-    ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, a.view));
-    EXPECT_EQ(a.rig.sink.texts(), (std::vector<TextRecord>{{"x", 444, 213, 41}, {"y", 444, 240, 41}}))
-        << "the wheel's flag is an added text, empty here";
-    // Half way to the right from the bar's middle; the pedal pressed all the way.
-    EXPECT_EQ(a.rig.sink.sprites(), (std::vector<test::GlyphRecord>{{556, 214, 4, test::rig_glyph_table},
-                                                                    {556 + 75, 214, 6, test::rig_glyph_table},
-                                                                    {556, 241, 4, test::rig_glyph_table},
-                                                                    {556 + 100, 241, 6, test::rig_glyph_table}}));
+    test::LineSink lines;
+    ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, a.view, lines, meter_colours_32));
+    // The names right of the meters on the items' lines, then the wheel's flag below the six.
+    EXPECT_EQ(a.rig.sink.texts(), (std::vector<TextRecord>{{"x", 600, 183, 41},
+                                                           {"y", 600, 213, 41},
+                                                           {language::added_text(a.rig.strings, 0x202B), 444, 363, 41}}));
+    // Half way to the right from the middle; the pedal pressed all the way; the four axes the pad
+    // lacks empty.
+    const std::uint32_t back = 0x040A2E, fill = 0x20B4EC, middle = 0xB8D8FF;
+    std::vector<test::LineRecord> expected{{444, 184, 140, back}, {514, 184, 35, fill}, {514, 184, 1, middle},
+                                           {444, 214, 140, back}, {444, 214, 140, fill}};
+    for (std::int32_t y = 244; y <= 334; y += 30) expected.push_back({444, y, 140, back});
+    EXPECT_EQ(meter_runs(lines), expected);
+    EXPECT_EQ(lines.lines.size(), expected.size() * 18);
     for (std::uint32_t n = 2; n <= 9; ++n)
         EXPECT_EQ(a.item(axes_menu, n).passed_over, n >= 4 && n != 8 ? 1 : 0) << n;
 
     a.on_menu(axes_menu);
     a.view.wheel = true;
     a.view.full_rotation = 540;
-    ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, a.view));
-    // The rotation with its unit, the degrees' added text.
-    EXPECT_EQ(a.rig.sink.texts().back(),
-              (TextRecord{"540 " + language::added_text(a.rig.strings, 0x2046), 444, 402, 41}));
+    test::LineSink wheel_lines;
+    ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, a.view, wheel_lines, meter_colours_16));
+    // The rotation with its unit, the degrees' added text, below the flag.
+    const auto texts = a.rig.sink.texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[2], (TextRecord{language::added_text(a.rig.strings, 0x202A), 444, 363, 41}));
+    EXPECT_EQ(texts[3], (TextRecord{"540 " + language::added_text(a.rig.strings, 0x2046), 444, 393, 41}));
+    EXPECT_EQ(wheel_lines.lines.front(), (test::LineRecord{444, 184, 140, 0x0045}));
     EXPECT_EQ(a.item(axes_menu, 9).passed_over, 0);
 
     a.on_menu(axes_menu);
-    ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, std::nullopt));
+    test::LineSink none;
+    ASSERT_TRUE(draw_axis_rows(a.rig.context, *a.rig.menus, std::nullopt, none, meter_colours_32));
     EXPECT_EQ(a.rig.sink.texts(), (std::vector<TextRecord>{{"T1389", 444, 213, 41}}));
+    EXPECT_TRUE(none.lines.empty());
     for (std::uint32_t n = 2; n <= 9; ++n) EXPECT_EQ(a.item(axes_menu, n).typeface, 51) << n;
 
     a.on_menu(axis_menu);  // 7 items: short of the axes page's nine
-    EXPECT_EQ(draw_axis_rows(a.rig.context, *a.rig.menus, a.view).error().text, "an item past its menu's end");
+    EXPECT_EQ(draw_axis_rows(a.rig.context, *a.rig.menus, a.view, none, meter_colours_32).error().text,
+              "an item past its menu's end");
     EXPECT_TRUE(a.rig.sink.glyphs.empty());
+    EXPECT_TRUE(none.lines.empty());
 }
 
 TEST(AxisRows, OneAxisItsSettingsBarsAndGraph) {

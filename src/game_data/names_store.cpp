@@ -39,6 +39,16 @@ Result<NameEntry> slot_name(NameStore& store, std::uint32_t slot) {
     return name;
 }
 
+Place names_place(NameStore& store) {
+    static constexpr ByteOps ops{
+        [](const void*) -> std::size_t { return area_length; },
+        [](const void*) -> std::size_t { return 0; },
+        [](void* o, std::size_t p) { return byte_at(*static_cast<NameStore*>(o), p); },
+        [](void* o, std::size_t p, std::uint8_t b) { set_byte(*static_cast<NameStore*>(o), p, b); },
+    };
+    return {&store, &ops, 0};
+}
+
 NameEntry name_entry(NameStore& store, std::size_t n) {
     if (n >= 4) panic("a name past the fourth");
     return system::owner::read(store.names, [&](const Image<128>& names) {

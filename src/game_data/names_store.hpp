@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "owners/owners.hpp"
+#include "zelk/base/memory/place.hpp"
 #include "zelk/base/error.hpp"
 
 namespace zelk::names_store {
@@ -24,6 +25,9 @@ inline constexpr std::size_t length() {
     return area_length;
 }
 NameEntry name_entry(NameStore& store, std::size_t n);
+// The area as a place over those operations (length 320, each byte read under its part's flag),
+// as a screen's text context hands it over.
+Place names_place(NameStore& store);
 // Used by: nothing (the names store's table gives "the byte of the names part"; the screens and
 // the menus reach the area through its place operations).
 std::uint8_t names_byte(NameStore& store, std::size_t position);

@@ -42,11 +42,7 @@ const std::set<std::string> kept = {
     "set_up_event", "show_one_frame", "step_volume_item",
     "copy_text_buffer", "draw_screen_rect", "field_text_124",
     "get_options_text", "item_value", "players_records", "polygon_entry_dword",
-    "print_id_styled_a", "print_id_styled_b",
-    // Found before this test was written and not yet resolved (called where the program does
-    // that step, moved into tests/support, or kept with the reason no caller is named).
-    "print_shared_text",
-    "text_place_width",
+    "print_id_styled_a", "print_id_styled_b", "print_shared_text",
 };
 
 TEST(LayoutTestsOnly, TheReadingFindsAFunctionOnlyTestsCall) {

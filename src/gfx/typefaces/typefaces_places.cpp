@@ -1,7 +1,6 @@
 #include "gfx/typefaces/typefaces_places.hpp"
 
 #include "fatal/refuse.hpp"
-#include "gfx/typefaces/typefaces_owner_sink.hpp"
 #include "strings/language_text.hpp"
 
 namespace zelk::gfx {
@@ -9,13 +8,12 @@ namespace zelk::gfx {
 namespace {
 
 // From the start to the end of the store, stopping after the first 0 unless whole.
-template <std::size_t N>
-std::vector<std::uint8_t> read_from(PlainBuffer<N>& store, std::uint64_t start, bool up_to_end = false) {
+std::vector<std::uint8_t> read_from(const Place& store, std::uint64_t start, bool up_to_end = false) {
     std::vector<std::uint8_t> out;
-    if (start >= N) return out;
-    const auto view = store.read();
-    for (std::uint64_t i = start; i < N; ++i) {
-        out.push_back(view->data()[i]);
+    if (store.object == nullptr) return out;
+    const std::size_t end = store.ops->len(store.object);
+    for (std::uint64_t i = start; i < end; ++i) {
+        out.push_back(store.ops->read_byte(store.object, static_cast<std::size_t>(i)));
         if (out.back() == 0 && !up_to_end) break;
     }
     return out;
@@ -36,7 +34,9 @@ std::string mark_text(const TextContext& context) {
 std::string driver_name_suffix(const TextContext& context, std::uint32_t n) {
     if (n >= driver_name_count)
         fatal::refuse("plain_buffer::driver_name_suffix", "a driver name past the 120th");
-    if (context.name_marks[n] != 1) return {};
+    const Place& marks = context.name_marks;
+    if (marks.object == nullptr || n >= marks.ops->len(marks.object) || marks.ops->read_byte(marks.object, n) != 1)
+        return {};
     return " " + mark_text(context);
 }
 
@@ -100,11 +100,11 @@ Result<DrawnText> print_text_place(const TextPlace& place, TextContext& context,
 }
 
 Result<std::uint32_t> text_place_width(const TextPlace& place, TextContext& context, std::uint32_t slot,
-                                       std::int32_t x, GfxOwner& owner) {
+                                       std::int32_t x, TextSink& sink) {
     const std::vector<std::uint8_t> text = place_text(place, context);
-    Typeface face = typeface_slot(owner.glyph_store.typefaces, slot);
-    const TextMeasure measured = ZELK_TRY(measure_text(face, text, x, owner));
-    typeface_slot(owner.glyph_store.typefaces, slot) = face;
+    Typeface face = typeface_slot(sink.glyph_store().typefaces, slot);
+    const TextMeasure measured = ZELK_TRY(measure_text_via(face, text, x, sink));
+    typeface_slot(sink.glyph_store_mut().typefaces, slot) = face;
     return measured.widest;
 }
 
@@ -114,7 +114,9 @@ Result<DrawnText> print_shared_text(TextContext& context, TextSink& sink, std::u
     std::string bytes(text.begin(), text.end());
     bytes.push_back('\0');
     ZELK_TRY(plain_buffer::check_256(0, bytes.size(), shared_text_name));
-    ZELK_TRY(context.shared_text_1.write_at(0, bytes, shared_text_name));
+    if (context.shared_text_1.object == nullptr)
+        fatal::refuse("the shared-text printer", "a screen's text context without its shared text buffer");
+    ZELK_TRY(place::write(context.shared_text_1, 0, bytes));
     TextPlace place;
     place.kind = 1;
     place.sub_kind = 0;

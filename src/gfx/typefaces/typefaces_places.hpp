@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/typefaces/typefaces_game_text.hpp"
-#include "zelk/base/memory/plain_buffer.hpp"
+#include "zelk/base/memory/place.hpp"
 
 namespace zelk::gfx {
 
@@ -32,18 +32,19 @@ struct TextPlace {
     std::uint64_t length = 0;
 };
 
-// The stores a text place reaches, as a screen program's text context hands them over, each
-// read under its own borrow flag.
+// The stores a text place reaches, as a screen program's text context hands them over: each a
+// place over the store's byte operations (read under the store's own borrow flag). A store the
+// program does not hand over (no object) reads as an empty text, as a start past its end does.
 struct TextContext {
-    PlainBuffer<driver_name_count * place_entry_bytes> driver_names;
-    std::array<std::uint8_t, driver_name_count> name_marks{};  // 1: the name is followed by a mark text
-    PlainBuffer<256> shared_text_1;
-    PlainBuffer<256> shared_text_2;
-    PlainBuffer<3200> names_table;
-    PlainBuffer<320> names_record;
-    PlainBuffer<3520> slot_names;
-    PlainBuffer<0x8000> text_store;
-    GameTextBuffer text_buffer;
+    Place driver_names;  // 120 names of 32 bytes
+    Place name_marks;    // byte n is 1: driver name n is followed by the mark text
+    Place shared_text_1;
+    Place shared_text_2;
+    Place names_table;   // 32-byte names, 3,200 bytes
+    Place names_record;  // the players' 320-byte names area
+    Place slot_names;    // the saved-game slot names, 3,520 bytes
+    Place text_store;    // 0x8000 bytes
+    Place text_buffer;   // the game's 1,024-byte text buffer
     // Where the mark text comes from; none: the built-in English texts.
     const string_table::TextContext* texts = nullptr;
 };
@@ -54,13 +55,16 @@ std::vector<std::uint8_t> text_of_place(const TextPlace& place, TextContext& con
 
 Result<DrawnText> print_text_place(const TextPlace& place, TextContext& context, bool spare,
                                    std::uint32_t slot, std::int32_t x, std::int32_t y, TextSink& sink);
-// The widest line of the place's text measured with slot n, whose measured copy is stored back.
+// The widest line of the place's text measured from x with slot n of the target's store (the gfx
+// owner's sink), whose measured copy is stored back into the slot.
 Result<std::uint32_t> text_place_width(const TextPlace& place, TextContext& context, std::uint32_t slot,
-                                       std::int32_t x, GfxOwner& owner);
+                                       std::int32_t x, TextSink& sink);
 
 // Writes the text (at most 255 bytes, a 0 appended) into the first shared text buffer and draws
 // it from there with the slot of the style: 1 slot 15, 2 slot 16, 3 slot 12, 4 slot 13, any
 // other slot 2.
+// Used by: nothing (the text drawing table gives it "the given text through the first shared
+// buffer"; no screen's steps name it).
 Result<DrawnText> print_shared_text(TextContext& context, TextSink& sink, std::uint32_t style, TextBytes text,
                                     std::int32_t x, std::int32_t y);
 

@@ -5,11 +5,11 @@
 #include <mutex>
 
 #include "game_data/players_store.hpp"
-#include "gfx/typefaces/name_measure.hpp"
 #include "gfx/typefaces/typefaces_draw.hpp"
 #include "menu/names/entry_state.hpp"
 #include "owners/access.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "screens/menu_items/text_places.hpp"
 #include "zelk/core/strings/format.hpp"
 
 namespace zelk::screens {
@@ -58,10 +58,11 @@ Status draw_player_details(DrawContext& context, PlayerPanelStores stores, std::
     });
     const std::int32_t x = player_panel_x;
     ZELK_TRY(print_player_panel_text(context, name, x, 212));
-    if (menu::name_entry_active(stores.menus) && stores.menus.draw_work_store.read()->blink_slow != 0) {
+    if (menu::name_entry_active(stores.menus)) {
         const std::uint32_t width =
-            ZELK_TRY(gfx::measure_name_texts(context.sink, name_measure_typeface, gfx::text_bytes(name), x));
-        ZELK_TRY(print_id_in(context, panel_typeface, cursor_text, x + static_cast<std::int32_t>(width), 212));
+            ZELK_TRY(player_name_width(context, stores.players.names, slot, name_measure_typeface, x));
+        if (stores.menus.draw_work_store.read()->blink_slow != 0)
+            ZELK_TRY(print_id_in(context, panel_typeface, cursor_text, x + static_cast<std::int32_t>(width), 212));
     }
 
     ZELK_TRY(print_id_in(context, panel_typeface, nationality_texts + nationality, x, 239));

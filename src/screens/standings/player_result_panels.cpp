@@ -4,12 +4,12 @@
 
 #include "game_data/names_store.hpp"
 #include "game_data/players_store.hpp"
-#include "gfx/typefaces/name_measure.hpp"
 #include "menu/results/results_pages.hpp"
 #include "owners/access.hpp"
 #include "screens/best_times/best_times_views.hpp"
 #include "screens/best_times/row_drawing.hpp"
 #include "screens/menu_items/draw_helpers.hpp"
+#include "screens/menu_items/text_places.hpp"
 #include "screens/standings/stage_of_results.hpp"
 #include "screens/steps/stage_detail_steps.hpp"
 #include "screens/steps/stage_step_reads.hpp"
@@ -28,7 +28,7 @@ constexpr std::uint32_t stage_retired_text = 1275;
 // What both panels show of the current player.
 struct CurrentResult {
     std::string name, speed;
-    std::uint32_t car = 0, nation = 0, time = 0, top_speed = 0;
+    std::uint32_t name_slot = 0, car = 0, nation = 0, time = 0, top_speed = 0;
 };
 
 // The current player's line, the speed not yet written out.
@@ -40,6 +40,7 @@ Result<CurrentResult> current_result(Owners& owners) {
     if (slot < 1 || slot > 4) return Error::bad_input(std::string(names_store::player_without_name));
     CurrentResult result;
     result.name = ZELK_TRY(slot_name_text(owners, slot));
+    result.name_slot = slot;
     result.car = record.u32(player_field::car_number);
     result.nation = record.u32(player_field::nationality);
     result.time = record.u32(player_field::time);
@@ -55,13 +56,14 @@ Status take_speed_text(Owners& owners, DrawContext& context, CurrentResult& resu
 }
 
 // The car's glyph, the name and the nation's glyph after the name's measured width.
-Status draw_result_line(DrawContext& context, const CurrentResult& result, std::int32_t car_x, std::uint32_t name_face,
+Status draw_result_line(DrawContext& context, Owners& owners, const CurrentResult& result, std::int32_t car_x,
+                        std::uint32_t name_face,
                         std::int32_t name_x, std::int32_t y, bool nation_after_name, std::int32_t nation_x) {
     ZELK_TRY(draw_glyph_at(context, result_car_glyph(result.car), car_x, y));
     ZELK_TRY(print_shared(context, name_face, result.name, name_x, y));
     if (nation_after_name) {
-        const std::uint32_t width =
-            ZELK_TRY(gfx::measure_name_texts(context.sink, result_measure_face, gfx::text_bytes(result.name), name_x));
+        const std::uint32_t width = ZELK_TRY(
+            player_name_width(context, owners.players->names, result.name_slot, result_measure_face, name_x));
         nation_x = name_x + static_cast<std::int32_t>(width);
     }
     return draw_glyph_at(context, result_nation_glyph(result.nation), nation_x, y);
@@ -115,7 +117,7 @@ Status draw_stage_result_panel(DrawContext& context, Owners& owners) {
         ZELK_TRY(print_result_time(context, result.time, shown.hours, 510, 252));
     }
     ZELK_TRY(print_shared(context, result_text_face, result.speed, 510, 298));
-    return draw_result_line(context, result, 510, result_text_face, 545, 207, true, 0);
+    return draw_result_line(context, owners, result, 510, result_text_face, 545, 207, true, 0);
 }
 
 Status draw_arcade_results(DrawContext& context, Owners& owners) {
@@ -144,7 +146,7 @@ Status draw_arcade_results(DrawContext& context, Owners& owners) {
     constexpr std::array<std::pair<std::size_t, std::int32_t>, 6> column{
         {{fig_c, 299}, {fig_b, 322}, {fig_d, 345}, {fig_e, 391}, {fig_f, 415}, {fig_g, 461}}};
     for (const auto& [k, y] : column) ZELK_TRY(print_result_number(context, f[k], 540, y));
-    return draw_result_line(context, result, 326, arcade_name_face, 360, 231, false, 510);
+    return draw_result_line(context, owners, result, 326, arcade_name_face, 360, 231, false, 510);
 }
 
 }  // namespace zelk::screens

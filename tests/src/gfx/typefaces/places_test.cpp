@@ -20,16 +20,32 @@ void put(PlainBuffer<N>& buffer, std::size_t at, std::string_view bytes) {
     ASSERT_TRUE(buffer.write_at(at, bytes, "test").ok());
 }
 
+// The stores a screen program hands over, held here.
+struct Stores {
+    PlainBuffer<driver_name_count * place_entry_bytes> driver_names;
+    PlainBuffer<driver_name_count> name_marks;
+    PlainBuffer<256> shared_text_1, shared_text_2;
+    PlainBuffer<3200> names_table;
+    PlainBuffer<320> names_record;
+    PlainBuffer<3520> slot_names;
+    PlainBuffer<0x8000> text_store;
+    GameTextBuffer text_buffer;
+};
+
 struct Places : ::testing::Test {
     TextScene scene;
     std::unique_ptr<strings::StringsOwner> strings = std::make_unique<strings::StringsOwner>();
     string_table::TextContext texts{*strings};
-    std::unique_ptr<TextContext> context = std::make_unique<TextContext>();
+    std::unique_ptr<Stores> stores = std::make_unique<Stores>();
+    std::unique_ptr<TextContext> context = std::make_unique<TextContext>(TextContext{
+        Place::of(stores->driver_names), Place::of(stores->name_marks), Place::of(stores->shared_text_1),
+        Place::of(stores->shared_text_2), Place::of(stores->names_table), Place::of(stores->names_record),
+        Place::of(stores->slot_names), Place::of(stores->text_store), Place::of(stores->text_buffer), &texts});
     Places() {
         strings->added_texts.write(std::make_shared<strings::AddedTexts>(
             strings::AddedTexts{{static_cast<std::uint16_t>(driver_mark_text), "C"}, {0x2001, "AB"}}));
-        context->texts = &texts;
     }
+    void mark(std::size_t n, std::uint8_t value) { stores->name_marks.write_byte(n, value); }
     static TextPlace place(std::uint8_t kind, std::uint8_t sub_kind, std::uint32_t entry,
                            std::uint64_t offset = 0) {
         TextPlace p;
@@ -40,22 +56,23 @@ struct Places : ::testing::Test {
         return p;
     }
     Result<std::uint32_t> width(const TextPlace& p) {
-        return text_place_width(p, *context, 36, 0, *scene.owner);
+        OwnerSink sink(*scene.owner);
+        return text_place_width(p, *context, 36, 0, sink);
     }
 };
 
 TEST_F(Places, EachKindReadsItsStore) {
-    put(context->slot_names, 2 * 32, std::string("AB\0", 3));
-    put(context->names_table, 3 * 32, std::string("ABC\0", 4));
-    put(context->driver_names, 1 * 32, std::string("A\0", 2));
-    put(context->driver_names, 2 * 32, std::string("A\0", 2));
-    context->name_marks[1] = 1;
-    context->name_marks[2] = 7;
-    put(context->shared_text_1, 4, std::string("A\0", 2));
-    put(context->text_buffer, 0, std::string("AB\0", 3));
-    put(context->shared_text_2, 0, std::string("ABC\0", 4));
-    put(context->text_store, 0x7FFD, std::string("AB\0", 3));
-    put(context->names_record, 317, std::string("AB\0", 3));
+    put(stores->slot_names, 2 * 32, std::string("AB\0", 3));
+    put(stores->names_table, 3 * 32, std::string("ABC\0", 4));
+    put(stores->driver_names, 1 * 32, std::string("A\0", 2));
+    put(stores->driver_names, 2 * 32, std::string("A\0", 2));
+    mark(1, 1);
+    mark(2, 7);
+    put(stores->shared_text_1, 4, std::string("A\0", 2));
+    put(stores->text_buffer, 0, std::string("AB\0", 3));
+    put(stores->shared_text_2, 0, std::string("ABC\0", 4));
+    put(stores->text_store, 0x7FFD, std::string("AB\0", 3));
+    put(stores->names_record, 317, std::string("AB\0", 3));
     TextPlace held = place(4, 0, 0);
     std::memcpy(held.text.data(), "ABC", 3);
     held.length = 3;
@@ -86,8 +103,8 @@ TEST_F(Places, EachKindReadsItsStore) {
 }
 
 TEST_F(Places, TheDriverMarkIsTheLanguagesText) {
-    put(context->driver_names, 5 * 32, std::string("Ana\0", 4));
-    context->name_marks[5] = 1;
+    put(stores->driver_names, 5 * 32, std::string("Ana\0", 4));
+    mark(5, 1);
     strings::LanguageOwner own;
     own.strings.added_texts.write(std::make_shared<strings::AddedTexts>(
         strings::AddedTexts{{static_cast<std::uint16_t>(driver_mark_text), "(antiga)"}}));
@@ -113,7 +130,7 @@ TEST_F(Places, TheDriverMarkIsTheLanguagesText) {
 }
 
 TEST_F(Places, PlacesAtOrPastTheirStoresEndFailToDraw) {
-    std::memset(context->text_store.write()->data() + 0x7FF0, 'A', 16);  // no 0 before the end
+    std::memset(stores->text_store.write()->data() + 0x7FF0, 'A', 16);  // no 0 before the end
     const TextPlace cases[] = {
         place(0, 2, 120),  // past the driver names
         place(0, 0, 110),  // past the slot names
@@ -127,6 +144,14 @@ TEST_F(Places, PlacesAtOrPastTheirStoresEndFailToDraw) {
         EXPECT_EQ(drawn.error().text, read_past_text);
     }
     EXPECT_LE(sink.glyphs.size(), 16u);  // only the unended store text drew anything
+
+    // A store the screen did not hand over reads as an empty text.
+    TextContext bare;
+    for (const TextPlace& p : {place(0, 2, 0), place(1, 1, 0), place(3, 0, 0, 0)}) {
+        const auto drawn = print_text_place(p, bare, false, 2, 0, 0, sink);
+        ASSERT_FALSE(drawn.ok());
+        EXPECT_EQ(drawn.error().text, read_past_text);
+    }
 }
 
 TEST_F(Places, SharedTextsDrawThroughTheFirstBufferWithTheStylesSlot) {
@@ -149,7 +174,7 @@ TEST_F(Places, SharedTextsDrawThroughTheFirstBufferWithTheStylesSlot) {
     const auto refused = print_shared_text(*context, sink, 0, text_bytes(longest + "C"), 0, 0);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, text_past_buffer);
-    EXPECT_EQ(context->shared_text_1.read()->data()[0], 'B');  // the old text stays
+    EXPECT_EQ(stores->shared_text_1.read()->data()[0], 'B');  // the old text stays
 }
 
 TEST_F(Places, TextIdsAreCopiedToTheTextBufferThenDrawn) {

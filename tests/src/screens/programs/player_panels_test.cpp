@@ -160,9 +160,11 @@ TEST(PlayerPanel, TheNameCursorBlinksWhileTheNameIsTyped) {
         ASSERT_TRUE(p.draw());
         const auto texts = p.rig.sink.texts();
         ASSERT_GE(texts.size(), 2u);
-        // "Kaisa" measures 5 glyphs and 4 spaces in the measuring face.
+        // "Kaisa" measures 5 glyphs and 4 spaces in the measuring face, which keeps the measured
+        // copy while the name is typed, whether or not the cursor shows.
         // The cursor's glyphs follow the name's on its line: they join its text.
         EXPECT_EQ(texts[0], (TextRecord{blink ? "KaisaT4" : "Kaisa", 443, 212, 41}));
+        EXPECT_EQ(p.rig.store->typefaces[36].box_width, 9u) << int{blink};
         if (blink) {
             EXPECT_EQ(p.rig.sink.glyphs[5].x, 443 + 9);
         }

@@ -8,7 +8,6 @@
 
 #include "game_data/players_store.hpp"
 #include "game_data/names_store.hpp"
-#include "gfx/typefaces/name_measure.hpp"
 #include "owners/access.hpp"
 #include "records/stage_list.hpp"
 #include "screens/best_times/best_times_views.hpp"
@@ -26,6 +25,7 @@ class ResultPanels : public ::testing::Test {
   protected:
     ResultPanels() {
         EXPECT_TRUE(test::make_sink_typefaces(*rig.store, {20, 25, 26}));
+        rig.store->typefaces[20].alignment = gfx::align_measure;  // as the font set-up leaves it
         system::owner::write(rig.h.owners.system->stage_tables, [](records::StagesStore& store) {
             store = records::StagesStore{};
             records::build_stage_tables(store);
@@ -101,15 +101,18 @@ TEST_F(ResultPanels, TheStagePanelsLabelsTimeSpeedAndTheNationAfterTheName) {
     const std::int32_t short_x = sprites[1].x;
     EXPECT_GT(short_x, 545);
 
-    // A longer name moves the nation's glyph by the width slot 20 gives the extra letters.
+    // The name is measured in slot 20, which keeps the measured copy: the nation's glyph stands
+    // that width after the name, and a longer name moves it by the extra letters' width.
+    const std::uint32_t short_width = rig.store->typefaces[20].box_width;
+    EXPECT_EQ(short_x, 545 + static_cast<std::int32_t>(short_width));
     rig.sink.glyphs.clear();
     set_name(1, "Annabel");
     ASSERT_EQ(refusal(draw_stage_result_panel(rig.context, rig.h.owners)), "");
-    const std::uint32_t extra = *gfx::measure_name_texts(rig.sink, 20, gfx::text_bytes("Annabel"), 0) -
-                                *gfx::measure_name_texts(rig.sink, 20, gfx::text_bytes("Ann"), 0);
-    EXPECT_GT(extra, 0u);
-    EXPECT_EQ(rig.sink.sprites()[1].x, short_x + static_cast<std::int32_t>(extra));
-    EXPECT_FALSE(gfx::measure_name_texts(rig.sink, 63, gfx::text_bytes("Ann"), 0));
+    const std::uint32_t long_width = rig.store->typefaces[20].box_width;
+    EXPECT_GT(long_width, short_width);
+    EXPECT_EQ(rig.store->typefaces[20].palette, 1u);  // one line measured
+    EXPECT_EQ(rig.sink.sprites()[1].x, 545 + static_cast<std::int32_t>(long_width));
+    EXPECT_EQ(at(545, 207).size(), 1u) << "the measuring slot draws nothing";
 }
 
 TEST_F(ResultPanels, TheNationGlyphsSwapTwentyFourAndTwentyFive) {

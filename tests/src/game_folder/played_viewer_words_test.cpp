@@ -18,6 +18,7 @@
 #include "zelk/test/played_sprint.hpp"
 #include "zelk/test/screen_words.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/viewer_play.hpp"
 
 namespace zelk::test {
 namespace {
@@ -51,11 +52,8 @@ TEST(PlayedViewer, TheStripsWordsAndTheTipLineReadOnAGrabOfTheScreen) {
     PlayedGame game(display, dir.path(), {"--replay", "savedata/replay/tmpreplay", "--then", "quit"});
     // The play's check at its tenth second: past the start's plates, the sky behind the tip row.
     ASSERT_TRUE(game.wait_for("replay check: playing, clock 1000: ")) << game.log();
-    for (int attempt = 0; attempt < 20 && game.log().find("menu::replay_viewer: takes keys") == std::string::npos; ++attempt) {
-        ASSERT_TRUE(game.key("Escape"));
-        game.wait_for_within("menu::replay_viewer: takes keys", 1, std::chrono::seconds(1));
-    }
-    ASSERT_TRUE(game.wait_for("menu::replay_viewer: takes keys")) << game.log();
+    // Escape while the first play runs stops it there.
+    ASSERT_TRUE(stop_first_play(game)) << game.log();
 
     // The highlight moved from play to the next item, whose tip shows for a second: moved there
     // again (away and back) until a grab holds the tip at its full white. Each move waits for

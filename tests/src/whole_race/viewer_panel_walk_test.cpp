@@ -22,6 +22,7 @@
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/screen_snapshot.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/viewer_play.hpp"
 
 namespace zelk::test {
 namespace {
@@ -66,13 +67,8 @@ TEST(PlayedViewer, ThePanelShowsItsItemsInTheirColoursAndTwoEscapesLeaveTheViewe
     write_folder(dir.path(), demo);
     PlayedGame game(display, dir.path(), {"--replay", "0", "--then", "quit"});
     ASSERT_TRUE(game.wait_for("menu::replay_viewer: opens slot 0")) << game.log();
-    // Escape while the first play runs stops it there (typed again while no panel takes keys: a
-    // key typed before the play reads keys is lost).
-    for (int attempt = 0; attempt < 20 && game.log().find("menu::replay_viewer: takes keys") == std::string::npos; ++attempt) {
-        ASSERT_TRUE(game.key("Escape"));
-        game.wait_for_within("menu::replay_viewer: takes keys", 1, std::chrono::seconds(1));
-    }
-    ASSERT_TRUE(game.wait_for("menu::replay_viewer: takes keys")) << game.log();
+    // Escape while the first play runs stops it there.
+    ASSERT_TRUE(stop_first_play(game)) << game.log();
     EXPECT_EQ(game.log().find("menu::replay_viewer: left"), std::string::npos) << "the stop does not leave";
 
     // The play sign of item 6 lit, the jumps' white, the paste's clip grey.

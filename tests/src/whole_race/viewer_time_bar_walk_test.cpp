@@ -16,6 +16,7 @@
 #include "zelk/test/picture_ink.hpp"
 #include "zelk/test/played_game.hpp"
 #include "zelk/test/temp_dir.hpp"
+#include "zelk/test/viewer_play.hpp"
 
 namespace zelk::test {
 namespace {
@@ -90,11 +91,8 @@ TEST(PlayedViewer, TheTimeBarIsATrackWithItsMarkedPartLitAndANeedleAtThePosition
     PlayedGame game(display, dir.path(), {"--replay", "0", "--then", "quit"});
     ASSERT_TRUE(game.wait_for("menu::replay_viewer: opens slot 0")) << game.log();
     ASSERT_TRUE(game.wait_for("replay check: playing, clock 1000: ")) << game.log();
-    for (int attempt = 0; attempt < 20 && game.log().find("menu::replay_viewer: takes keys") == std::string::npos; ++attempt) {
-        ASSERT_TRUE(game.key("Escape"));
-        game.wait_for_within("menu::replay_viewer: takes keys", 1, std::chrono::seconds(1));
-    }
-    ASSERT_TRUE(game.wait_for("menu::replay_viewer: takes keys")) << game.log();
+    // Escape while the first play runs stops it there.
+    ASSERT_TRUE(stop_first_play(game)) << game.log();
     // A grab of the stopped panel: its lit "play" item (item 6's sign, red or yellow).
     const ScreenGrab grab = game.grab_until([](const ScreenGrab& g) {
         const PictureRect picture = picture_of(g);

@@ -329,7 +329,7 @@ const std::vector<LookRow>& menu_look_rows() {
         {{96},
          back_last_column(420, 183, 30),
          {"menus.back", "joystick_axis.x", "joystick_axis.y", "joystick_axis.z", "joystick_axis.rx",
-          "joystick_axis.ry", "joystick_axis.rz", "menus.page", "menus.page"}},
+          "joystick_axis.ry", "joystick_axis.rz", "wheel", "full_rotation"}},
         {{97},
          back_last_column(420, 183, 30),
          {"menus.back", "axis_page.axis", "axis_page.dead_zone", "axis_page.sensitivity", "axis_page.range",

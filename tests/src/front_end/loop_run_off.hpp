@@ -26,8 +26,6 @@
 
 namespace zelk::test {
 
-inline constexpr std::string_view race_ends = "drive::race_loop: the race ends: ";
-
 // The loop's road at `degrees` round its centre (90 the start line), `radius` metres out.
 inline std::array<double, 2> on_the_loop(double degrees, double radius = 60) {
     const double a = degrees * std::numbers::pi / 180;

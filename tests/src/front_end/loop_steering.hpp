@@ -78,6 +78,8 @@ inline LoopSteer steer_on_the_loop(const PausedCar& car, const DrivingKeys& keys
 // The check lines a car crosses on a demo course up to its finish: the start line, three splits
 // and the finish.
 inline constexpr int lines_to_the_finish = 5;
+// The line the race's end writes, whatever ended it.
+inline constexpr std::string_view race_ends = "drive::race_loop: the race ends: ";
 
 // Holds the walk's keys as `steer` has them, letting go of those it does not.
 inline WalkStep hold_as(MenuWalk& walk, const DrivingKeys& keys, LoopSteer& held, const LoopSteer& steer) {
@@ -107,9 +109,17 @@ inline WalkStep steer_round_the_loop_until(WalkedGame& run, const DrivingKeys& k
     LoopSteer held{"", false};
     StuckOffTheRoad stuck;
     double last_time = 0, wait_seconds = 0.1;
+    // The race may end by itself between two looks (the car broken down by its knocks, or out of
+    // time): its page then comes, and the pause key typed after it meets no question.
+    const std::size_t race_from = walk.place();
+    const auto ended_by_itself = [&] { return run.log().find(race_ends, race_from) != std::string::npos; };
     for (int look = 0; look < 2'000; ++look) {
         const std::size_t before = count_of(run.log(), paused);
-        if (WalkStep asked = walk.press(keys.pause, "drive::race_loop: the quit question asks"); !asked) return asked;
+        if (ended_by_itself()) break;
+        if (WalkStep asked = walk.press(keys.pause, "drive::race_loop: the quit question asks"); !asked) {
+            if (ended_by_itself()) break;
+            return asked;
+        }
         if (!run.game->wait_for(paused, before + 1)) return {"no paused car"};
         const std::optional<PausedCar> car = last_paused_car(run.log());
         if (!car) return {"an unread paused car"};
@@ -129,6 +139,12 @@ inline WalkStep steer_round_the_loop_until(WalkedGame& run, const DrivingKeys& k
             wait_seconds = std::clamp(wait_seconds * std::clamp(look_every / raced, 0.5, 2.0), 0.0, longest_while);
         last_time = car->time;
         std::this_thread::sleep_for(std::chrono::duration<double>(wait_seconds));
+    }
+    if (ended_by_itself()) {
+        // Nothing held over the page that came (it reads a held arrow as a move).
+        if (WalkStep up = hold_as(walk, keys, held, LoopSteer{"", false}); !up) return up;
+        std::size_t from = race_from;
+        return walk.wait_after(from, until);
     }
     if (WalkStep result = walk.wait(until); !result) return result;
     return walk.release(keys.accelerate);

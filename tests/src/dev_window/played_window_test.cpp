@@ -279,8 +279,13 @@ TEST_F(PlayedWindow, ItsPlaceIsKeptInTheVarFolderForTheNextRun) {
         ASSERT_TRUE(game.xdotool({"mousemove", "--sync", "100", "47", "mousedown", "1"}));
         last = game.grab_changed_from(last, 60, 40, 300, 54);
         ASSERT_TRUE(last.present());
+        // The drag is over once the title bar stands 100 pixels right and down (a point of it past
+        // its title: the menu behind changes too, so a change there alone does not tell).
+        const std::uint32_t title = last.at(340, 47);
         ASSERT_TRUE(game.xdotool({"mousemove", "--sync", "200", "147"}));
-        ASSERT_TRUE(game.grab_changed_from(last, 140, 140, 400, 154).present());
+        ASSERT_TRUE(game.grab_until([&](const ScreenGrab& g) { return g.at(440, 147) == title && g.at(340, 47) != title; })
+                        .present())
+            << game.log();
         ASSERT_TRUE(game.xdotool({"mouseup", "1"}));
         EXPECT_EQ(game.stop(), 0);
     }

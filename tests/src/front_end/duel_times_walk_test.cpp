@@ -72,20 +72,29 @@ std::string shown(std::optional<std::uint32_t> t) {
 }
 
 // The race's picture until view `car`'s clock stands still: two shots, the game held while each is
-// taken, a frame or more apart, read alike; its reading.
+// taken, read alike, while the other view's clock, still running, shows that the game drew a frame
+// between them (on a loaded machine the game may draw none between two shots, and a running
+// clock then read alike twice); its reading.
 std::optional<std::uint32_t> clock_stopped(PlayedGame& game, std::uint32_t car, std::string& seen) {
     std::optional<std::uint32_t> last;
+    ScreenGrab last_shot;
+    const GrabBox other = view_clocks[1 - car];
     const auto deadline = std::chrono::steady_clock::now() + game.give_up();
     while (std::chrono::steady_clock::now() < deadline) {
         if (!game.hold()) return std::nullopt;
-        const ScreenGrab shot = game.grab();
+        ScreenGrab shot = game.grab();
         game.go_on();
         if (!shot.present()) return std::nullopt;
         const TimeRead read = time_read(game, shot, view_clocks[car], clock_inks);
         const std::optional<std::uint32_t> now = read.time;
-        seen += (now ? shown(now) : "(" + read.readings + ")") + " ";
+        const PictureRect at = picture_of(shot);
+        const bool drawn =
+            pixels_differing(last_shot, shot, at.x0 + other.x0, at.y0 + other.y0, at.x0 + other.x1, at.y0 + other.y1) != 0;
+        seen += (now ? shown(now) : "(" + read.readings + ")") + (drawn ? " " : " (the same frame) ");
+        if (!drawn) continue;
         if (now && last && *now == *last) return now;
         last = now;
+        last_shot = std::move(shot);
     }
     return std::nullopt;
 }

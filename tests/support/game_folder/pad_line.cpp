@@ -61,10 +61,13 @@ std::vector<std::pair<unsigned, unsigned>> PadLine::rumbles() const {
 }
 
 WalkStep pad_press(MenuWalk& walk, PadLine& pad, int button, std::string_view effect) {
+    // Let go at once: the pad library sets the release only once the game's SDL took the press, so
+    // the game sees both. A button held until the walk read the effect was held as long as the walk
+    // took to read the log, and on a loaded machine that passed the menus' first repeat (400 ms):
+    // the screen took the key twice.
     if (!pad.button(button, true)) return {fmt::format("the pad's button {} was not pressed", button)};
-    WalkStep shown = walk.wait(effect);
     if (!pad.button(button, false)) return {fmt::format("the pad's button {} was not let go", button)};
-    return shown;
+    return walk.wait(effect);
 }
 
 WalkStep pad_move(MenuWalk& walk, PadLine& pad, int button, std::uint8_t game_key) {

@@ -48,7 +48,7 @@ class PadLine {
     int fd_ = -1;
 };
 
-// The pad's button pressed until `effect` shows in the log, then let go.
+// The pad's button pressed and let go (as one tap the game sees whole), then `effect` waited for.
 WalkStep pad_press(MenuWalk& walk, PadLine& pad, int button, std::string_view effect);
 // A pad button the current screen takes as a menu key: waits for its "key N taken" line.
 WalkStep pad_move(MenuWalk& walk, PadLine& pad, int button, std::uint8_t game_key);

@@ -101,6 +101,25 @@ function(zelk_tests name)
                PROCESSORS ${case_processors})
 endfunction()
 
+# zelk_long_tests(target pattern): the target's test cases whose names match the pattern have
+# twice a case's time before ctest stops them. Such a case plays many races on a fixed game clock
+# (ZELK_FRAME_MS), where the game time of a frame is fixed and the case's length on the clock is
+# its frames' drawing: a loaded machine draws them slower and stretches the whole case with it.
+function(zelk_long_tests name pattern)
+  set(timeout 600)
+  if(ZELK_SANITIZE)
+    set(timeout 2400)
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_long.cmake)
+  file(WRITE ${script}
+    "foreach(case IN LISTS ${name}_TESTS)\n"
+    "  if(case MATCHES \"${pattern}\")\n"
+    "    set_tests_properties(\${case} PROPERTIES TIMEOUT ${timeout})\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # zelk_screen_tests(target label pattern): the target's test cases whose names match the pattern
 # carry the label `screens` beside the program's own `label`, so that `ctest -L screens` runs the
 # played cases that check what the screens draw. Set once ctest has read the listed cases.

@@ -33,13 +33,15 @@ TEST_P(SplitAfterLeftWalk, EveryPlayerRacesTheNextStageToItsFinish) {
     const std::size_t from = run.log().size();
     WALK(walk.press("Return", "menu::select_stage_loop: takes keys"));
     WALK(walk.press("Return", "race::load_stage: loaded"));
-    WALK(walk.wait("replay check: recording, clock 1:"));
+    // Every accelerator held from the count-down on, so that each car leaves at the go however
+    // much of the race's clock a slow machine runs while the keys go down one by one.
     std::vector<std::string> accelerators;
     for (std::uint32_t p = 0; p < a.players; ++p) {
         accelerators.push_back(player_keys(run.folder.path(), p)[accelerate_key]);
         ASSERT_FALSE(accelerators.back().empty()) << "player " << p + 1;
         WALK(walk.hold(accelerators.back()));
     }
+    WALK(walk.wait("replay check: recording, clock 1:"));
     WALK(walk.wait("replay check: recording, clock 1000:"));
     const std::string raced = run.log();
     const std::string since = raced.substr(from);

@@ -75,7 +75,7 @@ TEST(PlayedArcade, TheGridsComputerCarsDriveOnRoundTheLoopsBends) {
     if (!display.running()) GTEST_SKIP() << "no virtual X display: " << display.why();
     TempDir folder;
     write_folder(folder.path(), demo_folder());
-    PlayedGame game(display, folder.path(), {"--mode", "arcade", "--car", "1", "--then", "quit"}, {"ZELK_FRAME_MS=20"});
+    PlayedGame game(display, folder.path(), {"--mode", "arcade", "--car", "1", "--then", "quit"}, {"ZELK_FRAME_MS=50"});
     MenuWalk walk(game);
     WALK(walk.wait("menu::arcade_next_stage_loop: takes keys"));
     WALK(walk.press("Return", "menu::arcade_flow: level 0, stage 1: course 21"));

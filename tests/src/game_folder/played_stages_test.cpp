@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,6 +190,20 @@ std::string shot_words(PlayedGame& game, const std::filesystem::path& folder) {
     return words;
 }
 
+// The words of shots taken one after another until one reads every text `wanted` (up to four):
+// the small figures beside a turning car are read whole at most of its angles, a slow run's shot
+// may catch one where the reader joins a line to the car's edge.
+std::string shot_words_holding(PlayedGame& game, const std::filesystem::path& folder,
+                               std::initializer_list<std::string> wanted) {
+    std::string words;
+    for (int shot = 0; shot < 4; ++shot) {
+        words = shot_words(game, folder);
+        if (std::all_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return words.find(w) != std::string::npos; }))
+            break;
+    }
+    return words;
+}
+
 // The built game in the demo folder on a virtual display, walked to the information screen; the
 // test skips without a display.
 #define AT_INFORMATION(display, folder, game, walk)                                                  \
@@ -275,16 +290,19 @@ TEST(CarScreenFigures, TheFiguresPagesShowTheCarsPowerGearboxDriveAndWeight) {
     WALK(walk.move("Right"));
     WALK(walk.move("Down"));
     WALK(walk.move("Right"));
-    const std::string engine = shot_words(game, folder.path());
-    EXPECT_NE(engine.find(demo_message_shown(546 + car)), std::string::npos) << engine;
-    EXPECT_NE(engine.find(fmt::format("{} ", description_word(car, 5) / 10)), std::string::npos) << engine;
-    EXPECT_NE(engine.find(demo_message_shown(description_word(car, 11))), std::string::npos) << engine;
+    const std::string name = demo_message_shown(546 + car), power = fmt::format("{} ", description_word(car, 5) / 10),
+                      gearbox = demo_message_shown(description_word(car, 11)), drive = demo_message_shown(description_word(car, 12)),
+                      weight = fmt::format("{} ", description_word(car, 27) / 10);
+    const std::string engine = shot_words_holding(game, folder.path(), {name, power, gearbox});
+    EXPECT_NE(engine.find(name), std::string::npos) << engine;
+    EXPECT_NE(engine.find(power), std::string::npos) << engine;
+    EXPECT_NE(engine.find(gearbox), std::string::npos) << engine;
     WALK(walk.move("Right"));
-    const std::string chassis = shot_words(game, folder.path());
-    EXPECT_NE(chassis.find(demo_message_shown(description_word(car, 12))), std::string::npos) << chassis;
+    const std::string chassis = shot_words_holding(game, folder.path(), {drive});
+    EXPECT_NE(chassis.find(drive), std::string::npos) << chassis;
     WALK(walk.move("Right"));
-    const std::string sizes = shot_words(game, folder.path());
-    EXPECT_NE(sizes.find(fmt::format("{} ", description_word(car, 27) / 10)), std::string::npos) << sizes;
+    const std::string sizes = shot_words_holding(game, folder.path(), {weight});
+    EXPECT_NE(sizes.find(weight), std::string::npos) << sizes;
     EXPECT_EQ(game.stop(), 0);
     EXPECT_EQ(MenuWalk::refusal_in(game.log()), "");
 }

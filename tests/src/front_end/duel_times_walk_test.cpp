@@ -11,6 +11,7 @@
 
 #include "race/launch/copy_rally_times.hpp"
 #include "records/stage_list.hpp"
+#include "zelk/test/picture_ink.hpp"
 
 #include <fmt/format.h>
 
